@@ -1,0 +1,56 @@
+#include "Helpers.h"
+
+#include "RandomGenerator.h"
+
+#include <QDir>
+#include <QVector>
+
+#include <cmath>
+
+QString getDocumentsPath()
+{
+    return QDir::homePath() + "/Documents";
+}
+
+double calculateRandomUniform(const double& minimum, const double& maximum)
+{
+    const double r = RandomGenerator::next() / 32768.0;
+    return minimum + (maximum - minimum) * r;
+}
+
+double calculateRandomNormal(const double& mean, const double& standardDeviation)
+{
+    const double pi2 = 6.283185307179586;
+
+    double u1 = RandomGenerator::next() / 32768.0;
+    while (u1 == 0.0) {
+        u1 = RandomGenerator::next() / 32768.0;
+    }
+    const double u2 = RandomGenerator::next() / 32768.0;
+
+    return mean + std::sin(pi2 * u2) * std::sqrt(-2.0 * std::log(u1)) * standardDeviation;
+}
+
+double calculateTableHeight(const unsigned& rowsNumber)
+{
+    const unsigned height = rowsNumber * 20u + 24u;
+    return static_cast<double>(height);
+}
+
+QString arrangeText(const QString& text)
+{
+    QString arranged(text);
+    arranged.replace('\\', '/');
+    arranged.replace('\'', ' ');
+    return arranged;
+}
+
+QStringList shuffleStringList(const QStringList& list)
+{
+    QVector<QString> array = list.toVector();
+    for (int i = 1; i < array.size(); ++i) {
+        const int j = static_cast<int>(RandomGenerator::next() % static_cast<unsigned>(i + 1));
+        std::swap(array[i], array[j]);
+    }
+    return QStringList(array.toList());
+}

@@ -1,0 +1,61 @@
+#ifndef OUTPUTWIDGET_H
+#define OUTPUTWIDGET_H
+
+#include <QWidget>
+
+class MainWindow;
+class QPushButton;
+
+namespace Ui {
+class OutputWidget;
+}
+
+// The output panel: editor messages, engine output and viewer output.
+class OutputWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit OutputWidget(QWidget* parent = nullptr);
+    ~OutputWidget() override;
+
+    void setMainWindow(MainWindow* mainWindow);
+
+    void writeInformationMessage(const QString& message, QWidget* page = nullptr);
+    void writeWarningMessage(const QString& message, QWidget* page = nullptr);
+    void writeErrorMessage(const QString& message, QWidget* page = nullptr);
+    [[noreturn]] void writeErrorMessageException(const QString& message, QWidget* page = nullptr);
+
+    [[noreturn]] void writeMissingDataFileException(const QString& name);
+    [[noreturn]] void writeMissingOutputFileException(const QString& name);
+    [[noreturn]] void writeMissingTasksFileException(const QString& name);
+    [[noreturn]] void writeMissingProjectFileException(const QString& name);
+
+    void writeDoneMessage();
+    void writeRunningTaskMessage(const QString& component, const QString& task);
+
+    void showEditorOutput();
+    void showEngineOutput();
+    void writeEngineOutput(const QString& text);
+    void writeViewerOutput(const QString& text);
+
+public slots:
+    void cleanOutput();
+    void cleanAllOutput();
+    void stopEngine();
+    void goToPreviousOutput();
+    void goToNextOutput();
+    void setDataSet();
+    void setNeuralNetwork();
+    void setPerformanceFunctional();
+    void setTrainingStrategy();
+
+private:
+    void writeMessage(const QString& message, const QString& icon, QWidget* page);
+    void setCurrentPage(int standardIndex);
+
+    Ui::OutputWidget* ui;
+    MainWindow* mainWindow = nullptr;
+};
+
+#endif

@@ -1,0 +1,22 @@
+#include "PerformanceFunctionalWidget.h"
+
+PerformanceFunctionalWidget::PerformanceFunctionalWidget(QWidget* parent)
+    : QWidget(parent)
+{
+}
+
+PerformanceFunctionalWidget::~PerformanceFunctionalWidget() = default;
+
+void PerformanceFunctionalWidget::setProject(Project* p) { project = p; }
+
+QDomDocument PerformanceFunctionalWidget::toXML() const
+{
+    QDomDocument document;
+    document.appendChild(document.createElement("PerformanceFunctional"));
+    return document;
+}
+
+void PerformanceFunctionalWidget::fromXML(const QDomDocument&) {}
+void PerformanceFunctionalWidget::clear() {}
+
+void PerformanceFunctionalWidget::setDefault() {}

@@ -1,0 +1,79 @@
+#ifndef PROJECT_H
+#define PROJECT_H
+
+#include <QDir>
+#include <QDomDocument>
+#include <QString>
+
+class MainWindow;
+class TaskManagerWidget;
+class DataSetWidget;
+class NeuralNetworkWidget;
+class PerformanceFunctionalWidget;
+class TrainingStrategyWidget;
+
+// The open project: its properties, its file and its five components.
+class Project
+{
+public:
+    enum LearningTask { FunctionRegression = 1, PatternRecognition = 2 };
+
+    Project();
+    explicit Project(MainWindow* mainWindow);
+    virtual ~Project();
+
+    MainWindow* getMainWindow() const;
+    TaskManagerWidget* getTaskManagerWidget() const;
+    DataSetWidget* getDataSetWidget() const;
+    NeuralNetworkWidget* getNeuralNetworkWidget() const;
+    PerformanceFunctionalWidget* getPerformanceFunctionalWidget() const;
+    TrainingStrategyWidget* getTrainingStrategyWidget() const;
+    QString getName() const;
+    QDir getLocation() const;
+    LearningTask getLearningTask() const;
+    QString getProjectFileName() const;
+    bool getSaved() const;
+    QString getDescription() const;
+
+    void setMainWindow(MainWindow* mainWindow);
+    void setTaskManagerWidget(TaskManagerWidget* widget);
+    void setDataSetWidget(DataSetWidget* widget);
+    void setNeuralNetworkWidget(NeuralNetworkWidget* widget);
+    void setPerformanceFunctionalWidget(PerformanceFunctionalWidget* widget);
+    void setTrainingStrategyWidget(TrainingStrategyWidget* widget);
+    void setName(const QString& name);
+    void setLocation(const QDir& location);
+    void setDescription(const QString& description);
+
+    void setLearningTask(const LearningTask& learningTask);
+    void setLearningTask(const QString& learningTask);
+    QString writeLearningTask() const;
+
+    void setFunctionRegressionComponents();
+    void setPatternRecognitionComponents();
+
+    void setSaved(const bool& saved);
+    void clear();
+
+    QDomDocument toKVP() const;
+    void writeKVP();
+    void fromKVP(const QDomDocument& document);
+    void readKVP();
+
+private:
+    void setComponents();
+
+    MainWindow* mainWindow = nullptr;
+    TaskManagerWidget* taskManagerWidget = nullptr;
+    DataSetWidget* dataSetWidget = nullptr;
+    NeuralNetworkWidget* neuralNetworkWidget = nullptr;
+    PerformanceFunctionalWidget* performanceFunctionalWidget = nullptr;
+    TrainingStrategyWidget* trainingStrategyWidget = nullptr;
+    QString name = "default_name";
+    QDir location = QDir("default_location");
+    LearningTask learningTask = static_cast<LearningTask>(0);
+    bool saved = false;
+    QString description;
+};
+
+#endif

@@ -1,0 +1,22 @@
+#include "TrainingStrategyWidget.h"
+
+TrainingStrategyWidget::TrainingStrategyWidget(QWidget* parent)
+    : QWidget(parent)
+{
+}
+
+TrainingStrategyWidget::~TrainingStrategyWidget() = default;
+
+void TrainingStrategyWidget::setProject(Project* p) { project = p; }
+
+QDomDocument TrainingStrategyWidget::toXML() const
+{
+    QDomDocument document;
+    document.appendChild(document.createElement("TrainingStrategy"));
+    return document;
+}
+
+void TrainingStrategyWidget::fromXML(const QDomDocument&) {}
+void TrainingStrategyWidget::clear() {}
+
+void TrainingStrategyWidget::checkGeneralizationInstancesWarning() {}
