@@ -20,3 +20,5 @@ void PerformanceFunctionalWidget::fromXML(const QDomDocument&) {}
 void PerformanceFunctionalWidget::clear() {}
 
 void PerformanceFunctionalWidget::setDefault() {}
+QString PerformanceFunctionalWidget::getObjectivePage() const { return "NO_OBJECTIVE"; }
+QString PerformanceFunctionalWidget::getRegularizationPage() const { return "NO_REGULARIZATION"; }

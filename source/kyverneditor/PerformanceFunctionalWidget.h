@@ -21,6 +21,8 @@ public:
     QDomDocument toXML() const;
     void fromXML(const QDomDocument& document);
     void clear();
+    QString getObjectivePage() const;
+    QString getRegularizationPage() const;
 
     void setDefault();
 

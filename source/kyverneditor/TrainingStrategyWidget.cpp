@@ -20,3 +20,5 @@ void TrainingStrategyWidget::fromXML(const QDomDocument&) {}
 void TrainingStrategyWidget::clear() {}
 
 void TrainingStrategyWidget::checkGeneralizationInstancesWarning() {}
+QString TrainingStrategyWidget::getInitPage() const { return "NO_INITIALIZATION"; }
+QString TrainingStrategyWidget::getMainPage() const { return "NO_MAIN"; }

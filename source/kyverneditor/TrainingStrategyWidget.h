@@ -21,6 +21,8 @@ public:
     QDomDocument toXML() const;
     void fromXML(const QDomDocument& document);
     void clear();
+    QString getInitPage() const;
+    QString getMainPage() const;
 
 public slots:
     void checkGeneralizationInstancesWarning();
