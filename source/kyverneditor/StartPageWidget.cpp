@@ -5,8 +5,8 @@
 #include "Helpers.h"
 #include "MainWindow.h"
 #include "OutputWidget.h"
+#include "ProgramFolder.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -213,8 +213,8 @@ void StartPageWidget::showHelpPage(const QByteArray& pageCommand)
 {
     QProcess* assistant = mainWindow->getAssistantProcess();
     if (assistant->state() == QProcess::NotRunning) {
-        assistant->start(QCoreApplication::applicationDirPath() + "/kyvernassistant",
-                         getAssistantArguments(), QIODevice::ReadWrite);
+        assistant->start(getProgramPath("kyvernassistant"), getAssistantArguments(),
+                         QIODevice::ReadWrite);
     }
     if (!assistant->waitForStarted(assistantStartTimeout)) return;
     assistant->write(pageCommand);
