@@ -194,7 +194,10 @@ private slots:
         writeFile(installedExample("irisflowers") + "/irisflowers.kvp", "project");
         writeFile(projectsFolder() + "/irisflowers.kvp", "mine");
 
+        qInstallMessageHandler(recordMessage);
         QVERIFY(page->openExample(name).isEmpty());
+        qInstallMessageHandler(nullptr);
+        QCOMPARE(debugLog.size(), 1);
 
         QCOMPARE(QDir(projectsFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList({"irisflowers.kvp"}));
@@ -228,6 +231,93 @@ private slots:
 
         QVERIFY(!window->getProject());
         QCOMPARE(window->getAssistantProcess()->state(), QProcess::NotRunning);
+    }
+
+    // The shipped examples: each folder beside the programs holds its data
+    // file and a project of the right learning task that names the variables.
+    void shippedExampleIsAProject_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("learningTask");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("units");
+        QTest::addColumn<int>("targets");
+
+        QStringList breastCancer;
+        const QStringList features = {"radius", "texture", "perimeter", "area", "smoothness",
+                                      "compactness", "concavity", "concave points", "symmetry",
+                                      "fractal dimension"};
+        for (const QString& feature : features) breastCancer << "mean " + feature;
+        for (const QString& feature : features) breastCancer << feature + " standard error";
+        for (const QString& feature : features) breastCancer << "worst " + feature;
+        breastCancer << "diagnosis";
+
+        const QString dimensionless = "dimensionless";
+        QTest::newRow("simple function regression")
+            << "simplefunctionregression" << "FunctionRegression" << QStringList({"x", "y"})
+            << QStringList({"", ""}) << 1;
+        QTest::newRow("simple pattern recognition")
+            << "simplepatternrecognition" << "PatternRecognition" << QStringList({"x1", "x2", "class"})
+            << QStringList({"", "", ""}) << 1;
+        QTest::newRow("yacht hydrodynamics")
+            << "yachthydrodynamics" << "FunctionRegression"
+            << QStringList({"longitudinal position of the centre of buoyancy", "prismatic coefficient",
+                            "length-displacement ratio", "beam-draught ratio", "length-beam ratio",
+                            "Froude number", "residuary resistance per unit weight of displacement"})
+            << QStringList(QVector<QString>(7, dimensionless).toList()) << 1;
+        QTest::newRow("iris flowers")
+            << "irisflowers" << "PatternRecognition"
+            << QStringList({"sepal length", "sepal width", "petal length", "petal width",
+                            "class Iris setosa", "class Iris versicolor", "class Iris virginica"})
+            << QStringList({"cm", "cm", "cm", "cm", "0/1", "0/1", "0/1"}) << 3;
+        QTest::newRow("airfoil self noise")
+            << "airfoilselfnoise" << "FunctionRegression"
+            << QStringList({"frequency", "angle of attack", "chord length", "free-stream velocity",
+                            "suction side displacement thickness", "scaled sound pressure level"})
+            << QStringList({"Hz", "degrees", "m", "m/s", "m", "dB"}) << 1;
+        QTest::newRow("breast cancer")
+            << "breastcancer" << "PatternRecognition" << breastCancer << QStringList(QVector<QString>(31).toList()) << 1;
+    }
+
+    void shippedExampleIsAProject()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, learningTask);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, units);
+        QFETCH(int, targets);
+
+        const QString folder = QString(KYVERN_BIN_DIR) + "/examples/" + name;
+        QCOMPARE(readAll(folder + "/" + name + ".dat"),
+                 readAll(QString(KYVERN_SOURCE_DIR) + "/examples/" + name + "/" + name + ".dat"));
+        QCOMPARE(readAll(folder + "/" + name + ".kvp"),
+                 readAll(QString(KYVERN_SOURCE_DIR) + "/examples/" + name + "/" + name + ".kvp"));
+
+        QDomDocument document;
+        QVERIFY(document.setContent(readAll(folder + "/" + name + ".kvp")));
+        const QDomElement root = document.documentElement();
+        QCOMPARE(root.tagName(), QString("KyvernDesignerProject"));
+        QCOMPARE(root.attribute("LearningTask"), learningTask);
+
+        const QDomElement dataSet = root.firstChildElement("DataSet");
+        QCOMPARE(dataSet.firstChildElement("DataFileName").text(), name + ".dat");
+        const QDomElement variables = dataSet.firstChildElement("Variables");
+        QCOMPARE(variables.firstChildElement("VariablesNumber").text(), QString::number(names.size()));
+
+        // Every line of the data file has one value per variable.
+        const QList<QByteArray> lines = readAll(folder + "/" + name + ".dat").trimmed().split('\n');
+        for (const QByteArray& line : lines) QCOMPARE(line.split(' ').size(), names.size());
+
+        int index = 0;
+        for (QDomElement item = variables.firstChildElement("Item"); !item.isNull();
+             item = item.nextSiblingElement("Item"), ++index) {
+            QVERIFY(index < names.size());
+            QCOMPARE(item.firstChildElement("Name").text(), names.at(index));
+            QCOMPARE(item.firstChildElement("Units").text(), units.at(index));
+            const QString use = index < names.size() - targets ? "Input" : "Target";
+            QCOMPARE(item.firstChildElement("Use").text(), use);
+        }
+        QCOMPARE(index, names.size());
     }
 };
 
