@@ -16,6 +16,10 @@ public:
 
     void setMainWindow(MainWindow* mainWindow);
 
+public slots:
+    void createProjectMethod();
+    void openProjectMethod();
+
 private:
     MainWindow* mainWindow = nullptr;
 };
