@@ -4,6 +4,7 @@
 // Answers the modal dialogs that a test provokes, one handler per dialog in
 // the order they open, and records what each message box said.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
