@@ -88,6 +88,7 @@ MainWindow::~MainWindow()
     // this body; their last signals must not reach a half-destroyed window.
     engineProcess.disconnect(this);
     viewerProcess.disconnect(this);
+    closeProcesses();
 
     delete project;
     project = nullptr;
