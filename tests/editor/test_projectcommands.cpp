@@ -1,3 +1,4 @@
+#include "DataSetWidget.h"
 #include "MainWindow.h"
 #include "OutputWidget.h"
 #include "Project.h"
@@ -415,6 +416,33 @@ private slots:
         QCOMPARE(contents(fileOf("work")), oldFile);
         QVERIFY(!QFile::exists(projects + "/elsewhere/copy.kvp"));
         QCOMPARE(window->windowTitle(), QString("copy.v2 - Kyvern Designer - Editor"));
+    }
+
+    // The data file name is relative to the project folder, so Save as into
+    // another folder re-expresses it against the new one.
+    void saveAsReexpressesTheDataFileName()
+    {
+        QVERIFY(QDir(projects).mkpath("moved/deeper"));
+        auto window = unsavedWindow();
+        DataSetWidget* dataSet = window->getProject()->getDataSetWidget();
+        auto* field = dataSet->findChild<QLineEdit*>("dataFileNameLineEdit");
+        if (!field) QSKIP("the data set page has no data file field");
+        field->setText("data/iris.dat");
+
+        ModalAnswers answers;
+        const QString target = projects + "/moved/deeper/moved.kvp";
+        answers.handle([target](QWidget* widget) {
+            auto* chooser = qobject_cast<QFileDialog*>(widget);
+            QVERIFY(chooser);
+            chooser->selectFile(target);
+            static_cast<QDialog*>(chooser)->accept();
+        });
+        window->on_actionSaveAs_triggered();
+        QCOMPARE(answers.pending(), 0);
+        QCOMPARE(dataSet->getDataFileName(), QString("../../data/iris.dat"));
+        QVERIFY(contents(target).contains("<DataFileName>../../data/iris.dat</DataFileName>"));
+        QCOMPARE(QDir::cleanPath(window->getProject()->getLocation().absoluteFilePath(dataSet->getDataFileName())),
+                 projects + "/data/iris.dat");
     }
 
     void saveAsCancelledChangesNothing()
