@@ -16,10 +16,6 @@ public:
 
     void setMainWindow(MainWindow* mainWindow);
 
-public slots:
-    void createProjectMethod();
-    void openProjectMethod();
-
 private:
     MainWindow* mainWindow = nullptr;
 };
