@@ -188,6 +188,34 @@ private slots:
         QCOMPARE(contents(second + "/round.trip.kvp"), bytes);
     }
 
+    // Reading a project file and writing it again gives a file that the next
+    // read and write reproduce exactly, with every page involved.
+    void shippedExamplesReachAFixedPoint()
+    {
+        const QDir examples(KYVERN_SOURCE_DIR "/examples");
+        const QStringList names = examples.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        if (names.isEmpty()) QSKIP("no example projects in this tree");
+        for (const QString& name : names) {
+            const QString copy = folder.filePath("example-" + name);
+            QVERIFY(QDir().mkpath(copy));
+            for (const QString& file : QDir(examples.filePath(name)).entryList(QDir::Files)) {
+                QFile::remove(copy + "/" + file);
+                QVERIFY(QFile::copy(examples.filePath(name + "/" + file), copy + "/" + file));
+            }
+            QByteArray written[2];
+            for (QByteArray& bytes : written) {
+                MainWindow window;
+                window.setExistingProject(copy + "/" + name + ".kvp");
+                QVERIFY2(window.getProject(), qPrintable(lineTexts(window).join("\n")));
+                window.getProject()->setSaved(false);
+                window.on_actionSaveProject_triggered();
+                QVERIFY(window.getProject()->getSaved());
+                bytes = contents(copy + "/" + name + ".kvp");
+            }
+            QCOMPARE(written[1], written[0]);
+        }
+    }
+
     void blankDescriptionComesBackEmpty()
     {
         MainWindow window;
