@@ -176,6 +176,7 @@ private slots:
         window->getOutputWidget()->writeInformationMessage("again");
         QCOMPARE(tabs->indexOf(window->getStartPageWidget()), 0);
         QCOMPARE(tabs->count(), 5);
+        QCOMPARE(tabs->currentWidget(), static_cast<QWidget*>(window->getProject()->getDataSetWidget()));
     }
 
     void pageLinks_data()
