@@ -38,6 +38,13 @@ QString projectNameOf(const QString& fileName)
     return info.completeBaseName();
 }
 
+// A child's output chunk as text, up to its first zero byte.
+QString textUpToZeroByte(const QByteArray& bytes)
+{
+    const int end = bytes.indexOf('\0');
+    return QString::fromUtf8(end < 0 ? bytes : bytes.left(end));
+}
+
 }
 
 MainWindow::MainWindow(QWidget* parent)
@@ -437,17 +444,13 @@ void MainWindow::executeEngine() {}
 void MainWindow::readEngineOutput()
 {
     if (!outputWidget) return;
-    const QByteArray bytes = engineProcess.readAllStandardOutput();
-    outputWidget->writeEngineOutput(QString::fromUtf8(bytes.left(bytes.indexOf('\0') < 0 ? bytes.size()
-                                                                                        : bytes.indexOf('\0'))));
+    outputWidget->writeEngineOutput(textUpToZeroByte(engineProcess.readAllStandardOutput()));
 }
 
 void MainWindow::readViewerOutput()
 {
     if (!outputWidget) return;
-    const QByteArray bytes = viewerProcess.readAllStandardOutput();
-    outputWidget->writeViewerOutput(QString::fromUtf8(bytes.left(bytes.indexOf('\0') < 0 ? bytes.size()
-                                                                                        : bytes.indexOf('\0'))));
+    outputWidget->writeViewerOutput(textUpToZeroByte(viewerProcess.readAllStandardOutput()));
 }
 
 void MainWindow::executeViewerByButton() {}

@@ -256,6 +256,18 @@ private slots:
         QCOMPARE(outputTabs(window)->currentIndex(), 0);
     }
 
+    void engineOutputStopsAtAZeroByte()
+    {
+        MainWindow window;
+        QProcess* engine = window.getEngineProcess();
+        engine->start("/usr/bin/printf", {"shown\\000dropped"});
+        QVERIFY(engine->waitForFinished(5000));
+        auto* text = window.getOutputWidget()->findChild<QPlainTextEdit*>("enginePlainTextEdit");
+        QTRY_VERIFY(text->toPlainText().startsWith("shown"));
+        QVERIFY(!text->toPlainText().contains("dropped"));
+        QCOMPARE(outputTabs(window)->currentIndex(), 0);
+    }
+
     void cleanActsOnTheCurrentTab_data()
     {
         QTest::addColumn<int>("tab");
