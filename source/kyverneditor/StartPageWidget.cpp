@@ -106,12 +106,12 @@ void StartPageWidget::setMainWindow(MainWindow* window)
 
 void StartPageWidget::createProjectMethod()
 {
-    QMetaObject::invokeMethod(mainWindow, "on_actionNewProject_triggered");
+    mainWindow->on_actionNewProject_triggered();
 }
 
 void StartPageWidget::openProjectMethod()
 {
-    QMetaObject::invokeMethod(mainWindow, "on_actionOpenProject_triggered");
+    mainWindow->on_actionOpenProject_triggered();
 }
 
 void StartPageWidget::showIntroduction()

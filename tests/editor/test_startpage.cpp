@@ -1,3 +1,5 @@
+#include "ModalAnswers.h"
+
 #include "MainWindow.h"
 #include "OutputWidget.h"
 #include "ProgramFolder.h"
@@ -5,6 +7,7 @@
 
 #include <QtTest>
 
+#include <QFileDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
@@ -158,6 +161,38 @@ private slots:
             QCOMPARE(entry->toolTip(), toolTip);
             QVERIFY(!entry->isDefault() && !entry->isCheckable() && !entry->isFlat());
         }
+    }
+
+    // Both buttons of a session entry run the window's own command, which
+    // opens its dialog; cancelling it leaves the editor without a project.
+    void sessionLinkRunsTheCommand_data()
+    {
+        QTest::addColumn<QString>("buttonName");
+        QTest::addColumn<QString>("dialogTitle");
+        QTest::newRow("new project image") << "newProjectPushButton" << "New project";
+        QTest::newRow("new project text") << "newProjectLabelPushButton" << "New project";
+        QTest::newRow("open project image") << "openProjectPushButton" << "Open project";
+        QTest::newRow("open project text") << "openProjectLabelPushButton" << "Open project";
+    }
+
+    void sessionLinkRunsTheCommand()
+    {
+        QFETCH(QString, buttonName);
+        QFETCH(QString, dialogTitle);
+
+        QString shownTitle;
+        ModalAnswers answers;
+        answers.handle([&](QWidget* dialog) {
+            shownTitle = dialog->windowTitle();
+            qobject_cast<QDialog*>(dialog)->reject();
+        });
+        QTest::mouseClick(button(buttonName), Qt::LeftButton);
+
+        QCOMPARE(answers.pending(), 0);
+        QCOMPARE(shownTitle, dialogTitle);
+        QVERIFY(answers.unexpected.isEmpty());
+        QVERIFY(!window->getProject());
+        QCOMPARE(window->getTabWidget()->widget(0), page);
     }
 
     void tutorialLinkShowsItsPage_data()
