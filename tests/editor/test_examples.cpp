@@ -1,4 +1,8 @@
+#include "ModalAnswers.h"
+
+#include "DataSetWidget.h"
 #include "MainWindow.h"
+#include "NeuralNetworkWidget.h"
 #include "OutputWidget.h"
 #include "ProgramFolder.h"
 #include "Project.h"
@@ -67,6 +71,43 @@ private:
         QStringList lines;
         for (QPushButton* line : window->getOutputWidget()->findChildren<QPushButton*>()) {
             if (!line->text().isEmpty()) lines << line->text();
+        }
+        return lines;
+    }
+
+    bool waitForAssistantLine(const QByteArray& line)
+    {
+        QProcess* assistant = window->getAssistantProcess();
+        QByteArray output;
+        QElapsedTimer timer;
+        timer.start();
+        while (!output.contains(line) && timer.elapsed() < 15000) {
+            assistant->waitForReadyRead(100);
+            output += assistant->readAllStandardOutput();
+        }
+        return output.contains(line);
+    }
+
+    // One line per element: its path, its attributes in name order and its
+    // text, so that attribute order and empty text nodes do not count.
+    static QStringList canonical(const QDomElement& element, const QString& path = QString())
+    {
+        const QString here = path + "/" + element.tagName();
+        QStringList attributes;
+        const QDomNamedNodeMap map = element.attributes();
+        for (int i = 0; i < map.count(); ++i) {
+            const QDomAttr attribute = map.item(i).toAttr();
+            attributes << attribute.name() + "=" + attribute.value();
+        }
+        attributes.sort();
+        QString text;
+        for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
+            if (child.isText()) text += child.toText().data();
+        }
+        QStringList lines = {here + " [" + attributes.join(' ') + "] " + text};
+        for (QDomElement child = element.firstChildElement(); !child.isNull();
+             child = child.nextSiblingElement()) {
+            lines << canonical(child, here);
         }
         return lines;
     }
@@ -227,8 +268,13 @@ private slots:
         writeFile(home->path() + "/Documents", "not a folder");
         writeFile(installedExample("irisflowers") + "/irisflowers.kvp", "project");
 
+        qInstallMessageHandler(recordMessage);
         QTest::mouseClick(page->findChild<QPushButton*>("irisFlowersLabelPushButton"), Qt::LeftButton);
+        qInstallMessageHandler(nullptr);
 
+        // The open command reports the copy that could not be made.
+        QCOMPARE(outputLines().size(), 2);
+        QVERIFY(outputLines().at(1).endsWith("/irisflowers/irisflowers.kvp does not exist."));
         QVERIFY(!window->getProject());
         QCOMPARE(window->getAssistantProcess()->state(), QProcess::NotRunning);
     }
@@ -318,6 +364,105 @@ private slots:
             QCOMPARE(item.firstChildElement("Use").text(), use);
         }
         QCOMPARE(index, names.size());
+    }
+
+    // Each shipped example opened from its start page entry, in a fresh home
+    // folder: the copy is opened, every page holds what the file stores, the
+    // output panel shows no error and the help program shows the example.
+    void exampleOpensFromTheStartPage_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("buttonName");
+        QTest::addColumn<QByteArray>("pageCommand");
+        QTest::addColumn<int>("learningTask");
+        QTest::addColumn<unsigned>("variables");
+        QTest::addColumn<unsigned>("instances");
+        QTest::addColumn<unsigned>("inputs");
+        QTest::addColumn<unsigned>("outputs");
+
+        const int regression = Project::FunctionRegression;
+        const int recognition = Project::PatternRecognition;
+        QTest::newRow("simple function regression")
+            << "simplefunctionregression" << "simpleFunctionRegressionPushButton"
+            << QByteArray("setSource ./simple_function_regression.html\n") << regression << 2u << 50u << 1u << 1u;
+        QTest::newRow("simple pattern recognition")
+            << "simplepatternrecognition" << "simplePatternRecognitionLabelPushButton"
+            << QByteArray("setSource ./simple_pattern_recognition.html\n") << recognition << 3u << 100u << 2u << 1u;
+        QTest::newRow("yacht hydrodynamics")
+            << "yachthydrodynamics" << "yachtHydrodynamicsPushButton"
+            << QByteArray("setSource ./yacht_hydrodynamics_modeling.html\n") << regression << 7u << 308u << 6u << 1u;
+        QTest::newRow("iris flowers")
+            << "irisflowers" << "irisFlowersLabelPushButton"
+            << QByteArray("setSource ./iris_flowers_classification.html\n") << recognition << 7u << 150u << 4u << 3u;
+        QTest::newRow("airfoil self noise")
+            << "airfoilselfnoise" << "airfoilSelfNoisePushButton"
+            << QByteArray("setSource ./airfoil_self_noise_prediction.html\n") << regression << 6u << 1503u << 5u << 1u;
+        QTest::newRow("breast cancer")
+            << "breastcancer" << "breastCancerLabelPushButton"
+            << QByteArray("setSource ./breast_cancer_diagnosis.html\n") << recognition << 31u << 569u << 30u << 1u;
+    }
+
+    void exampleOpensFromTheStartPage()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, buttonName);
+        QFETCH(QByteArray, pageCommand);
+        QFETCH(int, learningTask);
+        QFETCH(unsigned, variables);
+        QFETCH(unsigned, instances);
+        QFETCH(unsigned, inputs);
+        QFETCH(unsigned, outputs);
+
+        QVERIFY(QDir::setCurrent(KYVERN_BIN_DIR));
+        qint64 written = 0;
+        connect(window->getAssistantProcess(), &QProcess::bytesWritten, this,
+                [&](qint64 count) { written += count; });
+
+        QTest::mouseClick(page->findChild<QPushButton*>(buttonName), Qt::LeftButton);
+
+        QCOMPARE(outputLines(), QStringList({"Setting project file " + name + ".kvp...", "Done!"}));
+        Project* project = window->getProject();
+        QVERIFY(project);
+        const QString copy = projectsFolder() + "/" + name;
+        QCOMPARE(project->getProjectFileName(), copy + "/" + name + ".kvp");
+        QCOMPARE(int(project->getLearningTask()), learningTask);
+        QVERIFY(project->getSaved());
+
+        QVERIFY(waitForAssistantLine(pageCommand));
+        QTRY_COMPARE(written, qint64(pageCommand.size()));
+    }
+
+    void helpPageFollowsWhateverProjectIsOpen()
+    {
+        QVERIFY(QDir::setCurrent(KYVERN_BIN_DIR));
+        QTest::mouseClick(page->findChild<QPushButton*>("simpleFunctionRegressionPushButton"), Qt::LeftButton);
+        QVERIFY(window->getProject());
+        window->getProject()->setSaved(false);
+
+        // Cancel keeps the edited project open; the copy of the other example
+        // is made all the same, and its help page is shown.
+        ModalAnswers answers;
+        answers.button(QMessageBox::Cancel);
+        QTest::mouseClick(page->findChild<QPushButton*>("irisFlowersPushButton"), Qt::LeftButton);
+        QCOMPARE(answers.pending(), 0);
+        QCOMPARE(answers.titles, QStringList("Open project"));
+        QVERIFY(answers.unexpected.isEmpty());
+
+        QCOMPARE(window->getProject()->getName(), QString("simplefunctionregression"));
+        QVERIFY(QFileInfo(projectsFolder() + "/irisflowers/irisflowers.kvp").isFile());
+        QVERIFY(waitForAssistantLine("setSource ./iris_flowers_classification.html\n"));
+    }
+
+    void examplesOpenOneAfterAnother()
+    {
+        // A saved example is closed without a question when the next one opens.
+        QVERIFY(QDir::setCurrent(KYVERN_BIN_DIR));
+        ModalAnswers answers;
+        QTest::mouseClick(page->findChild<QPushButton*>("yachtHydrodynamicsLabelPushButton"), Qt::LeftButton);
+        QTest::mouseClick(page->findChild<QPushButton*>("breastCancerPushButton"), Qt::LeftButton);
+        QVERIFY(answers.unexpected.isEmpty());
+        QCOMPARE(window->getProject()->getName(), QString("breastcancer"));
+        QVERIFY(waitForAssistantLine("setSource ./breast_cancer_diagnosis.html\n"));
     }
 };
 
