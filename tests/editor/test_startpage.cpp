@@ -240,6 +240,19 @@ private slots:
         QCOMPARE(assistant->state(), QProcess::Running);
     }
 
+    void closedHelpProgramIsStartedAgain()
+    {
+        QProcess* assistant = window->getAssistantProcess();
+        QTest::mouseClick(button("applicationsPushButton"), Qt::LeftButton);
+        QVERIFY(waitForAssistantLine("applications_of_neural_networks.html"));
+        assistant->kill();
+        QVERIFY(assistant->waitForFinished(5000));
+
+        QTest::mouseClick(button("gettingStartedPushButton"), Qt::LeftButton);
+        QCOMPARE(assistant->state(), QProcess::Running);
+        QVERIFY(waitForAssistantLine("getting_started_with_kyvern_designer.html"));
+    }
+
     void pageCommandIsWrittenExactly()
     {
         QProcess* assistant = window->getAssistantProcess();
