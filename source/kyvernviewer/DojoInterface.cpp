@@ -87,10 +87,11 @@ QString DojoInterface::writeInlineEditBox(const QString& id) const
 QString DojoInterface::writeLabels(const QStringList& names) const
 {
     if (names.isEmpty() || names.size() > 10) return QStringLiteral("var labels = [];\n");
+    // Dojo measures each label by putting it into innerHTML.
     QString text = QStringLiteral("var labels = [\n");
     for (int k = 0; k < names.size(); ++k) {
         text += QStringLiteral("{value:") + QString::number(k + 1) + QStringLiteral(", text: ")
-            + quoted(names.at(k)) + QLatin1Char('}');
+            + quoted(escapeHtml(names.at(k))) + QLatin1Char('}');
         text += k + 1 < names.size() ? QStringLiteral(",\n") : QStringLiteral("\n];\n");
     }
     return text;

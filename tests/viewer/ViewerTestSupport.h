@@ -1,0 +1,95 @@
+#ifndef VIEWERTESTSUPPORT_H
+#define VIEWERTESTSUPPORT_H
+
+// Shared by the viewer tests: a private home folder, loading a document into
+// a window and waiting for the page's scripts with a bounded wait.
+
+#include "MainWindow.h"
+#include "ViewerWebPage.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebFrame>
+#include <QWebView>
+
+inline QString testDataPath(const QString& name)
+{
+    return QStringLiteral(KYVERN_TEST_DATA_DIR) + QLatin1Char('/') + name;
+}
+
+// Every test runs with HOME in a temporary folder, so the log file and the
+// documents folder are its own.
+class TemporaryHome
+{
+public:
+    TemporaryHome()
+    {
+        previous = qgetenv("HOME");
+        qputenv("HOME", directory.path().toLocal8Bit());
+    }
+    ~TemporaryHome() { qputenv("HOME", previous); }
+    QString path() const { return directory.path(); }
+
+private:
+    QTemporaryDir directory;
+    QByteArray previous;
+};
+
+// Console messages and dialogs asked for by the page.
+class PageRecorder
+{
+public:
+    explicit PageRecorder(ViewerWebPage* page)
+    {
+        QObject::connect(page, &ViewerWebPage::consoleMessageReceived, page,
+                         [this](const QString& message, int line, const QString& source) {
+                             consoleMessages.append(message + QStringLiteral(" (") + source + QLatin1Char(':')
+                                                    + QString::number(line) + QLatin1Char(')'));
+                         });
+        QObject::connect(page, &ViewerWebPage::alertReceived, page,
+                         [this](const QString& message) { alerts.append(message); });
+    }
+    QStringList consoleMessages;
+    QStringList alerts;
+};
+
+inline QVariant evaluate(MainWindow& window, const QString& script)
+{
+    return window.getWebView()->page()->mainFrame()->evaluateJavaScript(script);
+}
+
+// Polls a script until it returns true, for at most timeout milliseconds.
+inline bool waitForScript(MainWindow& window, const QString& condition, int timeout = 20000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeout) {
+        if (evaluate(window, condition).toBool()) return true;
+        QTest::qWait(25);
+    }
+    return false;
+}
+
+// Number of dijit widgets once the registry is loaded, else -1.
+inline const QString widgetCountScript = QStringLiteral(
+    "(function(){ try { return require('dijit/registry').length; } catch (e) { return -1; } })()");
+
+// Opens a document and waits until the page has loaded and every caption box
+// (one per <p><div id>) has become a widget.
+inline bool openAndWait(MainWindow& window, const QString& path, int timeout = 20000)
+{
+    QSignalSpy loaded(window.getWebView(), &QWebView::loadFinished);
+    window.setExistingOutput(path);
+    if (loaded.isEmpty() && !loaded.wait(timeout)) return false;
+    return waitForScript(window,
+                         QStringLiteral("(function(){ var boxes = document.querySelectorAll('p > div[id], p > pre[id]').length;"
+                                        " var errors = document.querySelectorAll('img[src=\"dojo/error.svg\"]').length;"
+                                        " return ") + widgetCountScript + QStringLiteral(" >= boxes - errors; })()"),
+                         timeout);
+}
+
+#endif
