@@ -12,7 +12,6 @@
 #include <QCloseEvent>
 #include <QDebug>
 #include <QDesktopServices>
-#include <QDomImplementation>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -58,7 +57,10 @@ QString pageError(const char* signature, const char* reason, const char* prefix 
 // A document that exists but holds nothing: what a failed read leaves.
 QDomDocument emptyDocument()
 {
-    return QDomImplementation().createDocument(QString(), QString(), QDomDocumentType());
+    QDomDocument document;
+    document.setContent(QStringLiteral("<empty/>"));
+    document.removeChild(document.documentElement());
+    return document;
 }
 
 } // namespace

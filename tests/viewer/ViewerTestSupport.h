@@ -7,7 +7,12 @@
 #include "MainWindow.h"
 #include "ViewerWebPage.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryFile>
+#include <QTimer>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QStringList>
@@ -15,6 +20,9 @@
 #include <QTest>
 #include <QWebFrame>
 #include <QWebView>
+
+#include <cstdio>
+#include <unistd.h>
 
 inline QString testDataPath(const QString& name)
 {
@@ -38,6 +46,52 @@ private:
     QTemporaryDir directory;
     QByteArray previous;
 };
+
+// Catches what the viewer writes to standard output while it lives.
+class StdoutCapture
+{
+public:
+    StdoutCapture()
+    {
+        file.open();
+        std::fflush(stdout);
+        savedDescriptor = dup(fileno(stdout));
+        dup2(file.handle(), fileno(stdout));
+    }
+    ~StdoutCapture() { stop(); }
+    QString stop()
+    {
+        if (savedDescriptor >= 0) {
+            std::fflush(stdout);
+            dup2(savedDescriptor, fileno(stdout));
+            close(savedDescriptor);
+            savedDescriptor = -1;
+            QFile reader(file.fileName());
+            reader.open(QIODevice::ReadOnly);
+            captured = QString::fromUtf8(reader.readAll());
+        }
+        return captured;
+    }
+
+private:
+    QTemporaryFile file;
+    int savedDescriptor = -1;
+    QString captured;
+};
+
+// Answers the next modal message box with the given button.
+inline void answerMessageBox(QMessageBox::StandardButton button, QString* text = nullptr, int attempts = 200)
+{
+    QTimer::singleShot(10, [button, text, attempts]() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            if (attempts > 0) answerMessageBox(button, text, attempts - 1);
+            return;
+        }
+        if (text) *text = box->windowTitle() + QLatin1Char('|') + box->text();
+        box->button(button)->click();
+    });
+}
 
 // Console messages and dialogs asked for by the page.
 class PageRecorder
