@@ -128,21 +128,29 @@ inline bool waitForScript(MainWindow& window, const QString& condition, int time
     return false;
 }
 
-// Number of dijit widgets once the registry is loaded, else -1.
-inline const QString widgetCountScript = QStringLiteral(
-    "(function(){ try { return require('dijit/registry').length; } catch (e) { return -1; } })()");
+// Number of inline edit boxes that the page asks for.
+inline int inlineEditBoxCount(const MainWindow& window)
+{
+    int count = 0;
+    const QDomElement head = window.getHtmlDocument().documentElement().firstChildElement(QStringLiteral("head"));
+    for (QDomElement script = head.firstChildElement(QStringLiteral("script")); !script.isNull();
+         script = script.nextSiblingElement(QStringLiteral("script"))) {
+        if (script.text().contains(QStringLiteral("new InlineEditBox("))) ++count;
+    }
+    return count;
+}
 
 // Opens a document and waits until the page has loaded and every caption box
-// (one per <p><div id>) has become a widget.
+// has become an inline edit box.
 inline bool openAndWait(MainWindow& window, const QString& path, int timeout = 20000)
 {
     QSignalSpy loaded(window.getWebView(), &QWebView::loadFinished);
     window.setExistingOutput(path);
     if (loaded.isEmpty() && !loaded.wait(timeout)) return false;
     return waitForScript(window,
-                         QStringLiteral("(function(){ var boxes = document.querySelectorAll('p > div[id], p > pre[id]').length;"
-                                        " var errors = document.querySelectorAll('img[src=\"dojo/error.svg\"]').length;"
-                                        " return ") + widgetCountScript + QStringLiteral(" >= boxes - errors; })()"),
+                         QStringLiteral("document.querySelectorAll('.dijitInlineEditBoxDisplayMode[widgetid]')"
+                                        ".length >= %1")
+                             .arg(inlineEditBoxCount(window)),
                          timeout);
 }
 
