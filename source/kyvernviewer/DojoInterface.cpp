@@ -551,12 +551,24 @@ QString DojoInterface::writeTableStructure(const QStringList& columnsName, const
     return text + QStringLiteral("];\n");
 }
 
+// The grid sizes itself to all its rows (autoHeight), so the page prints the
+// whole table. Rendered page by page, a large grid lays itself out again after
+// every page; one page holding every row, all kept, renders once.
 QString DojoInterface::writeTable(const QString& data, const QString& structure, const QString& id) const
 {
     return QStringLiteral("\nrequire(\n['dojox/grid/DataGrid',\n'dojo/store/Memory',\n'dojo/data/ObjectStore',\n"
                           "'dojo/domReady!'\n],\nfunction(DataGrid, Memory, ObjectStore){\n")
         + data + QStringLiteral("store = new ObjectStore({objectStore:new Memory({data:data})});\n") + structure
-        + QStringLiteral("var grid = new DataGrid({\nstore: store,\nstructure:structure,\nautoHeight:true,\n"
+        + QStringLiteral("var grid = new DataGrid({\nstore: store,\nstructure:structure,\nautoHeight:true,\nrowsPerPage:data.length,\nkeepRows:data.length,\n"
                          "autoWidth:true\n});\ngrid.placeAt(")
-        + quoted(id) + QStringLiteral(");\ngrid.startup();\ngrid.canSort=function(){return false};\n}\n);\n");
+        + quoted(id)
+        + QStringLiteral(");\ngrid.startup();\ngrid.canSort=function(){return false};\n"
+                         "if(!document.getElementById('gridPrintStyle')){\n"
+                         "var printStyle = document.createElement('style');\n"
+                         "printStyle.id = 'gridPrintStyle';\n"
+                         "printStyle.textContent = '@media print{"
+                         ".dojoxGridMasterView, .dojoxGridScrollbox, .dojoxGridContent{height:auto !important; overflow:visible !important;}"
+                         ".dojoxGridView{position:relative !important; height:auto !important; overflow:visible !important;}"
+                         ".dojoxGridContent div{position:static !important;}}';\n"
+                         "document.head.appendChild(printStyle);\n}\n}\n);\n");
 }

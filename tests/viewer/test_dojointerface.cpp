@@ -404,7 +404,10 @@ void TestDojoInterface::tableStructureWithoutColumns()
     QCOMPARE(dojo.writeTableStructure({}, QStringLiteral("right"), 1, 1), QStringLiteral("var structure = [\n];\n"));
     const QString table = dojo.writeTable(QStringLiteral("D"), QStringLiteral("S"), QStringLiteral("grid1"));
     QVERIFY(table.contains(QStringLiteral("Dstore = new ObjectStore({objectStore:new Memory({data:data})});\nS")));
-    QVERIFY(table.endsWith(QStringLiteral("grid.placeAt('grid1');\ngrid.startup();\ngrid.canSort=function(){return false};\n}\n);\n")));
+    QVERIFY(table.contains(QStringLiteral("autoHeight:true,\nrowsPerPage:data.length,\nkeepRows:data.length,\nautoWidth:true\n")));
+    QVERIFY(table.contains(QStringLiteral("grid.placeAt('grid1');\ngrid.startup();\ngrid.canSort=function(){return false};\n")));
+    QVERIFY(table.endsWith(QStringLiteral("document.head.appendChild(printStyle);\n}\n}\n);\n")));
+    QVERIFY(!table.contains(QLatin1Char('<')) && !table.contains(QLatin1Char('>')) && !table.contains(QLatin1Char('&')));
 }
 
 QTEST_APPLESS_MAIN(TestDojoInterface)

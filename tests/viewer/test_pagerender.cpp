@@ -76,6 +76,7 @@ private slots:
     void onlyLocalRequests_data();
     void onlyLocalRequests();
     void pdfExport();
+    void largeTablePrintsInFull();
 
 private:
     TemporaryHome* home = nullptr;
@@ -301,6 +302,37 @@ void TestPageRender::pdfExport()
                                                  QStringLiteral("2"), pdf, folder.filePath(QStringLiteral("page"))})
                 .isEmpty());
     QVERIFY(QFileInfo(folder.filePath(QStringLiteral("page-1.png"))).size() > 0);
+}
+
+void TestPageRender::largeTablePrintsInFull()
+{
+    constexpr int rows = 400;
+    QStringList data;
+    QStringList names;
+    for (int i = 1; i <= rows; ++i) {
+        data << QStringLiteral("%1\\%2").arg(i).arg(i * 2);
+        names << QStringLiteral("row%1").arg(i);
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("large.kvo"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("<KyvernDesignerOutput><Task Component=\"Testing analysis\" Title=\"Outputs\">"
+                              "<Table Title=\"Large\"><Caption>Large table</Caption><Data>%1</Data>"
+                              "<RowsName>%2</RowsName><ColumnsName>x\\y</ColumnsName>"
+                              "<RowHeadingsWidth>6</RowHeadingsWidth><ColumnHeadingsWidth>6</ColumnHeadingsWidth>"
+                              "<Alignment>right</Alignment></Table></Task></KyvernDesignerOutput>")
+                   .arg(data.join(QLatin1Char('\n')), names.join(QLatin1Char('\\')))
+                   .toUtf8());
+    file.close();
+    QVERIFY(openAndWait(*window, path));
+    QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll('.dojoxGridRow').length == %1").arg(rows)));
+    const QString pdf = folder.filePath(QStringLiteral("large.pdf"));
+    window->exportPdf(pdf);
+    const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QVERIFY(text.contains(QStringLiteral("row1\n")));
+    QVERIFY(text.contains(QStringLiteral("row%1\n").arg(rows)));
+    QVERIFY(text.count(QLatin1Char('\f')) > 5); // the table runs over many pages
 }
 
 QTEST_MAIN(TestPageRender)
