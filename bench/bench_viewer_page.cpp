@@ -90,6 +90,7 @@ qint64 timeUntilDrawn(MainWindow& window, const QString& path, const QString& co
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    Q_INIT_RESOURCE(viewer);
     QTemporaryDir home;
     qputenv("HOME", home.path().toLocal8Bit());
     // Arguments: the timeout in seconds, and a text that the case names must hold.

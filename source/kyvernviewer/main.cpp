@@ -17,9 +17,7 @@ int main(int argc, char* argv[])
     }
 
     QApplication application(argc, argv);
-#ifdef KYVERN_VIEWER_RESOURCES
     Q_INIT_RESOURCE(viewer);
-#endif
 
     int result = 0;
     {

@@ -24,6 +24,12 @@
 #include <cstdio>
 #include <unistd.h>
 
+// The icons live in the static library's resources.
+inline void initViewerResources()
+{
+    Q_INIT_RESOURCE(viewer);
+}
+
 inline QString testDataPath(const QString& name)
 {
     return QStringLiteral(KYVERN_TEST_DATA_DIR) + QLatin1Char('/') + name;

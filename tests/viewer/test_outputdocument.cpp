@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QtTest>
 
 namespace {
@@ -91,6 +92,7 @@ void TestOutputDocument::initTestCase()
 {
     // Attribute order in the serialized page follows the hash seed.
     qSetGlobalQHashSeed(0);
+    initViewerResources();
 }
 
 void TestOutputDocument::init()
@@ -183,6 +185,8 @@ void TestOutputDocument::indexTreeMatchesHeadings()
     QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("1. Project description"));
     QCOMPARE(tree->topLevelItem(2)->child(2)->text(0), QStringLiteral("3.3. Table"));
 
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) QVERIFY2(!(*it)->icon(0).isNull(), qPrintable((*it)->text(0)));
+
     window.on_actionExpandAll_triggered();
     QVERIFY(tree->topLevelItem(1)->isExpanded());
     window.on_actionCollapseAll_triggered();
@@ -205,6 +209,15 @@ void TestOutputDocument::unknownNamesReported()
              QStringLiteral("Done!\n")}) {
         QVERIFY2(text.contains(line), qPrintable(line + QStringLiteral(" in ") + text));
     }
+    // Icons by component and by kind; none for what is unknown, nor for Plot.
+    auto* tree = window.findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
+    QVERIFY(!tree->topLevelItem(1)->icon(0).isNull());             // Data set
+    QVERIFY(!tree->topLevelItem(1)->child(2)->icon(0).isNull());   // ScatterChart
+    QVERIFY(tree->topLevelItem(3)->icon(0).isNull());              // component "Unknown"
+    QVERIFY(tree->topLevelItem(3)->child(0)->icon(0).isNull());    // Plot
+    QVERIFY(tree->topLevelItem(3)->child(1)->icon(0).isNull());    // Mystery
+    QCOMPARE(tree->topLevelItem(3)->child(2)->text(0), QStringLiteral("4.3. After the unknown"));
+
     // ScatterChart and Plot are known to the index: no tag-name line for them.
     QVERIFY(!text.contains(QStringLiteral("Unknown tag name: ScatterChart")));
     QVERIFY(!text.contains(QStringLiteral("Unknown tag name: Plot")));
@@ -439,6 +452,12 @@ void TestOutputDocument::toolBarActions()
     action->trigger();
     QVERIFY(toolBar->isVisible());
     QVERIFY(action->isIconVisibleInMenu());
+    QVERIFY(!window.windowIcon().isNull());
+    for (QAction* each : window.findChildren<QAction*>()) {
+        if (each->objectName().startsWith(QLatin1String("action"))) {
+            QVERIFY2(!each->icon().pixmap(16, 16).isNull(), qPrintable(each->objectName()));
+        }
+    }
     QCOMPARE(window.getAssistantArguments(),
              (QStringList{"-collectionFile", "kyvernassistant.qhc", "-enableRemoteControl"}));
     QCOMPARE(window.findChild<QAction*>(QStringLiteral("actionSave"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));

@@ -65,6 +65,7 @@ class TestPageRender : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -113,6 +114,9 @@ void TestPageRender::reportPageLive()
     QVERIFY(text.contains(QStringLiteral("There has been an error reading the file kvo. The bars chart is not displayed.")));
     QCOMPARE(count(*window, QStringLiteral("img[src='dojo/error.svg']")), 1);
     QCOMPARE(count(*window, QStringLiteral("pre")), 1);
+    // The banner and the error image come from the dojo folder beside the program.
+    QVERIFY(waitForScript(*window, QStringLiteral("Array.prototype.every.call(document.images,"
+                                                  " function(image){ return image.complete && image.naturalWidth > 0; })")));
     QCOMPARE(recorder->consoleMessages, QStringList());
 }
 
@@ -333,6 +337,11 @@ void TestPageRender::largeTablePrintsInFull()
     QVERIFY(text.contains(QStringLiteral("row1\n")));
     QVERIFY(text.contains(QStringLiteral("row%1\n").arg(rows)));
     QVERIFY(text.count(QLatin1Char('\f')) > 5); // the table runs over many pages
+}
+
+void TestPageRender::initTestCase()
+{
+    initViewerResources();
 }
 
 QTEST_MAIN(TestPageRender)
