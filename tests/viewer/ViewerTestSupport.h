@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryFile>
@@ -96,6 +98,24 @@ inline void answerMessageBox(QMessageBox::StandardButton button, QString* text =
         }
         if (text) *text = box->windowTitle() + QLatin1Char('|') + box->text();
         box->button(button)->click();
+    });
+}
+
+// Answers the next file dialog with the given path.
+inline void answerFileDialog(const QString& path, int attempts = 200)
+{
+    QTimer::singleShot(10, [path, attempts]() {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) {
+            if (attempts > 0) answerFileDialog(path, attempts - 1);
+            return;
+        }
+        const QFileInfo info(path);
+        dialog->setDirectory(info.absolutePath());
+        auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (nameEdit) nameEdit->setText(info.fileName());
+        else dialog->selectFile(info.fileName());
+        static_cast<QDialog*>(dialog)->accept();
     });
 }
 

@@ -82,6 +82,9 @@ private slots:
     void exitQuestion_data();
     void exitQuestion();
     void toolBarActions();
+    void saveAsTakesTheBaseName();
+    void exportPdfSuffix_data();
+    void exportPdfSuffix();
 
 private:
     TemporaryHome* home = nullptr;
@@ -463,6 +466,46 @@ void TestOutputDocument::toolBarActions()
     QCOMPARE(window.findChild<QAction*>(QStringLiteral("actionSave"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
     QVERIFY(window.findChild<QAction*>(QStringLiteral("actionClose"))->shortcut()
             != window.findChild<QAction*>(QStringLiteral("actionExit"))->shortcut());
+}
+
+void TestOutputDocument::saveAsTakesTheBaseName()
+{
+    const QDir dir(folder->path());
+    const QString path = copyFixture(QStringLiteral("report.kvo"), dir, QStringLiteral("report.kvo"));
+    QVERIFY(dir.mkdir(QStringLiteral("other")));
+    MainWindow window;
+    StdoutCapture output;
+    window.setExistingOutput(path);
+    window.removeTasks();
+    answerFileDialog(dir.filePath(QStringLiteral("other/copy.final.pdf")));
+    window.findChild<QAction*>(QStringLiteral("actionSaveAs"))->trigger();
+    output.stop();
+    // The extension typed is replaced, the other dots stay.
+    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("other/copy.final.kvo"))));
+    QCOMPARE(window.windowTitle(), QStringLiteral("copy.final - Kyvern Designer - Viewer"));
+    QCOMPARE(window.getOutputFileName(), dir.absoluteFilePath(QStringLiteral("other/copy.final.kvo")));
+    QVERIFY(QFileInfo(path).size() > QFileInfo(dir.filePath(QStringLiteral("other/copy.final.kvo"))).size());
+}
+
+void TestOutputDocument::exportPdfSuffix_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("no suffix") << "result" << "result.pdf";
+    QTest::newRow("other suffix") << "result.txt" << "result.txt";
+}
+
+void TestOutputDocument::exportPdfSuffix()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    const QDir dir(folder->path());
+    MainWindow window;
+    answerFileDialog(dir.filePath(typed));
+    window.findChild<QAction*>(QStringLiteral("actionExportPdf"))->trigger();
+    QFile pdf(dir.filePath(written));
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.read(5) == "%PDF-");
 }
 
 QTEST_MAIN(TestOutputDocument)

@@ -226,12 +226,15 @@ void TestPageRender::badItemsShowErrorBoxes()
 
     // Single point, flat line and the three tables still draw.
     const QStringList ids = containerIds(*window);
-    QCOMPARE(ids.size(), 5);
+    QCOMPARE(ids.size(), 6);
     QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] svg').length == 1").arg(ids.at(0))));
     QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] svg polyline').length > 0").arg(ids.at(1))));
     QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] .dojoxGridRow').length == 1").arg(ids.at(2))));
     QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] .dojoxGridRow').length == 2").arg(ids.at(3))));
     QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] .dojoxGridRow').length == 3").arg(ids.at(4))));
+    // A table without children: a header with an empty column name, no rows.
+    QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] .dojoxGridHeader th').length == 2").arg(ids.at(5))));
+    QCOMPARE(count(*window, QStringLiteral("[id='%1'] .dojoxGridRow").arg(ids.at(5))), 0);
     QCOMPARE(evaluate(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] .dojoxGridRow')[1].textContent").arg(ids.at(3)))
                  .toString(),
              QStringLiteral("r2f"));
