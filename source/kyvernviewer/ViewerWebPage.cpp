@@ -2,11 +2,18 @@
 
 #include "LocalNetworkAccessManager.h"
 
+#include <QWebSettings>
+
 ViewerWebPage::ViewerWebPage(QObject* parent)
     : QWebPage(parent)
     , networkManager(new LocalNetworkAccessManager(this))
 {
     setNetworkAccessManager(networkManager);
+    // Nothing else may reach the network behind the manager's back.
+    settings()->setAttribute(QWebSettings::DnsPrefetchEnabled, false);
+    settings()->setAttribute(QWebSettings::PluginsEnabled, false);
+    settings()->setAttribute(QWebSettings::JavaEnabled, false);
+    settings()->setAttribute(QWebSettings::LocalContentCanAccessRemoteUrls, false);
 }
 
 void ViewerWebPage::javaScriptConsoleMessage(const QString& message, int lineNumber, const QString& sourceId)
