@@ -25,13 +25,6 @@ QString scriptNumber(const QString& text)
     return toScriptNumber(text, &number) ? number : QStringLiteral("0");
 }
 
-unsigned readUnsigned(const QString& text)
-{
-    bool ok = false;
-    const unsigned value = text.toUInt(&ok, 10);
-    return ok ? value : 0;
-}
-
 } // namespace
 
 DojoInterface::DojoInterface()

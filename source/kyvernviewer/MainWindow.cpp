@@ -40,13 +40,6 @@ QString childText(const QDomElement& item, const QString& tag)
     return item.firstChildElement(tag).text();
 }
 
-unsigned readUnsigned(const QString& text)
-{
-    bool ok = false;
-    const unsigned value = text.toUInt(&ok, 10);
-    return ok ? value : 0;
-}
-
 QString pageError(const char* signature, const char* reason, const char* prefix = "KyvernViewer")
 {
     return QString::fromLatin1(prefix) + QStringLiteral(" Exception: MainWindow class.\n")

@@ -52,6 +52,13 @@ double readReal(const QString& text, bool* ok)
     return value;
 }
 
+unsigned readUnsigned(const QString& text)
+{
+    bool ok = false;
+    const unsigned value = text.toUInt(&ok, 10);
+    return ok ? value : 0;
+}
+
 QString formatReal(double value)
 {
     return QString::number(value, 'g', 6);

@@ -26,6 +26,9 @@ bool toScriptNumber(const QString& text, QString* number);
 // Every entry through toScriptNumber; false at the first that is no number.
 bool toScriptNumbers(const QStringList& texts, QStringList* numbers);
 
+// An unsigned decimal integer as QString::toUInt reads it; 0 when it is none.
+unsigned readUnsigned(const QString& text);
+
 // The 6-digit format of a real.
 QString formatReal(double value);
 
