@@ -116,7 +116,7 @@ int main(int argc, char* argv[])
     }
 
     const QDir folder(home.path());
-    out << "case; page build ms; drawn ms\n";
+    out << "case; page build ms; drawn ms; pdf export ms\n";
     out.flush();
     for (const Case& c : cases) {
         if (!c.name.contains(filter)) continue;
@@ -127,9 +127,16 @@ int main(int argc, char* argv[])
         qint64 buildTime = 0;
         std::fflush(stdout);
         const qint64 drawn = timeUntilDrawn(window, path, c.condition, &buildTime, timeout);
+        qint64 exported = -1;
+        if (drawn >= 0 && c.count <= 10000) {
+            QElapsedTimer pdfTimer;
+            pdfTimer.start();
+            window.exportPdf(folder.filePath(QStringLiteral("bench.pdf")));
+            exported = pdfTimer.elapsed();
+        }
         out << c.name << "; " << buildTime << "; "
             << (drawn < 0 ? QStringLiteral("not drawn within %1 s").arg(timeout / 1000) : QString::number(drawn))
-            << "\n";
+            << "; " << (exported < 0 ? QStringLiteral("-") : QString::number(exported)) << "\n";
         out.flush();
     }
     return 0;
