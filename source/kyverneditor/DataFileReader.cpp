@@ -31,6 +31,27 @@ inline bool isBlank(const char c) { return classes.blank[static_cast<unsigned ch
 
 inline bool isDigitOrPoint(const char c) { return (c >= '0' && c <= '9') || c == '.'; }
 
+// Reads the number that starts at begin and returns where it ends, or null
+// when the token there is not one whole real number in the C locale.
+const char* parseToken(const char* begin, const char* end, double& value)
+{
+    // from_chars takes no plus sign, the C locale does; "+-5" stays refused.
+    const char* start = (begin < end && *begin == '+') ? begin + 1 : begin;
+    const char* first = (start == begin && start < end && *start == '-') ? start + 1 : start;
+    // A digit or a point must follow, which keeps out "inf" and "nan".
+    if (first >= end || !isDigitOrPoint(*first)) {
+        return nullptr;
+    }
+    const std::from_chars_result result = std::from_chars(start, end, value, std::chars_format::fixed);
+    if (result.ec != std::errc()) {
+        return nullptr;
+    }
+    if (result.ptr != end && *result.ptr != '\n' && !isBlank(*result.ptr)) {
+        return nullptr;
+    }
+    return result.ptr;
+}
+
 class LineParser
 {
 public:
@@ -47,13 +68,14 @@ public:
             for (;;) {
                 while (p < end && isBlank(*p)) ++p;
                 if (p == end || *p == '\n') break;
-                const char* token = p;
-                while (p < end && *p != '\n' && !isBlank(*p)) ++p;
                 double value;
-                if (clean && DataFileReader::parseValue(token, p, value)) {
+                const char* next = clean ? parseToken(p, end, value) : nullptr;
+                if (next) {
                     values.push_back(value);
+                    p = next;
                 } else {
                     clean = false;
+                    while (p < end && *p != '\n' && !isBlank(*p)) ++p;
                 }
             }
             const char* lineEnd = p;
@@ -119,15 +141,7 @@ private:
 
 bool DataFileReader::parseValue(const char* begin, const char* end, double& value)
 {
-    // from_chars takes no plus sign, the C locale does; "+-5" stays refused.
-    const char* start = (begin < end && *begin == '+') ? begin + 1 : begin;
-    const char* first = (start == begin && start < end && *start == '-') ? start + 1 : start;
-    // A digit or a point must follow, which keeps out "inf" and "nan".
-    if (first >= end || !isDigitOrPoint(*first)) {
-        return false;
-    }
-    const std::from_chars_result result = std::from_chars(start, end, value, std::chars_format::fixed);
-    return result.ec == std::errc() && result.ptr == end;
+    return parseToken(begin, end, value) == end;
 }
 
 DataFileReader::Failure DataFileReader::read(QIODevice& device, QVector< QVector<double> >& matrix)
