@@ -63,8 +63,11 @@ QDomDocument documentOf(const QDomElement& element)
 
 void appendTextElement(QDomDocument& document, QDomElement& parent, const QString& name, const QString& text)
 {
+    // An empty value stays as an empty element, never left out.
     QDomElement element = document.createElement(name);
-    element.appendChild(document.createTextNode(text));
+    if (!text.isEmpty()) {
+        element.appendChild(document.createTextNode(text));
+    }
     parent.appendChild(element);
 }
 
