@@ -26,6 +26,22 @@
 #include <cmath>
 #include <stdexcept>
 
+// Element names of the DataSet element, shared by its writer and its reader.
+namespace Tag {
+const QString dataSet = QStringLiteral("DataSet");
+const QString dataFileName = QStringLiteral("DataFileName");
+const QString variables = QStringLiteral("Variables");
+const QString variablesNumber = QStringLiteral("VariablesNumber");
+const QString instances = QStringLiteral("Instances");
+const QString instancesNumber = QStringLiteral("InstancesNumber");
+const QString item = QStringLiteral("Item");
+const QString index = QStringLiteral("Index");
+const QString name = QStringLiteral("Name");
+const QString units = QStringLiteral("Units");
+const QString description = QStringLiteral("Description");
+const QString use = QStringLiteral("Use");
+} // namespace Tag
+
 namespace {
 
 const QString inputUse = QStringLiteral("Input");
@@ -812,10 +828,10 @@ void DataSetWidget::setVariablesInformationInteraction()
 QDomDocument DataSetWidget::toXML() const
 {
     QDomDocument document;
-    QDomElement dataSet = document.createElement("DataSet");
+    QDomElement dataSet = document.createElement(Tag::dataSet);
     document.appendChild(dataSet);
 
-    appendTextElement(document, dataSet, "DataFileName", ui->dataFileNameLineEdit->text());
+    appendTextElement(document, dataSet, Tag::dataFileName, ui->dataFileNameLineEdit->text());
     dataSet.appendChild(document.importNode(variablesToXML().documentElement(), true));
     dataSet.appendChild(document.importNode(instancesToXML().documentElement(), true));
     return document;
@@ -824,20 +840,20 @@ QDomDocument DataSetWidget::toXML() const
 QDomDocument DataSetWidget::variablesToXML() const
 {
     QDomDocument document;
-    QDomElement variablesElement = document.createElement("Variables");
+    QDomElement variablesElement = document.createElement(Tag::variables);
     document.appendChild(variablesElement);
 
     const unsigned variables = getVariablesNumber();
-    appendTextElement(document, variablesElement, "VariablesNumber", QString::number(variables));
+    appendTextElement(document, variablesElement, Tag::variablesNumber, QString::number(variables));
 
     for (unsigned i = 0; i < variables; ++i) {
         const int variable = static_cast<int>(i);
-        QDomElement item = document.createElement("Item");
-        item.setAttribute("Index", QString::number(i + 1));
-        appendTextElement(document, item, "Name", arrangeText(variableText(variable, 0)));
-        appendTextElement(document, item, "Units", arrangeText(variableText(variable, 1)));
-        appendTextElement(document, item, "Description", arrangeText(variableText(variable, 2)));
-        appendTextElement(document, item, "Use", variableUse(variable));
+        QDomElement item = document.createElement(Tag::item);
+        item.setAttribute(Tag::index, QString::number(i + 1));
+        appendTextElement(document, item, Tag::name, arrangeText(variableText(variable, 0)));
+        appendTextElement(document, item, Tag::units, arrangeText(variableText(variable, 1)));
+        appendTextElement(document, item, Tag::description, arrangeText(variableText(variable, 2)));
+        appendTextElement(document, item, Tag::use, variableUse(variable));
         variablesElement.appendChild(item);
     }
     return document;
@@ -846,11 +862,11 @@ QDomDocument DataSetWidget::variablesToXML() const
 QDomDocument DataSetWidget::instancesToXML() const
 {
     QDomDocument document;
-    QDomElement instancesElement = document.createElement("Instances");
+    QDomElement instancesElement = document.createElement(Tag::instances);
     document.appendChild(instancesElement);
 
     const unsigned instances = getInstancesNumber();
-    appendTextElement(document, instancesElement, "InstancesNumber", QString::number(instances));
+    appendTextElement(document, instancesElement, Tag::instancesNumber, QString::number(instances));
 
     QStringList uses;
     if (instances > maximumShownInstancesNumber) {
@@ -862,9 +878,9 @@ QDomDocument DataSetWidget::instancesToXML() const
         }
     }
     for (int l = 0; l < uses.size(); ++l) {
-        QDomElement item = document.createElement("Item");
-        item.setAttribute("Index", QString::number(l + 1));
-        appendTextElement(document, item, "Use", uses.at(l));
+        QDomElement item = document.createElement(Tag::item);
+        item.setAttribute(Tag::index, QString::number(l + 1));
+        appendTextElement(document, item, Tag::use, uses.at(l));
         instancesElement.appendChild(item);
     }
     return document;
@@ -872,11 +888,11 @@ QDomDocument DataSetWidget::instancesToXML() const
 
 void DataSetWidget::fromXML(const QDomDocument& document)
 {
-    const QDomElement dataSet = document.firstChildElement("DataSet");
+    const QDomElement dataSet = document.firstChildElement(Tag::dataSet);
     if (dataSet.isNull()) {
         throw std::logic_error("Error: void DataSetWidget::fromXML(const QDomDocument&)\nDataSet element is NULL");
     }
-    const QDomElement dataFileName = dataSet.firstChildElement("DataFileName");
+    const QDomElement dataFileName = dataSet.firstChildElement(Tag::dataFileName);
     if (dataFileName.isNull()) {
         throw std::logic_error("Error: void DataSetWidget::fromXML(const QDomDocument&)\nDataFileName element is null");
     }
@@ -888,8 +904,8 @@ void DataSetWidget::fromXML(const QDomDocument& document)
     setDataFile(name);
 
     // Both stored parts are checked against the loaded file before either is applied.
-    const QDomElement variablesElement = dataSet.firstChildElement("Variables");
-    const QDomElement instancesElement = dataSet.firstChildElement("Instances");
+    const QDomElement variablesElement = dataSet.firstChildElement(Tag::variables);
+    const QDomElement instancesElement = dataSet.firstChildElement(Tag::instances);
     StoredVariables variables;
     StoredInstances instances;
     if (!variablesElement.isNull()) {
@@ -918,11 +934,11 @@ void DataSetWidget::instancesFromXML(const QDomDocument& document)
 
 DataSetWidget::StoredVariables DataSetWidget::readVariables(const QDomDocument& document) const
 {
-    const QDomElement variablesElement = document.firstChildElement("Variables");
+    const QDomElement variablesElement = document.firstChildElement(Tag::variables);
     if (variablesElement.isNull()) {
         throw std::logic_error((variablesReader + "Missing tag 'Variables' ").toStdString());
     }
-    const QDomElement numberElement = variablesElement.firstChildElement("VariablesNumber");
+    const QDomElement numberElement = variablesElement.firstChildElement(Tag::variablesNumber);
     if (numberElement.isNull()) {
         throw std::logic_error((variablesReader + "Missing tag 'VariablesNumber' ").toStdString());
     }
@@ -940,33 +956,32 @@ DataSetWidget::StoredVariables DataSetWidget::readVariables(const QDomDocument& 
                    + ") does not match the data file (" + QString::number(variables) + ").");
     }
 
-    QDomElement item = numberElement.nextSiblingElement("Item");
+    QDomElement item = numberElement.nextSiblingElement(Tag::item);
     for (unsigned i = 0; i < stored.number; ++i) {
         if (item.isNull()) {
             throw std::logic_error((variablesReader + "Missing tag 'Item' with index " + QString::number(i + 1) + ".").toStdString());
         }
-        for (const char* tag : {"Name", "Units", "Description", "Use"}) {
-            const QDomElement element = item.firstChildElement(tag);
-            if (element.isNull()) {
+        for (const QString& tag : {Tag::name, Tag::units, Tag::description, Tag::use}) {
+            if (item.firstChildElement(tag).isNull()) {
                 throw std::logic_error((variablesReader + "Missing tag '" + tag + "' ").toStdString());
             }
         }
-        stored.names << item.firstChildElement("Name").text();
-        stored.units << item.firstChildElement("Units").text();
-        stored.descriptions << item.firstChildElement("Description").text();
-        stored.uses << item.firstChildElement("Use").text();
-        item = item.nextSiblingElement("Item");
+        stored.names << item.firstChildElement(Tag::name).text();
+        stored.units << item.firstChildElement(Tag::units).text();
+        stored.descriptions << item.firstChildElement(Tag::description).text();
+        stored.uses << item.firstChildElement(Tag::use).text();
+        item = item.nextSiblingElement(Tag::item);
     }
     return stored;
 }
 
 DataSetWidget::StoredInstances DataSetWidget::readInstances(const QDomDocument& document) const
 {
-    const QDomElement instancesElement = document.firstChildElement("Instances");
+    const QDomElement instancesElement = document.firstChildElement(Tag::instances);
     if (instancesElement.isNull()) {
         throw std::logic_error((instancesReader + "Missing tag 'Instances' ").toStdString());
     }
-    const QDomElement numberElement = instancesElement.firstChildElement("InstancesNumber");
+    const QDomElement numberElement = instancesElement.firstChildElement(Tag::instancesNumber);
     if (numberElement.isNull()) {
         throw std::logic_error((instancesReader + "Missing tag 'InstancesNumber' ").toStdString());
     }
@@ -981,18 +996,18 @@ DataSetWidget::StoredInstances DataSetWidget::readInstances(const QDomDocument& 
                    + ") does not match the data file (" + QString::number(instances) + ").");
     }
 
-    QDomElement item = numberElement.nextSiblingElement("Item");
+    QDomElement item = numberElement.nextSiblingElement(Tag::item);
     for (unsigned i = 0; i < stored.number; ++i) {
         if (item.isNull()) {
             throw std::logic_error(("Error: void DataSetWidget::instancesFromXML(const QDomDocument& document)\nMissing tag 'Item' with index "
                                     + QString::number(i + 1) + ".").toStdString());
         }
-        const QDomElement use = item.firstChildElement("Use");
+        const QDomElement use = item.firstChildElement(Tag::use);
         if (use.isNull()) {
             throw std::logic_error("Error: void DataSetWidget::instancesFromXML(const QDomDocument&)\nMissing tag 'Use' ");
         }
         stored.uses << use.text();
-        item = item.nextSiblingElement("Item");
+        item = item.nextSiblingElement(Tag::item);
     }
     return stored;
 }

@@ -10,6 +10,7 @@
 class Project;
 class OutputWidget;
 class QComboBox;
+class QTableWidget;
 
 namespace Ui {
 class DataSetWidget;
@@ -126,7 +127,7 @@ private:
     unsigned countVariables(const QString& use) const;
     void setVariablesCounts(unsigned inputs, unsigned targets, unsigned unused);
     void setInstancesCounts(const QStringList& uses);
-    void showTableInformation(class QTableWidget* table, const QString& text, bool asLabel);
+    void showTableInformation(QTableWidget* table, const QString& text, bool asLabel);
 
     Ui::DataSetWidget* ui = nullptr;
     Project* project = nullptr;

@@ -102,6 +102,19 @@ private slots:
         QCOMPARE(fixture.page->getTargetsIndices(), (QVector<unsigned>{0, 3}));
     }
 
+    // Leaving a cell passes the information on and marks unsaved, even unchanged.
+    void currentCellChange()
+    {
+        DataSetFixture fixture;
+        fixture.writeMatrix("data.dat", 3, 3);
+        fixture.load("data.dat");
+        QTableWidget* table = fixture.control<QTableWidget>("variablesTableWidget");
+        table->setCurrentCell(0, 0);
+        fixture.project->setSaved(true);
+        table->setCurrentCell(1, 1);
+        QCOMPARE(fixture.project->getSaved(), false);
+    }
+
     // Uses Input, Unused, Input, Target: the inputs are the first and third variables.
     void whatTheNetworkPageGets()
     {
