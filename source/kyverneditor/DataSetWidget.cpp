@@ -26,6 +26,8 @@
 #include <cmath>
 #include <stdexcept>
 
+namespace {
+
 // Element names of the DataSet element, shared by its writer and its reader.
 namespace Tag {
 const QString dataSet = QStringLiteral("DataSet");
@@ -41,8 +43,6 @@ const QString units = QStringLiteral("Units");
 const QString description = QStringLiteral("Description");
 const QString use = QStringLiteral("Use");
 } // namespace Tag
-
-namespace {
 
 const QString inputUse = QStringLiteral("Input");
 const QString targetUse = QStringLiteral("Target");
