@@ -2,6 +2,7 @@
 
 #include "DataFileReader.h"
 
+#include <QBuffer>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QWheelEvent>
@@ -185,15 +186,19 @@ private slots:
         }
         QCOMPARE(fixture.page->getMeans().at(1), (instances - 1) / 2.0 + 0.25);
 
+        // One line longer than a block, read straight from the reader.
         QByteArray wide;
         for (int line = 0; line < 2; ++line) {
             for (int j = 0; j < 300000; ++j) wide += QByteArray::number(j + line) + ' ';
             wide += '\n';
         }
-        fixture.write("wide.dat", wide);
-        QCOMPARE(fixture.load("wide.dat"), QString());
-        QCOMPARE(fixture.page->getVariablesNumber(), 300000u);
-        QCOMPARE(fixture.page->getDataMatrix().at(1).last(), 300000.0);
+        QBuffer buffer(&wide);
+        buffer.open(QIODevice::ReadOnly);
+        Matrix wideMatrix;
+        QCOMPARE(DataFileReader::read(buffer, wideMatrix), DataFileReader::NoFailure);
+        QCOMPARE(wideMatrix.size(), 2);
+        QCOMPARE(wideMatrix.at(0).size(), 300000);
+        QCOMPARE(wideMatrix.at(1).last(), 300000.0);
     }
 
     void wholeTokens_data()
