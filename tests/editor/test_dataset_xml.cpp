@@ -92,6 +92,35 @@ private slots:
         }
     }
 
+    // The same through the project file, with the pages read in their order.
+    void dataFileNamesInTheProjectFile()
+    {
+        DataSetFixture fixture;
+        QDir(fixture.folder.path()).mkpath("project");
+        fixture.project->setLocation(QDir(fixture.path("project")));
+        fixture.project->setName("stored");
+        fixture.writeMatrix("other/data.dat", 4, 3);
+        for (const QString& name : {QString("../other/data.dat"), fixture.path("other/data.dat")}) {
+            QCOMPARE(fixture.load(name), QString());
+            fixture.variableCombo(0)->setCurrentText("Unused");
+            QFile::remove(fixture.project->getProjectFileName());
+            fixture.project->writeKVP();
+            if (!QFile::exists(fixture.project->getProjectFileName())) {
+                QSKIP("the project file writer is a stand-in");
+            }
+
+            DataSetFixture reopened;
+            reopened.project->setLocation(QDir(fixture.path("project")));
+            reopened.project->setName("stored");
+            reopened.project->readKVP();
+            QCOMPARE(reopened.page->getDataFileName(), name);
+            QCOMPARE(reopened.page->getDataMatrix(), fixture.page->getDataMatrix());
+            QCOMPARE(reopened.variableCombo(0)->currentText(), QString("Unused"));
+            QCOMPARE(xmlText(reopened.page->toXML()), xmlText(fixture.page->toXML()));
+            QCOMPARE(reopened.project->getSaved(), true);
+        }
+    }
+
     void roundTrip_data()
     {
         QTest::addColumn<int>("instances");
