@@ -21,11 +21,17 @@
 #include <memory>
 #include <stdexcept>
 
+// The resources live in the editor's static library.
+inline void initEditorResources()
+{
+    Q_INIT_RESOURCE(editor);
+}
+
 class DataSetFixture
 {
 public:
     explicit DataSetFixture(Project::LearningTask learningTask = Project::FunctionRegression)
-        : mainWindow(new MainWindow)
+        : mainWindow((initEditorResources(), new MainWindow))
     {
         RandomGenerator::seed();
         project = new Project(mainWindow.get());
