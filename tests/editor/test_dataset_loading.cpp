@@ -65,41 +65,41 @@ private slots:
 
     void fixtures_data()
     {
-        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("message");
         QTest::addColumn<Matrix>("values");
 
         const Matrix none;
-        QTest::newRow("blank and white-space lines") << QByteArray("\n  \n1 2\n\t \n3 4\n\n") << QString() << Matrix{{1, 2}, {3, 4}};
-        QTest::newRow("tabs and runs of blanks") << QByteArray("1\t2   3\n 4 \t5 6 \n") << QString() << Matrix{{1, 2, 3}, {4, 5, 6}};
-        QTest::newRow("signs and points") << QByteArray("+1 -2 .5\n5. -.25 0\n") << QString() << Matrix{{1, -2, 0.5}, {5, -0.25, 0}};
-        QTest::newRow("windows line ends") << QByteArray("1 2\r\n3 4\r\n") << QString() << Matrix{{1, 2}, {3, 4}};
-        QTest::newRow("no last line end") << QByteArray("1 2\n3 4") << QString() << Matrix{{1, 2}, {3, 4}};
-        QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF" "1 2\n3 4\n") << QString() << Matrix{{1, 2}, {3, 4}};
-        QTest::newRow("no-break space separates") << QByteArray("1\xC2\xA0" "2\n3 4\n") << QString() << Matrix{{1, 2}, {3, 4}};
-        QTest::newRow("letter") << QByteArray("1 2\n3 a\n") << "Error: File %1 contains non numeric data." << none;
-        QTest::newRow("header line") << QByteArray("x y\n1 2\n3 4\n") << "Error: File %1 contains non numeric data." << none;
-        QTest::newRow("exponent") << QByteArray("1 2\n1e5 4\n") << "Error: File %1 contains non numeric data." << none;
-        QTest::newRow("non-ASCII letter") << QByteArray("1 2\n3 \xC3\xA9\n") << "Error: File %1 contains non numeric data." << none;
-        QTest::newRow("two points") << QByteArray("1 2\n1.2.3 4\n") << "Error: File %1 contains non numeric data." << none;
-        QTest::newRow("lone minus") << QByteArray("1 2\n- 4\n") << "Error: File %1 contains non numeric data." << none;
-        QTest::newRow("signs in a row") << QByteArray("1 2\n+-3 4\n") << "Error: File %1 contains non numeric data." << none;
-        QTest::newRow("percent") << QByteArray("1 2\n3% 4\n") << "Error: File %1 contains non numeric data." << none;
-        QTest::newRow("comma") << QByteArray("1 2\n3,5 4\n") << "Error: File %1 contains the comma character which is not allowed." << none;
-        QTest::newRow("letter beats comma") << QByteArray("1 2\n3,5 a\n") << "Error: File %1 contains non numeric data." << none;
-        QTest::newRow("apostrophe") << QByteArray("1 2\n3' 4\n") << "Error: File %1 contains the single quotes character which is not allowed." << none;
-        QTest::newRow("double quote") << QByteArray("1 2\n\"3\" 4\n") << "Error: File %1 contains the double quotes character which is not allowed." << none;
-        QTest::newRow("rows of different lengths") << QByteArray("1 2\n3 4 5\n6 a\n") << "Error: Data file %1 has not the same number of columns" << none;
-        QTest::newRow("empty file") << QByteArray("") << "Error: File %1 is empty." << none;
-        QTest::newRow("only white space") << QByteArray(" \n\t\n\n") << "Error: File %1 is empty." << none;
-        QTest::newRow("one instance") << QByteArray("\n1 2 3\n\n") << "Error: Only one instance found in data file, more than one needed." << none;
-        QTest::newRow("one variable") << QByteArray("1\n2\n3\n") << "Error: Only one variable found in data file, more than one needed." << none;
+        QTest::newRow("blank and white-space lines") << QString("blank_lines.dat") << QString() << Matrix{{1, 2}, {3, 4}};
+        QTest::newRow("tabs and runs of blanks") << QString("tabs.dat") << QString() << Matrix{{1, 2, 3}, {4, 5, 6}};
+        QTest::newRow("signs and points") << QString("signs.dat") << QString() << Matrix{{1, -2, 0.5}, {5, -0.25, 0}};
+        QTest::newRow("windows line ends") << QString("crlf.dat") << QString() << Matrix{{1, 2}, {3, 4}};
+        QTest::newRow("no last line end") << QString("no_last_line_end.dat") << QString() << Matrix{{1, 2}, {3, 4}};
+        QTest::newRow("byte order mark") << QString("bom.dat") << QString() << Matrix{{1, 2}, {3, 4}};
+        QTest::newRow("no-break space separates") << QString("no_break_space.dat") << QString() << Matrix{{1, 2}, {3, 4}};
+        QTest::newRow("letter") << QString("letter.dat") << "Error: File %1 contains non numeric data." << none;
+        QTest::newRow("header line") << QString("header.dat") << "Error: File %1 contains non numeric data." << none;
+        QTest::newRow("exponent") << QString("exponent.dat") << "Error: File %1 contains non numeric data." << none;
+        QTest::newRow("non-ASCII letter") << QString("non_ascii_letter.dat") << "Error: File %1 contains non numeric data." << none;
+        QTest::newRow("two points") << QString("two_points.dat") << "Error: File %1 contains non numeric data." << none;
+        QTest::newRow("lone minus") << QString("lone_minus.dat") << "Error: File %1 contains non numeric data." << none;
+        QTest::newRow("signs in a row") << QString("signs_in_a_row.dat") << "Error: File %1 contains non numeric data." << none;
+        QTest::newRow("percent") << QString("percent.dat") << "Error: File %1 contains non numeric data." << none;
+        QTest::newRow("comma") << QString("comma.dat") << "Error: File %1 contains the comma character which is not allowed." << none;
+        QTest::newRow("letter beats comma") << QString("letter_and_comma.dat") << "Error: File %1 contains non numeric data." << none;
+        QTest::newRow("apostrophe") << QString("apostrophe.dat") << "Error: File %1 contains the single quotes character which is not allowed." << none;
+        QTest::newRow("double quote") << QString("double_quote.dat") << "Error: File %1 contains the double quotes character which is not allowed." << none;
+        QTest::newRow("rows of different lengths") << QString("columns.dat") << "Error: Data file %1 has not the same number of columns" << none;
+        QTest::newRow("empty file") << QString("empty.dat") << "Error: File %1 is empty." << none;
+        QTest::newRow("only white space") << QString("white_space.dat") << "Error: File %1 is empty." << none;
+        QTest::newRow("one instance") << QString("one_instance.dat") << "Error: Only one instance found in data file, more than one needed." << none;
+        QTest::newRow("one variable") << QString("one_variable.dat") << "Error: Only one variable found in data file, more than one needed." << none;
     }
 
     // A file that fails changes nothing on the page: name, data, tables, counts, saved flag.
     void fixtures()
     {
-        QFETCH(QByteArray, content);
+        QFETCH(QString, file);
         QFETCH(QString, message);
         QFETCH(Matrix, values);
 
@@ -111,18 +111,18 @@ private slots:
         const QVector<double> previousMeans = fixture.page->getMeans();
         const int lines = fixture.outputLines().size();
 
-        fixture.write("case.dat", content);
-        const QString error = fixture.load("case.dat");
+        QVERIFY(QFile::copy(QString(KYVERN_TEST_DATA_DIR) + "/dataset/loading/" + file, fixture.path(file)));
+        const QString error = fixture.load(file);
         if (message.isEmpty()) {
             QCOMPARE(error, QString());
             QCOMPARE(fixture.page->getDataMatrix(), values);
-            QCOMPARE(fixture.page->getDataFileName(), QString("case.dat"));
+            QCOMPARE(fixture.page->getDataFileName(), file);
             QCOMPARE(fixture.page->getVariablesNumber(), static_cast<unsigned>(values.first().size()));
             QCOMPARE(fixture.page->getInstancesNumber(), static_cast<unsigned>(values.size()));
             QCOMPARE(fixture.project->getSaved(), false);
             return;
         }
-        const QString expected = message.arg("case.dat");
+        const QString expected = message.arg(file);
         QCOMPARE(error, expected);
         QCOMPARE(fixture.outputLines().size(), lines + 1);
         QCOMPARE(fixture.outputLines().last(), expected);
