@@ -84,16 +84,32 @@ int main(int argc, char** argv)
         writeDataFile(QDir(folder.path()).filePath(name), size.instances, size.variables);
         const QDomDocument element = storedElement(name, size.instances, size.variables);
 
+        // The project as the user saved it: stored names and uses over the data file.
+        auto* saved = new Project(&mainWindow);
+        saved->setLocation(QDir(folder.path()));
+        saved->setName(QString("open_%1x%2").arg(size.instances).arg(size.variables));
+        saved->setLearningTask(Project::FunctionRegression);
+        saved->getDataSetWidget()->fromXML(element);
+        saved->writeKVP();
+        const bool projectFile = QFile::exists(saved->getProjectFileName());
+
         auto* project = new Project(&mainWindow);
-        project->setLocation(QDir(folder.path()));
+        project->setLocation(saved->getLocation());
+        project->setName(saved->getName());
         project->setLearningTask(Project::FunctionRegression);
+        delete saved;
 
         QElapsedTimer timer;
         timer.start();
-        project->getDataSetWidget()->fromXML(element);
+        if (projectFile) {
+            project->readKVP();
+        } else {
+            project->getDataSetWidget()->fromXML(element);
+        }
         const double seconds = timer.nsecsElapsed() / 1e9;
 
-        std::printf("dataset-open variables=%d instances=%d seconds=%.3f\n", size.variables, size.instances, seconds);
+        std::printf("dataset-open variables=%d instances=%d seconds=%.3f (%s)\n", size.variables, size.instances,
+                    seconds, projectFile ? "whole project file" : "data set element");
         std::fflush(stdout);
         delete project;
     }
