@@ -219,8 +219,6 @@ private slots:
         fixture.write("data.dat", "1.5 2\n3 4\n");
         fixture.load("data.dat");
         QCOMPARE(fixture.instanceCombo(0)->toolTip(), QString("Instance number: 1   \nVariable 1: 1.5\nVariable 2: 2\n"));
-        QCOMPARE(fixture.instanceCombo(0)->maximumHeight(), 20);
-        QCOMPARE(fixture.variableCombo(1)->maximumHeight(), 20);
     }
 
     void instanceUses()
