@@ -103,6 +103,8 @@ size_t referenceRead(const QString& path, std::vector<double>& values)
 
 int main(int argc, char** argv)
 {
+    // The style sheet comes with the resources, as in the editor.
+    Q_INIT_RESOURCE(editor);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

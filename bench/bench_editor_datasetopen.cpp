@@ -70,6 +70,8 @@ QDomDocument storedElement(const QString& name, int instances, int variables)
 
 int main(int argc, char** argv)
 {
+    // The style sheet comes with the resources, as in the editor.
+    Q_INIT_RESOURCE(editor);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

@@ -69,6 +69,20 @@ QTableWidgetItem* textItem(const QString& text, Qt::Alignment alignment)
     return item;
 }
 
+// Old use boxes go at once, while few events wait: left to deleteLater they
+// would each search the queue that building the new boxes fills.
+void removeCellWidgets(QTableWidget* table)
+{
+    for (int row = 0; row < table->rowCount(); ++row) {
+        for (int column = 0; column < table->columnCount(); ++column) {
+            if (QWidget* widget = table->cellWidget(row, column)) {
+                table->removeCellWidget(row, column);
+                delete widget;
+            }
+        }
+    }
+}
+
 // The reader gets its element alone in a document, as the project hands it over.
 QDomDocument documentOf(const QDomElement& element)
 {
@@ -486,6 +500,7 @@ void DataSetWidget::setVariablesSection()
     hiddenVariablesLists.clear();
     setVariablesCounts(static_cast<unsigned>(variables - 1), 1, 0);
 
+    removeCellWidgets(table);
     table->setRowCount(0);
     table->clear();
 
@@ -520,7 +535,7 @@ void DataSetWidget::setVariablesSection()
         table->setItem(i, 1, textItem("unit_" + number, alignment));
         table->setItem(i, 2, textItem("description_" + number, alignment));
 
-        auto* comboBox = new QComboBox(table);
+        auto* comboBox = new QComboBox(table->viewport());
         comboBox->addItems(variableUses);
         comboBox->installEventFilter(this);
         comboBox->setFixedHeight(20);
@@ -595,6 +610,7 @@ void DataSetWidget::setInstancesSection()
 
     ui->instancesNumberLineEdit->setText(QString::number(instances));
 
+    removeCellWidgets(table);
     table->setRowCount(0);
     table->clear();
 
@@ -636,7 +652,7 @@ void DataSetWidget::setInstancesSection()
     const QStringList shuffled = shuffleStringList(uses);
 
     for (int l = 0; l < instances; ++l) {
-        auto* comboBox = new QComboBox(table);
+        auto* comboBox = new QComboBox(table->viewport());
         comboBox->addItems(instanceUses);
         comboBox->setCurrentIndex(instanceUses.indexOf(shuffled.at(l)));
         comboBox->installEventFilter(this);
@@ -915,7 +931,8 @@ void DataSetWidget::fromXML(const QDomDocument& document)
         instances = readInstances(documentOf(instancesElement));
     }
     if (!variablesElement.isNull()) {
-        applyVariables(variables);
+        // The load has just built the defaults.
+        applyVariables(variables, true);
     }
     if (!instancesElement.isNull()) {
         applyInstances(instances);
@@ -924,7 +941,7 @@ void DataSetWidget::fromXML(const QDomDocument& document)
 
 void DataSetWidget::variablesFromXML(const QDomDocument& document)
 {
-    applyVariables(readVariables(document));
+    applyVariables(readVariables(document), false);
 }
 
 void DataSetWidget::instancesFromXML(const QDomDocument& document)
@@ -1012,9 +1029,11 @@ DataSetWidget::StoredInstances DataSetWidget::readInstances(const QDomDocument& 
     return stored;
 }
 
-void DataSetWidget::applyVariables(const StoredVariables& stored)
+void DataSetWidget::applyVariables(const StoredVariables& stored, bool defaultsShown)
 {
-    setVariablesSection();
+    if (!defaultsShown) {
+        setVariablesSection();
+    }
 
     QTableWidget* table = ui->variablesTableWidget;
     const QSignalBlocker blocker(table);

@@ -109,7 +109,7 @@ private:
 
     StoredVariables readVariables(const QDomDocument& document) const;
     StoredInstances readInstances(const QDomDocument& document) const;
-    void applyVariables(const StoredVariables& stored);
+    void applyVariables(const StoredVariables& stored, bool defaultsShown);
     void applyInstances(const StoredInstances& stored);
 
     OutputWidget* outputWidget() const;

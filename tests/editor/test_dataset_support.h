@@ -40,9 +40,12 @@ public:
         page = project->getDataSetWidget();
     }
 
+    // Events left waiting make every widget's deletion search a long queue.
     ~DataSetFixture()
     {
+        QCoreApplication::sendPostedEvents();
         delete project;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     QString path(const QString& name) const { return QDir(folder.path()).filePath(name); }
@@ -91,6 +94,7 @@ public:
         } catch (const std::logic_error& error) {
             return QString::fromUtf8(error.what());
         }
+        QCoreApplication::sendPostedEvents();
         return QString();
     }
 

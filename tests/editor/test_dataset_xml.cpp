@@ -137,7 +137,9 @@ private slots:
         QFETCH(int, instances);
         QFETCH(int, variables);
 
+        // Both windows first: a new main window restyles every widget alive.
         DataSetFixture fixture;
+        DataSetFixture reopened;
         fixture.writeMatrix("data.dat", instances, variables);
         QCOMPARE(fixture.load("data.dat"), QString());
         QDomDocument document = fixture.page->toXML();
@@ -155,7 +157,6 @@ private slots:
         }
         const QString written = xmlText(document);
 
-        DataSetFixture reopened;
         reopened.writeMatrix("data.dat", instances, variables);
         QCOMPARE(readError(reopened.page, parseXml(written)), QString());
         QCOMPARE(xmlText(reopened.page->toXML()), written);
