@@ -497,7 +497,7 @@ void NeuralNetworkWidget::setLayersInteraction()
         setMultilayerSection(getDefaultArchitecture(static_cast<unsigned>(layersNumber - 1)),
                              getDefaultActivationFunctions(static_cast<unsigned>(layersNumber)));
     } catch (const std::logic_error& e) {
-        qDebug().noquote() << "void NeuralNetworkWidget::setLayersInteraction() exception:\n" << e.what();
+        qDebug().noquote() << "void NeuralNetworkWidget::setLayersInteraction() exception:\n" + QString::fromStdString(e.what());
         restoreLayersControls();
     }
 }
@@ -515,7 +515,7 @@ void NeuralNetworkWidget::setPerceptronsNumberInteraction()
     try {
         setMultilayerSection(architecture, getActivationFunctions());
     } catch (const std::logic_error& e) {
-        qDebug().noquote() << "void NeuralNetworkWidget::setPerceptronsNumberInteraction() exception:\n" << e.what();
+        qDebug().noquote() << "void NeuralNetworkWidget::setPerceptronsNumberInteraction() exception:\n" + QString::fromStdString(e.what());
         restoreLayersControls();
     }
 }

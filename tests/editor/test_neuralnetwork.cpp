@@ -611,7 +611,8 @@ private slots:
         auto* hidden = qobject_cast<QSpinBox*>(editor.page->getMultilayerTableWidget()->cellWidget(0, 1));
         hidden->selectAll();
         QTest::keyClicks(hidden, "200000");
-        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("setPerceptronsNumberInteraction\\(\\) exception:"));
+        QTest::ignoreMessage(QtDebugMsg, "void NeuralNetworkWidget::setPerceptronsNumberInteraction() exception:\n"
+                                         "Error: Number of parameters (20400001) cannot be greater than 10000000.");
         QTest::keyClick(hidden, Qt::Key_Enter);
 
         QCOMPARE(editor.outputLines().last(),
