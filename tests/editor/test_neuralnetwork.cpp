@@ -153,6 +153,14 @@ private slots:
         // The Clear command keeps everything.
         page->clear();
         QCOMPARE(page->getInputsNumber(), 0u);
+
+        // Building a page and giving it its project marks nothing unsaved.
+        editor.project->setSaved(true);
+        NeuralNetworkWidget fresh;
+        fresh.setProject(editor.project);
+        fresh.setUnscalingLayerVisible(true);
+        fresh.setProbabilisticLayerVisible(false);
+        QVERIFY(editor.project->getSaved());
     }
 
     void sectionsFollowTheLearningTask_data()
