@@ -16,6 +16,11 @@
 
 #include <stdexcept>
 
+static void initEditorResources()
+{
+    Q_INIT_RESOURCE(editor);
+}
+
 namespace {
 
 const QString lmRootMeanSquared =
@@ -85,6 +90,8 @@ private:
     }
 
 private slots:
+    void initTestCase() { initEditorResources(); }
+
     void init()
     {
         mainWindow = new MainWindow;
@@ -190,6 +197,7 @@ private slots:
 
         QCOMPARE(list->item(row)->text(), text);
         QCOMPARE(list->item(row)->toolTip(), toolTip);
+        QVERIFY(!list->item(row)->icon().isNull());
         clickRow(list, row);
 
         QCOMPARE(objective ? page->getObjectivePage() : page->getRegularizationPage(), term);

@@ -12,6 +12,11 @@
 
 #include <stdexcept>
 
+static void initEditorResources()
+{
+    Q_INIT_RESOURCE(editor);
+}
+
 namespace {
 
 QString fixture(const QString& name)
@@ -54,6 +59,8 @@ private:
     }
 
 private slots:
+    void initTestCase() { initEditorResources(); }
+
     void init()
     {
         mainWindow = new MainWindow;
