@@ -469,6 +469,32 @@ private slots:
         QCOMPARE(project->getTrainingStrategyWidget()->getMainPage(), QString("LEVENBERG_MARQUARDT_ALGORITHM"));
     }
 
+    // Error and warning lines lead back to this page.
+    void linesBringThePageForward()
+    {
+        QTabWidget* tabs = mainWindow->getTabWidget();
+        QListWidget* mainList = mainTrainingList();
+        if (mainList) {
+            objectiveList()->setCurrentRow(NormalizedSquared);
+            regularizationList()->setCurrentRow(NoRegularization);
+            mainList->setCurrentRow(4);
+            clickRow(objectiveList(), Minkowski);
+        }
+        objectiveList()->setCurrentRow(NoObjective);
+        regularizationList()->setCurrentRow(NoRegularization);
+        QVERIFY_EXCEPTION_THROWN(page->checkObjectiveRegularization("Perform training"), std::logic_error);
+
+        const QStringList texts = outputLines();
+        QVERIFY(texts.contains("Perform training error: Neither objective nor regularization terms have been selected."));
+        if (mainList) QVERIFY(texts.contains(lmMinkowski));
+        for (QPushButton* line : mainWindow->getOutputWidget()->findChildren<QPushButton*>()) {
+            if (line->text().isEmpty()) continue;
+            tabs->setCurrentWidget(project->getDataSetWidget());
+            QTest::mouseClick(line, Qt::LeftButton);
+            QCOMPARE(tabs->currentWidget(), static_cast<QWidget*>(page));
+        }
+    }
+
     // The other direction: the training strategy page warns in its own words
     // when the Levenberg-Marquardt algorithm is chosen, and this page stays silent.
     void warningsOnAlgorithmChange_data()
