@@ -1,11 +1,158 @@
 // Stand-in for the computing engine, which is not part of this system.
+//
+// It does what the editor expects of the engine and nothing more: it takes
+// the project name and folder, reads the task document beside the project
+// file, writes an output document under the project name with the extension
+// .kvo, prints text for the user and exits with 0. It trains nothing.
+//
+// Test modes, read only here:
+//   KYVERNENGINE_STANDIN_DELAY_MS   wait this long before finishing
+//   KYVERNENGINE_STANDIN_EXIT_CODE  exit with this code (after writing)
+//   KYVERNENGINE_STANDIN_CRASH      abort instead of exiting
+//   KYVERNENGINE_STANDIN_NO_OUTPUT  write no output document
 #include <QCoreApplication>
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QSaveFile>
 #include <QTextStream>
+#include <QThread>
+
+#include <cstdlib>
+
+namespace {
+
+QString componentOfTaskElement(const QString& element)
+{
+    static const QList<QPair<QString, QString>> components = {
+        {"DataSetTask", "Data set"},
+        {"NeuralNetworkTask", "Neural network"},
+        {"PerformanceFunctionalTask", "Performance functional"},
+        {"TrainingStrategyTask", "Training strategy"},
+        {"TestingAnalysisTask", "Testing analysis"},
+    };
+    for (const auto& component : components) {
+        if (component.first == element) return component.second;
+    }
+    return QString();
+}
+
+bool readDocument(const QString& path, QDomDocument& document, QString& error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = "cannot open " + path;
+        return false;
+    }
+    QString parseError;
+    if (!document.setContent(&file, &parseError)) {
+        error = path + " is not valid XML: " + parseError;
+        return false;
+    }
+    return true;
+}
+
+QDomElement appendItem(QDomDocument& output, QDomElement& task, const QString& kind,
+                       const QString& title)
+{
+    QDomElement item = output.createElement(kind);
+    item.setAttribute("Title", title);
+    task.appendChild(item);
+    return item;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
     QTextStream out(stdout);
-    out << "kyvernengine stand-in: the real computing engine is not part of this build." << Qt::endl;
-    return 0;
+    QTextStream err(stderr);
+
+    out << "Kyvern Engine stand-in: the real computing engine is not part of this build." << Qt::endl;
+
+    const QStringList arguments = application.arguments();
+    if (arguments.size() != 3) {
+        err << "Usage: kyvernengine projectname projectfolder" << Qt::endl;
+        return 2;
+    }
+    const QString name = arguments.at(1);
+    const QDir folder(arguments.at(2));
+
+    QDomDocument project;
+    QDomDocument tasks;
+    QString error;
+    if (!readDocument(folder.absoluteFilePath(name + ".kvp"), project, error)
+        || !readDocument(folder.absoluteFilePath(name + ".kvt"), tasks, error)) {
+        out << "Error: " << error << Qt::endl;
+        return 1;
+    }
+
+    const QDomElement taskElement = tasks.documentElement().firstChildElement();
+    const QString component = componentOfTaskElement(taskElement.tagName());
+    QString taskName;
+    for (QDomNode node = taskElement.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (node.isText()) {
+            taskName = node.nodeValue().trimmed();
+            break;
+        }
+    }
+    if (component.isEmpty() || taskName.isEmpty()) {
+        out << "Error: the task document holds no known task." << Qt::endl;
+        return 1;
+    }
+    out << "Task: " << component << ": " << taskName << Qt::endl;
+
+    bool delayOk = false;
+    const int delay = qEnvironmentVariableIntValue("KYVERNENGINE_STANDIN_DELAY_MS", &delayOk);
+    if (delayOk && delay > 0) QThread::msleep(static_cast<unsigned long>(delay));
+
+    if (qEnvironmentVariableIsSet("KYVERNENGINE_STANDIN_CRASH")) std::abort();
+
+    if (!qEnvironmentVariableIsSet("KYVERNENGINE_STANDIN_NO_OUTPUT")) {
+        QDomDocument output;
+        output.appendChild(output.createProcessingInstruction("xml", "version='1.0' encoding='UTF-8'"));
+        QDomElement root = output.createElement("KyvernDesignerOutput");
+        output.appendChild(root);
+
+        const QDomElement description = project.documentElement().firstChildElement("Description");
+        if (!description.isNull()) {
+            QDomElement copy = output.createElement("Description");
+            copy.appendChild(output.createTextNode(description.text()));
+            root.appendChild(copy);
+        }
+
+        QDomElement task = output.createElement("Task");
+        task.setAttribute("Component", component);
+        task.setAttribute("Title", taskName);
+        root.appendChild(task);
+
+        QDomElement text = appendItem(output, task, "Text", "Stand-in engine");
+        text.appendChild(output.createTextNode(
+            "This output was written by the stand-in engine. It carried out no computation."));
+
+        QDomElement parameters = appendItem(output, task, "PreformattedText", "Task document");
+        QDomElement caption = output.createElement("Caption");
+        caption.appendChild(output.createTextNode("The task document as the engine received it."));
+        parameters.appendChild(caption);
+        QDomElement body = output.createElement("Text");
+        body.appendChild(output.createTextNode(tasks.toString(1)));
+        parameters.appendChild(body);
+
+        QSaveFile file(folder.absoluteFilePath(name + ".kvo"));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+            out << "Error: cannot write the output document." << Qt::endl;
+            return 1;
+        }
+        file.write(output.toString(1).toUtf8());
+        if (!file.commit()) {
+            out << "Error: cannot write the output document." << Qt::endl;
+            return 1;
+        }
+        out << "Output document written: " << folder.absoluteFilePath(name + ".kvo") << Qt::endl;
+    }
+
+    bool exitOk = false;
+    const int exitCode = qEnvironmentVariableIntValue("KYVERNENGINE_STANDIN_EXIT_CODE", &exitOk);
+    return exitOk ? exitCode : 0;
 }

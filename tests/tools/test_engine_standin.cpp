@@ -1,0 +1,93 @@
+#include <QDomDocument>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The engine stand-in is what the editor's task runs talk to in tests and
+// demos; these checks keep its contract (arguments, output document, exit
+// code and test modes) honest.
+class TestEngineStandIn : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir folder;
+
+    void writeFile(const QString& name, const QByteArray& content)
+    {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    int run(const QStringList& environment, QByteArray* output = nullptr)
+    {
+        QProcess engine;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString& pair : environment) env.insert(pair.section('=', 0, 0), pair.section('=', 1));
+        engine.setProcessEnvironment(env);
+        engine.start(QString(KYVERN_BIN_DIR) + "/kyvernengine", {"iris", folder.path()});
+        engine.waitForFinished(10000);
+        if (output) *output = engine.readAllStandardOutput();
+        return engine.exitStatus() == QProcess::CrashExit ? -1 : engine.exitCode();
+    }
+
+private slots:
+    void init()
+    {
+        QFile::remove(folder.filePath("iris.kvo"));
+        writeFile("iris.kvp", "<?xml version='1.0'?>\n<KyvernDesignerProject Version=\"1\" "
+                              "LearningTask=\"PatternRecognition\"><Description>Flowers</Description>"
+                              "</KyvernDesignerProject>\n");
+        writeFile("iris.kvt", "<KyvernDesignerTasks>\n <TrainingStrategyTask>Perform training"
+                              "</TrainingStrategyTask>\n</KyvernDesignerTasks>\n");
+    }
+
+    void writesTheOutputDocument()
+    {
+        QByteArray output;
+        QCOMPARE(run({}, &output), 0);
+        QVERIFY(output.contains("Perform training"));
+
+        QFile file(folder.filePath("iris.kvo"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QDomDocument document;
+        QVERIFY(document.setContent(&file));
+        const QDomElement root = document.documentElement();
+        QCOMPARE(root.tagName(), QString("KyvernDesignerOutput"));
+        QCOMPARE(root.firstChildElement("Description").text(), QString("Flowers"));
+        const QDomElement task = root.firstChildElement("Task");
+        QCOMPARE(task.attribute("Component"), QString("Training strategy"));
+        QCOMPARE(task.attribute("Title"), QString("Perform training"));
+    }
+
+    void testModes_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<bool>("writesOutput");
+        QTest::newRow("exit code") << "KYVERNENGINE_STANDIN_EXIT_CODE=3" << 3 << true;
+        QTest::newRow("no output") << "KYVERNENGINE_STANDIN_NO_OUTPUT=1" << 0 << false;
+        QTest::newRow("crash") << "KYVERNENGINE_STANDIN_CRASH=1" << -1 << false;
+    }
+    void testModes()
+    {
+        QFETCH(QString, setting);
+        QFETCH(int, exitCode);
+        QFETCH(bool, writesOutput);
+        QCOMPARE(run({setting}), exitCode);
+        QCOMPARE(QFile::exists(folder.filePath("iris.kvo")), writesOutput);
+    }
+
+    void missingTaskDocumentFails()
+    {
+        QFile::remove(folder.filePath("iris.kvt"));
+        QByteArray output;
+        QCOMPARE(run({}, &output), 1);
+        QVERIFY(output.contains("Error:"));
+        QVERIFY(!QFile::exists(folder.filePath("iris.kvo")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEngineStandIn)
+#include "test_engine_standin.moc"
