@@ -15,6 +15,12 @@
 
 #include <memory>
 
+// The editor's resources live in its static library.
+inline void initTrainingStrategyTestResources()
+{
+    Q_INIT_RESOURCE(editor);
+}
+
 // A main window with a function regression project, as the editor builds it.
 class ProjectFixture
 {

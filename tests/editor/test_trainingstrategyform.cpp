@@ -126,6 +126,11 @@ private:
     }
 
 private slots:
+    void initTestCase()
+    {
+        initTrainingStrategyTestResources();
+    }
+
     void formControls_data()
     {
         QTest::addColumn<QString>("name");
