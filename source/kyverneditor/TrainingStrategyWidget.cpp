@@ -734,11 +734,10 @@ void TrainingStrategyWidget::checkLevenbergMarquardtParameters(const QString& ta
 
 QString TrainingStrategyWidget::getLevenbergMarquardtIncompatibility() const
 {
-    const int index = ui->mainTrainingStackedWidget->currentIndex();
+    if (ui->mainTrainingStackedWidget->currentIndex() != 4) return QString();
     const PerformanceFunctionalWidget* performanceFunctional = project->getPerformanceFunctionalWidget();
     const QString objective = performanceFunctional->getObjectivePage();
     const QString regularization = performanceFunctional->getRegularizationPage();
-    if (index != 4) return QString();
     if (objective == "ROOT_MEAN_SQUARED_ERROR_OBJECTIVE") {
         return "Perform training error: Levenberg-Marquardt algorithm cannot work with root-mean squared error objective.";
     }
