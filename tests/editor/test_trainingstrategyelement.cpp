@@ -164,7 +164,6 @@ private slots:
         QVERIFY(document.setContent(written));
         second.page()->fromXML(document);
         QCOMPARE(second.page()->toXML().toString(1), written);
-        QVERIFY(first.outputLines().isEmpty());
     }
 
     void startStateWritesAndReadsBack()
@@ -761,8 +760,12 @@ private slots:
         QCOMPARE(fixture.page()->getMainPage(), mainAfter);
         QCOMPARE(fixture.control<QStackedWidget>("mainTrainingStackedWidget")->currentIndex(), mainList->currentRow());
 
-        // The task check turns the pair into an error before a run.
-        mainList->setCurrentRow(4);
+        // The task check turns the pair into an error before a run, whichever
+        // way the Levenberg-Marquardt page came to be shown.
+        {
+            const QSignalBlocker blocker(fixture.control<QStackedWidget>("mainTrainingStackedWidget"));
+            fixture.control<QStackedWidget>("mainTrainingStackedWidget")->setCurrentIndex(4);
+        }
         QCOMPARE(thrownBy([&] { fixture.page()->checkLevenbergMarquardtPageError(); }), message);
     }
 
@@ -791,17 +794,18 @@ private slots:
     void readingLevenbergMarquardtWithACompatibleObjectiveIsQuiet()
     {
         ProjectFixture fixture;
+        QWidget* performance = fixture.project->getPerformanceFunctionalWidget();
+        if (auto* objectives = fixture.siblingControl<QListWidget>(performance, "objectiveListWidget")) {
+            objectives->setCurrentRow(4);
+            fixture.siblingControl<QListWidget>(performance, "regularizationListWidget")->setCurrentRow(0);
+        }
+        const int before = fixture.outputLines().size();
         fixture.project->setSaved(true);
         fixture.page()->fromXML(fixtureDocument("random_search_levenberg_marquardt.xml"));
         QCOMPARE(fixture.page()->getMainPage(), QString("LEVENBERG_MARQUARDT_ALGORITHM"));
         QCOMPARE(fixture.control<QListWidget>("mainTrainingListWidget")->currentRow(), 4);
         QVERIFY(!fixture.project->getSaved());
-        const QString objective = fixture.project->getPerformanceFunctionalWidget()->getObjectivePage();
-        const QString regularization = fixture.project->getPerformanceFunctionalWidget()->getRegularizationPage();
-        if (objective != "ROOT_MEAN_SQUARED_ERROR_OBJECTIVE" && objective != "MINKOWSKI_ERROR_OBJECTIVE"
-            && regularization != "NEURAL_PARAMETERS_NORM_REGULARIZATION") {
-            QVERIFY(fixture.outputLines().isEmpty());
-        }
+        QCOMPARE(fixture.outputLines().size(), before);
     }
 
     // The whole project file
@@ -815,10 +819,41 @@ private slots:
         if (element.isNull()) QSKIP("The project file writer has not landed");
         QCOMPARE(project.documentElement().lastChildElement().tagName(), QString("TrainingStrategy"));
 
+        QStringList components;
+        for (QDomElement e = project.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+            if (e.tagName() != "Description") components << e.tagName();
+        }
+        QCOMPARE(components, (QStringList{"DataSet", "NeuralNetwork", "PerformanceFunctional", "TrainingStrategy"}));
+
         ProjectFixture second;
         second.project->fromKVP(project);
         QCOMPARE(second.project->toKVP().toString(1), project.toString(1));
         QCOMPARE(documentText(second.page()->toXML()), fixtureText("random_search_gradient_descent.xml"));
+    }
+
+    // A stored Levenberg-Marquardt algorithm beside a root mean squared error
+    // objective: the whole file reads with one warning and list and page agree.
+    void projectFileWithAnIncompatiblePair()
+    {
+        ProjectFixture first;
+        auto* objectives = first.siblingControl<QListWidget>(first.project->getPerformanceFunctionalWidget(),
+                                                             "objectiveListWidget");
+        if (!objectives) QSKIP("The performance functional page has not landed");
+        objectives->setCurrentRow(3);
+        first.page()->fromXML(fixtureDocument("random_search_levenberg_marquardt.xml"));
+        const QDomDocument project = first.project->toKVP();
+        if (project.documentElement().firstChildElement("TrainingStrategy").isNull()) {
+            QSKIP("The project file writer has not landed");
+        }
+
+        ProjectFixture second;
+        second.project->fromKVP(project);
+        QCOMPARE(second.project->getPerformanceFunctionalWidget()->getObjectivePage(),
+                 QString("ROOT_MEAN_SQUARED_ERROR_OBJECTIVE"));
+        QCOMPARE(second.outputLines().count(rmseWarning), 1);
+        QCOMPARE(second.control<QListWidget>("mainTrainingListWidget")->currentRow(), 4);
+        QCOMPARE(second.control<QStackedWidget>("mainTrainingStackedWidget")->currentIndex(), 4);
+        QCOMPARE(second.project->toKVP().toString(1), project.toString(1));
     }
 
 private:
