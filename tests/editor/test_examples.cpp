@@ -364,6 +364,21 @@ private slots:
             QCOMPARE(item.firstChildElement("Use").text(), use);
         }
         QCOMPARE(index, names.size());
+
+        // The network's inputs and outputs carry the same names.
+        const QDomElement network = root.firstChildElement("NeuralNetwork");
+        QVERIFY(!network.isNull());
+        QStringList networkNames;
+        for (const char* section : {"Inputs", "Outputs"}) {
+            const QDomElement element = network.firstChildElement(section);
+            for (QDomElement item = element.firstChildElement("Item"); !item.isNull();
+                 item = item.nextSiblingElement("Item")) {
+                networkNames << item.firstChildElement("Name").text();
+            }
+        }
+        QCOMPARE(networkNames, names);
+        QVERIFY(!root.firstChildElement("PerformanceFunctional").isNull());
+        QVERIFY(!root.firstChildElement("TrainingStrategy").isNull());
     }
 
     // Each shipped example opened from its start page entry, in a fresh home
@@ -428,6 +443,19 @@ private slots:
         QCOMPARE(int(project->getLearningTask()), learningTask);
         QVERIFY(project->getSaved());
 
+        DataSetWidget* dataSet = project->getDataSetWidget();
+        QCOMPARE(dataSet->getVariablesNumber(), variables);
+        QCOMPARE(dataSet->getInstancesNumber(), instances);
+        QCOMPARE(dataSet->getInputVariablesNumber(), inputs);
+        QCOMPARE(dataSet->getTargetVariablesNumber(), outputs);
+        QCOMPARE(project->getNeuralNetworkWidget()->getInputsNumber(), inputs);
+        QCOMPARE(project->getNeuralNetworkWidget()->getOutputsNumber(), outputs);
+
+        // The pages give back exactly what the shipped file stores.
+        QDomDocument shipped;
+        QVERIFY(shipped.setContent(readAll(QString(KYVERN_BIN_DIR) + "/examples/" + name + "/" + name + ".kvp")));
+        QCOMPARE(canonical(project->toKVP().documentElement()), canonical(shipped.documentElement()));
+
         QVERIFY(waitForAssistantLine(pageCommand));
         QTRY_COMPARE(written, qint64(pageCommand.size()));
     }
@@ -462,6 +490,7 @@ private slots:
         QTest::mouseClick(page->findChild<QPushButton*>("breastCancerPushButton"), Qt::LeftButton);
         QVERIFY(answers.unexpected.isEmpty());
         QCOMPARE(window->getProject()->getName(), QString("breastcancer"));
+        QCOMPARE(window->getProject()->getDataSetWidget()->getVariablesNumber(), 31u);
         QVERIFY(waitForAssistantLine("setSource ./breast_cancer_diagnosis.html\n"));
     }
 };
