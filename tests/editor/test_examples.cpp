@@ -45,6 +45,75 @@ void writeFile(const QString& path, const QByteArray& content)
     file.write(content);
 }
 
+
+// What the data sources say of each example's variables; inputs come first,
+// targets last.
+struct ExampleVariable
+{
+    QString name;
+    QString units;
+    QString description;
+    QString use;
+};
+
+struct ExampleSpec
+{
+    QString name;
+    QString learningTask;
+    QList<ExampleVariable> variables;
+};
+
+QList<ExampleVariable> variablesOf(const QStringList& names, const QStringList& units,
+                                   const QStringList& descriptions, int targets)
+{
+    QList<ExampleVariable> variables;
+    for (int i = 0; i < names.size(); ++i) {
+        variables << ExampleVariable{names.at(i), units.value(i), descriptions.value(i),
+                                     i < names.size() - targets ? "Input" : "Target"};
+    }
+    return variables;
+}
+
+const QList<ExampleSpec>& exampleSpecs()
+{
+    static const QList<ExampleSpec> specs = [] {
+        const QStringList features = {"radius", "texture", "perimeter", "area", "smoothness",
+                                      "compactness", "concavity", "concave points", "symmetry",
+                                      "fractal dimension"};
+        QStringList breastCancer;
+        for (const QString& feature : features) breastCancer << "mean " + feature;
+        for (const QString& feature : features) breastCancer << feature + " standard error";
+        for (const QString& feature : features) breastCancer << "worst " + feature;
+        breastCancer << "diagnosis";
+        QStringList breastCancerDescriptions = QVector<QString>(30).toList();
+        breastCancerDescriptions << "1 = malignant, 0 = benign";
+
+        const QStringList dimensionless = QVector<QString>(7, "dimensionless").toList();
+        const QString yes = "1 = yes";
+
+        return QList<ExampleSpec>{
+            {"simplefunctionregression", "FunctionRegression", variablesOf({"x", "y"}, {}, {}, 1)},
+            {"simplepatternrecognition", "PatternRecognition",
+             variablesOf({"x1", "x2", "class"}, {}, {"", "", "0 or 1"}, 1)},
+            {"yachthydrodynamics", "FunctionRegression",
+             variablesOf({"longitudinal position of the centre of buoyancy", "prismatic coefficient",
+                          "length-displacement ratio", "beam-draught ratio", "length-beam ratio",
+                          "Froude number", "residuary resistance per unit weight of displacement"},
+                         dimensionless, {}, 1)},
+            {"irisflowers", "PatternRecognition",
+             variablesOf({"sepal length", "sepal width", "petal length", "petal width",
+                          "class Iris setosa", "class Iris versicolor", "class Iris virginica"},
+                         {"cm", "cm", "cm", "cm", "0/1", "0/1", "0/1"}, {"", "", "", "", yes, yes, yes}, 3)},
+            {"airfoilselfnoise", "FunctionRegression",
+             variablesOf({"frequency", "angle of attack", "chord length", "free-stream velocity",
+                          "suction side displacement thickness", "scaled sound pressure level"},
+                         {"Hz", "degrees", "m", "m/s", "m", "dB"}, {}, 1)},
+            {"breastcancer", "PatternRecognition", variablesOf(breastCancer, {}, breastCancerDescriptions, 1)},
+        };
+    }();
+    return specs;
+}
+
 } // namespace
 
 // Copying the example projects into the user's projects folder and opening
@@ -283,55 +352,19 @@ private slots:
     // file and a project of the right learning task that names the variables.
     void shippedExampleIsAProject_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("learningTask");
-        QTest::addColumn<QStringList>("names");
-        QTest::addColumn<QStringList>("units");
-        QTest::addColumn<int>("targets");
-
-        QStringList breastCancer;
-        const QStringList features = {"radius", "texture", "perimeter", "area", "smoothness",
-                                      "compactness", "concavity", "concave points", "symmetry",
-                                      "fractal dimension"};
-        for (const QString& feature : features) breastCancer << "mean " + feature;
-        for (const QString& feature : features) breastCancer << feature + " standard error";
-        for (const QString& feature : features) breastCancer << "worst " + feature;
-        breastCancer << "diagnosis";
-
-        const QString dimensionless = "dimensionless";
-        QTest::newRow("simple function regression")
-            << "simplefunctionregression" << "FunctionRegression" << QStringList({"x", "y"})
-            << QStringList({"", ""}) << 1;
-        QTest::newRow("simple pattern recognition")
-            << "simplepatternrecognition" << "PatternRecognition" << QStringList({"x1", "x2", "class"})
-            << QStringList({"", "", ""}) << 1;
-        QTest::newRow("yacht hydrodynamics")
-            << "yachthydrodynamics" << "FunctionRegression"
-            << QStringList({"longitudinal position of the centre of buoyancy", "prismatic coefficient",
-                            "length-displacement ratio", "beam-draught ratio", "length-beam ratio",
-                            "Froude number", "residuary resistance per unit weight of displacement"})
-            << QStringList(QVector<QString>(7, dimensionless).toList()) << 1;
-        QTest::newRow("iris flowers")
-            << "irisflowers" << "PatternRecognition"
-            << QStringList({"sepal length", "sepal width", "petal length", "petal width",
-                            "class Iris setosa", "class Iris versicolor", "class Iris virginica"})
-            << QStringList({"cm", "cm", "cm", "cm", "0/1", "0/1", "0/1"}) << 3;
-        QTest::newRow("airfoil self noise")
-            << "airfoilselfnoise" << "FunctionRegression"
-            << QStringList({"frequency", "angle of attack", "chord length", "free-stream velocity",
-                            "suction side displacement thickness", "scaled sound pressure level"})
-            << QStringList({"Hz", "degrees", "m", "m/s", "m", "dB"}) << 1;
-        QTest::newRow("breast cancer")
-            << "breastcancer" << "PatternRecognition" << breastCancer << QStringList(QVector<QString>(31).toList()) << 1;
+        QTest::addColumn<int>("example");
+        for (int i = 0; i < exampleSpecs().size(); ++i) {
+            QTest::newRow(qPrintable(exampleSpecs().at(i).name)) << i;
+        }
     }
 
     void shippedExampleIsAProject()
     {
-        QFETCH(QString, name);
-        QFETCH(QString, learningTask);
-        QFETCH(QStringList, names);
-        QFETCH(QStringList, units);
-        QFETCH(int, targets);
+        QFETCH(int, example);
+        const ExampleSpec& spec = exampleSpecs().at(example);
+        const QString& name = spec.name;
+        QStringList names;
+        for (const ExampleVariable& variable : spec.variables) names << variable.name;
 
         const QString folder = QString(KYVERN_BIN_DIR) + "/examples/" + name;
         QCOMPARE(readAll(folder + "/" + name + ".dat"),
@@ -343,7 +376,7 @@ private slots:
         QVERIFY(document.setContent(readAll(folder + "/" + name + ".kvp")));
         const QDomElement root = document.documentElement();
         QCOMPARE(root.tagName(), QString("KyvernDesignerProject"));
-        QCOMPARE(root.attribute("LearningTask"), learningTask);
+        QCOMPARE(root.attribute("LearningTask"), spec.learningTask);
 
         const QDomElement dataSet = root.firstChildElement("DataSet");
         QCOMPARE(dataSet.firstChildElement("DataFileName").text(), name + ".dat");
@@ -357,11 +390,12 @@ private slots:
         int index = 0;
         for (QDomElement item = variables.firstChildElement("Item"); !item.isNull();
              item = item.nextSiblingElement("Item"), ++index) {
-            QVERIFY(index < names.size());
-            QCOMPARE(item.firstChildElement("Name").text(), names.at(index));
-            QCOMPARE(item.firstChildElement("Units").text(), units.at(index));
-            const QString use = index < names.size() - targets ? "Input" : "Target";
-            QCOMPARE(item.firstChildElement("Use").text(), use);
+            QVERIFY(index < spec.variables.size());
+            const ExampleVariable& variable = spec.variables.at(index);
+            QCOMPARE(item.firstChildElement("Name").text(), variable.name);
+            QCOMPARE(item.firstChildElement("Units").text(), variable.units);
+            QCOMPARE(item.firstChildElement("Description").text(), variable.description);
+            QCOMPARE(item.firstChildElement("Use").text(), variable.use);
         }
         QCOMPARE(index, names.size());
 
@@ -492,6 +526,60 @@ private slots:
         QCOMPARE(window->getProject()->getName(), QString("breastcancer"));
         QCOMPARE(window->getProject()->getDataSetWidget()->getVariablesNumber(), 31u);
         QVERIFY(waitForAssistantLine("setSource ./breast_cancer_diagnosis.html\n"));
+    }
+
+    // Not a check: with KYVERN_WRITE_EXAMPLES set, writes the shipped project
+    // files again from the data sources' names and uses through the editor's
+    // own pages, for when a page's element changes.
+    void writeExampleProjects()
+    {
+        if (!qEnvironmentVariableIsSet("KYVERN_WRITE_EXAMPLES")) QSKIP("KYVERN_WRITE_EXAMPLES not set");
+
+        for (const ExampleSpec& spec : exampleSpecs()) {
+            const QString source = QString(KYVERN_SOURCE_DIR) + "/examples/" + spec.name + "/" + spec.name;
+            QTemporaryDir folder;
+            const QString project = folder.filePath(spec.name + ".kvp");
+            QVERIFY(QFile::copy(source + ".dat", folder.filePath(spec.name + ".dat")));
+
+            QDomDocument document;
+            QDomElement root = document.createElement("KyvernDesignerProject");
+            root.setAttribute("Version", "1");
+            root.setAttribute("LearningTask", spec.learningTask);
+            document.appendChild(root);
+            QDomElement dataSet = document.createElement("DataSet");
+            root.appendChild(dataSet);
+            const auto append = [&document](QDomElement& parent, const QString& tag, const QString& text) {
+                QDomElement element = document.createElement(tag);
+                element.appendChild(document.createTextNode(text));
+                parent.appendChild(element);
+                return element;
+            };
+            append(dataSet, "DataFileName", spec.name + ".dat");
+            QDomElement variables = document.createElement("Variables");
+            dataSet.appendChild(variables);
+            append(variables, "VariablesNumber", QString::number(spec.variables.size()));
+            for (int i = 0; i < spec.variables.size(); ++i) {
+                QDomElement item = document.createElement("Item");
+                item.setAttribute("Index", i + 1);
+                variables.appendChild(item);
+                append(item, "Name", spec.variables.at(i).name);
+                append(item, "Units", spec.variables.at(i).units);
+                append(item, "Description", spec.variables.at(i).description);
+                append(item, "Use", spec.variables.at(i).use);
+            }
+            writeFile(project, document.toByteArray(1));
+
+            MainWindow editor;
+            editor.setExistingProject(project);
+            QVERIFY2(editor.getProject(), qPrintable(spec.name));
+            // As when the user moves through the variables table: the network
+            // page takes the names that the data set page now shows.
+            editor.getProject()->getDataSetWidget()->setVariablesInformationInteraction();
+            editor.getProject()->writeKVP();
+
+            QFile::remove(source + ".kvp");
+            QVERIFY(QFile::copy(project, source + ".kvp"));
+        }
     }
 };
 
