@@ -28,24 +28,29 @@ namespace {
 
 const QString fixtures = QStringLiteral(KYVERN_TEST_DATA_DIR "/neuralnetwork/");
 
-// An editor with a project in a folder of its own that holds a copy of one example data file.
+// The editor's main window with a new project, saved in a folder that holds a copy of one data file.
 struct Editor
 {
     Editor(const Project::LearningTask& task, const QString& folder)
         : window(new MainWindow)
     {
-        project = new Project(window.get());
-        project->setName("network");
-        project->setLocation(QDir(folder));
-        project->setLearningTask(task);
+        window->setNewProject("network", folder,
+                              task == Project::FunctionRegression ? "FunctionRegression" : "PatternRecognition");
+        project = window->getProject();
         page = project->getNeuralNetworkWidget();
     }
-    ~Editor() { delete project; }
 
     std::unique_ptr<MainWindow> window;
     Project* project = nullptr;
     NeuralNetworkWidget* page = nullptr;
 };
+
+QString fileText(const QString& name)
+{
+    QFile file(name);
+    file.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(file.readAll());
+}
 
 } // namespace
 
@@ -128,6 +133,7 @@ private slots:
 
         QTemporaryDir folder;
         QVERIFY(QFile::copy(fixtures + file, folder.filePath(file)));
+        const QString projectFile = folder.filePath("network.kvp");
         QString written;
         {
             Editor editor(task, folder.path());
@@ -143,21 +149,27 @@ private slots:
             if (auto* cell = qobject_cast<QLineEdit*>(page->getParametersTableWidget()->cellWidget(0, 1))) {
                 cell->setText("1.5e-3");
             }
-            written = editor.project->toKVP().toString();
+            editor.project->writeKVP();
+            QVERIFY(editor.project->getSaved());
+            written = fileText(projectFile);
         }
         QVERIFY(written.contains("<ScalingMethod>MeanStandardDeviation</ScalingMethod>"));
         QVERIFY(written.contains(QString("<Architecture>%1 %2 1</Architecture>")
                                      .arg(task == Project::FunctionRegression ? 3 : 2).arg(hiddenSize)));
 
-        Editor reopened(task, folder.path());
-        QDomDocument document;
-        QVERIFY(document.setContent(written));
-        reopened.project->fromKVP(document);
-        QCOMPARE(reopened.project->toKVP().toString(), written);
-        QCOMPARE(reopened.page->getMultilayerTableWidget()->rowCount(), 2);
+        // Open the saved file in a fresh editor and save it again.
+        MainWindow reopened;
+        reopened.setExistingProject(projectFile);
+        QVERIFY(reopened.getProject());
+        QVERIFY(reopened.getProject()->getSaved());
+        reopened.getProject()->writeKVP();
+        QCOMPARE(fileText(projectFile), written);
+
+        NeuralNetworkWidget* page = reopened.getProject()->getNeuralNetworkWidget();
+        QCOMPARE(page->getMultilayerTableWidget()->rowCount(), 2);
         if (hiddenSize == 300) {
-            QVERIFY(qobject_cast<QLabel*>(reopened.page->getParametersTableWidget()->cellWidget(0, 0)));
-            QCOMPARE(reopened.page->getParametersNumber(), 1501u);
+            QVERIFY(qobject_cast<QLabel*>(page->getParametersTableWidget()->cellWidget(0, 0)));
+            QCOMPARE(page->getParametersNumber(), 1501u);
         }
     }
 };
