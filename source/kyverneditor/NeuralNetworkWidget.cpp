@@ -31,3 +31,13 @@ void NeuralNetworkWidget::setProbabilisticSection(const QString&) {}
 unsigned NeuralNetworkWidget::getInputsNumber() const { return 0; }
 unsigned NeuralNetworkWidget::getOutputsNumber() const { return 0; }
 unsigned NeuralNetworkWidget::getParametersNumber() const { return 0; }
+QString NeuralNetworkWidget::getProbabilisticMethod() const { return QString(); }
+QString NeuralNetworkWidget::getLayersActivationFunction() const { return QString(); }
+QStringList NeuralNetworkWidget::getInputsNames() const { return {}; }
+QVector<double> NeuralNetworkWidget::getInputsMinimums() const { return {}; }
+QVector<double> NeuralNetworkWidget::getInputsMaximums() const { return {}; }
+void NeuralNetworkWidget::checkScalingTable(const QString&) {}
+void NeuralNetworkWidget::checkUnscalingTable(const QString&) {}
+void NeuralNetworkWidget::checkArchitecture(const QString&) {}
+void NeuralNetworkWidget::checkParametersTable(const QString&) {}
+void NeuralNetworkWidget::checkProbabilisticLayer(const QString&) {}

@@ -36,6 +36,17 @@ public:
     unsigned getInputsNumber() const;
     unsigned getOutputsNumber() const;
     unsigned getParametersNumber() const;
+    QString getProbabilisticMethod() const;
+    QString getLayersActivationFunction() const;
+    QStringList getInputsNames() const;
+    QVector<double> getInputsMinimums() const;
+    QVector<double> getInputsMaximums() const;
+
+    void checkScalingTable(const QString& taskName);
+    void checkUnscalingTable(const QString& taskName);
+    void checkArchitecture(const QString& taskName);
+    void checkParametersTable(const QString& taskName);
+    void checkProbabilisticLayer(const QString& taskName);
 
 private:
     Project* project = nullptr;

@@ -22,3 +22,9 @@ void PerformanceFunctionalWidget::clear() {}
 void PerformanceFunctionalWidget::setDefault() {}
 QString PerformanceFunctionalWidget::getObjectivePage() const { return "NO_OBJECTIVE"; }
 QString PerformanceFunctionalWidget::getRegularizationPage() const { return "NO_REGULARIZATION"; }
+void PerformanceFunctionalWidget::checkTrainingInstances(const QString&) const {}
+void PerformanceFunctionalWidget::checkGeneralizationInstances(const QString&) const {}
+void PerformanceFunctionalWidget::checkObjectiveRegularization(const QString&) const {}
+void PerformanceFunctionalWidget::checkMinkowskiParameter(const QString&) const {}
+void PerformanceFunctionalWidget::checkNeuralParametersNormWeight(const QString&) const {}
+void PerformanceFunctionalWidget::checkRootMinkowskiNeuralPagesError() {}

@@ -26,6 +26,15 @@ public:
 
     void setDefault();
 
+    void checkTrainingInstances(const QString& taskName) const;
+    void checkGeneralizationInstances(const QString& taskName) const;
+    void checkObjectiveRegularization(const QString& taskName) const;
+    void checkMinkowskiParameter(const QString& taskName) const;
+    void checkNeuralParametersNormWeight(const QString& taskName) const;
+
+public slots:
+    void checkRootMinkowskiNeuralPagesError();
+
 private:
     Project* project = nullptr;
 };

@@ -24,8 +24,19 @@ public:
     QString getInitPage() const;
     QString getMainPage() const;
 
+    void checkTrainingAlgorithms(const QString& taskName);
+    void checkRandomSearchParameters(const QString& taskName);
+    void checkEvolutionaryAlgorithmParameters(const QString& taskName);
+    void checkGradientDescentParameters(const QString& taskName);
+    void checkConjugateGradientParameters(const QString& taskName);
+    void checkQuasiNewtonMethodParameters(const QString& taskName);
+    void checkLevenbergMarquardtParameters(const QString& taskName);
+    void checkGeneralizationInstancesError(const QString& taskName);
+
 public slots:
     void checkGeneralizationInstancesWarning();
+    void checkLevenbergMarquardtPageError();
+    void checkPopulation();
 
 private:
     Project* project = nullptr;
