@@ -23,8 +23,11 @@ QLineEdit* createValueCell()
     cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cell->setFrame(false);
     auto* validator = new QDoubleValidator(-1e99, 1e99, 10, cell);
-    // Values are written with a point whatever the user's locale.
-    validator->setLocale(QLocale::c());
+    // Values are read with a point whatever the user's locale; a group
+    // separator would make the value read as 0.
+    QLocale locale = QLocale::c();
+    locale.setNumberOptions(QLocale::RejectGroupSeparator);
+    validator->setLocale(locale);
     cell->setValidator(validator);
     return cell;
 }
