@@ -26,9 +26,10 @@ inline QStringList& debugLines()
     return lines;
 }
 
-inline void recordDebugLine(QtMsgType, const QMessageLogContext&, const QString& message)
+// Only debug lines: the platform plugin's warnings are not the editor's log.
+inline void recordDebugLine(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
-    debugLines().append(message);
+    if (type == QtDebugMsg) debugLines().append(message);
 }
 
 // Lines of the "Editor output" tab; the panel's own tool buttons have no text.
