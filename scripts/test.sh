@@ -7,4 +7,4 @@ build=${KYVERN_BUILD_DIR:-$root/build}
 "$root/scripts/build.sh"
 cd "$build"
 # Tests that need a real X server start their own under xvfb-run.
-ctest --output-on-failure --parallel "$(nproc)"
+ctest --output-on-failure --parallel "${KYVERN_JOBS:-$(nproc)}"

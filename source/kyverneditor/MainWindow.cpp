@@ -1,61 +1,129 @@
 #include "MainWindow.h"
+#include "ui_MainWindow.h"
 
+#include "DataSetWidget.h"
+#include "Helpers.h"
+#include "NewProjectDialog.h"
 #include "OutputWidget.h"
 #include "Project.h"
 #include "StartPageWidget.h"
+#include "TaskManagerWidget.h"
 
+#include <QApplication>
 #include <QCloseEvent>
-#include <QDockWidget>
-#include <QTabWidget>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+#include <stdexcept>
+
+namespace {
+
+const char* const whiteBackground = "background-color: rgb(255, 255, 255);";
+const QString projectFileExtension = ".kvp";
+
+// The project name of a project file path: its file name without the
+// ".kvp" extension, so that "a.b.kvp" stays "a.b".
+QString projectNameOf(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    const QString name = info.fileName();
+    if (name.endsWith(projectFileExtension) && name.size() > projectFileExtension.size())
+        return name.left(name.size() - projectFileExtension.size());
+    return info.completeBaseName();
+}
+
+// A child's output chunk as text, up to its first zero byte.
+QString textUpToZeroByte(const QByteArray& bytes)
+{
+    const int end = bytes.indexOf('\0');
+    return QString::fromUtf8(end < 0 ? bytes : bytes.left(end));
+}
+
+}
 
 MainWindow::MainWindow(QWidget* parent)
-    : QMainWindow(parent)
+    : QMainWindow(parent), ui(new Ui::MainWindow)
 {
-    tabWidget = new QTabWidget(this);
-    setCentralWidget(tabWidget);
-    outputDockWidget = new QDockWidget("Output", this);
-    outputDockWidget->setObjectName("outputDockWidget");
-    taskManagerDockWidget = new QDockWidget("Task manager", this);
-    taskManagerDockWidget->setObjectName("taskManagerDockWidget");
-    addDockWidget(Qt::BottomDockWidgetArea, outputDockWidget);
-    addDockWidget(Qt::RightDockWidgetArea, taskManagerDockWidget);
+    ui->setupUi(this);
 
-    startPageWidget = new StartPageWidget(tabWidget);
+    majorVersion = 1;
+    minorVersion = 0;
+    patchVersion = 2;
+
+    QFile styleSheet(":/stylesheets/stylesheets/stylesheet.qss");
+    if (styleSheet.open(QIODevice::ReadOnly))
+        qApp->setStyleSheet(QString::fromLatin1(styleSheet.readAll()));
+
+    startPageWidget = new StartPageWidget(ui->tabWidget);
     startPageWidget->setMainWindow(this);
     setStartPage(true);
 
     outputWidget = new OutputWidget();
     outputWidget->setMainWindow(this);
-    outputDockWidget->setWidget(outputWidget);
-    outputDockWidget->hide();
-    taskManagerDockWidget->hide();
+
+    ui->taskManagerDockWidget->setAllowedAreas(Qt::AllDockWidgetAreas);
+    addDockWidget(Qt::RightDockWidgetArea, ui->taskManagerDockWidget);
+    ui->taskManagerDockWidget->setStyleSheet(whiteBackground);
+    ui->taskManagerDockWidget->hide();
+
+    ui->outputDockWidget->setAllowedAreas(Qt::AllDockWidgetAreas);
+    addDockWidget(Qt::BottomDockWidgetArea, ui->outputDockWidget);
+    ui->outputDockWidget->setWidget(outputWidget);
+    ui->outputDockWidget->hide();
+
+    engineProcess.setProcessChannelMode(QProcess::SeparateChannels);
+    viewerProcess.setProcessChannelMode(QProcess::SeparateChannels);
+
+    connect(&engineProcess, &QProcess::readyRead, this, &MainWindow::readEngineOutput);
+    connect(&engineProcess, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished),
+            this, &MainWindow::executeViewer);
+    connect(&viewerProcess, &QProcess::readyRead, this, &MainWindow::readViewerOutput);
+
     setWindowTitle(arrangeWindowTitle());
+    raise();
 }
 
 MainWindow::~MainWindow()
 {
+    // The process objects end their programs when they are destroyed, after
+    // this body; their last signals must not reach a half-destroyed window.
+    engineProcess.disconnect(this);
+    viewerProcess.disconnect(this);
+    closeProcesses();
+
     delete project;
+    project = nullptr;
     delete startPageWidget;
+    startPageWidget = nullptr;
+    delete outputWidget;
+    outputWidget = nullptr;
+    delete ui;
 }
 
 void MainWindow::setStartPage(const bool& show)
 {
-    const int index = tabWidget->indexOf(startPageWidget);
+    QTabWidget* tabs = ui->tabWidget;
+    const int index = tabs->indexOf(startPageWidget);
     if (show) {
-        if (index >= 0) tabWidget->removeTab(index);
-        tabWidget->insertTab(0, startPageWidget, QIcon(":/icons/icons/home.svg"), "Start page");
+        if (index >= 0) tabs->removeTab(index);
+        tabs->insertTab(0, startPageWidget, QIcon(":/icons/icons/home.svg"), "Start page");
     } else if (index >= 0) {
-        tabWidget->removeTab(index);
+        tabs->removeTab(index);
     }
 }
 
 QString MainWindow::arrangeWindowTitle() const
 {
-    return "Kyvern Designer - Editor";
+    const QString title = "Kyvern Designer - Editor";
+    if (!project) return title;
+    return project->getName() + (project->getSaved() ? " - " : "* - ") + title;
 }
-
-void MainWindow::setNewProject(const QString&, const QString&, const QString&) {}
-void MainWindow::setExistingProject(const QString&) {}
 
 Project* MainWindow::getProject() const { return project; }
 StartPageWidget* MainWindow::getStartPageWidget() const { return startPageWidget; }
@@ -63,11 +131,342 @@ OutputWidget* MainWindow::getOutputWidget() const { return outputWidget; }
 QProcess* MainWindow::getAssistantProcess() { return &assistantProcess; }
 QProcess* MainWindow::getEngineProcess() { return &engineProcess; }
 QProcess* MainWindow::getViewerProcess() { return &viewerProcess; }
-QDockWidget* MainWindow::getTaskManagerDockWidget() const { return taskManagerDockWidget; }
-QTabWidget* MainWindow::getTabWidget() const { return tabWidget; }
-QDockWidget* MainWindow::getOutputDockWidget() const { return outputDockWidget; }
+QDockWidget* MainWindow::getTaskManagerDockWidget() const { return ui->taskManagerDockWidget; }
+QTabWidget* MainWindow::getTabWidget() const { return ui->tabWidget; }
+QDockWidget* MainWindow::getOutputDockWidget() const { return ui->outputDockWidget; }
 
-void MainWindow::closeTabs(const unsigned& index) { tabWidget->removeTab(static_cast<int>(index)); }
+void MainWindow::closeTabs(const unsigned& index)
+{
+    ui->tabWidget->removeTab(static_cast<int>(index));
+}
+
+// Project commands
+
+QMessageBox::StandardButton MainWindow::askQuestion(const QString& title, const QString& text)
+{
+    return QMessageBox::question(this, title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                 QMessageBox::Cancel);
+}
+
+// Writes the open project; a page that cannot describe itself is reported
+// rather than let through the event loop. True when the file holds every edit.
+bool MainWindow::saveProjectFile()
+{
+    if (!project) return false;
+    try {
+        project->writeKVP();
+    } catch (const std::logic_error& error) {
+        qDebug() << "void MainWindow::saveProjectFile() exception: \n" << error.what();
+        outputWidget->writeErrorMessage("Error: Cannot write project file " + project->getProjectFileName()
+                                        + " to disc.");
+    }
+    return project && project->getSaved();
+}
+
+// Asks before the open project is discarded. Yes saves first; a save that
+// fails counts as Cancel so the unsaved work is never thrown away.
+bool MainWindow::closeProjectAfterQuestion(const QString& title, const QString& text)
+{
+    const QMessageBox::StandardButton answer = askQuestion(title, text);
+    // The engine's end can close the project while the question is shown.
+    if (!project) return answer != QMessageBox::Cancel;
+    if (answer == QMessageBox::Cancel) return false;
+    if (answer == QMessageBox::Yes) {
+        on_actionSaveProject_triggered();
+        if (project && !project->getSaved()) return false;
+    }
+    deleteProject();
+    return true;
+}
+
+void MainWindow::deleteProject()
+{
+    Project* closing = project;
+    project = nullptr;
+    delete closing;
+}
+
+void MainWindow::showNoProject()
+{
+    setWindowTitle(arrangeWindowTitle());
+    ui->taskManagerDockWidget->setStyleSheet(whiteBackground);
+    ui->taskManagerDockWidget->hide();
+}
+
+void MainWindow::on_actionNewProject_triggered()
+{
+    if (project && !closeProjectAfterQuestion("New project", "The current project will be closed. Save changes?"))
+        return;
+
+    NewProjectDialog dialog;
+    if (dialog.exec() != QDialog::Accepted) {
+        setStartPage(true);
+        if (!project) showNoProject();
+        return;
+    }
+
+    const QString name = dialog.getName();
+    outputWidget->writeInformationMessage("Setting project file " + name + "...");
+
+    const QString location = dialog.getLocation();
+    QString folder = location;
+    if (dialog.getCreateProjectDirectory()) {
+        QDir(location).mkdir(name);
+        folder = QDir(location).filePath(name);
+    }
+
+    // A new project never silently replaces the file of another one.
+    const QString fileName = QDir(folder).absoluteFilePath(name + projectFileExtension);
+    if (QFileInfo::exists(fileName)
+        && QMessageBox::question(this, "New project", "Project file " + fileName + " already exists. Replace it?",
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
+        setStartPage(true);
+        showNoProject();
+        return;
+    }
+
+    setNewProject(name, folder, dialog.getLearningTask());
+    outputWidget->writeDoneMessage();
+}
+
+void MainWindow::setNewProject(const QString& name, const QString& folder, const QString& learningTask)
+{
+    project = new Project(this);
+    project->setName(name);
+    project->setLocation(QDir(folder));
+    project->setLearningTask(learningTask);
+    saveProjectFile();
+}
+
+void MainWindow::on_actionOpenProject_triggered()
+{
+    if (project && !closeProjectAfterQuestion("Open project", "The current project will be closed. Save changes?"))
+        return;
+
+    const QString fileName = QFileDialog::getOpenFileName(this, "Open project", getDocumentsPath(),
+                                                          "Kyvern Designer Project Files (*.kvp)");
+    if (fileName.isEmpty()) {
+        setStartPage(true);
+        if (!project) showNoProject();
+        return;
+    }
+    setExistingProject(fileName);
+}
+
+void MainWindow::setExistingProject(const QString& fileName)
+{
+    const QString name = projectNameOf(fileName);
+    outputWidget->writeInformationMessage("Setting project file " + name + projectFileExtension + "...");
+
+    // A path that names no file leaves the open project as it is.
+    if (!QFileInfo(fileName).isFile()) {
+        try {
+            outputWidget->writeMissingProjectFileException(fileName);
+        } catch (const std::logic_error& error) {
+            qDebug() << "void MainWindow::setExistingProject(const QString&) exception: \n" << error.what();
+        }
+        return;
+    }
+
+    try {
+        if (project && project->getSaved()) {
+            deleteProject();
+            setWindowTitle(arrangeWindowTitle());
+        } else if (project) {
+            if (!closeProjectAfterQuestion("Open project", "Project " + project->getName()
+                                                               + " will be closed. Save changes?"))
+                return;
+        }
+
+        project = new Project(this);
+        project->setName(name);
+        project->setLocation(QFileInfo(fileName).absoluteDir());
+        project->readKVP();
+        outputWidget->writeDoneMessage();
+    } catch (const std::logic_error& error) {
+        qDebug() << "void MainWindow::setExistingProject(const QString&) exception: \n" << error.what();
+        deleteProject();
+        showNoProject();
+    }
+}
+
+void MainWindow::on_actionSaveProject_triggered()
+{
+    if (project && !project->getSaved()) saveProjectFile();
+}
+
+void MainWindow::on_actionSaveAs_triggered()
+{
+    if (!project) return;
+
+    const QString fileName = QFileDialog::getSaveFileName(this, "Save data file", getDocumentsPath(),
+                                                          "KVP Files (*.kvp);;");
+    if (fileName.isEmpty() || !project) return;
+
+    const QString name = projectNameOf(fileName);
+    const QString location = QFileInfo(fileName).absolutePath();
+    qDebug() << "name: " << name;
+    qDebug() << "location: " << location;
+
+    rebaseDataFileName(QDir(location));
+    project->setLocation(QDir(location));
+    project->setName(name);
+    saveProjectFile();
+}
+
+// The data file name is kept relative to the project folder; a project saved
+// into another folder must still reach the same data file.
+void MainWindow::rebaseDataFileName(const QDir& newLocation)
+{
+    DataSetWidget* dataSet = project->getDataSetWidget();
+    if (!dataSet) return;
+    const QString dataFileName = dataSet->getDataFileName();
+    if (dataFileName.isEmpty()) return;
+
+    const QString absoluteName = QDir::cleanPath(project->getLocation().absoluteFilePath(dataFileName));
+    const QString rebasedName = newLocation.relativeFilePath(absoluteName);
+    if (rebasedName == dataFileName) return;
+
+    auto* field = dataSet->findChild<QLineEdit*>("dataFileNameLineEdit");
+    if (!field) return;
+    const QSignalBlocker blocker(field);
+    field->setText(rebasedName);
+}
+
+void MainWindow::on_actionEditProjectDescription_triggered()
+{
+    if (!project) {
+        QMessageBox::information(this, "Information message",
+                                 "There is no project to assing description. Please create a project.",
+                                 QMessageBox::Ok);
+        return;
+    }
+
+    const QString blanks(20, ' ');
+    bool accepted = false;
+    const QString description = QInputDialog::getText(this, "Edition of project description",
+                                                      blanks + "Enter description for current project:" + blanks,
+                                                      QLineEdit::Normal, project->getDescription(), &accepted);
+    if (accepted && !description.isEmpty() && project) {
+        project->setDescription(description);
+        project->setSaved(false);
+    }
+}
+
+void MainWindow::on_actionCloseProject_triggered()
+{
+    if (!project) return;
+
+    if (engineProcess.isOpen()) {
+        viewerProcess.close();
+        // The engine keeps running while the question is shown; No and Cancel leave it alone.
+        if (askQuestion("Close project", "Kyvern Engine is running. Force quit?") != QMessageBox::Yes) return;
+        engineProcess.close();
+        viewerProcess.close();
+        outputWidget->cleanAllOutput();
+        ui->taskManagerDockWidget->hide();
+        ui->outputDockWidget->hide();
+        if (!project) return;
+    }
+
+    if (project->getSaved()) {
+        deleteProject();
+    } else if (!closeProjectAfterQuestion("Close project", "The current project will be closed. Save changes?")) {
+        return;
+    }
+
+    setStartPage(true);
+    setWindowTitle(arrangeWindowTitle());
+    ui->taskManagerDockWidget->setStyleSheet(whiteBackground);
+    ui->taskManagerDockWidget->hide();
+    ui->outputDockWidget->hide();
+    outputWidget->cleanOutput();
+}
+
+void MainWindow::on_actionExit_triggered()
+{
+    if (project && !project->getSaved()
+        && !closeProjectAfterQuestion("Exit Kyvern Designer - Editor", "Save actual project before exit?"))
+        return;
+
+    closeProcesses();
+    close();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (project && !project->getSaved()
+        && !closeProjectAfterQuestion("Exit Kyvern Designer - Editor", "Save actual project before exit?")) {
+        event->ignore();
+        return;
+    }
+
+    closeProcesses();
+    event->accept();
+}
+
+// Edit, view and help commands
+
+void MainWindow::on_actionUndo_triggered() {}
+void MainWindow::on_actionRedo_triggered() {}
+void MainWindow::on_actionCut_triggered() {}
+void MainWindow::on_actionCopy_triggered() {}
+void MainWindow::on_actionPaste_triggered() {}
+void MainWindow::on_actionDelete_triggered() {}
+void MainWindow::on_actionClear_triggered() {}
+void MainWindow::on_actionStartPage_triggered() {}
+void MainWindow::on_actionTaskManager_triggered() {}
+void MainWindow::on_actionOutput_triggered() {}
+void MainWindow::on_actionStandardBar_triggered() {}
+void MainWindow::on_actionComponentsBar_triggered() {}
+void MainWindow::on_actionEditBar_triggered() {}
+void MainWindow::on_actionNavigationBar_triggered() {}
+void MainWindow::on_actionDataSet_triggered() {}
+void MainWindow::on_actionNeuralNetwork_triggered() {}
+void MainWindow::on_actionPerformanceFunctional_triggered() {}
+void MainWindow::on_actionTrainingStrategy_triggered() {}
+void MainWindow::on_actionPreviousPage_triggered() {}
+void MainWindow::on_actionNextPage_triggered() {}
+void MainWindow::on_actionWebPage_triggered() {}
+void MainWindow::on_actionAbout_triggered() {}
+
+// Child processes
+
+void MainWindow::on_actionKyvernViewer_triggered()
+{
+    executeViewerByButton();
+}
+
+void MainWindow::on_actionKyvernAssistant_triggered() {}
+
 void MainWindow::executeEngine() {}
 
-void MainWindow::closeEvent(QCloseEvent* event) { event->accept(); }
+void MainWindow::readEngineOutput()
+{
+    if (!outputWidget) return;
+    outputWidget->writeEngineOutput(textUpToZeroByte(engineProcess.readAllStandardOutput()));
+}
+
+void MainWindow::readViewerOutput()
+{
+    if (!outputWidget) return;
+    outputWidget->writeViewerOutput(textUpToZeroByte(viewerProcess.readAllStandardOutput()));
+}
+
+void MainWindow::executeViewerByButton() {}
+
+void MainWindow::executeViewer(int, QProcess::ExitStatus)
+{
+    readEngineOutput();
+    // Closing or exiting deletes the project before the engine is closed,
+    // and closing the engine lands here at once.
+    if (!project) return;
+    if (TaskManagerWidget* taskManager = project->getTaskManagerWidget()) taskManager->setEnabled(true);
+}
+
+void MainWindow::closeProcesses()
+{
+    if (engineProcess.isOpen()) engineProcess.close();
+    if (viewerProcess.isOpen()) viewerProcess.close();
+    if (assistantProcess.isOpen()) assistantProcess.close();
+}

@@ -2,11 +2,13 @@
 #define MAINWINDOW_H
 
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QProcess>
 
 class Project;
 class StartPageWidget;
 class OutputWidget;
+class QDir;
 class QDockWidget;
 class QTabWidget;
 
@@ -29,6 +31,7 @@ public:
 
     void setNewProject(const QString& name, const QString& folder, const QString& learningTask);
     void setExistingProject(const QString& fileName);
+    void closeProcesses();
 
     Project* getProject() const;
     StartPageWidget* getStartPageWidget() const;
@@ -42,27 +45,71 @@ public:
 
 public slots:
     void closeTabs(const unsigned& index);
+
+    void on_actionNewProject_triggered();
+    void on_actionOpenProject_triggered();
+    void on_actionSaveProject_triggered();
+    void on_actionSaveAs_triggered();
+    void on_actionCloseProject_triggered();
+    void on_actionEditProjectDescription_triggered();
+    void on_actionExit_triggered();
+
+    void on_actionUndo_triggered();
+    void on_actionRedo_triggered();
+    void on_actionCut_triggered();
+    void on_actionCopy_triggered();
+    void on_actionPaste_triggered();
+    void on_actionDelete_triggered();
+    void on_actionClear_triggered();
+    void on_actionStartPage_triggered();
+    void on_actionTaskManager_triggered();
+    void on_actionOutput_triggered();
+
+    void on_actionKyvernViewer_triggered();
+
+    void on_actionStandardBar_triggered();
+    void on_actionComponentsBar_triggered();
+    void on_actionEditBar_triggered();
+    void on_actionNavigationBar_triggered();
+    void on_actionDataSet_triggered();
+    void on_actionNeuralNetwork_triggered();
+    void on_actionPerformanceFunctional_triggered();
+    void on_actionTrainingStrategy_triggered();
+    void on_actionPreviousPage_triggered();
+    void on_actionNextPage_triggered();
+
+    void on_actionKyvernAssistant_triggered();
+
+    void on_actionWebPage_triggered();
+    void on_actionAbout_triggered();
+
     void executeEngine();
+    void readEngineOutput();
+    void executeViewerByButton();
+    void executeViewer(int exitCode, QProcess::ExitStatus exitStatus);
+    void readViewerOutput();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    Ui::MainWindow* ui = nullptr;
+    QMessageBox::StandardButton askQuestion(const QString& title, const QString& text);
+    bool saveProjectFile();
+    bool closeProjectAfterQuestion(const QString& title, const QString& text);
+    void deleteProject();
+    void showNoProject();
+    void rebaseDataFileName(const QDir& newLocation);
+
+    Ui::MainWindow* ui;
     StartPageWidget* startPageWidget = nullptr;
     OutputWidget* outputWidget = nullptr;
     Project* project = nullptr;
-    unsigned majorVersion = 1;
+    unsigned majorVersion = 0;
     unsigned minorVersion = 0;
-    unsigned patchVersion = 2;
+    unsigned patchVersion = 0;
     QProcess assistantProcess;
     QProcess engineProcess;
     QProcess viewerProcess;
-
-    // Placeholders until the window's form lands.
-    QTabWidget* tabWidget = nullptr;
-    QDockWidget* outputDockWidget = nullptr;
-    QDockWidget* taskManagerDockWidget = nullptr;
 };
 
 #endif

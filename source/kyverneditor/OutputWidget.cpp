@@ -1,59 +1,248 @@
 #include "OutputWidget.h"
+#include "ui_OutputWidget.h"
 
 #include "MainWindow.h"
+#include "Project.h"
+#include "StartPageWidget.h"
+#include "TaskManagerWidget.h"
 
-#include <QVBoxLayout>
+#include <QDebug>
+#include <QProcess>
 #include <QPushButton>
+#include <QTabWidget>
 
 #include <stdexcept>
 
-// Placeholder until the output panel's form lands.
+namespace {
+
+const char* const lineStyleSheet = "color:black; border: 0; text-align: left;";
+
+enum PagePosition { DataSetPage = 0, NeuralNetworkPage, PerformanceFunctionalPage, TrainingStrategyPage };
+
+}
+
 OutputWidget::OutputWidget(QWidget* parent)
-    : QWidget(parent), ui(nullptr)
+    : QWidget(parent), ui(new Ui::OutputWidget)
 {
-    new QVBoxLayout(this);
+    ui->setupUi(this);
+    ui->scrollArea->setStyleSheet("background-color: rgb(255, 255, 255);");
+    ui->outputTabWidget->setCurrentIndex(0);
+    ui->stopPushButton->setEnabled(false);
+
+    connect(ui->cleanPushButton, &QPushButton::clicked, this, &OutputWidget::cleanOutput);
+    connect(ui->stopPushButton, &QPushButton::clicked, this, &OutputWidget::stopEngine);
+    connect(ui->previousPushButton, &QPushButton::clicked, this, &OutputWidget::goToPreviousOutput);
+    connect(ui->nextPushButton, &QPushButton::clicked, this, &OutputWidget::goToNextOutput);
 }
 
-OutputWidget::~OutputWidget() = default;
-
-void OutputWidget::setMainWindow(MainWindow* window) { mainWindow = window; }
-
-void OutputWidget::writeMessage(const QString& message, const QString& icon, QWidget*)
+OutputWidget::~OutputWidget()
 {
-    auto* line = new QPushButton(QIcon(icon), message, this);
-    line->setObjectName("messageLine");
-    layout()->addWidget(line);
+    delete ui;
 }
 
-void OutputWidget::writeInformationMessage(const QString& m, QWidget* p) { writeMessage(m, ":/icons/icons/information.svg", p); }
-void OutputWidget::writeWarningMessage(const QString& m, QWidget* p) { writeMessage(m, ":/icons/icons/warning.svg", p); }
-void OutputWidget::writeErrorMessage(const QString& m, QWidget* p) { writeMessage(m, ":/icons/icons/error.svg", p); }
-
-void OutputWidget::writeErrorMessageException(const QString& m, QWidget* p)
+void OutputWidget::setMainWindow(MainWindow* window)
 {
-    writeErrorMessage(m, p);
-    throw std::logic_error(m.toUtf8().toStdString());
+    mainWindow = window;
 }
 
-void OutputWidget::writeMissingDataFileException(const QString& n) { writeErrorMessageException("Error: Data file " + n + " does not exist."); }
-void OutputWidget::writeMissingOutputFileException(const QString& n) { writeErrorMessageException("Error: Output file " + n + " does not exist."); }
-void OutputWidget::writeMissingTasksFileException(const QString& n) { writeErrorMessageException("Error: Tasks file " + n + " does not exist."); }
-void OutputWidget::writeMissingProjectFileException(const QString& n) { writeErrorMessageException("Error: Project file " + n + " does not exist."); }
+void OutputWidget::writeMessage(const QString& message, const QString& iconName, QWidget* page)
+{
+    if (mainWindow) mainWindow->setStartPage(true);
+    showEditorOutput();
 
-void OutputWidget::writeDoneMessage() { writeInformationMessage("Done!"); }
-void OutputWidget::writeRunningTaskMessage(const QString& c, const QString& t) { writeInformationMessage("Running " + c + " task: " + t + "..."); }
+    auto* line = new QPushButton(QIcon(iconName), message, ui->scrollAreaWidgetContents);
+    line->setStyleSheet(lineStyleSheet);
 
-void OutputWidget::showEditorOutput() {}
-void OutputWidget::showEngineOutput() {}
-void OutputWidget::writeEngineOutput(const QString&) {}
-void OutputWidget::writeViewerOutput(const QString&) {}
-void OutputWidget::cleanOutput() {}
-void OutputWidget::cleanAllOutput() {}
-void OutputWidget::stopEngine() {}
-void OutputWidget::goToPreviousOutput() {}
-void OutputWidget::goToNextOutput() {}
-void OutputWidget::setDataSet() {}
-void OutputWidget::setNeuralNetwork() {}
-void OutputWidget::setPerformanceFunctional() {}
-void OutputWidget::setTrainingStrategy() {}
-void OutputWidget::setCurrentPage(int) {}
+    int position = DataSetPage;
+    if (page) {
+        line->setCheckable(true);
+        line->setCursor(Qt::PointingHandCursor);
+        position = mainWindow ? mainWindow->getTabWidget()->indexOf(page) : -1;
+        if (position >= 0 && isStartPageShown()) --position;
+    }
+
+    ui->gridLayout->addWidget(line, ui->gridLayout->count(), 0);
+    ui->gridLayout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    switch (position) {
+    case DataSetPage:
+        connect(line, &QPushButton::clicked, this, &OutputWidget::setDataSet);
+        break;
+    case NeuralNetworkPage:
+        connect(line, &QPushButton::clicked, this, &OutputWidget::setNeuralNetwork);
+        break;
+    case PerformanceFunctionalPage:
+        connect(line, &QPushButton::clicked, this, &OutputWidget::setPerformanceFunctional);
+        break;
+    case TrainingStrategyPage:
+        connect(line, &QPushButton::clicked, this, &OutputWidget::setTrainingStrategy);
+        break;
+    default:
+        qDebug() << "Error: void OutputWidget::writeMessage(const QString&, const QString&, QWidget*)\n"
+                    "The index of tabwidget does not exist.";
+        break;
+    }
+}
+
+void OutputWidget::writeInformationMessage(const QString& message, QWidget* page)
+{
+    writeMessage(message, ":/icons/icons/information.svg", page);
+}
+
+void OutputWidget::writeWarningMessage(const QString& message, QWidget* page)
+{
+    writeMessage(message, ":/icons/icons/warning.svg", page);
+}
+
+void OutputWidget::writeErrorMessage(const QString& message, QWidget* page)
+{
+    writeMessage(message, ":/icons/icons/error.svg", page);
+}
+
+void OutputWidget::writeErrorMessageException(const QString& message, QWidget* page)
+{
+    writeErrorMessage(message, page);
+    throw std::logic_error(message.toUtf8().toStdString());
+}
+
+void OutputWidget::writeMissingDataFileException(const QString& name)
+{
+    writeErrorMessageException("Error: Data file " + name + " does not exist.");
+}
+
+void OutputWidget::writeMissingOutputFileException(const QString& name)
+{
+    writeErrorMessageException("Error: Output file " + name + " does not exist.");
+}
+
+void OutputWidget::writeMissingTasksFileException(const QString& name)
+{
+    writeErrorMessageException("Error: Tasks file " + name + " does not exist.");
+}
+
+void OutputWidget::writeMissingProjectFileException(const QString& name)
+{
+    writeErrorMessageException("Error: Project file " + name + " does not exist.");
+}
+
+void OutputWidget::writeDoneMessage()
+{
+    writeInformationMessage("Done!");
+}
+
+void OutputWidget::writeRunningTaskMessage(const QString& component, const QString& task)
+{
+    writeInformationMessage("Running " + component + " task: " + task + "...");
+}
+
+void OutputWidget::showEditorOutput()
+{
+    ui->outputTabWidget->setCurrentWidget(ui->editorOutput);
+    ui->stopPushButton->setEnabled(false);
+}
+
+void OutputWidget::showEngineOutput()
+{
+    ui->outputTabWidget->setCurrentWidget(ui->engineOutput);
+    ui->stopPushButton->setEnabled(true);
+}
+
+void OutputWidget::writeEngineOutput(const QString& text)
+{
+    ui->enginePlainTextEdit->appendPlainText(text);
+    ui->enginePlainTextEdit->moveCursor(QTextCursor::End);
+}
+
+void OutputWidget::writeViewerOutput(const QString& text)
+{
+    ui->viewerPlainTextEdit->appendPlainText(text);
+    ui->viewerPlainTextEdit->moveCursor(QTextCursor::End);
+}
+
+void OutputWidget::cleanMessages()
+{
+    while (QLayoutItem* item = ui->gridLayout->takeAt(0)) {
+        if (QWidget* line = item->widget()) line->deleteLater();
+        delete item;
+    }
+}
+
+void OutputWidget::cleanOutput()
+{
+    QWidget* current = ui->outputTabWidget->currentWidget();
+    if (current == ui->editorOutput) {
+        cleanMessages();
+    } else if (current == ui->engineOutput) {
+        ui->enginePlainTextEdit->clear();
+    } else if (current == ui->viewerOutput) {
+        ui->viewerPlainTextEdit->clear();
+    }
+}
+
+void OutputWidget::cleanAllOutput()
+{
+    cleanMessages();
+    ui->enginePlainTextEdit->clear();
+    ui->viewerPlainTextEdit->clear();
+}
+
+void OutputWidget::stopEngine()
+{
+    // Closing a project during a run can leave Stop enabled with no project.
+    Project* project = mainWindow ? mainWindow->getProject() : nullptr;
+    if (project && project->getTaskManagerWidget()) project->getTaskManagerWidget()->setEnabled(true);
+
+    ui->stopPushButton->setEnabled(false);
+
+    if (!mainWindow) return;
+    QProcess* engine = mainWindow->getEngineProcess();
+    if (engine->isOpen()) {
+        engine->kill();
+        writeInformationMessage("The engine process has been closed by the user.");
+    }
+}
+
+void OutputWidget::goToPreviousOutput()
+{
+    const int index = ui->outputTabWidget->currentIndex();
+    if (index > 0) ui->outputTabWidget->setCurrentIndex(index - 1);
+}
+
+void OutputWidget::goToNextOutput()
+{
+    const int index = ui->outputTabWidget->currentIndex();
+    if (index < ui->outputTabWidget->count() - 1) ui->outputTabWidget->setCurrentIndex(index + 1);
+}
+
+bool OutputWidget::isStartPageShown() const
+{
+    return mainWindow && mainWindow->getTabWidget()->indexOf(mainWindow->getStartPageWidget()) >= 0;
+}
+
+void OutputWidget::showPage(int pagePosition)
+{
+    if (!mainWindow) return;
+    const int index = isStartPageShown() ? pagePosition + 1 : pagePosition;
+    QTabWidget* tabs = mainWindow->getTabWidget();
+    if (index < tabs->count()) tabs->setCurrentIndex(index);
+}
+
+void OutputWidget::setDataSet()
+{
+    showPage(DataSetPage);
+}
+
+void OutputWidget::setNeuralNetwork()
+{
+    showPage(NeuralNetworkPage);
+}
+
+void OutputWidget::setPerformanceFunctional()
+{
+    showPage(PerformanceFunctionalPage);
+}
+
+void OutputWidget::setTrainingStrategy()
+{
+    showPage(TrainingStrategyPage);
+}

@@ -4,13 +4,13 @@
 #include <QWidget>
 
 class MainWindow;
-class QPushButton;
 
 namespace Ui {
 class OutputWidget;
 }
 
-// The output panel: editor messages, engine output and viewer output.
+// The output panel: the editor's message lines, the engine's and the
+// viewer's standard output.
 class OutputWidget : public QWidget
 {
     Q_OBJECT
@@ -51,8 +51,10 @@ public slots:
     void setTrainingStrategy();
 
 private:
-    void writeMessage(const QString& message, const QString& icon, QWidget* page);
-    void setCurrentPage(int standardIndex);
+    void writeMessage(const QString& message, const QString& iconName, QWidget* page);
+    void cleanMessages();
+    bool isStartPageShown() const;
+    void showPage(int pagePosition);
 
     Ui::OutputWidget* ui;
     MainWindow* mainWindow = nullptr;

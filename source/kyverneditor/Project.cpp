@@ -3,21 +3,52 @@
 #include "DataSetWidget.h"
 #include "MainWindow.h"
 #include "NeuralNetworkWidget.h"
+#include "OutputWidget.h"
 #include "PerformanceFunctionalWidget.h"
 #include "TaskManagerWidget.h"
 #include "TrainingStrategyWidget.h"
 
-#include <QDockWidget>
-#include <QTabWidget>
 #include <QDebug>
+#include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTabWidget>
+#include <QTextStream>
 
 #include <stdexcept>
 
-// Placeholder: the project file reader and writer land with the project issue.
+namespace {
+
+// Names shared by the project file's writer and reader.
+const QString rootTag = "KyvernDesignerProject";
+const QString versionAttribute = "Version";
+const QString learningTaskAttribute = "LearningTask";
+const QString descriptionTag = "Description";
+const QString dataSetTag = "DataSet";
+const QString neuralNetworkTag = "NeuralNetwork";
+const QString performanceFunctionalTag = "PerformanceFunctional";
+const QString trainingStrategyTag = "TrainingStrategy";
+
+const QString functionRegressionText = "FunctionRegression";
+const QString patternRecognitionText = "PatternRecognition";
+
+// A page reads its element from a document of its own.
+QDomDocument copyIntoOwnDocument(const QDomElement& element)
+{
+    QDomDocument document;
+    document.appendChild(document.importNode(element, true));
+    return document;
+}
+
+}
 
 Project::Project() = default;
 
-Project::Project(MainWindow* window) : mainWindow(window) {}
+Project::Project(MainWindow* window)
+    : mainWindow(window)
+{
+}
 
 Project::~Project()
 {
@@ -41,33 +72,33 @@ QString Project::getProjectFileName() const { return location.absoluteFilePath(n
 bool Project::getSaved() const { return saved; }
 QString Project::getDescription() const { return description; }
 
-void Project::setMainWindow(MainWindow* w) { mainWindow = w; }
-void Project::setTaskManagerWidget(TaskManagerWidget* w) { taskManagerWidget = w; }
-void Project::setDataSetWidget(DataSetWidget* w) { dataSetWidget = w; }
-void Project::setNeuralNetworkWidget(NeuralNetworkWidget* w) { neuralNetworkWidget = w; }
-void Project::setPerformanceFunctionalWidget(PerformanceFunctionalWidget* w) { performanceFunctionalWidget = w; }
-void Project::setTrainingStrategyWidget(TrainingStrategyWidget* w) { trainingStrategyWidget = w; }
-void Project::setName(const QString& n) { name = n; }
-void Project::setLocation(const QDir& l) { location = l; }
-void Project::setDescription(const QString& d) { description = d; }
+void Project::setMainWindow(MainWindow* window) { mainWindow = window; }
+void Project::setTaskManagerWidget(TaskManagerWidget* widget) { taskManagerWidget = widget; }
+void Project::setDataSetWidget(DataSetWidget* widget) { dataSetWidget = widget; }
+void Project::setNeuralNetworkWidget(NeuralNetworkWidget* widget) { neuralNetworkWidget = widget; }
+void Project::setPerformanceFunctionalWidget(PerformanceFunctionalWidget* widget) { performanceFunctionalWidget = widget; }
+void Project::setTrainingStrategyWidget(TrainingStrategyWidget* widget) { trainingStrategyWidget = widget; }
+void Project::setName(const QString& newName) { name = newName; }
+void Project::setLocation(const QDir& newLocation) { location = newLocation; }
+void Project::setDescription(const QString& newDescription) { description = newDescription; }
 
-void Project::setLearningTask(const LearningTask& task)
+void Project::setLearningTask(const LearningTask& newLearningTask)
 {
-    learningTask = task;
-    if (task == FunctionRegression) {
+    learningTask = newLearningTask;
+    if (learningTask == FunctionRegression) {
         setFunctionRegressionComponents();
-    } else if (task == PatternRecognition) {
+    } else if (learningTask == PatternRecognition) {
         setPatternRecognitionComponents();
     } else {
-        qDebug() << "Unknown learning task";
+        qDebug() << "Error: void Project::setLearningTask(const Project::LearningTask&)\nUnknown learning task";
     }
 }
 
 void Project::setLearningTask(const QString& text)
 {
-    if (text == "FunctionRegression") {
+    if (text == functionRegressionText) {
         setLearningTask(FunctionRegression);
-    } else if (text == "PatternRecognition") {
+    } else if (text == patternRecognitionText) {
         setLearningTask(PatternRecognition);
     } else {
         qDebug() << "Error: void Project::setLearningTask(const QString&)\nUnknown learning task";
@@ -76,44 +107,192 @@ void Project::setLearningTask(const QString& text)
 
 QString Project::writeLearningTask() const
 {
-    if (learningTask == FunctionRegression) return "FunctionRegression";
-    if (learningTask == PatternRecognition) return "PatternRecognition";
+    if (learningTask == FunctionRegression) return functionRegressionText;
+    if (learningTask == PatternRecognition) return patternRecognitionText;
     throw std::logic_error("Kyvern Editor Exception:\nQString Project::writeLearningTask()\nUnknown learning task\n");
 }
 
 void Project::setComponents()
 {
+    const bool functionRegression = learningTask == FunctionRegression;
+
+    if (mainWindow) {
+        mainWindow->closeTabs(0);
+        mainWindow->getOutputDockWidget()->show();
+    }
+
     if (!taskManagerWidget) taskManagerWidget = new TaskManagerWidget();
     taskManagerWidget->setProject(this);
+    if (functionRegression)
+        taskManagerWidget->setPatternRecognitionTasksHidden(true);
+    else
+        taskManagerWidget->setFunctionRegressionTasksHidden(true);
+
+    if (mainWindow) {
+        QDockWidget* dock = mainWindow->getTaskManagerDockWidget();
+        dock->show();
+        dock->setWidget(taskManagerWidget);
+    }
+
     if (!dataSetWidget) dataSetWidget = new DataSetWidget();
     dataSetWidget->setProject(this);
     if (!neuralNetworkWidget) neuralNetworkWidget = new NeuralNetworkWidget();
     neuralNetworkWidget->setProject(this);
+    neuralNetworkWidget->setUnscalingLayerVisible(functionRegression);
+    neuralNetworkWidget->setProbabilisticLayerVisible(!functionRegression);
     if (!performanceFunctionalWidget) performanceFunctionalWidget = new PerformanceFunctionalWidget();
     performanceFunctionalWidget->setProject(this);
     if (!trainingStrategyWidget) trainingStrategyWidget = new TrainingStrategyWidget();
     trainingStrategyWidget->setProject(this);
+
     if (mainWindow) {
         QTabWidget* tabs = mainWindow->getTabWidget();
         tabs->insertTab(1, dataSetWidget, QIcon(":/icons/icons/data_set.svg"), "Data set");
         tabs->insertTab(2, neuralNetworkWidget, QIcon(":/icons/icons/neural_network.svg"), "Neural network");
-        tabs->insertTab(3, performanceFunctionalWidget, QIcon(":/icons/icons/performance_functional.svg"), "Performance functional");
-        tabs->insertTab(4, trainingStrategyWidget, QIcon(":/icons/icons/training_strategy.svg"), "Training strategy");
+        tabs->insertTab(3, performanceFunctionalWidget, QIcon(":/icons/icons/performance_functional.svg"),
+                        "Performance functional");
+        tabs->insertTab(4, trainingStrategyWidget, QIcon(":/icons/icons/training_strategy.svg"),
+                        "Training strategy");
     }
 }
 
-void Project::setFunctionRegressionComponents() { setComponents(); }
-void Project::setPatternRecognitionComponents() { setComponents(); }
-
-void Project::setSaved(const bool& flag)
+void Project::setFunctionRegressionComponents()
 {
-    saved = flag;
+    setComponents();
+}
+
+void Project::setPatternRecognitionComponents()
+{
+    setComponents();
+}
+
+void Project::setSaved(const bool& newSaved)
+{
+    saved = newSaved;
     if (mainWindow) mainWindow->setWindowTitle(mainWindow->arrangeWindowTitle());
 }
 
-void Project::clear() { setSaved(false); }
+void Project::clear()
+{
+    if (dataSetWidget) dataSetWidget->clearVariablesInformation();
+    if (neuralNetworkWidget) neuralNetworkWidget->clear();
+    if (performanceFunctionalWidget) performanceFunctionalWidget->clear();
+    if (trainingStrategyWidget) trainingStrategyWidget->clear();
+    setSaved(false);
+}
 
-QDomDocument Project::toKVP() const { return QDomDocument(); }
-void Project::writeKVP() {}
-void Project::fromKVP(const QDomDocument&) {}
-void Project::readKVP() {}
+QDomDocument Project::toKVP() const
+{
+    QDomDocument document;
+    document.appendChild(document.createProcessingInstruction("xml", "version='1.0'"));
+
+    QDomElement root = document.createElement(rootTag);
+    document.appendChild(root);
+    root.setAttribute(versionAttribute, 1.0);
+    root.setAttribute(learningTaskAttribute, writeLearningTask());
+
+    if (!description.isEmpty()) {
+        QDomElement descriptionElement = document.createElement(descriptionTag);
+        descriptionElement.appendChild(document.createTextNode(description));
+        root.appendChild(descriptionElement);
+    }
+
+    if (dataSetWidget) root.appendChild(document.importNode(dataSetWidget->toXML().documentElement(), true));
+    if (neuralNetworkWidget)
+        root.appendChild(document.importNode(neuralNetworkWidget->toXML().documentElement(), true));
+    if (performanceFunctionalWidget)
+        root.appendChild(document.importNode(performanceFunctionalWidget->toXML().documentElement(), true));
+    if (trainingStrategyWidget)
+        root.appendChild(document.importNode(trainingStrategyWidget->toXML().documentElement(), true));
+
+    return document;
+}
+
+void Project::writeKVP()
+{
+    // The whole document is built before the file is touched: a page that
+    // throws leaves the old file as it was.
+    const QString text = toKVP().toString(1);
+    const QString fileName = getProjectFileName();
+
+    QSaveFile file(fileName);
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Text);
+    if (written) {
+        QTextStream stream(&file);
+        stream.setCodec("UTF-8");
+        stream << text;
+        stream.flush();
+        written = stream.status() == QTextStream::Ok && file.commit();
+    }
+
+    if (!written) {
+        const QString message = "Error: Cannot write project file " + fileName + " to disc.";
+        try {
+            if (mainWindow) mainWindow->getOutputWidget()->writeErrorMessageException(message);
+            throw std::logic_error(message.toStdString());
+        } catch (const std::logic_error& error) {
+            qDebug() << "void Project::writeKVP() exception: \n" << error.what();
+        }
+        return;
+    }
+
+    setSaved(true);
+}
+
+void Project::throwReadError(const QString& message) const
+{
+    if (mainWindow) mainWindow->getOutputWidget()->writeErrorMessageException(message);
+    throw std::logic_error(message.toStdString());
+}
+
+void Project::readKVP()
+{
+    const QString fileName = getProjectFileName();
+
+    if (!QFileInfo::exists(fileName)) {
+        if (mainWindow) mainWindow->getOutputWidget()->writeMissingProjectFileException(fileName);
+        throw std::logic_error(("Error: Project file " + fileName + " does not exist.").toStdString());
+    }
+
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throwReadError("Error: Cannot open project file " + fileName + " for reading. Load process aborted.");
+
+    QDomDocument document;
+    if (!document.setContent(&file)) {
+        file.close();
+        throwReadError("Error: " + fileName + " is not a valid project file. Load process aborted.");
+    }
+    file.close();
+
+    fromKVP(document);
+    setSaved(true);
+}
+
+void Project::fromKVP(const QDomDocument& document)
+{
+    const QDomElement root = document.firstChildElement(rootTag);
+    if (root.isNull()) throwReadError("Error: Invalid contents in project document.");
+
+    const QString learningTaskText = root.attribute(learningTaskAttribute);
+    if (learningTaskText != functionRegressionText && learningTaskText != patternRecognitionText)
+        throwReadError("Error: Invalid contents in project document.");
+    setLearningTask(learningTaskText);
+
+    const QDomElement descriptionElement = root.firstChildElement(descriptionTag);
+    if (!descriptionElement.isNull()) description = descriptionElement.text();
+
+    const QDomElement dataSetElement = root.firstChildElement(dataSetTag);
+    if (!dataSetElement.isNull()) dataSetWidget->fromXML(copyIntoOwnDocument(dataSetElement));
+
+    const QDomElement neuralNetworkElement = root.firstChildElement(neuralNetworkTag);
+    if (!neuralNetworkElement.isNull()) neuralNetworkWidget->fromXML(copyIntoOwnDocument(neuralNetworkElement));
+
+    const QDomElement performanceFunctionalElement = root.firstChildElement(performanceFunctionalTag);
+    if (!performanceFunctionalElement.isNull())
+        performanceFunctionalWidget->fromXML(copyIntoOwnDocument(performanceFunctionalElement));
+
+    const QDomElement trainingStrategyElement = root.firstChildElement(trainingStrategyTag);
+    if (!trainingStrategyElement.isNull())
+        trainingStrategyWidget->fromXML(copyIntoOwnDocument(trainingStrategyElement));
+}

@@ -62,6 +62,7 @@ public:
 
 private:
     void setComponents();
+    [[noreturn]] void throwReadError(const QString& message) const;
 
     MainWindow* mainWindow = nullptr;
     TaskManagerWidget* taskManagerWidget = nullptr;

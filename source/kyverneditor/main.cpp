@@ -1,12 +1,31 @@
+#include "CommandLine.h"
 #include "MainWindow.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QHash>
+#include <QTextCodec>
+#include <QTextStream>
 
 int main(int argc, char* argv[])
 {
+    // XML attributes are kept in a hash: a fixed seed writes them in the same
+    // order on every run, so saved files differ only where the project does.
+    qSetGlobalQHashSeed(0);
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+
+    QTextStream out(stdout);
+    if (!checkCommandLine(argc, out)) return 1;
+
     Q_INIT_RESOURCE(editor);
     QApplication application(argc, argv);
     MainWindow mainWindow;
     mainWindow.showMaximized();
+
+    // Relative paths on the command line and the child programs are taken
+    // from the program's own folder.
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    if (argc == 2) openCommandLineProject(mainWindow, QString::fromUtf8(argv[1]));
+
     return application.exec();
 }

@@ -10,6 +10,12 @@ class TestHelpers : public QObject
     Q_OBJECT
 
 private slots:
+    // Nothing seeds the generator: every run starts from the same state.
+    void initTestCase()
+    {
+        QCOMPARE(RandomGenerator::next(), 41u);
+    }
+
     void tableHeight_data()
     {
         QTest::addColumn<unsigned>("rows");
@@ -79,6 +85,42 @@ private slots:
         QCOMPARE(first, second);
         // The classic sequence from seed 1.
         QCOMPARE(first, (QVector<unsigned>{41, 18467, 6334, 26500, 19169}));
+    }
+
+    void reversedRangeStaysBetween()
+    {
+        RandomGenerator::seed();
+        for (int i = 0; i < 10000; ++i) {
+            const double value = calculateRandomUniform(1.0, -1.0);
+            QVERIFY(value <= 1.0);
+            QVERIFY(value > -1.0);
+        }
+    }
+
+    void shuffleDrawsOneNumberPerSwap_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("empty") << 0;
+        QTest::newRow("one") << 1;
+        QTest::newRow("five") << 5;
+    }
+
+    void shuffleDrawsOneNumberPerSwap()
+    {
+        QFETCH(int, size);
+        QStringList list;
+        for (int i = 0; i < size; ++i) list << QString::number(i);
+        RandomGenerator::seed();
+        const QStringList shuffled = shuffleStringList(list);
+        const unsigned next = RandomGenerator::next();
+        RandomGenerator::seed();
+        for (int i = 1; i < size; ++i) RandomGenerator::next();
+        QCOMPARE(next, RandomGenerator::next());
+        QStringList sorted = shuffled;
+        sorted.sort();
+        QStringList expected = list;
+        expected.sort();
+        QCOMPARE(sorted, expected);
     }
 
     void shuffleKeepsTheStrings()

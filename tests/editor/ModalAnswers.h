@@ -1,0 +1,72 @@
+#ifndef MODALANSWERS_H
+#define MODALANSWERS_H
+
+// Answers the modal dialogs that a test provokes, one handler per dialog in
+// the order they open, and records what each message box said.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QQueue>
+#include <QTimer>
+
+#include <functional>
+
+class ModalAnswers : public QObject
+{
+public:
+    using Handler = std::function<void(QWidget*)>;
+
+    ModalAnswers()
+    {
+        timer.setInterval(5);
+        connect(&timer, &QTimer::timeout, this, &ModalAnswers::poll);
+        timer.start();
+    }
+
+    // Clicks the given button of the next message box.
+    void button(QMessageBox::StandardButton answer)
+    {
+        handlers.enqueue([this, answer](QWidget* widget) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (!box) {
+                unexpected << widget->metaObject()->className();
+                if (auto* dialog = qobject_cast<QDialog*>(widget)) dialog->reject();
+                return;
+            }
+            titles << box->windowTitle();
+            texts << box->text();
+            box->button(answer)->click();
+        });
+    }
+
+    void handle(const Handler& handler) { handlers.enqueue(handler); }
+
+    int pending() const { return handlers.size(); }
+
+    QStringList titles;
+    QStringList texts;
+    QStringList unexpected;
+
+private:
+    void poll()
+    {
+        QWidget* widget = QApplication::activeModalWidget();
+        if (!widget || widget == last || !widget->isVisible()) return;
+        last = widget;
+        if (handlers.isEmpty()) {
+            unexpected << widget->metaObject()->className();
+            if (auto* dialog = qobject_cast<QDialog*>(widget)) dialog->reject();
+            return;
+        }
+        handlers.dequeue()(widget);
+    }
+
+    QTimer timer;
+    QQueue<Handler> handlers;
+    QPointer<QWidget> last;
+};
+
+#endif

@@ -1,0 +1,376 @@
+#include "MainWindow.h"
+#include "OutputWidget.h"
+#include "Project.h"
+#include "StartPageWidget.h"
+#include "DataSetWidget.h"
+#include "NeuralNetworkWidget.h"
+#include "PerformanceFunctionalWidget.h"
+#include "TaskManagerWidget.h"
+#include "TrainingStrategyWidget.h"
+
+#include <QtTest>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <memory>
+#include <stdexcept>
+
+class TestOutputWidget : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir folder;
+
+    // The message lines: buttons with text (the panel's own buttons have none).
+    static QList<QPushButton*> lines(OutputWidget* output)
+    {
+        QList<QPushButton*> result;
+        for (QPushButton* button : output->findChildren<QPushButton*>())
+            if (!button->text().isEmpty()) result << button;
+        return result;
+    }
+
+    static QStringList lineTexts(OutputWidget* output)
+    {
+        QStringList texts;
+        for (QPushButton* line : lines(output)) texts << line->text();
+        return texts;
+    }
+
+    static void flushDeletes()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A window with an open project; the tabs are start page and the four pages.
+    std::unique_ptr<MainWindow> windowWithProject()
+    {
+        auto window = std::make_unique<MainWindow>();
+        window->setNewProject("panel", folder.path(), "FunctionRegression");
+        window->getOutputWidget()->writeDoneMessage();
+        return window;
+    }
+
+    static QTabWidget* outputTabs(MainWindow& window)
+    {
+        return window.getOutputWidget()->findChild<QTabWidget*>("outputTabWidget");
+    }
+
+    static QPushButton* stopButton(MainWindow& window)
+    {
+        return window.getOutputWidget()->findChild<QPushButton*>("stopPushButton");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Q_INIT_RESOURCE(editor);
+        QVERIFY(folder.isValid());
+    }
+
+    void form()
+    {
+        MainWindow window;
+        OutputWidget* output = window.getOutputWidget();
+        QCOMPARE(output->objectName(), QString("OutputWidget"));
+        QTabWidget* tabs = outputTabs(window);
+        QCOMPARE(tabs->count(), 3);
+        QCOMPARE(tabs->tabText(0), QString("Editor output"));
+        QCOMPARE(tabs->tabText(1), QString("Engine output"));
+        QCOMPARE(tabs->tabText(2), QString("Viewer output"));
+        QCOMPARE(tabs->tabPosition(), QTabWidget::South);
+        QCOMPARE(tabs->currentIndex(), 0);
+        QVERIFY(!stopButton(window)->isEnabled());
+        const QStringList tips = {"Clear output", "Stop engine", "Back to previous output", "Forward to next output"};
+        const QStringList names = {"cleanPushButton", "stopPushButton", "previousPushButton", "nextPushButton"};
+        for (int i = 0; i < names.size(); ++i) {
+            auto* button = output->findChild<QPushButton*>(names[i]);
+            QVERIFY(button);
+            QCOMPARE(button->toolTip(), tips[i]);
+            QVERIFY(button->text().isEmpty());
+            QCOMPARE(button->size(), QSize(40, 20));
+        }
+        QVERIFY(lines(output).isEmpty());
+    }
+
+    void linesAreWrittenAsGiven()
+    {
+        MainWindow window;
+        OutputWidget* output = window.getOutputWidget();
+        output->writeInformationMessage("Setting project file x...");
+        output->writeWarningMessage("Warning: careful");
+        output->writeErrorMessage("Error: first line\nsecond line");
+        output->writeRunningTaskMessage("Data set", "Report data set");
+        output->writeDoneMessage();
+        QCOMPARE(lineTexts(output), QStringList({"Setting project file x...", "Warning: careful",
+                                                 "Error: first line\nsecond line",
+                                                 "Running Data set task: Report data set...", "Done!"}));
+        for (QPushButton* line : lines(output)) {
+            QVERIFY(!line->isCheckable());
+            QCOMPARE(line->cursor().shape(), Qt::ArrowCursor);
+            QCOMPARE(line->styleSheet(), QString("color:black; border: 0; text-align: left;"));
+        }
+    }
+
+    void exceptionWritersThrowTheLine_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("error") << 0 << "Error: something \u00e9";
+        QTest::newRow("data") << 1 << "Error: Data file d.dat does not exist.";
+        QTest::newRow("output") << 2 << "Error: Output file o.kvo does not exist.";
+        QTest::newRow("tasks") << 3 << "Error: Tasks file t.kvt does not exist.";
+        QTest::newRow("project") << 4 << "Error: Project file p.kvp does not exist.";
+    }
+
+    void exceptionWritersThrowTheLine()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        MainWindow window;
+        OutputWidget* output = window.getOutputWidget();
+        try {
+            switch (kind) {
+            case 0: output->writeErrorMessageException(text);
+            case 1: output->writeMissingDataFileException("d.dat");
+            case 2: output->writeMissingOutputFileException("o.kvo");
+            case 3: output->writeMissingTasksFileException("t.kvt");
+            default: output->writeMissingProjectFileException("p.kvp");
+            }
+        } catch (const std::logic_error& error) {
+            QCOMPARE(QString::fromUtf8(error.what()), text);
+            QCOMPARE(lineTexts(output), QStringList({text}));
+            return;
+        }
+        QFAIL("no exception");
+    }
+
+    // Building the pages takes the start page out; the next line puts it back.
+    void lineBringsBackTheStartPage()
+    {
+        MainWindow window;
+        window.setNewProject("panel", folder.path(), "FunctionRegression");
+        QTabWidget* tabs = window.getTabWidget();
+        QCOMPARE(tabs->count(), 4);
+        QCOMPARE(tabs->indexOf(window.getStartPageWidget()), -1);
+        QCOMPARE(tabs->currentIndex(), 0);
+
+        outputTabs(window)->setCurrentIndex(2);
+        window.getOutputWidget()->showEngineOutput();
+        QVERIFY(stopButton(window)->isEnabled());
+
+        window.getOutputWidget()->writeWarningMessage("Warning: x");
+        QCOMPARE(tabs->count(), 5);
+        QCOMPARE(tabs->indexOf(window.getStartPageWidget()), 0);
+        QCOMPARE(tabs->currentWidget(), static_cast<QWidget*>(window.getProject()->getDataSetWidget()));
+        QCOMPARE(outputTabs(window)->currentIndex(), 0);
+        QVERIFY(!stopButton(window)->isEnabled());
+    }
+
+    void startPageInFrontStaysTabZero()
+    {
+        auto window = windowWithProject();
+        QTabWidget* tabs = window->getTabWidget();
+        tabs->setCurrentIndex(0);
+        window->getOutputWidget()->writeInformationMessage("again");
+        QCOMPARE(tabs->indexOf(window->getStartPageWidget()), 0);
+        QCOMPARE(tabs->count(), 5);
+        QCOMPARE(tabs->currentWidget(), static_cast<QWidget*>(window->getProject()->getDataSetWidget()));
+    }
+
+    void pageLinks_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("startPage");
+        const char* names[] = {"data set", "neural network", "performance functional", "training strategy"};
+        for (int page = 0; page < 4; ++page) {
+            QTest::newRow(QByteArray(names[page]) + " with start page") << page << true;
+            QTest::newRow(QByteArray(names[page]) + " without start page") << page << false;
+        }
+    }
+
+    void pageLinks()
+    {
+        QFETCH(int, page);
+        QFETCH(bool, startPage);
+        auto window = windowWithProject();
+        Project* project = window->getProject();
+        QWidget* pages[] = {project->getDataSetWidget(), project->getNeuralNetworkWidget(),
+                            project->getPerformanceFunctionalWidget(), project->getTrainingStrategyWidget()};
+        OutputWidget* output = window->getOutputWidget();
+        output->writeErrorMessage("Error: linked", pages[page]);
+        QPushButton* line = lines(output).last();
+        QVERIFY(line->isCheckable());
+        QCOMPARE(line->cursor().shape(), Qt::PointingHandCursor);
+
+        QTabWidget* tabs = window->getTabWidget();
+        if (!startPage) window->setStartPage(false);
+        tabs->setCurrentWidget(startPage ? static_cast<QWidget*>(window->getStartPageWidget())
+                                         : pages[(page + 1) % 4]);
+        QTest::mouseClick(line, Qt::LeftButton);
+        QCOMPARE(tabs->currentWidget(), pages[page]);
+        QVERIFY(line->isChecked());
+        QTest::mouseClick(line, Qt::LeftButton);
+        QVERIFY(!line->isChecked());
+    }
+
+    void plainLineShowsDataSet()
+    {
+        auto window = windowWithProject();
+        QTabWidget* tabs = window->getTabWidget();
+        tabs->setCurrentIndex(3);
+        QTest::mouseClick(lines(window->getOutputWidget()).last(), Qt::LeftButton);
+        QCOMPARE(tabs->currentWidget(), static_cast<QWidget*>(window->getProject()->getDataSetWidget()));
+
+        MainWindow empty;
+        empty.getOutputWidget()->writeDoneMessage();
+        QTest::mouseClick(lines(empty.getOutputWidget()).last(), Qt::LeftButton);
+        QCOMPARE(empty.getTabWidget()->currentIndex(), 0);
+        QCOMPARE(empty.getTabWidget()->count(), 1);
+    }
+
+    void lineForAnotherWidgetHasNoLink()
+    {
+        auto window = windowWithProject();
+        QTabWidget* tabs = window->getTabWidget();
+        tabs->setCurrentIndex(3);
+        QWidget stranger;
+        window->getOutputWidget()->writeWarningMessage("Warning: stray", &stranger);
+        QTest::mouseClick(lines(window->getOutputWidget()).last(), Qt::LeftButton);
+        QCOMPARE(tabs->currentIndex(), 3);
+    }
+
+    void processOutput()
+    {
+        MainWindow window;
+        OutputWidget* output = window.getOutputWidget();
+        auto* engine = output->findChild<QPlainTextEdit*>("enginePlainTextEdit");
+        auto* viewer = output->findChild<QPlainTextEdit*>("viewerPlainTextEdit");
+        output->writeEngineOutput("first");
+        output->writeEngineOutput("second\nthird");
+        output->writeViewerOutput("viewer");
+        QCOMPARE(engine->toPlainText(), QString("first\nsecond\nthird"));
+        QCOMPARE(viewer->toPlainText(), QString("viewer"));
+        QVERIFY(engine->textCursor().atEnd());
+        QCOMPARE(outputTabs(window)->currentIndex(), 0);
+    }
+
+    void engineOutputStopsAtAZeroByte()
+    {
+        MainWindow window;
+        QProcess* engine = window.getEngineProcess();
+        engine->start("/usr/bin/printf", {"shown\\000dropped"});
+        QVERIFY(engine->waitForFinished(5000));
+        auto* text = window.getOutputWidget()->findChild<QPlainTextEdit*>("enginePlainTextEdit");
+        QTRY_VERIFY(text->toPlainText().startsWith("shown"));
+        QVERIFY(!text->toPlainText().contains("dropped"));
+        QCOMPARE(outputTabs(window)->currentIndex(), 0);
+    }
+
+    void cleanActsOnTheCurrentTab_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::newRow("editor") << 0;
+        QTest::newRow("engine") << 1;
+        QTest::newRow("viewer") << 2;
+    }
+
+    void cleanActsOnTheCurrentTab()
+    {
+        QFETCH(int, tab);
+        MainWindow window;
+        OutputWidget* output = window.getOutputWidget();
+        output->writeInformationMessage("line");
+        output->writeEngineOutput("engine");
+        output->writeViewerOutput("viewer");
+        outputTabs(window)->setCurrentIndex(tab);
+        QTest::mouseClick(output->findChild<QPushButton*>("cleanPushButton"), Qt::LeftButton);
+        flushDeletes();
+        QCOMPARE(lines(output).isEmpty(), tab == 0);
+        QCOMPARE(output->findChild<QPlainTextEdit*>("enginePlainTextEdit")->toPlainText().isEmpty(), tab == 1);
+        QCOMPARE(output->findChild<QPlainTextEdit*>("viewerPlainTextEdit")->toPlainText().isEmpty(), tab == 2);
+        QCOMPARE(outputTabs(window)->currentIndex(), tab);
+
+        output->writeInformationMessage("after");
+        QCOMPARE(lineTexts(output).last(), QString("after"));
+    }
+
+    void cleanAllEmptiesEverything()
+    {
+        MainWindow window;
+        OutputWidget* output = window.getOutputWidget();
+        output->writeInformationMessage("a");
+        output->writeErrorMessage("b");
+        output->writeEngineOutput("engine");
+        output->writeViewerOutput("viewer");
+        output->showEngineOutput();
+        output->cleanAllOutput();
+        flushDeletes();
+        QVERIFY(lines(output).isEmpty());
+        QVERIFY(output->findChild<QPlainTextEdit*>("enginePlainTextEdit")->toPlainText().isEmpty());
+        QVERIFY(output->findChild<QPlainTextEdit*>("viewerPlainTextEdit")->toPlainText().isEmpty());
+        QCOMPARE(outputTabs(window)->currentIndex(), 1);
+        QVERIFY(stopButton(window)->isEnabled());
+    }
+
+    void previousAndNextDoNotWrap()
+    {
+        MainWindow window;
+        OutputWidget* output = window.getOutputWidget();
+        auto* previous = output->findChild<QPushButton*>("previousPushButton");
+        auto* next = output->findChild<QPushButton*>("nextPushButton");
+        QTest::mouseClick(previous, Qt::LeftButton);
+        QCOMPARE(outputTabs(window)->currentIndex(), 0);
+        QTest::mouseClick(next, Qt::LeftButton);
+        QTest::mouseClick(next, Qt::LeftButton);
+        QCOMPARE(outputTabs(window)->currentIndex(), 2);
+        QTest::mouseClick(next, Qt::LeftButton);
+        QCOMPARE(outputTabs(window)->currentIndex(), 2);
+        QTest::mouseClick(previous, Qt::LeftButton);
+        QCOMPARE(outputTabs(window)->currentIndex(), 1);
+    }
+
+    void stopKillsARunningEngine()
+    {
+        auto window = windowWithProject();
+        TaskManagerWidget* taskManager = window->getProject()->getTaskManagerWidget();
+        taskManager->setEnabled(false);
+        OutputWidget* output = window->getOutputWidget();
+        output->showEngineOutput();
+
+        QProcess* engine = window->getEngineProcess();
+        engine->start("/bin/sleep", {"30"});
+        QVERIFY(engine->waitForStarted());
+        QTest::mouseClick(stopButton(*window), Qt::LeftButton);
+        QVERIFY(engine->waitForFinished(5000));
+        QCOMPARE(engine->exitStatus(), QProcess::CrashExit);
+        QCOMPARE(lineTexts(output).last(), QString("The engine process has been closed by the user."));
+        QCOMPARE(outputTabs(*window)->currentIndex(), 0);
+        QVERIFY(!stopButton(*window)->isEnabled());
+        QVERIFY(taskManager->isEnabled());
+    }
+
+    void stopWithoutEngineOnlyEnablesTheTaskManager()
+    {
+        auto window = windowWithProject();
+        TaskManagerWidget* taskManager = window->getProject()->getTaskManagerWidget();
+        taskManager->setEnabled(false);
+        OutputWidget* output = window->getOutputWidget();
+        const int before = lines(output).size();
+        output->showEngineOutput();
+        output->stopEngine();
+        QVERIFY(taskManager->isEnabled());
+        QVERIFY(!stopButton(*window)->isEnabled());
+        QCOMPARE(lines(output).size(), before);
+        QCOMPARE(outputTabs(*window)->currentIndex(), 1);
+
+        MainWindow empty;
+        empty.getOutputWidget()->showEngineOutput();
+        empty.getOutputWidget()->stopEngine();
+        QVERIFY(!stopButton(empty)->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestOutputWidget)
+#include "test_outputwidget.moc"

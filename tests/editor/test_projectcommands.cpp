@@ -1,0 +1,597 @@
+#include "DataSetWidget.h"
+#include "MainWindow.h"
+#include "OutputWidget.h"
+#include "Project.h"
+#include "StartPageWidget.h"
+#include "TaskManagerWidget.h"
+
+#include "ModalAnswers.h"
+
+#include <QtTest>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <memory>
+
+namespace {
+
+enum Command { NewProject, OpenProject, SetExistingProject, CloseProject, Exit, CloseEvent };
+
+const QString closedQuestion = "The current project will be closed. Save changes?";
+const QString exitTitle = "Exit Kyvern Designer - Editor";
+const QString exitQuestion = "Save actual project before exit?";
+
+}
+
+class TestProjectCommands : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir home;
+    QString projects;
+
+    static QStringList lineTexts(MainWindow& window)
+    {
+        QStringList texts;
+        for (QPushButton* button : window.getOutputWidget()->findChildren<QPushButton*>())
+            if (!button->text().isEmpty()) texts << button->text();
+        return texts;
+    }
+
+    static QByteArray contents(const QString& fileName)
+    {
+        QFile file(fileName);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // A shown window whose project "work" has an edit that is not on disc yet.
+    std::unique_ptr<MainWindow> unsavedWindow(const QString& name = "work")
+    {
+        auto window = std::make_unique<MainWindow>();
+        window->show();
+        window->setNewProject(name, projects, "FunctionRegression");
+        window->getProject()->setDescription("changed");
+        window->getProject()->setSaved(false);
+        return window;
+    }
+
+    QString fileOf(const QString& name) const { return projects + "/" + name + ".kvp"; }
+
+    bool onDisc(const QString& name) const { return contents(fileOf(name)).contains("<Description>changed"); }
+
+    static void run(MainWindow& window, Command command, const QString& argument = QString())
+    {
+        switch (command) {
+        case NewProject: window.on_actionNewProject_triggered(); break;
+        case OpenProject: window.on_actionOpenProject_triggered(); break;
+        case SetExistingProject: window.setExistingProject(argument); break;
+        case CloseProject: window.on_actionCloseProject_triggered(); break;
+        case Exit: window.on_actionExit_triggered(); break;
+        case CloseEvent: window.close(); break;
+        }
+    }
+
+    static void rejectDialog(QWidget* widget)
+    {
+        auto* dialog = qobject_cast<QDialog*>(widget);
+        QVERIFY(dialog);
+        dialog->reject();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Q_INIT_RESOURCE(editor);
+        QVERIFY(home.isValid());
+        qputenv("HOME", home.path().toUtf8());
+        projects = home.path() + "/Documents";
+        QVERIFY(QDir().mkpath(projects));
+        QApplication::setQuitOnLastWindowClosed(false);
+    }
+
+    void questions_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        const struct {
+            Command command;
+            const char* name;
+            QString title;
+            QString text;
+        } commands[] = {
+            {NewProject, "new", "New project", closedQuestion},
+            {OpenProject, "open", "Open project", closedQuestion},
+            {SetExistingProject, "open file", "Open project", "Project work will be closed. Save changes?"},
+            {CloseProject, "close", "Close project", closedQuestion},
+            {Exit, "exit", exitTitle, exitQuestion},
+            {CloseEvent, "close event", exitTitle, exitQuestion},
+        };
+        const struct {
+            QMessageBox::StandardButton button;
+            const char* name;
+        } answers[] = {{QMessageBox::Yes, "yes"}, {QMessageBox::No, "no"}, {QMessageBox::Cancel, "cancel"}};
+        for (const auto& command : commands)
+            for (const auto& answer : answers)
+                QTest::newRow(QByteArray(command.name) + " " + answer.name)
+                    << int(command.command) << int(answer.button) << command.title << command.text;
+    }
+
+    void questions()
+    {
+        QFETCH(int, command);
+        QFETCH(int, answer);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        auto window = unsavedWindow();
+        Project* before = window->getProject();
+        const QString other = projects + "/other.kvp";
+        QFile::remove(other);
+        if (command == SetExistingProject) {
+            MainWindow writer;
+            writer.setNewProject("other", projects, "PatternRecognition");
+        }
+
+        ModalAnswers answers;
+        answers.button(QMessageBox::StandardButton(answer));
+        const bool goesOn = answer != QMessageBox::Cancel;
+        if (goesOn && (command == NewProject || command == OpenProject)) answers.handle(rejectDialog);
+        run(*window, Command(command), other);
+        QCOMPARE(answers.pending(), 0);
+        QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(",")));
+        QCOMPARE(answers.titles, QStringList({title}));
+        QCOMPARE(answers.texts, QStringList({text}));
+
+        QCOMPARE(onDisc("work"), answer == QMessageBox::Yes);
+        if (!goesOn) {
+            QCOMPARE(window->getProject(), before);
+            QVERIFY(!before->getSaved());
+            QVERIFY(window->isVisible());
+            QCOMPARE(window->windowTitle(), QString("work* - Kyvern Designer - Editor"));
+            return;
+        }
+        if (command == SetExistingProject) {
+            QVERIFY(window->getProject());
+            QCOMPARE(window->getProject()->getName(), QString("other"));
+            QCOMPARE(window->getProject()->getLearningTask(), Project::PatternRecognition);
+            QCOMPARE(lineTexts(*window).last(), QString("Done!"));
+            return;
+        }
+        QCOMPARE(window->getProject(), static_cast<Project*>(nullptr));
+        QCOMPARE(window->isVisible(), command != Exit && command != CloseEvent);
+        if (command != Exit && command != CloseEvent) {
+            QCOMPARE(window->windowTitle(), QString("Kyvern Designer - Editor"));
+            QCOMPARE(window->getTabWidget()->indexOf(window->getStartPageWidget()), 0);
+            QCOMPARE(window->getTabWidget()->count(), 1);
+            QVERIFY(window->getTaskManagerDockWidget()->isHidden());
+        }
+    }
+
+    // A Yes whose save fails must not discard the project.
+    void failedSaveCountsAsCancel_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::newRow("new") << int(NewProject);
+        QTest::newRow("open") << int(OpenProject);
+        QTest::newRow("open file") << int(SetExistingProject);
+        QTest::newRow("close") << int(CloseProject);
+        QTest::newRow("exit") << int(Exit);
+        QTest::newRow("close event") << int(CloseEvent);
+    }
+
+    void failedSaveCountsAsCancel()
+    {
+        QFETCH(int, command);
+        auto window = unsavedWindow();
+        Project* before = window->getProject();
+        before->setLocation(QDir(projects + "/gone/away"));
+        MainWindow writer;
+        writer.setNewProject("other", projects, "PatternRecognition");
+
+        ModalAnswers answers;
+        answers.button(QMessageBox::Yes);
+        run(*window, Command(command), projects + "/other.kvp");
+        QCOMPARE(answers.pending(), 0);
+        QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(",")));
+        QCOMPARE(window->getProject(), before);
+        QVERIFY(!before->getSaved());
+        QVERIFY(window->isVisible());
+        QCOMPARE(lineTexts(*window).last(),
+                 "Error: Cannot write project file " + projects + "/gone/away/work.kvp to disc.");
+    }
+
+    void savedProjectAsksOnlyNewAndOpen_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("new") << int(NewProject) << true;
+        QTest::newRow("open") << int(OpenProject) << true;
+        QTest::newRow("open file") << int(SetExistingProject) << false;
+        QTest::newRow("close") << int(CloseProject) << false;
+        QTest::newRow("exit") << int(Exit) << false;
+        QTest::newRow("close event") << int(CloseEvent) << false;
+    }
+
+    void savedProjectAsksOnlyNewAndOpen()
+    {
+        QFETCH(int, command);
+        QFETCH(bool, asks);
+        auto window = unsavedWindow();
+        window->getProject()->writeKVP();
+        QVERIFY(window->getProject()->getSaved());
+
+        ModalAnswers answers;
+        if (asks) {
+            answers.button(QMessageBox::No);
+            answers.handle(rejectDialog);
+        }
+        run(*window, Command(command), fileOf("work"));
+        QCOMPARE(answers.pending(), 0);
+        QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(",")));
+        // Exit and the close event leave a saved project to the window's destructor.
+        const bool leaving = command == Exit || command == CloseEvent;
+        QCOMPARE(window->getProject() != nullptr, command == SetExistingProject || leaving);
+        QCOMPARE(window->isVisible(), !leaving);
+    }
+
+    void newProjectCreatesItsFolderAndFile()
+    {
+        MainWindow window;
+        window.show();
+        window.getOutputWidget()->writeInformationMessage("earlier");
+        QVERIFY(QDir(projects).mkpath("Fresh"));
+
+        ModalAnswers answers;
+        answers.handle([this](QWidget* widget) {
+            QCOMPARE(widget->objectName(), QString("NewProjectDialog"));
+            widget->findChild<QLineEdit*>("nameLineEdit")->setText("Fresh");
+            widget->findChild<QLineEdit*>("locationLineEdit")->setText(projects);
+            widget->findChild<QCheckBox*>("createDirectoryCheckBox")->setChecked(true);
+            widget->findChild<QDialogButtonBox*>("okCancelButtonBox")->button(QDialogButtonBox::Ok)->click();
+        });
+        window.on_actionNewProject_triggered();
+        QCOMPARE(answers.pending(), 0);
+        QVERIFY(answers.unexpected.isEmpty());
+
+        QVERIFY(QFile::exists(projects + "/Fresh/Fresh.kvp"));
+        QCOMPARE(window.getProject()->getName(), QString("Fresh"));
+        QVERIFY(window.getProject()->getSaved());
+        QCOMPARE(window.windowTitle(), QString("Fresh - Kyvern Designer - Editor"));
+        QCOMPARE(lineTexts(window), QStringList({"earlier", "Setting project file Fresh...", "Done!"}));
+        QTabWidget* tabs = window.getTabWidget();
+        QCOMPARE(tabs->count(), 5);
+        QCOMPARE(tabs->indexOf(window.getStartPageWidget()), 0);
+        QCOMPARE(tabs->currentIndex(), 1);
+        QVERIFY(window.getTaskManagerDockWidget()->isVisible());
+        QVERIFY(window.getOutputDockWidget()->isVisible());
+    }
+
+    void newProjectAsksBeforeReplacingAFile_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("replace") << int(QMessageBox::Yes);
+        QTest::newRow("keep") << int(QMessageBox::No);
+    }
+
+    void newProjectAsksBeforeReplacingAFile()
+    {
+        QFETCH(int, answer);
+        {
+            auto first = unsavedWindow("twice");
+            first->getProject()->writeKVP();
+        }
+        const QByteArray before = contents(fileOf("twice"));
+        QVERIFY(before.contains("changed"));
+
+        MainWindow window;
+        ModalAnswers answers;
+        answers.handle([this](QWidget* widget) {
+            widget->findChild<QLineEdit*>("nameLineEdit")->setText("twice");
+            widget->findChild<QLineEdit*>("locationLineEdit")->setText(projects);
+            widget->findChild<QDialogButtonBox*>("okCancelButtonBox")->button(QDialogButtonBox::Ok)->click();
+        });
+        answers.button(QMessageBox::StandardButton(answer));
+        window.on_actionNewProject_triggered();
+        QCOMPARE(answers.pending(), 0);
+        QCOMPARE(answers.texts, QStringList({"Project file " + fileOf("twice") + " already exists. Replace it?"}));
+        QCOMPARE(window.getProject() != nullptr, answer == QMessageBox::Yes);
+        QCOMPARE(contents(fileOf("twice")) == before, answer == QMessageBox::No);
+    }
+
+    void openProjectThroughTheFileDialog()
+    {
+        {
+            MainWindow writer;
+            writer.setNewProject("picked", projects, "PatternRecognition");
+        }
+        MainWindow window;
+        window.show();
+        ModalAnswers answers;
+        answers.handle([this](QWidget* widget) {
+            auto* chooser = qobject_cast<QFileDialog*>(widget);
+            QVERIFY(chooser);
+            QCOMPARE(chooser->windowTitle(), QString("Open project"));
+            QCOMPARE(chooser->directory().absolutePath(), projects);
+            QCOMPARE(chooser->nameFilters(), QStringList({"Kyvern Designer Project Files (*.kvp)"}));
+            chooser->selectFile(fileOf("picked"));
+            static_cast<QDialog*>(chooser)->accept();
+        });
+        window.on_actionOpenProject_triggered();
+        QCOMPARE(answers.pending(), 0);
+        QVERIFY(window.getProject());
+        QCOMPARE(window.getProject()->getName(), QString("picked"));
+        QVERIFY(window.getProject()->getSaved());
+        QCOMPARE(lineTexts(window), QStringList({"Setting project file picked.kvp...", "Done!"}));
+    }
+
+    void severalDotsKeepTheirName()
+    {
+        {
+            MainWindow writer;
+            writer.setNewProject("a.b", projects, "FunctionRegression");
+            QVERIFY(QFile::exists(projects + "/a.b.kvp"));
+        }
+        QFile::remove(projects + "/a.kvp");
+        MainWindow window;
+        window.setExistingProject(projects + "/a.b.kvp");
+        QVERIFY(window.getProject());
+        QCOMPARE(window.getProject()->getName(), QString("a.b"));
+        QCOMPARE(lineTexts(window), QStringList({"Setting project file a.b.kvp...", "Done!"}));
+        QVERIFY(!QFile::exists(projects + "/a.kvp"));
+    }
+
+    // A path that names no file must not cost the open project.
+    void missingFileKeepsTheOpenProject()
+    {
+        auto window = unsavedWindow();
+        Project* before = window->getProject();
+        ModalAnswers answers;
+        window->setExistingProject("/no/such.kvp");
+        QTest::qWait(20);
+        QVERIFY(answers.unexpected.isEmpty());
+        QCOMPARE(window->getProject(), before);
+        QVERIFY(!before->getSaved());
+        QCOMPARE(lineTexts(*window).mid(lineTexts(*window).size() - 2),
+                 QStringList({"Setting project file such.kvp...", "Error: Project file /no/such.kvp does not exist."}));
+    }
+
+    void failedOpenLeavesNoProject()
+    {
+        QFile broken(projects + "/broken.kvp");
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("<KyvernDesignerProject LearningTask=\"Other\"/>");
+        broken.close();
+        MainWindow window;
+        window.setExistingProject(broken.fileName());
+        QCOMPARE(window.getProject(), static_cast<Project*>(nullptr));
+        QCOMPARE(window.windowTitle(), QString("Kyvern Designer - Editor"));
+        QCOMPARE(lineTexts(window), QStringList({"Setting project file broken.kvp...",
+                                                 "Error: Invalid contents in project document."}));
+    }
+
+    void saveProject()
+    {
+        MainWindow empty;
+        empty.on_actionSaveProject_triggered();
+        QCOMPARE(empty.getProject(), static_cast<Project*>(nullptr));
+
+        auto window = unsavedWindow();
+        window->on_actionSaveProject_triggered();
+        QVERIFY(window->getProject()->getSaved());
+        QVERIFY(onDisc("work"));
+        QCOMPARE(window->windowTitle(), QString("work - Kyvern Designer - Editor"));
+        QFile::remove(fileOf("work"));
+        window->on_actionSaveProject_triggered();
+        QVERIFY(!QFile::exists(fileOf("work")));
+    }
+
+    void saveAsWritesTheNewFileOnly()
+    {
+        QVERIFY(QDir(projects).mkpath("elsewhere"));
+        auto window = unsavedWindow();
+        const QByteArray oldFile = contents(fileOf("work"));
+        ModalAnswers answers;
+        const QString target = projects + "/elsewhere/copy.v2.kvp";
+        answers.handle([this, target](QWidget* widget) {
+            auto* chooser = qobject_cast<QFileDialog*>(widget);
+            QVERIFY(chooser);
+            QCOMPARE(chooser->windowTitle(), QString("Save data file"));
+            QCOMPARE(chooser->directory().absolutePath(), projects);
+            chooser->selectFile(target);
+            static_cast<QDialog*>(chooser)->accept();
+        });
+        window->on_actionSaveAs_triggered();
+        QCOMPARE(answers.pending(), 0);
+        QCOMPARE(window->getProject()->getName(), QString("copy.v2"));
+        QCOMPARE(window->getProject()->getLocation().absolutePath(), projects + "/elsewhere");
+        QVERIFY(window->getProject()->getSaved());
+        QVERIFY(contents(target).contains("<Description>changed"));
+        QCOMPARE(contents(fileOf("work")), oldFile);
+        QVERIFY(!QFile::exists(projects + "/elsewhere/copy.kvp"));
+        QCOMPARE(window->windowTitle(), QString("copy.v2 - Kyvern Designer - Editor"));
+    }
+
+    // The data file name is relative to the project folder, so Save as into
+    // another folder re-expresses it against the new one.
+    void saveAsReexpressesTheDataFileName()
+    {
+        QVERIFY(QDir(projects).mkpath("moved/deeper"));
+        auto window = unsavedWindow();
+        DataSetWidget* dataSet = window->getProject()->getDataSetWidget();
+        auto* field = dataSet->findChild<QLineEdit*>("dataFileNameLineEdit");
+        if (!field) QSKIP("the data set page has no data file field");
+        field->setText("data/iris.dat");
+
+        ModalAnswers answers;
+        const QString target = projects + "/moved/deeper/moved.kvp";
+        answers.handle([target](QWidget* widget) {
+            auto* chooser = qobject_cast<QFileDialog*>(widget);
+            QVERIFY(chooser);
+            chooser->selectFile(target);
+            static_cast<QDialog*>(chooser)->accept();
+        });
+        window->on_actionSaveAs_triggered();
+        QCOMPARE(answers.pending(), 0);
+        QCOMPARE(dataSet->getDataFileName(), QString("../../data/iris.dat"));
+        QVERIFY(contents(target).contains("<DataFileName>../../data/iris.dat</DataFileName>"));
+        QCOMPARE(QDir::cleanPath(window->getProject()->getLocation().absoluteFilePath(dataSet->getDataFileName())),
+                 projects + "/data/iris.dat");
+    }
+
+    void saveAsCancelledChangesNothing()
+    {
+        auto window = unsavedWindow();
+        ModalAnswers answers;
+        answers.handle(rejectDialog);
+        window->on_actionSaveAs_triggered();
+        QCOMPARE(answers.pending(), 0);
+        QCOMPARE(window->getProject()->getName(), QString("work"));
+        QVERIFY(!window->getProject()->getSaved());
+    }
+
+    void description_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("accepted") << true << "Iris flowers" << "Iris flowers";
+        QTest::newRow("empty") << true << "" << "old";
+        QTest::newRow("cancelled") << false << "Iris flowers" << "old";
+    }
+
+    void description()
+    {
+        QFETCH(bool, accept);
+        QFETCH(QString, typed);
+        QFETCH(QString, description);
+        auto window = unsavedWindow();
+        window->getProject()->setDescription("old");
+        window->getProject()->setSaved(true);
+        ModalAnswers answers;
+        answers.handle([accept, typed](QWidget* widget) {
+            auto* input = qobject_cast<QInputDialog*>(widget);
+            QVERIFY(input);
+            QCOMPARE(input->windowTitle(), QString("Edition of project description"));
+            QCOMPARE(input->labelText(), QString(20, ' ') + "Enter description for current project:" + QString(20, ' '));
+            QCOMPARE(input->textValue(), QString("old"));
+            input->setTextValue(typed);
+            if (accept) input->accept(); else input->reject();
+        });
+        window->on_actionEditProjectDescription_triggered();
+        QCOMPARE(answers.pending(), 0);
+        QCOMPARE(window->getProject()->getDescription(), description);
+        QCOMPARE(window->getProject()->getSaved(), description == "old");
+    }
+
+    void descriptionWithoutProject()
+    {
+        MainWindow window;
+        ModalAnswers answers;
+        answers.button(QMessageBox::Ok);
+        window.on_actionEditProjectDescription_triggered();
+        QCOMPARE(answers.pending(), 0);
+        QCOMPARE(answers.titles, QStringList({"Information message"}));
+        QCOMPARE(answers.texts, QStringList({"There is no project to assing description. Please create a project."}));
+    }
+
+    void closeProjectRestoresTheEmptyLook()
+    {
+        auto window = unsavedWindow();
+        window->getProject()->writeKVP();
+        window->getOutputWidget()->writeInformationMessage("line");
+        window->on_actionCloseProject_triggered();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(window->getProject(), static_cast<Project*>(nullptr));
+        QVERIFY(lineTexts(*window).isEmpty());
+        QVERIFY(window->getOutputDockWidget()->isHidden());
+        QVERIFY(window->getTaskManagerDockWidget()->isHidden());
+        QCOMPARE(window->getTaskManagerDockWidget()->styleSheet(), QString("background-color: rgb(255, 255, 255);"));
+    }
+
+    void closeWhileTheEngineRuns_data()
+    {
+        QTest::addColumn<int>("forceQuit");
+        QTest::addColumn<int>("save");
+        QTest::newRow("yes then cancel") << int(QMessageBox::Yes) << int(QMessageBox::Cancel);
+        QTest::newRow("yes then no") << int(QMessageBox::Yes) << int(QMessageBox::No);
+        QTest::newRow("no") << int(QMessageBox::No) << 0;
+        QTest::newRow("cancel") << int(QMessageBox::Cancel) << 0;
+    }
+
+    void closeWhileTheEngineRuns()
+    {
+        QFETCH(int, forceQuit);
+        QFETCH(int, save);
+        auto window = unsavedWindow();
+        window->getOutputWidget()->writeEngineOutput("engine text");
+        QProcess* engine = window->getEngineProcess();
+        engine->start("/bin/sleep", {"30"});
+        QVERIFY(engine->waitForStarted());
+
+        ModalAnswers answers;
+        answers.button(QMessageBox::StandardButton(forceQuit));
+        if (save) answers.button(QMessageBox::StandardButton(save));
+        window->on_actionCloseProject_triggered();
+        QCOMPARE(answers.pending(), 0);
+        QCOMPARE(answers.texts.first(), QString("Kyvern Engine is running. Force quit?"));
+
+        const bool quit = forceQuit == QMessageBox::Yes;
+        QCOMPARE(engine->state() == QProcess::Running, !quit);
+        QCOMPARE(window->getProject() != nullptr, !quit || save == QMessageBox::Cancel);
+        if (quit) {
+            QVERIFY(window->getOutputDockWidget()->isHidden());
+            QVERIFY(window->getTaskManagerDockWidget()->isHidden());
+        }
+        engine->kill();
+        engine->waitForFinished();
+    }
+
+    // Exit deletes the project before it closes the children, and closing a
+    // child reports its end at once.
+    void exitWithARunningEngine_data()
+    {
+        QTest::addColumn<bool>("byEvent");
+        QTest::newRow("exit") << false;
+        QTest::newRow("close event") << true;
+    }
+
+    void exitWithARunningEngine()
+    {
+        QFETCH(bool, byEvent);
+        auto window = unsavedWindow();
+        window->getProject()->getTaskManagerWidget()->setEnabled(false);
+        QProcess* engine = window->getEngineProcess();
+        QProcess* viewer = window->getViewerProcess();
+        engine->start("/bin/sleep", {"30"});
+        viewer->start("/bin/sleep", {"30"});
+        QVERIFY(engine->waitForStarted() && viewer->waitForStarted());
+
+        ModalAnswers answers;
+        answers.button(QMessageBox::No);
+        run(*window, byEvent ? CloseEvent : Exit);
+        QCOMPARE(answers.pending(), 0);
+        QCOMPARE(answers.texts, QStringList({exitQuestion}));
+        QVERIFY(!window->isVisible());
+        QCOMPARE(engine->state(), QProcess::NotRunning);
+        QCOMPARE(viewer->state(), QProcess::NotRunning);
+        QCOMPARE(window->getProject(), static_cast<Project*>(nullptr));
+    }
+
+    void destroyingTheWindowWithRunningChildren()
+    {
+        auto window = unsavedWindow();
+        window->getEngineProcess()->start("/bin/sleep", {"30"});
+        QVERIFY(window->getEngineProcess()->waitForStarted());
+        window.reset();
+    }
+};
+
+QTEST_MAIN(TestProjectCommands)
+#include "test_projectcommands.moc"
