@@ -67,18 +67,18 @@ inline QByteArray readFixture(const QString& name)
     return readFile(QString(KYVERN_TEST_DATA_DIR) + "/taskmanager/" + name);
 }
 
-// A project named "iris" in a folder of its own, inside a main window.
+// A new project named "iris" in a folder of its own, opened in a main window
+// as the new-project command opens it (so its file is written and saved).
 class ProjectFixture
 {
 public:
     explicit ProjectFixture(Project::LearningTask learningTask, const QString& name = "iris")
     {
-        project = new Project(&window);
-        project->setName(name);
-        project->setLocation(QDir(folder.path()));
-        project->setLearningTask(learningTask);
+        window.setNewProject(name, folder.path(),
+                             learningTask == Project::FunctionRegression ? "FunctionRegression"
+                                                                         : "PatternRecognition");
+        project = window.getProject();
     }
-    ~ProjectFixture() { delete project; }
 
     TaskManagerWidget* taskManager() const { return project->getTaskManagerWidget(); }
     OutputWidget* output() const { return window.getOutputWidget(); }
