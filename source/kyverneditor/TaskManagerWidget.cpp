@@ -232,7 +232,8 @@ void TaskManagerWidget::selectAction(QTreeWidgetItem* item)
 
 bool TaskManagerWidget::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ui->taksManagerWidget && event->type() == QEvent::KeyPress) {
+    // Filters see events before the tree does, also while it is disabled.
+    if (watched == ui->taksManagerWidget && event->type() == QEvent::KeyPress && ui->taksManagerWidget->isEnabled()) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Enter || key == Qt::Key_Return) {
             selectAction(ui->taksManagerWidget->currentItem());

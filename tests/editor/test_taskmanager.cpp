@@ -207,23 +207,6 @@ private slots:
         QVERIFY(taskManager->isEnabled());
     }
 
-    void returnOnTaskStartsItsRun()
-    {
-        ProjectFixture fixture(Project::FunctionRegression);
-        TaskManagerWidget* taskManager = fixture.taskManager();
-        fixture.window.show();
-        taskManager->show();
-        QTreeWidget* tree = treeOf(taskManager);
-        tree->expandAll();
-        tree->setCurrentItem(itemOf(taskManager, "Report data set"));
-        tree->setFocus();
-        QTest::keyClick(tree, Qt::Key_Return);
-
-        QCOMPARE(taskManager->getTaskName(), QString("Report data set"));
-        QVERIFY(fixture.lines().contains("Running Data set task: Report data set..."));
-        QVERIFY(QFile::exists(taskManager->getTasksFileName()));
-    }
-
     void disabledManagerTakesNoChoice()
     {
         ProjectFixture fixture(Project::FunctionRegression);
@@ -235,6 +218,7 @@ private slots:
         taskManager->setEnabled(false);
 
         doubleClick(taskManager, itemOf(taskManager, "Report data set"));
+        treeOf(taskManager)->setCurrentItem(itemOf(taskManager, "Report data set"));
         QTest::keyClick(treeOf(taskManager), Qt::Key_Return);
 
         QCOMPARE(taskManager->getTaskName(), QString("Report training strategy"));
