@@ -15,6 +15,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
@@ -683,8 +684,10 @@ void TaskManagerWidget::checkInputDataFile(const QString& fileName)
     if (!fileName.contains(".txt") && !fileName.contains(".dat"))
         outputWidget->writeErrorMessageException("Error: File " + fileName + " is not a valid input data file.");
 
+    // A pipe or a device would never end and would hang the editor: only
+    // regular files are read.
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         debugLog("Error: void TaskManagerWidget::checkInputDataFile(const QString&)\n"
                  "Failed to open data file for reading.");
         outputWidget->writeErrorMessageException("Error: Cannot open data file " + fileName + " for reading.");

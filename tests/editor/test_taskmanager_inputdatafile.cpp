@@ -1,6 +1,7 @@
 #include "TaskManagerTestSupport.h"
 
 #include <QFileDialog>
+#include <sys/stat.h>
 #include <QLineEdit>
 
 namespace {
@@ -97,11 +98,22 @@ private slots:
         }
     }
 
+    void unreadableFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("pipe") << "pipe";
+    }
     void unreadableFile()
     {
+        QFETCH(QString, kind);
         ProjectFixture project(Project::FunctionRegression);
-        const QString path = project.path("folder.dat");
-        QVERIFY(QDir().mkpath(path));
+        const QString path = project.path("input.dat");
+        // Reading a pipe that nobody writes would never end.
+        if (kind == "folder")
+            QVERIFY(QDir().mkpath(path));
+        else
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         QVERIFY_EXCEPTION_THROWN(project.taskManager()->checkInputDataFile(path), std::logic_error);
         QCOMPARE(project.lines().value(1), "Error: Cannot open data file " + path + " for reading.");
         QCOMPARE(debugLines(), QStringList{"Error: void TaskManagerWidget::checkInputDataFile(const QString&)\n"
