@@ -47,6 +47,12 @@ QString projectNameOf(const QString& fileName)
     return info.completeBaseName();
 }
 
+// One debug line, written as it stands.
+void logDebug(const QString& text)
+{
+    qDebug().noquote() << text;
+}
+
 // A child's output chunk as text, up to its first zero byte.
 QString textUpToZeroByte(const QByteArray& bytes)
 {
@@ -562,7 +568,7 @@ void MainWindow::on_actionKyvernAssistant_triggered()
         if (!assistantProcess.waitForStarted(processStartTimeout))
             outputWidget->writeErrorMessageException("Error: Cannot start Kyvern Assistant.");
     } catch (const std::logic_error& error) {
-        qDebug() << "void MainWindow::on_actionKyvernAssistant_triggered() exception:\n" << error.what();
+        logDebug("void MainWindow::on_actionKyvernAssistant_triggered() exception:\n" + QString::fromUtf8(error.what()));
         return;
     }
 
@@ -643,7 +649,7 @@ void MainWindow::executeViewerByButton()
         if (!viewerProcess.waitForStarted(processStartTimeout))
             outputWidget->writeErrorMessageException("Error: Cannot start Kyvern Viewer process.");
     } catch (const std::logic_error& error) {
-        qDebug() << "void MainWindow::executeViewerByButton() exception:\n" << error.what();
+        logDebug("void MainWindow::executeViewerByButton() exception:\n" + QString::fromUtf8(error.what()));
     }
 }
 
@@ -657,11 +663,11 @@ void MainWindow::executeViewer(int exitCode, QProcess::ExitStatus exitStatus)
     if (exitCode != 0 || exitStatus == QProcess::CrashExit) {
         engineProcess.close();
         enableTaskManager();
-        qDebug() << "Error: void MainWindow::executeViewer() exception: \nKyvern Engine exited with code: "
-                 << QString::number(exitCode);
+        logDebug("Error: void MainWindow::executeViewer() exception: \nKyvern Engine exited with code: "
+                 + QString::number(exitCode));
     }
     if (exitStatus == QProcess::CrashExit) {
-        qDebug() << "Error: void MainWindow::executeViewer() \nKyvern Engine has crashed.";
+        logDebug("Error: void MainWindow::executeViewer() \nKyvern Engine has crashed.");
         return;
     }
     if (engineProcess.isOpen()) engineProcess.close();
@@ -685,7 +691,7 @@ void MainWindow::executeViewer(int exitCode, QProcess::ExitStatus exitStatus)
         enableTaskManager();
         readViewerOutput();
     } catch (const std::logic_error& error) {
-        qDebug() << "void MainWindow::executeViewer() exception:\n" << error.what();
+        logDebug("void MainWindow::executeViewer() exception:\n" + QString::fromUtf8(error.what()));
         enableTaskManager();
     }
 }

@@ -1,5 +1,7 @@
 #include "TaskManagerWidget.h"
 
+#include "Project.h"
+
 TaskManagerWidget::TaskManagerWidget(QWidget* parent)
     : QWidget(parent)
 {
@@ -12,8 +14,17 @@ void TaskManagerWidget::setProject(Project* p) { project = p; }
 void TaskManagerWidget::setPatternRecognitionTasksHidden(const bool&) {}
 void TaskManagerWidget::setFunctionRegressionTasksHidden(const bool&) {}
 void TaskManagerWidget::hideBinaryClassificationTests() {}
-QString TaskManagerWidget::getTasksFileName() const { return QString(); }
-QString TaskManagerWidget::getOutputFileName() const { return QString(); }
-QString TaskManagerWidget::getTaskName() const { return QString(); }
+QString TaskManagerWidget::getTasksFileName() const
+{
+    return project->getLocation().absoluteFilePath(project->getName() + ".kvt");
+}
+
+QString TaskManagerWidget::getOutputFileName() const
+{
+    return project->getLocation().absoluteFilePath(project->getName() + ".kvo");
+}
+
+QString TaskManagerWidget::getTaskName() const { return taskName; }
+void TaskManagerWidget::setTaskName(const QString& name) { taskName = name; }
 void TaskManagerWidget::runTask(const QString&) {}
 void TaskManagerWidget::checkDataSetTask() {}

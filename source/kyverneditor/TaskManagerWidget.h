@@ -25,11 +25,13 @@ public:
     QString getTasksFileName() const;
     QString getOutputFileName() const;
     QString getTaskName() const;
+    void setTaskName(const QString& name);
     void runTask(const QString& componentName);
     void checkDataSetTask();
 
 private:
     Project* project = nullptr;
+    QString taskName;
 };
 
 #endif
