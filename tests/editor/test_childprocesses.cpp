@@ -1,4 +1,5 @@
 #include "AssistantArguments.h"
+#include "DataSetWidget.h"
 #include "MainWindow.h"
 #include "OutputWidget.h"
 #include "Project.h"
@@ -343,6 +344,8 @@ private slots:
         QCOMPARE(project->getDescription(), QString(reloaded ? "after" : "before"));
         QCOMPARE(window->getTabWidget()->currentWidget(), shown);
         QCOMPARE(window->getTabWidget()->indexOf(window->getStartPageWidget()), 0);
+        QCOMPARE(window->getTabWidget()->count(), 5);
+        QCOMPARE(window->getTabWidget()->widget(1), static_cast<QWidget*>(project->getDataSetWidget()));
         QVERIFY(project->getTaskManagerWidget()->isEnabled());
         QVERIFY(!window->getEngineProcess()->isOpen());
         if (!debug.isEmpty()) QVERIFY2(logged(debug), qPrintable(debugLines.join('|')));
