@@ -53,6 +53,14 @@ void logDebug(const QString& text)
     qDebug().noquote() << text;
 }
 
+// Children are started by absolute path from the program folder, with an
+// argument list: never looked up in PATH, never through a shell.
+bool startChildProcess(QProcess& process, const QString& programName, const QStringList& arguments)
+{
+    process.start(getProgramPath(programName), arguments, QIODevice::ReadWrite);
+    return process.waitForStarted(processStartTimeout);
+}
+
 // A child's output chunk as text, up to its first zero byte.
 QString textUpToZeroByte(const QByteArray& bytes)
 {
@@ -424,7 +432,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 // The menus and tool bar buttons take the focus only for a moment: the keys
 // reach the control being edited once they have closed.
-void MainWindow::postEditKey(int key)
+void MainWindow::postControlKey(int key)
 {
     QWidget* target = QApplication::focusWidget();
     if (!target) return;
@@ -432,12 +440,12 @@ void MainWindow::postEditKey(int key)
     QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, Qt::ControlModifier, QString(), false, 1));
 }
 
-void MainWindow::on_actionUndo_triggered() { postEditKey(Qt::Key_Z); }
-void MainWindow::on_actionRedo_triggered() { postEditKey(Qt::Key_Y); }
-void MainWindow::on_actionCut_triggered() { postEditKey(Qt::Key_X); }
-void MainWindow::on_actionCopy_triggered() { postEditKey(Qt::Key_C); }
-void MainWindow::on_actionPaste_triggered() { postEditKey(Qt::Key_V); }
-void MainWindow::on_actionDelete_triggered() { postEditKey(Qt::Key_Delete); }
+void MainWindow::on_actionUndo_triggered() { postControlKey(Qt::Key_Z); }
+void MainWindow::on_actionRedo_triggered() { postControlKey(Qt::Key_Y); }
+void MainWindow::on_actionCut_triggered() { postControlKey(Qt::Key_X); }
+void MainWindow::on_actionCopy_triggered() { postControlKey(Qt::Key_C); }
+void MainWindow::on_actionPaste_triggered() { postControlKey(Qt::Key_V); }
+void MainWindow::on_actionDelete_triggered() { postControlKey(Qt::Key_Delete); }
 
 void MainWindow::on_actionClear_triggered()
 {
@@ -563,22 +571,15 @@ void MainWindow::on_actionKyvernAssistant_triggered()
 {
     try {
         // A help program that still runs is reused.
-        if (assistantProcess.state() == QProcess::NotRunning)
-            assistantProcess.start(getProgramPath("kyvernassistant"), getAssistantArguments(), QIODevice::ReadWrite);
-        if (!assistantProcess.waitForStarted(processStartTimeout))
+        const bool running = assistantProcess.state() != QProcess::NotRunning;
+        if (!running && !startChildProcess(assistantProcess, "kyvernassistant", getAssistantArguments()))
             outputWidget->writeErrorMessageException("Error: Cannot start Kyvern Assistant.");
     } catch (const std::logic_error& error) {
         logDebug("void MainWindow::on_actionKyvernAssistant_triggered() exception:\n" + QString::fromUtf8(error.what()));
         return;
     }
 
-    if (QWidget* target = QApplication::focusWidget()) {
-        QCoreApplication::postEvent(target,
-                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_F1, Qt::ControlModifier, QString(), false, 1));
-        QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, Qt::Key_F1, Qt::ControlModifier, QString(),
-                                                          false, 1));
-    }
-
+    postControlKey(Qt::Key_F1);
     assistantProcess.write(helpPageCommand().toUtf8());
     raiseProcessWindow(assistantProcess.processId());
 }
@@ -614,8 +615,7 @@ void MainWindow::executeEngine()
     if (!QFileInfo::exists(tasksFileName)) outputWidget->writeMissingTasksFileException(tasksFileName);
 
     const QStringList arguments = {project->getName(), project->getLocation().absolutePath()};
-    engineProcess.start(getProgramPath("kyvernengine"), arguments, QIODevice::ReadWrite);
-    if (!engineProcess.waitForStarted(processStartTimeout))
+    if (!startChildProcess(engineProcess, "kyvernengine", arguments))
         outputWidget->writeErrorMessageException("Error: Cannot start Kyvern Engine process.");
 
     readEngineOutput();
@@ -645,8 +645,7 @@ void MainWindow::executeViewerByButton()
     }
 
     try {
-        viewerProcess.start(getProgramPath("kyvernviewer"), arguments, QIODevice::ReadWrite);
-        if (!viewerProcess.waitForStarted(processStartTimeout))
+        if (!startChildProcess(viewerProcess, "kyvernviewer", arguments))
             outputWidget->writeErrorMessageException("Error: Cannot start Kyvern Viewer process.");
     } catch (const std::logic_error& error) {
         logDebug("void MainWindow::executeViewerByButton() exception:\n" + QString::fromUtf8(error.what()));
@@ -683,8 +682,7 @@ void MainWindow::executeViewer(int exitCode, QProcess::ExitStatus exitStatus)
         if (!QFileInfo::exists(outputFileName)) outputWidget->writeMissingOutputFileException(outputFileName);
 
         if (viewerProcess.isOpen()) viewerProcess.close();
-        viewerProcess.start(getProgramPath("kyvernviewer"), {outputFileName}, QIODevice::ReadWrite);
-        if (!viewerProcess.waitForStarted(processStartTimeout))
+        if (!startChildProcess(viewerProcess, "kyvernviewer", {outputFileName}))
             outputWidget->writeErrorMessageException("Error: Cannot start Kyvern Viewer process.");
 
         raiseProcessWindow(viewerProcess.processId());

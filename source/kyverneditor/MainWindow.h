@@ -103,7 +103,7 @@ private:
     void showNoProject();
     void rebaseDataFileName(const QDir& newLocation);
 
-    static void postEditKey(int key);
+    static void postControlKey(int key);
     static void toggleToolBar(QToolBar* toolBar, QAction* action);
     void showPage(QWidget* page);
     QString helpPageCommand() const;
