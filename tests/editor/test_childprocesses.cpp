@@ -361,6 +361,21 @@ private slots:
         }
     }
 
+    void viewerThatCannotStartAfterARun()
+    {
+        QTemporaryDir engineOnly;
+        QVERIFY(QFile::link(binFolder + "/kyvernengine", engineOnly.filePath("kyvernengine")));
+        setProgramFolder(engineOnly.path());
+        auto window = windowWithProject();
+        startRun(*window, reportDataSet);
+        waitForEnd(*window);
+        QCOMPARE(lineTexts(*window), QStringList({"Running Data set task: Report data set...", "Done!",
+                                                  "Error: Cannot start Kyvern Viewer process."}));
+        QVERIFY(logged("void MainWindow::executeViewer() exception:\nError: Cannot start Kyvern Viewer process."));
+        QVERIFY(window->getProject()->getTaskManagerWidget()->isEnabled());
+        QVERIFY(raised.isEmpty());
+    }
+
     void stopDuringARun()
     {
         setEngineMode("KYVERNENGINE_STANDIN_DELAY_MS", "20000");
