@@ -1,10 +1,42 @@
+#include "MainWindow.h"
+#include "ViewerLog.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QDir>
+#include <QFileInfo>
+#include <QTextCodec>
 
 int main(int argc, char* argv[])
 {
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+
+    if (argc > 2) {
+        writeOutputLine(QStringLiteral("Kyvern Viewer error: Invalid number of arguments.\n"
+                                       "Usage: kyvernviewer.exe [outputfilename.kvo]"));
+        return 1;
+    }
+
     QApplication application(argc, argv);
-    QMainWindow window;
-    window.showMaximized();
-    return application.exec();
+    Q_INIT_RESOURCE(viewer);
+
+    int result = 0;
+    {
+        MainWindow window;
+        window.showMaximized();
+
+        // Relative paths, and the help program, are found in the program's folder.
+        QDir::setCurrent(QCoreApplication::applicationDirPath());
+
+        if (argc == 2) {
+            const QString path = QString::fromUtf8(argv[1]);
+            if (QFileInfo::exists(path)) {
+                window.setExistingOutput(path);
+            } else {
+                writeOutputLine(QStringLiteral("Kyvern Viewer error: \n") + path + QStringLiteral(" does not exist."));
+            }
+        }
+        window.writeHTML();
+        result = application.exec();
+    }
+    return result;
 }

@@ -1,0 +1,567 @@
+#include "DojoInterface.h"
+
+#include "ScriptText.h"
+
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace {
+
+QString quoted(const QString& text)
+{
+    return QLatin1Char('\'') + escapeScriptString(text) + QLatin1Char('\'');
+}
+
+// A number that a writer puts into a script without quotes. The parsers have
+// already refused items whose numbers do not read; this keeps the writers safe
+// on their own.
+QString scriptNumber(const QString& text)
+{
+    QString number;
+    return toScriptNumber(text, &number) ? number : QStringLiteral("0");
+}
+
+} // namespace
+
+DojoInterface::DojoInterface()
+{
+    setDefault();
+}
+
+DojoInterface::~DojoInterface() = default;
+
+void DojoInterface::setDefault()
+{
+    theme = QStringLiteral("Julie");
+    font = QStringLiteral("normal normal normal 12px Arial");
+    separator = QStringLiteral("\\");
+}
+
+QString DojoInterface::writeStyle() const
+{
+    return QStringLiteral("\n@import 'dojo/dojo/resources/dojo.css';\n"
+                          "@import 'dojo/dijit/themes/claro/claro.css';\n"
+                          "@import 'dojo/dojox/grid/resources/claroGrid.css';\n");
+}
+
+QString DojoInterface::writeDojoSource() const
+{
+    return QStringLiteral("dojo/dojo/dojo.js");
+}
+
+QString DojoInterface::writeDojoConfig() const
+{
+    return QStringLiteral("isDebug:0, async:1, parseOnLoad:1");
+}
+
+QString generateRandomId()
+{
+    static const QString alphabet =
+        QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    QString id;
+    id.reserve(6);
+    for (int i = 0; i < 6; ++i) id += alphabet.at(std::rand() % alphabet.size());
+    return id;
+}
+
+QString DojoInterface::writeInlineEditBox(const QString& id) const
+{
+    return QStringLiteral("\nrequire(\n['dojo/ready',\n'dijit/InlineEditBox',\n'dijit/form/Textarea'],\n"
+                          "function(ready, InlineEditBox, Textarea){\nready(\nfunction(){\n"
+                          "var inlineEditBox = new InlineEditBox({editor: Textarea}, ")
+        + quoted(id)
+        + QStringLiteral(");\ninlineEditBox.disabled=true;\n});\n});\n");
+}
+
+QString DojoInterface::writeLabels(const QStringList& names) const
+{
+    if (names.isEmpty() || names.size() > 10) return QStringLiteral("var labels = [];\n");
+    // Dojo measures each label by putting it into innerHTML.
+    QString text = QStringLiteral("var labels = [\n");
+    for (int k = 0; k < names.size(); ++k) {
+        text += QStringLiteral("{value:") + QString::number(k + 1) + QStringLiteral(", text: ")
+            + quoted(escapeHtml(names.at(k))) + QLatin1Char('}');
+        text += k + 1 < names.size() ? QStringLiteral(",\n") : QStringLiteral("\n];\n");
+    }
+    return text;
+}
+
+QVector<unsigned> DojoInterface::toUnsignedVector(const QStringList& texts) const
+{
+    QVector<unsigned> values;
+    values.reserve(texts.size());
+    for (const QString& text : texts) values.append(readUnsigned(text));
+    return values;
+}
+
+// ---------------------------------------------------------------- bars, pie, histogram
+
+QString DojoInterface::writeBarsChartData(const QVector<unsigned>& values) const
+{
+    QString text = QStringLiteral("var data = [\n");
+    for (int k = 0; k < values.size(); ++k) {
+        text += QStringLiteral("{x:") + QString::number(k + 1) + QStringLiteral(", y:")
+            + QString::number(values.at(k));
+        text += k + 1 < values.size() ? QStringLiteral("},\n") : QStringLiteral("}\n");
+    }
+    return text + QStringLiteral("];\n");
+}
+
+QString DojoInterface::writeBarsChart(const QString& data, const QString& labels, const QString& id,
+                                      const unsigned& maximum) const
+{
+    return QStringLiteral("\nrequire(\n['dojox/charting/Chart',\n'dojox/charting/themes/") + theme
+        + QStringLiteral("',\n'dojox/charting/plot2d/Bars',\n'dojox/charting/axis2d/Default',\n"
+                         "'dojo/domReady!'\n],\nfunction(Chart, theme){\n")
+        + data + QStringLiteral("var chart = new Chart(") + quoted(id)
+        + QStringLiteral(");\nchart.setTheme(theme);\nchart.addPlot('default', {type:'Bars', gap:15});\n")
+        + labels
+        + QStringLiteral("chart.addAxis('x', {htmlLabels:false, title:'Number', titleOrientation:'away', titleFont:'")
+        + font + QStringLiteral("', includeZero:true, max: ") + QString::number(maximum)
+        + QStringLiteral(", minorTicks:false, font:'") + font
+        + QStringLiteral("'});\nchart.addAxis('y', {htmlLabels:false, labels:labels, vertical:true, titleFont:'")
+        + font + QStringLiteral("', font:'") + font
+        + QStringLiteral("', minorTicks:false});\nchart.addSeries('default', data);\nchart.render();\n}\n);\n");
+}
+
+QString DojoInterface::writePieChartData(const QStringList& values, const QStringList& legends) const
+{
+    QString text = QStringLiteral("var data = [\n");
+    for (int k = 0; k < values.size(); ++k) {
+        // The legend widget puts its texts into innerHTML.
+        const QString legend = k < legends.size() ? escapeHtml(legends.at(k)) : QString();
+        text += QStringLiteral("{y:") + scriptNumber(values.at(k)) + QStringLiteral(", legend:")
+            + quoted(legend);
+        text += k + 1 < values.size() ? QStringLiteral("},\n") : QStringLiteral("}\n");
+    }
+    return text + QStringLiteral("];\n");
+}
+
+QString DojoInterface::writePiePlotOptions() const
+{
+    return QStringLiteral("var plotOptions = {\ntype:PiePlot,\nhtmlLabels:false,\nfont:'") + font
+        + QStringLiteral("',\nfontColor:'black'};\n");
+}
+
+QString DojoInterface::writePieChart(const QString& data, const QString& chartId,
+                                     const QString& legendId) const
+{
+    return QStringLiteral("require(\n[\n'dojox/charting/Chart',\n'dojox/charting/themes/") + theme
+        + QStringLiteral("',\n'dojox/charting/plot2d/Pie',\n'dojox/charting/widget/Legend',\n"
+                         "'dojo/domReady!'\n],\nfunction(Chart, theme, PiePlot, Legend){\n")
+        + data + QStringLiteral("var chart = new Chart(") + quoted(chartId)
+        + QStringLiteral(");\nchart.setTheme(theme);\n") + writePiePlotOptions()
+        + QStringLiteral("chart.addPlot('default', plotOptions);\nchart.addSeries('default', data);\n"
+                         "chart.render();\nvar legend = new Legend({chart:chart, horizontal:false}, ")
+        + quoted(legendId) + QStringLiteral(");\n}\n);\n");
+}
+
+QString DojoInterface::writeHistogramData(const QStringList& frequencies) const
+{
+    QString text = QStringLiteral("var data = [\n");
+    for (int k = 0; k < frequencies.size(); ++k) {
+        text += QStringLiteral("{x:") + QString::number(k + 1) + QStringLiteral(", y:")
+            + scriptNumber(frequencies.at(k));
+        text += k + 1 < frequencies.size() ? QStringLiteral("},\n") : QStringLiteral("}\n");
+    }
+    return text + QStringLiteral("];\n");
+}
+
+QString DojoInterface::writeHistogramChart(const unsigned& maximum, const QString& data,
+                                           const QString& labels, const QString& id) const
+{
+    const QString axisTitle = labels == QLatin1String("var labels = [];\n") ? QStringLiteral("Bin")
+                                                                            : QStringLiteral("Center");
+    return QStringLiteral("\nrequire(\n['dojox/charting/Chart',\n'dojox/charting/themes/") + theme
+        + QStringLiteral("',\n'dojox/charting/plot2d/Columns',\n'dojox/charting/axis2d/Default',\n"
+                         "'dojo/domReady!'\n],\nfunction(Chart, theme){\n")
+        + data + QStringLiteral("var chart = new Chart(") + quoted(id)
+        + QStringLiteral(");\nchart.setTheme(theme);\nchart.addPlot('default', {type:'Columns', gap:0});\n")
+        + labels + QStringLiteral("chart.addAxis('x', {labels:labels, htmlLabels:false, title:'") + axisTitle
+        + QStringLiteral("', titleOrientation:'away', titleFont:'") + font
+        + QStringLiteral("', majorTick:{length:3}, minorTicks:true, font:'") + font
+        + QStringLiteral("'});\nchart.addAxis('y', {vertical:true, titleFont:'") + font
+        + QStringLiteral("', font:'") + font + QStringLiteral("', includeZero: true, max:")
+        + QString::number(maximum)
+        + QStringLiteral(", minorTicks:false, title:'Frequency'});\nchart.addSeries('default', data);\n"
+                         "chart.render();\n}\n);\n");
+}
+
+// ---------------------------------------------------------------- line, scatter, regression
+
+bool areValuesEqual(const QStringList& values)
+{
+    if (values.isEmpty()) return false;
+    const QString& first = values.first();
+    return std::all_of(values.cbegin(), values.cend(), [&first](const QString& v) { return v == first; });
+}
+
+QStringList perturbFirstValue(const QStringList& values)
+{
+    QStringList result = values;
+    if (result.isEmpty()) return result;
+    // The perturbation goes into the mantissa, so a value in exponent form
+    // stays a number (1e+06 becomes 1.001e+06).
+    QString value = result.first();
+    const int exponent = value.indexOf(QRegularExpression(QStringLiteral("[eE]")));
+    QString mantissa = exponent < 0 ? value : value.left(exponent);
+    const QString rest = exponent < 0 ? QString() : value.mid(exponent);
+    mantissa += mantissa.contains(QLatin1Char('.')) ? QStringLiteral("001") : QStringLiteral(".001");
+    result.first() = mantissa + rest;
+    return result;
+}
+
+QString DojoInterface::writeXAxisOptions(const QString& title, const double& minimum,
+                                         const double& maximum) const
+{
+    return QStringLiteral("var xAxisOptions = {\nhtmlLabels:false,\nmajorTick:{length:6},\nminorTick:{length:6},\nfont:'")
+        + font + QStringLiteral("',\nmin:") + formatReal(minimum) + QStringLiteral(",\nmax:")
+        + formatReal(maximum) + QStringLiteral(",\ntitle:") + quoted(title)
+        + QStringLiteral(",\ntitleOrientation:'away',\ntitleFont:'") + font + QStringLiteral("'\n}\n");
+}
+
+QString DojoInterface::writeYAxisOptions(const QString& title, const double& minimum,
+                                         const double& maximum) const
+{
+    return QStringLiteral("var yAxisOptions = {\nvertical:true,\nfont:'") + font + QStringLiteral("',\nmin:")
+        + formatReal(minimum) + QStringLiteral(",\nmax:") + formatReal(maximum)
+        + QStringLiteral(",\nincludeZero: true,\ntitleFont:'") + font + QStringLiteral("',\ntitle:")
+        + quoted(title) + QStringLiteral("\n}\n");
+}
+
+QString DojoInterface::writeSeries(const QString& name, const QStringList& x, const QStringList& y) const
+{
+    // A flat series is perturbed once. A single point stays "flat" after any
+    // number of perturbations, so this must not be repeated until it is not.
+    const QStringList values = areValuesEqual(y) ? perturbFirstValue(y) : y;
+    QString text = QStringLiteral("var ") + name + QStringLiteral(" = [\n");
+    for (int k = 0; k < values.size(); ++k) {
+        text += QStringLiteral("{x:") + scriptNumber(k < x.size() ? x.at(k) : QString())
+            + QStringLiteral(", y:") + scriptNumber(values.at(k));
+        text += k + 1 < values.size() ? QStringLiteral("},\n") : QStringLiteral("}\n");
+    }
+    return text + QStringLiteral("];\n");
+}
+
+QString DojoInterface::writeChartOpening() const
+{
+    return QStringLiteral("require(\n[\n'dojox/charting/Chart',\n'dojox/charting/themes/") + theme;
+}
+
+QString DojoInterface::writeLineChart(const QString& series, const QString& xAxisOptions,
+                                      const QString& yAxisOptions, const QString& id) const
+{
+    return writeChartOpening()
+        + QStringLiteral("',\n'dojox/charting/plot2d/Lines',\n'dojox/charting/plot2d/Markers',\n"
+                         "'dojox/charting/axis2d/Default',\n'dojo/domReady!'\n],\nfunction(Chart, theme){\n")
+        + series + QStringLiteral("var chart = new Chart(") + quoted(id)
+        + QStringLiteral(");\nchart.setTheme(theme);\nchart.addPlot('default', {type: 'Lines'});\n")
+        + xAxisOptions + QStringLiteral("chart.addAxis('x', xAxisOptions);\n") + yAxisOptions
+        + QStringLiteral("chart.addAxis('y', yAxisOptions);\nchart.addSeries('default', data);\n"
+                         "chart.render();\n}\n);\n");
+}
+
+QString DojoInterface::writeLinearRegressionChart(const QString& labels, const QString& identity,
+                                                  const QString& data, const QString& regression,
+                                                  const QString& xAxisOptions, const QString& yAxisOptions,
+                                                  const QString& id) const
+{
+    return writeChartOpening()
+        + QStringLiteral("',\n'dojox/charting/plot2d/Lines',\n'dojox/charting/plot2d/Scatter',\n"
+                         "'dojox/charting/plot2d/Markers',\n'dojox/charting/axis2d/Default',\n"
+                         "'dojo/domReady!'\n],\nfunction(Chart, theme){\n")
+        + labels + identity + data + regression + QStringLiteral("var chart = new Chart(") + quoted(id)
+        + QStringLiteral(");\nchart.setTheme(theme);\n") + xAxisOptions
+        + QStringLiteral("chart.addAxis('x', xAxisOptions);\n") + yAxisOptions
+        + QStringLiteral(
+            "chart.addAxis('y', yAxisOptions);\nchart.addPlot('IdentityPlot', {type:'Lines'});\n"
+            "chart.addSeries('Identity', identity, {plot:'IdentityPlot', stroke:{color:'grey', width:1}});\n"
+            "chart.addPlot('DataPlot', {type:'Scatter', markers:true});\n"
+            "chart.addSeries('Data', data, {plot:'DataPlot'});\n"
+            "chart.addPlot('RegressionPlot', {type:'Lines'});\n"
+            "chart.addSeries('Regression', regression, {plot:'RegressionPlot', stroke:{width:2}});\n"
+            "chart.render();\n}\n);\n");
+}
+
+QString DojoInterface::writeScatterChart(const QString& first, const QString& second,
+                                         const QString& xAxisOptions, const QString& yAxisOptions,
+                                         const QString& id) const
+{
+    return writeChartOpening()
+        + QStringLiteral("',\n'dojox/charting/plot2d/Scatter',\n'dojox/charting/plot2d/Markers',\n"
+                         "'dojox/charting/axis2d/Default',\n'dojo/domReady!'\n],\nfunction(Chart, theme){\n")
+        + first + second + QStringLiteral("var chart = new Chart(") + quoted(id)
+        + QStringLiteral(");\nchart.setTheme(theme);\nchart.addPlot('default', {type: 'Scatter'});\n")
+        + xAxisOptions + QStringLiteral("chart.addAxis('x', xAxisOptions);\n") + yAxisOptions
+        + QStringLiteral("chart.addAxis('y', yAxisOptions);\nchart.addSeries('default', data);\n"
+                         "chart.render();\n}\n);\n");
+}
+
+// ---------------------------------------------------------------- network graph
+
+unsigned calculateMaximumValue(const QStringList& values)
+{
+    unsigned maximum = 0;
+    for (const QString& value : values) maximum = std::max(maximum, readUnsigned(value));
+    return maximum;
+}
+
+unsigned calculateNamesWidth(const QStringList& names)
+{
+    // About 7 pixels per character of the drawing's default font, capped so a
+    // long name cannot make the surface absurdly wide.
+    constexpr int pixelsPerCharacter = 7;
+    constexpr int maximumWidth = 400;
+    int longest = 0;
+    for (const QString& name : names) longest = std::max(longest, name.size());
+    return static_cast<unsigned>(std::min(longest * pixelsPerCharacter, maximumWidth));
+}
+
+bool readArchitecture(const QStringList& texts, QStringList* sizes)
+{
+    sizes->clear();
+    if (texts.size() < 3) return false;
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    for (const QString& text : texts) {
+        const QString trimmed = text.trimmed();
+        bool ok = false;
+        const unsigned size = trimmed.toUInt(&ok, 10);
+        if (!digits.match(trimmed).hasMatch() || !ok || size > maximumLayerSize) {
+            sizes->clear();
+            return false;
+        }
+        sizes->append(QString::number(size));
+    }
+    return true;
+}
+
+QString DojoInterface::writeStringArray(const QString& name, const QStringList& values) const
+{
+    QString text = QStringLiteral("var ") + name + QStringLiteral(" = [");
+    for (int k = 0; k < values.size(); ++k) {
+        if (k > 0) text += QStringLiteral(", ");
+        text += quoted(values.at(k));
+    }
+    return text + QStringLiteral("];\n");
+}
+
+QString DojoInterface::writeUnsignedArray(const QString& name, const QVector<unsigned>& values) const
+{
+    QStringList numbers;
+    for (const unsigned value : values) numbers.append(QString::number(value));
+    return QStringLiteral("var ") + name + QStringLiteral(" = [") + numbers.join(QStringLiteral(", "))
+        + QStringLiteral("];\n");
+}
+
+QVector<unsigned> DojoInterface::textToUnsignedVector(const QString& text) const
+{
+    return toUnsignedVector(text.split(separator));
+}
+
+QString DojoInterface::writeNeuralNetworkGraph(const QString& learningTask, const QStringList& inputsName,
+                                               const QStringList& architecture,
+                                               const QStringList& outputsName, const QString& id) const
+{
+    const bool regression = learningTask == QLatin1String("FunctionRegression");
+    if (!regression && learningTask != QLatin1String("PatternRecognition")) {
+        throw std::logic_error(("Kyvern Viewer Exception:\nQString DojoInterface::writeNeuralNetworkGraph() method\n"
+                                "Unknown learning task: "
+                                + learningTask)
+                                   .toStdString());
+    }
+    QStringList sizes;
+    if (!readArchitecture(architecture, &sizes)) {
+        throw std::logic_error("Kyvern Viewer Exception:\nQString DojoInterface::writeNeuralNetworkGraph() method\n"
+                               "Invalid architecture.");
+    }
+
+    const unsigned width = 300u * static_cast<unsigned>(sizes.size()) + calculateNamesWidth(inputsName)
+        + calculateNamesWidth(outputsName);
+    const unsigned height = 60u * calculateMaximumValue(sizes) + 100u;
+
+    QString text = QStringLiteral("\nrequire(\n['dojox/gfx',\n'dojo/domReady!'],\nfunction(gfx){\n");
+    text += writeStringArray(QStringLiteral("inputsName"), inputsName);
+    text += writeStringArray(QStringLiteral("architecture"), sizes);
+    text += writeStringArray(QStringLiteral("outputsName"), outputsName);
+    text += QStringLiteral("var length = architecture.length;\nvar inputRadius = 3;\nvar neuronRadius = 15");
+    text += QStringLiteral(";\nvar cx = new Array(length);\nvar cy = new Array(length);\n"
+                           "for(var i = 0; i != length; i++){\ncx[i] = new Array(architecture[i]);\n"
+                           "cy[i] = new Array(architecture[i]);\n}\nvar x, y;\nvar width = ")
+        + QString::number(width) + QStringLiteral(";\nvar height = ") + QString::number(height);
+    text += QStringLiteral(";\nsurface = gfx.createSurface(") + quoted(id) + QStringLiteral(", width, height);\n");
+    text += QStringLiteral(
+        "for(var j = 0; j != architecture[0]; j++){\nvar inputsHeight = 4*neuronRadius*(architecture[0]-1);\n"
+        "var margin = (height-inputsHeight)/2;\ncx[0][j] = 12*neuronRadius;\ncy[0][j] = margin + 4*neuronRadius*j;\n"
+        "surface.createCircle({cx:cx[0][j], cy:cy[0][j], r:inputRadius}).setFill('black').setStroke('black');\n"
+        "var x = cx[0][j] - inputRadius - 10;\nvar y = cy[0][j] + inputRadius;\n"
+        "surface.createText({x:x, y:y, text:inputsName[j], align:'end'}).setFill('black');\n}\n");
+    text += QStringLiteral(
+        "for(var j = 0; j != architecture[1]; j++){\ncx[1][j] = cx[0][j] + 3*neuronRadius;\ncy[1][j] = cy[0][j];\n"
+        "surface.createCircle({cx:cx[1][j], cy:cy[1][j], r:neuronRadius}).setFill('yellow').setStroke('black');\n"
+        "var x1 = cx[0][j];\nvar y1 = cy[0][j];\nvar x2 = cx[0][j] + 2*neuronRadius;\nvar y2 = cy[0][j];\n"
+        "surface.createLine({x1:x1, y1:y1, x2:x2, y2:y2}).setStroke('black');\n}\n");
+    text += QStringLiteral(
+        "for(var i = 2; i != length-1; i++){\nvar layerHeight = 4*neuronRadius*(architecture[i]);\n"
+        "var margin = (height-layerHeight)/2;\nfor(var j = 0; j != architecture[i]; j++){\n"
+        "cx[i][j] = cx[i-1][0] + 8*neuronRadius;\ncy[i][j] = 2*neuronRadius + margin + 4*neuronRadius*j;\n"
+        "surface.createCircle({cx:cx[i][j], cy:cy[i][j], r:neuronRadius}).setFill('green').setStroke('black');\n"
+        "}\n}\nfor(var i = 2; i != length-1; i++){\nfor(var j = 0; j != architecture[i]; j++){\n"
+        "for(var k = 0; k != architecture[i-1]; k++){\nvar x1 = cx[i-1][k] + neuronRadius;\nvar y1 = cy[i-1][k];\n"
+        "var x2 = cx[i][j] - neuronRadius;\nvar y2 = cy[i][j];\n"
+        "surface.createLine({x1:x1, y1:y1, x2:x2, y2:y2}).setStroke('black');\n}\n}\n}\n");
+    if (regression) {
+        text += QStringLiteral(
+            "for(var j = 0; j != architecture[length-1]; j++){\ncx[length-1][j] = cx[length-2][j] + 8*neuronRadius;\n"
+            "cy[length-1][j] = cy[length-2][j];\n"
+            "surface.createCircle({cx:cx[length-1][j], cy:cy[length-1][j], r:neuronRadius}).setFill('blue').setStroke('black');\n"
+            "var x1 = cx[length-2][j] + neuronRadius;\nvar y1 = cy[length-2][j];\n"
+            "var x2 = cx[length-1][j] - neuronRadius;\nvar y2 = cy[length-1][j];\n"
+            "surface.createLine({x1:x1, y1:y1, x2:x2, y2:y2}).setStroke('black');\n}\n");
+    } else {
+        text += QStringLiteral(
+            "for(var j = 0; j != architecture[length-1]; j++){\ncx[length-1][j] = cx[length-2][j] + 8*neuronRadius;\n"
+            "cy[length-1][j] = cy[length-2][j];\n"
+            "surface.createCircle({cx:cx[length-1][j], cy:cy[length-1][j], r:neuronRadius}).setFill('blue').setStroke('black');\n"
+            "}\nfor(var j = 0; j != architecture[length-1]; j++){\nvar x1 = cx[length-2][j] + neuronRadius;\n"
+            "var y1 = cy[length-2][j];\nfor(var k = 0; k != architecture[length-1]; k++){\n"
+            "var x2 = cx[length-1][k] - neuronRadius;\nvar y2 = cy[length-1][k];\n"
+            "surface.createLine({x1:x1, y1:y1, x2:x2, y2:y2}).setStroke('black');\n}\n}\n");
+    }
+    text += QStringLiteral(
+        "for(var j = 0; j != architecture[length-1]; j++){\nx1 = cx[length-1][j] + neuronRadius;\n"
+        "y1 = cy[length-1][j];\nx2 = cx[length-1][j] + 2*neuronRadius;\ny2 = cy[length-1][j];\n"
+        "surface.createLine({x1:x1, y1:y1, x2:x2, y2:y2}).setStroke('black');\n"
+        "var x = cx[i][j] + 2*neuronRadius + 10;\nvar y = cy[i][j] + inputRadius;\n"
+        "surface.createText({x:x, y:y, text:outputsName[j], align:'start'}).setFill('black');\n}\n");
+    text += writeNeuralNetworkLegend(learningTask);
+    text += QStringLiteral("}\n);\n");
+    return text;
+}
+
+QString DojoInterface::writeNeuralNetworkLegend(const QString& learningTask) const
+{
+    QString last;
+    if (learningTask == QLatin1String("FunctionRegression")) {
+        last = QStringLiteral(
+            "var cxUnscaling = 82*legendNeuronRadius;\nvar cyUnscaling = height-[height*0.5] + 8*legendNeuronRadius;\n"
+            "x = cxUnscaling + legendNeuronRadius + 10;\ny = cyUnscaling + inputRadius;\n"
+            "surface.createText({x:x, y:y, text:'Unscaling neuron', align:'start'}).setFill('black');\n"
+            "surface.createCircle({cx:cxUnscaling, cy:cyUnscaling, r:legendNeuronRadius}).setFill('blue').setStroke('black');\n");
+    } else if (learningTask == QLatin1String("PatternRecognition")) {
+        last = QStringLiteral(
+            "var cxProbabilistic = 82*legendNeuronRadius;\n"
+            "var cyProbabilistic = height-[height*0.5] + 8*legendNeuronRadius;\n"
+            "x = cxProbabilistic + legendNeuronRadius + 10;\ny = cyProbabilistic + inputRadius;\n"
+            "surface.createText({x:x, y:y, text:'Probabilistic neuron', align:'start'}).setFill('black');\n"
+            "surface.createCircle({cx:cxProbabilistic, cy:cyProbabilistic, r:legendNeuronRadius}).setFill('blue').setStroke('black');\n");
+    } else {
+        throw std::logic_error(("Kyvern Viewer Exception:\nQString DojoInterface::writeNeuralNetworkLegend() method\n"
+                                "Unknown learning task: "
+                                + learningTask)
+                                   .toStdString());
+    }
+    return QStringLiteral(
+               "var legendNeuronRadius = 10.0;\nx = 80*legendNeuronRadius;\ny = height-[height*0.5];\n"
+               "var rectangleWidth = 15*legendNeuronRadius;\nvar rectangleHeight = 10* legendNeuronRadius;\n"
+               "surface.createRect({x:x, y:y, width:rectangleWidth, height:rectangleHeight}).setStroke('black');\n"
+               "var cxScaling = 82*legendNeuronRadius;\nvar cyScaling = height-[height*0.5] + 2*legendNeuronRadius;\n"
+               "surface.createCircle({cx:cxScaling, cy:cyScaling, r:legendNeuronRadius}).setFill('yellow').setStroke('black');\n"
+               "x = cxScaling + legendNeuronRadius + 10;\ny = cyScaling + inputRadius;\n"
+               "surface.createText({x:x, y:y, text:'Scaling neuron', align:'start'}).setFill('black');\n"
+               "var cxPerceptron = 82*legendNeuronRadius;\n"
+               "var cyPerceptron = height-[height*0.5] + 5*legendNeuronRadius;\n"
+               "surface.createCircle({cx:cxPerceptron, cy:cyPerceptron, r:legendNeuronRadius}).setFill('green').setStroke('black');\n"
+               "x = cxPerceptron + legendNeuronRadius + 10;\ny = cyPerceptron + inputRadius;\n"
+               "surface.createText({x:x, y:y, text:'Perceptron neuron', align:'start'}).setFill('black');\n")
+        + last;
+}
+
+// ---------------------------------------------------------------- table
+
+QVector<QStringList> DojoInterface::readTableData(const QString& text) const
+{
+    QVector<QStringList> rows;
+    if (text.isEmpty()) return rows;
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (lines.last().isEmpty()) lines.removeLast(); // nothing follows a final line break
+    rows.reserve(lines.size());
+    for (QString line : lines) {
+        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+        rows.append(line.simplified().split(separator));
+    }
+    return rows;
+}
+
+QString checkedAlignment(const QString& alignment)
+{
+    static const QStringList accepted = {QStringLiteral("left"), QStringLiteral("right"),
+                                         QStringLiteral("center"), QStringLiteral("justify")};
+    return accepted.contains(alignment) ? alignment : QStringLiteral("right");
+}
+
+QString DojoInterface::writeTableData(const QVector<QStringList>& rows, const QStringList& rowsName) const
+{
+    QString text = QStringLiteral("var data = [\n");
+    if (rows.isEmpty()) return text + QStringLiteral("];\n");
+    const int columns = rows.first().size();
+    // Short rows and a short name list are padded with empty cells.
+    for (int i = 0; i < rows.size(); ++i) {
+        const QStringList& row = rows.at(i);
+        text += QStringLiteral("{c0:") + quoted(i < rowsName.size() ? rowsName.at(i) : QString())
+            + QStringLiteral(", ");
+        for (int j = 1; j <= columns; ++j) {
+            if (j > 1) text += QStringLiteral(", ");
+            text += QLatin1Char('c') + QString::number(j) + QLatin1Char(':')
+                + quoted(j - 1 < row.size() ? row.at(j - 1) : QString());
+        }
+        text += i + 1 < rows.size() ? QStringLiteral("},\n") : QStringLiteral("}\n");
+    }
+    return text + QStringLiteral("];\n");
+}
+
+QString DojoInterface::writeTableStructure(const QStringList& columnsName, const QString& alignment,
+                                           const unsigned& rowHeadingsWidth,
+                                           const unsigned& columnHeadingsWidth) const
+{
+    QString text = QStringLiteral("var structure = [\n");
+    if (!columnsName.isEmpty()) {
+        text += QStringLiteral("{name:' ', field:'c0', cellStyles:'text-align:center;', width:")
+            + QString::number(rowHeadingsWidth) + QStringLiteral("},\n");
+        const QString align = checkedAlignment(alignment);
+        for (int k = 0; k < columnsName.size(); ++k) {
+            // The grid writes header names into innerHTML.
+            text += QStringLiteral("{name:") + quoted(escapeHtml(columnsName.at(k))) + QStringLiteral(", field:'c")
+                + QString::number(k + 1)
+                + QStringLiteral("' , headerStyles:'text-align:center;', cellStyles:'text-align:") + align
+                + QStringLiteral(";', width:") + QString::number(columnHeadingsWidth) + QLatin1Char('}');
+            if (k + 1 < columnsName.size()) text += QStringLiteral(",\n");
+        }
+    }
+    return text + QStringLiteral("];\n");
+}
+
+// The grid sizes itself to all its rows (autoHeight), so the page prints the
+// whole table. Rendered page by page, a large grid lays itself out again after
+// every page; one page holding every row, all kept, renders once.
+QString DojoInterface::writeTable(const QString& data, const QString& structure, const QString& id) const
+{
+    return QStringLiteral("\nrequire(\n['dojox/grid/DataGrid',\n'dojo/store/Memory',\n'dojo/data/ObjectStore',\n"
+                          "'dojo/domReady!'\n],\nfunction(DataGrid, Memory, ObjectStore){\n")
+        + data + QStringLiteral("store = new ObjectStore({objectStore:new Memory({data:data})});\n") + structure
+        + QStringLiteral("var grid = new DataGrid({\nstore: store,\nstructure:structure,\nautoHeight:true,\nrowsPerPage:data.length,\nkeepRows:data.length,\n"
+                         "autoWidth:true\n});\ngrid.placeAt(")
+        + quoted(id)
+        + QStringLiteral(");\ngrid.startup();\ngrid.canSort=function(){return false};\n"
+                         "if(!document.getElementById('gridPrintStyle')){\n"
+                         "var printStyle = document.createElement('style');\n"
+                         "printStyle.id = 'gridPrintStyle';\n"
+                         "printStyle.textContent = '@media print{"
+                         ".dojoxGridMasterView, .dojoxGridScrollbox, .dojoxGridContent{height:auto !important; overflow:visible !important;}"
+                         ".dojoxGridView{position:relative !important; height:auto !important; overflow:visible !important;}"
+                         ".dojoxGridContent div{position:static !important;}}';\n"
+                         "document.head.appendChild(printStyle);\n}\n}\n);\n");
+}

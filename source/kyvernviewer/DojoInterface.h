@@ -1,0 +1,97 @@
+#ifndef DOJOINTERFACE_H
+#define DOJOINTERFACE_H
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// Writes the page's script texts: the head's style and loader, caption boxes,
+// charts, the network drawing and the table grid. Every document text goes in
+// through escapeScriptString (and escapeHtml where Dojo uses innerHTML), every
+// number through toScriptNumber, so no document can add code to the page.
+class DojoInterface
+{
+public:
+    DojoInterface();
+    virtual ~DojoInterface();
+
+    void setDefault();
+
+    const QString& getTheme() const { return theme; }
+    const QString& getFont() const { return font; }
+    const QString& getSeparator() const { return separator; }
+
+    QString writeStyle() const;
+    QString writeDojoSource() const;
+    QString writeDojoConfig() const;
+
+    QString writeInlineEditBox(const QString& id) const;
+    QString writeLabels(const QStringList& names) const;
+    QVector<unsigned> toUnsignedVector(const QStringList& texts) const;
+
+    // Bars, pie and histogram charts.
+    QString writeBarsChartData(const QVector<unsigned>& values) const;
+    QString writeBarsChart(const QString& data, const QString& labels, const QString& id,
+                           const unsigned& maximum) const;
+    QString writePieChartData(const QStringList& values, const QStringList& legends) const;
+    QString writePiePlotOptions() const;
+    QString writePieChart(const QString& data, const QString& chartId, const QString& legendId) const;
+    QString writeHistogramData(const QStringList& frequencies) const;
+    QString writeHistogramChart(const unsigned& maximum, const QString& data, const QString& labels,
+                                const QString& id) const;
+
+    // Line, scatter and linear regression charts.
+    QString writeXAxisOptions(const QString& title, const double& minimum, const double& maximum) const;
+    QString writeYAxisOptions(const QString& title, const double& minimum, const double& maximum) const;
+    QString writeSeries(const QString& name, const QStringList& x, const QStringList& y) const;
+    QString writeLineChart(const QString& series, const QString& xAxisOptions,
+                           const QString& yAxisOptions, const QString& id) const;
+    QString writeLinearRegressionChart(const QString& labels, const QString& identity,
+                                       const QString& data, const QString& regression,
+                                       const QString& xAxisOptions, const QString& yAxisOptions,
+                                       const QString& id) const;
+    QString writeScatterChart(const QString& first, const QString& second, const QString& xAxisOptions,
+                              const QString& yAxisOptions, const QString& id) const;
+
+    // Neural network graph.
+    QString writeStringArray(const QString& name, const QStringList& values) const;
+    QString writeUnsignedArray(const QString& name, const QVector<unsigned>& values) const;
+    QVector<unsigned> textToUnsignedVector(const QString& text) const;
+    QString writeNeuralNetworkGraph(const QString& learningTask, const QStringList& inputsName,
+                                    const QStringList& architecture, const QStringList& outputsName,
+                                    const QString& id) const;
+    QString writeNeuralNetworkLegend(const QString& learningTask) const;
+
+    // Table.
+    QVector<QStringList> readTableData(const QString& text) const;
+    QString writeTableData(const QVector<QStringList>& rows, const QStringList& rowsName) const;
+    QString writeTableStructure(const QStringList& columnsName, const QString& alignment,
+                                const unsigned& rowHeadingsWidth, const unsigned& columnHeadingsWidth) const;
+    QString writeTable(const QString& data, const QString& structure, const QString& id) const;
+
+private:
+    QString writeChartOpening() const;
+
+    QString theme;
+    QString font;
+    QString separator;
+};
+
+QString generateRandomId();
+
+bool areValuesEqual(const QStringList& values);
+QStringList perturbFirstValue(const QStringList& values);
+unsigned calculateMaximumValue(const QStringList& values);
+
+// Width in pixels that the longest of the names needs beside the drawing.
+unsigned calculateNamesWidth(const QStringList& names);
+
+// Layer sizes of a network drawing: at least three unsigned whole numbers,
+// none above maximumLayerSize. Returns false for anything else.
+bool readArchitecture(const QStringList& texts, QStringList* sizes);
+inline constexpr unsigned maximumLayerSize = 500;
+
+// The text-align values a table accepts; anything else is right.
+QString checkedAlignment(const QString& alignment);
+
+#endif

@@ -1,0 +1,1066 @@
+#include "MainWindow.h"
+#include "ui_MainWindow.h"
+
+#include "DojoInterface.h"
+#include "OutputTags.h"
+#include "ProcessWindow.h"
+#include "ScriptText.h"
+#include "ViewerLog.h"
+#include "ViewerWebPage.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDebug>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QTextStream>
+#include <QWebFrame>
+#include <QWebView>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+const QString plainTitle = QStringLiteral("Kyvern Designer - Viewer");
+const QString productWebAddress = QStringLiteral("https://kyvern-designer.example.org/");
+const QString assistantName = QStringLiteral("kyvernassistant");
+const QString chartStyle = QStringLiteral("width:500px; height:300px;");
+
+QString childText(const QDomElement& item, const QString& tag)
+{
+    return item.firstChildElement(tag).text();
+}
+
+QString pageError(const char* signature, const char* reason, const char* prefix = "KyvernViewer")
+{
+    return QString::fromLatin1(prefix) + QStringLiteral(" Exception: MainWindow class.\n")
+        + QString::fromLatin1(signature) + QStringLiteral(" method.\n") + QString::fromLatin1(reason)
+        + QLatin1Char('\n');
+}
+
+// A document that exists but holds nothing: what a failed read leaves.
+QDomDocument emptyDocument()
+{
+    QDomDocument document;
+    document.setContent(QStringLiteral("<empty/>"));
+    document.removeChild(document.documentElement());
+    return document;
+}
+
+} // namespace
+
+QString getDocumentsPath()
+{
+    return QDir::homePath() + QStringLiteral("/Documents");
+}
+
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent)
+    , outputDirectory(QString())
+    , separator(QStringLiteral("\\"))
+    , ui(new Ui::MainWindow)
+    , dojoInterface(new DojoInterface)
+{
+    ui->setupUi(this);
+
+    titleTag = QStringLiteral("h1");
+    sectionTag = QStringLiteral("h2");
+    subsectionTag = QStringLiteral("h3");
+
+    webPage = new ViewerWebPage(ui->webView);
+    ui->webView->setPage(webPage);
+    ui->treeWidget->setContextMenuPolicy(Qt::CustomContextMenu);
+    ui->webView->show();
+
+    setSaved(true);
+    setupWebView();
+    createLogFile();
+
+    connect(ui->treeWidget, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* item, int) { selectTreeWidgetAction(item); });
+    connect(ui->treeWidget, &QTreeWidget::customContextMenuRequested, this, &MainWindow::showContextMenu);
+}
+
+MainWindow::~MainWindow()
+{
+    delete ui;
+    if (assistantProcess.state() != QProcess::NotRunning) {
+        assistantProcess.kill();
+        assistantProcess.waitForFinished();
+    }
+    delete dojoInterface;
+}
+
+QWebView* MainWindow::getWebView() const
+{
+    return ui->webView;
+}
+
+// ---------------------------------------------------------------- names and title
+
+QString MainWindow::getOutputFileName() const
+{
+    return outputDirectory.path() + QLatin1Char('/') + outputName + QStringLiteral(".kvo");
+}
+
+QString MainWindow::getHTMLFileName() const
+{
+    return outputDirectory.path() + QLatin1Char('/') + outputName + QStringLiteral(".html");
+}
+
+QUrl MainWindow::getBaseUrl() const
+{
+    return QUrl::fromLocalFile(QCoreApplication::applicationFilePath());
+}
+
+void MainWindow::setSaved(const bool& newSaved)
+{
+    saved = newSaved;
+    setWindowTitle(arrangeWindowTitle());
+}
+
+QString MainWindow::arrangeWindowTitle() const
+{
+    if (outputDocument.isNull()) return plainTitle;
+    return outputName + (saved ? QStringLiteral(" - ") : QStringLiteral("* - ")) + plainTitle;
+}
+
+QStringList MainWindow::getAssistantArguments() const
+{
+    return {QStringLiteral("-collectionFile"), QStringLiteral("kyvernassistant.qhc"),
+            QStringLiteral("-enableRemoteControl")};
+}
+
+// ---------------------------------------------------------------- output document
+
+void MainWindow::setExistingOutput(const QString& path)
+{
+    const QFileInfo info(path);
+    // The name keeps every dot but the extension's: iris.final.kvo is iris.final.
+    writeOutputLine(QStringLiteral("Setting output file ") + info.completeBaseName() + QStringLiteral(".kvo..."));
+    if (!info.exists()) {
+        const QString message = QStringLiteral("The file ") + path + QStringLiteral(" does not exist.");
+        writeOutputLine(message);
+        writeLogMessage(message);
+    }
+    outputName = info.completeBaseName();
+    outputDirectory.setPath(info.absolutePath());
+    readKVO();
+    writeOutputLine(QStringLiteral("Done!"));
+}
+
+void MainWindow::readKVO()
+{
+    const QString fileName = getOutputFileName();
+    if (!QFileInfo::exists(fileName)) {
+        writeOutputLine(QStringLiteral("The file ") + fileName + QStringLiteral(" does not exist."));
+    }
+    QFile file(fileName);
+    const bool opened = file.open(QIODevice::ReadOnly | QIODevice::Text);
+    if (!opened) writeOutputLine(QStringLiteral("Failed to open output file for reading."));
+
+    outputDocument = emptyDocument();
+    QDomDocument parsed;
+    if (opened && parsed.setContent(&file)) {
+        outputDocument = parsed;
+    } else {
+        writeOutputLine(QStringLiteral("Failed to parse the output file into a DOM tree."));
+    }
+    file.close();
+
+    setupTreeWidget();
+    setupWebView();
+    setSaved(true);
+}
+
+bool MainWindow::writeKVO()
+{
+    const QString fileName = getOutputFileName();
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        writeOutputLine(QStringLiteral("Failed to open output file for writing."));
+        return false;
+    }
+    QTextStream stream(&file);
+    stream.setCodec("UTF-8");
+    outputDocument.save(stream, 1);
+    stream.flush();
+    if (stream.status() != QTextStream::Ok || !file.commit()) {
+        writeOutputLine(QStringLiteral("Failed to write output file."));
+        return false;
+    }
+    return true;
+}
+
+void MainWindow::removeTasks()
+{
+    QDomElement root = outputDocument.firstChildElement(OutputTags::root);
+    if (!root.isNull()) {
+        const int count = root.childNodes().count();
+        for (int i = 0; i < count; ++i) {
+            const QDomElement task = root.firstChildElement(OutputTags::task);
+            if (!task.isNull()) root.removeChild(task);
+        }
+    }
+    setupTreeWidget();
+    setupWebView();
+    setSaved(false);
+}
+
+void MainWindow::writeHTML() const
+{
+    QSaveFile file(getHTMLFileName());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        writeOutputLine(QStringLiteral("Failed to open HTML file for writing."));
+        return;
+    }
+    QTextStream stream(&file);
+    stream.setCodec("UTF-8");
+    htmlDocument.save(stream, 1);
+    stream.flush();
+    if (!file.commit()) writeOutputLine(QStringLiteral("Failed to open HTML file for writing."));
+}
+
+// ---------------------------------------------------------------- actions
+
+bool MainWindow::save()
+{
+    if (!writeKVO()) {
+        reportSaveFailure();
+        return false;
+    }
+    setSaved(true);
+    return true;
+}
+
+void MainWindow::reportSaveFailure()
+{
+    QMessageBox::warning(this, QStringLiteral("Save output file"),
+                         QStringLiteral("The output could not be saved to ") + getOutputFileName()
+                             + QStringLiteral(".\nIt stays unsaved."));
+}
+
+MainWindow::SaveAnswer MainWindow::askToSave(const QString& title)
+{
+    const QMessageBox::StandardButton answer = QMessageBox::question(
+        this, title, QStringLiteral("The current output will be closed. Save changes?"),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    if (answer == QMessageBox::Yes) return save() ? SaveAnswer::Saved : SaveAnswer::Cancelled;
+    if (answer == QMessageBox::No) return SaveAnswer::Discarded;
+    return SaveAnswer::Cancelled;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (saved || askToSave(QStringLiteral("Exit Kyvern Viewer")) != SaveAnswer::Cancelled) {
+        // Answered once: the close that follows must not ask again.
+        saved = true;
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void MainWindow::on_actionExit_triggered()
+{
+    close();
+}
+
+void MainWindow::on_actionOpen_triggered()
+{
+    const QString fileName = QFileDialog::getOpenFileName(this, QStringLiteral("Open Output"), getDocumentsPath(),
+                                                          QStringLiteral("Kyvern Designer Output Files (*.kvo)"));
+    if (fileName.isEmpty()) return;
+    const QFileInfo info(fileName);
+    outputDirectory.setPath(info.absolutePath());
+    outputName = info.completeBaseName();
+    readKVO();
+}
+
+void MainWindow::on_actionSave_triggered()
+{
+    // Nothing to save while no document is open.
+    if (saved || outputName.isEmpty()) return;
+    save();
+}
+
+void MainWindow::on_actionSaveAs_triggered()
+{
+    if (outputName.isEmpty()) return;
+    const QString fileName = QFileDialog::getSaveFileName(this, QStringLiteral("Save output file"),
+                                                          getDocumentsPath(), QStringLiteral("KVO Files (*.kvo);;"));
+    if (fileName.isEmpty()) return;
+    const QString previousName = outputName;
+    const QString previousDirectory = outputDirectory.path();
+    const QFileInfo info(fileName);
+    outputDirectory.setPath(info.absolutePath());
+    outputName = info.completeBaseName();
+    if (!writeKVO()) {
+        reportSaveFailure();
+        outputName = previousName;
+        outputDirectory.setPath(previousDirectory);
+        setSaved(saved);
+        return;
+    }
+    setSaved(true);
+}
+
+void MainWindow::on_actionClose_triggered()
+{
+    if (outputName.isEmpty()) return;
+    if (!saved && askToSave(QStringLiteral("Close output")) == SaveAnswer::Cancelled) return;
+    outputName.clear();
+    outputDocument.clear();
+    outputDocument = QDomDocument();
+    setupTreeWidget();
+    setupWebView();
+    setSaved(true);
+}
+
+void MainWindow::on_actionClear_triggered()
+{
+    // With no document open there is nothing to clear, and marking the empty
+    // window unsaved would only lead Save to write a file named ".kvo".
+    if (outputName.isEmpty()) return;
+    removeTasks();
+}
+
+void MainWindow::exportPdf(const QString& fileName)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(fileName);
+    ui->webView->print(&printer);
+}
+
+void MainWindow::on_actionExportPdf_triggered()
+{
+    QString fileName = QFileDialog::getSaveFileName(this, QStringLiteral("Export PDF"), getDocumentsPath(),
+                                                    QStringLiteral("PDF Files (*.pdf);;"));
+    if (fileName.isEmpty()) return;
+    if (QFileInfo(fileName).suffix().isEmpty()) fileName += QStringLiteral(".pdf");
+    exportPdf(fileName);
+}
+
+void MainWindow::on_actionPrint_triggered()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog* dialog = new QPrintDialog(&printer, this);
+    if (ui->webView->hasSelection()) dialog->addEnabledOption(QAbstractPrintDialog::PrintSelection);
+    dialog->setWindowTitle(QStringLiteral("Print Document"));
+    if (dialog->exec() == QDialog::Accepted) ui->webView->print(&printer);
+    delete dialog;
+}
+
+void MainWindow::on_actionPrintPreview_triggered()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog dialog(&printer, this);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, &MainWindow::printPreview);
+    dialog.exec();
+}
+
+void MainWindow::printPreview(QPrinter* printer)
+{
+    ui->webView->print(printer);
+}
+
+void MainWindow::on_actionStandardBar_triggered()
+{
+    const bool hidden = ui->standardToolBar->isHidden();
+    ui->standardToolBar->setVisible(hidden);
+    ui->actionStandardBar->setIconVisibleInMenu(hidden);
+}
+
+void MainWindow::on_actionHelpBar_triggered()
+{
+    const bool hidden = ui->helpToolBar->isHidden();
+    ui->helpToolBar->setVisible(hidden);
+    ui->actionHelpBar->setIconVisibleInMenu(hidden);
+}
+
+void MainWindow::on_actionCollapseAll_triggered()
+{
+    ui->treeWidget->collapseAll();
+}
+
+void MainWindow::on_actionExpandAll_triggered()
+{
+    ui->treeWidget->expandAll();
+}
+
+void MainWindow::showContextMenu(const QPoint& point)
+{
+    if (!ui->treeWidget->itemAt(point)) return;
+    QMenu menu(ui->treeWidget);
+    menu.setStyleSheet(QStringLiteral("background-color: rgb(205, 205, 205);"));
+    QAction* expandAll = menu.addAction(QIcon(QStringLiteral(":/icons/icons/expand_list.svg")),
+                                        QStringLiteral("Expand All"));
+    QAction* collapseAll = menu.addAction(QIcon(QStringLiteral(":/icons/icons/collapse_list.svg")),
+                                          QStringLiteral("Collapse All"));
+    QAction* chosen = menu.exec(ui->treeWidget->viewport()->mapToGlobal(point));
+    if (chosen == expandAll) {
+        ui->treeWidget->expandAll();
+    } else if (chosen == collapseAll) {
+        ui->treeWidget->collapseAll();
+    } else {
+        qDebug() << "void MainWindow::showContextMenu(const QPoint&) const \n"
+                    "Error: no action has been implemented in the context menu.";
+    }
+}
+
+void MainWindow::on_actionKyvernAssistant_triggered()
+{
+    if (assistantProcess.state() == QProcess::NotRunning) {
+        const QString program = QCoreApplication::applicationDirPath() + QLatin1Char('/') + assistantName;
+        if (!QFileInfo(program).isExecutable()) return;
+        assistantProcess.start(program, getAssistantArguments(), QIODevice::ReadWrite);
+        if (!assistantProcess.waitForStarted(30000)) return;
+    }
+    if (QWidget* focus = QApplication::focusWidget()) {
+        QApplication::postEvent(focus, new QKeyEvent(QEvent::KeyPress, Qt::Key_F1, Qt::ControlModifier));
+        QApplication::postEvent(focus, new QKeyEvent(QEvent::KeyRelease, Qt::Key_F1, Qt::ControlModifier));
+    }
+    raiseProcessWindow(assistantProcess.processId());
+}
+
+void MainWindow::on_actionWebPage_triggered()
+{
+    QDesktopServices::openUrl(QUrl(productWebAddress));
+}
+
+void MainWindow::on_actionAbout_triggered()
+{
+    QMessageBox::about(this, QStringLiteral("About Kyvern Designer - Viewer"),
+                       QStringLiteral("Kyvern Designer - Viewer\n\nVersion %1.%2.%3\n\n"
+                                      "This program comes with ABSOLUTELY NO WARRANTY.\n\n"
+                                      "Copyright the Kyvern Designer developers. All rights reserved.")
+                           .arg(majorVersion)
+                           .arg(minorVersion)
+                           .arg(patchVersion));
+}
+
+// ---------------------------------------------------------------- index tree
+
+void MainWindow::setupTreeWidget()
+{
+    static const QMap<QString, QString> componentIcons = {
+        {QStringLiteral("Data set"), QStringLiteral(":/icons/icons/data_set.svg")},
+        {QStringLiteral("Neural network"), QStringLiteral(":/icons/icons/neural_network.svg")},
+        {QStringLiteral("Performance functional"), QStringLiteral(":/icons/icons/performance_functional.svg")},
+        {QStringLiteral("Training strategy"), QStringLiteral(":/icons/icons/training_strategy.svg")},
+        {QStringLiteral("Testing analysis"), QStringLiteral(":/icons/icons/testing_analysis.svg")},
+    };
+    // "Plot" has an entry but no icon of its own among the resources.
+    static const QMap<QString, QString> itemIcons = {
+        {OutputTags::text, QStringLiteral(":/icons/icons/text.svg")},
+        {OutputTags::preformattedText, QStringLiteral(":/icons/icons/text.svg")},
+        {OutputTags::table, QStringLiteral(":/icons/icons/table.svg")},
+        {OutputTags::plot, QString()},
+        {OutputTags::pieChart, QStringLiteral(":/icons/icons/pie_chart.svg")},
+        {OutputTags::barsChart, QStringLiteral(":/icons/icons/bars_chart.svg")},
+        {OutputTags::histogramChart, QStringLiteral(":/icons/icons/bars_chart_vertical.svg")},
+        {OutputTags::lineChart, QStringLiteral(":/icons/icons/line_chart.svg")},
+        {OutputTags::scatterChart, QStringLiteral(":/icons/icons/scatter_chart.svg")},
+        {OutputTags::linearRegressionChart, QStringLiteral(":/icons/icons/linear_regression_chart.svg")},
+        {OutputTags::neuralNetworkGraph, QStringLiteral(":/icons/icons/graph_neural_network.svg")},
+    };
+
+    QTreeWidget* tree = ui->treeWidget;
+    tree->clear();
+    const QDomElement root = outputDocument.firstChildElement(OutputTags::root);
+    if (root.isNull()) return;
+
+    unsigned taskNumber = 0;
+    if (!root.firstChildElement(OutputTags::description).isNull()) {
+        auto* entry = new QTreeWidgetItem(tree, QStringList(QStringLiteral("1. Project description")));
+        entry->setIcon(0, QIcon(QStringLiteral(":/icons/icons/text.svg")));
+        taskNumber = 1;
+    }
+    for (QDomElement task = root.firstChildElement(OutputTags::task); !task.isNull();
+         task = task.nextSiblingElement()) {
+        const QString component = task.attribute(OutputTags::component);
+        ++taskNumber;
+        auto* taskEntry = new QTreeWidgetItem(
+            tree, QStringList(QString::number(taskNumber) + QStringLiteral(". ") + task.attribute(OutputTags::title)));
+        if (componentIcons.contains(component)) {
+            taskEntry->setIcon(0, QIcon(componentIcons.value(component)));
+        } else {
+            writeOutputLine(QStringLiteral("void MainWindow::setupTreeWidget() \nUnknown task component: ")
+                            + component + QLatin1Char('.'));
+        }
+        unsigned itemNumber = 0;
+        for (QDomElement item = task.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) {
+            ++itemNumber;
+            auto* itemEntry = new QTreeWidgetItem(
+                taskEntry, QStringList(QString::number(taskNumber) + QLatin1Char('.') + QString::number(itemNumber)
+                                       + QStringLiteral(". ") + item.attribute(OutputTags::title)));
+            const QString name = item.tagName();
+            if (!itemIcons.contains(name)) {
+                writeOutputLine(QStringLiteral("void MainWindow::setupTreeWidget() \nUnknown tag name: ") + name
+                                + QLatin1Char('.'));
+            } else if (!itemIcons.value(name).isEmpty()) {
+                itemEntry->setIcon(0, QIcon(itemIcons.value(name)));
+            }
+        }
+    }
+}
+
+void MainWindow::selectTreeWidgetAction(QTreeWidgetItem* item)
+{
+    if (!item) return;
+    ui->webView->findText(item->text(0), QWebPage::FindWrapsAroundDocument);
+}
+
+// ---------------------------------------------------------------- report page
+
+void MainWindow::setupWebView()
+{
+    createHTMLDocument();
+    if (!outputName.isEmpty()) parseOutput();
+    const QString text = htmlDocument.toString(1);
+    ui->webView->setContent(text.toUtf8(), QString(), getBaseUrl());
+}
+
+void MainWindow::createHTMLDocument()
+{
+    htmlDocument.clear();
+    htmlDocument = QDomDocument();
+    htmlDocument.appendChild(htmlDocument.createProcessingInstruction(QStringLiteral("xml"),
+                                                                      QStringLiteral("version='1.0'")));
+    QDomElement html = htmlDocument.createElement(QStringLiteral("html"));
+    htmlDocument.appendChild(html);
+
+    QDomElement head = htmlDocument.createElement(QStringLiteral("head"));
+    html.appendChild(head);
+    QDomElement style = htmlDocument.createElement(QStringLiteral("style"));
+    style.setAttribute(QStringLiteral("type"), QStringLiteral("text/css"));
+    head.appendChild(style);
+    style.appendChild(htmlDocument.createTextNode(dojoInterface->writeStyle()));
+    QDomElement loader = htmlDocument.createElement(QStringLiteral("script"));
+    loader.setAttribute(QStringLiteral("src"), dojoInterface->writeDojoSource());
+    loader.setAttribute(QStringLiteral("data-dojo-config"), dojoInterface->writeDojoConfig());
+    head.appendChild(loader);
+    loader.appendChild(htmlDocument.createTextNode(QString()));
+
+    QDomElement body = htmlDocument.createElement(QStringLiteral("body"));
+    html.appendChild(body);
+    body.setAttribute(QStringLiteral("class"), QStringLiteral("claro"));
+    body.setAttribute(QStringLiteral("style"), QStringLiteral("margin:0.2cm;"));
+    QDomElement banner = htmlDocument.createElement(QStringLiteral("img"));
+    banner.setAttribute(QStringLiteral("src"), QStringLiteral("dojo/kyvern_viewer_banner.svg"));
+    banner.setAttribute(QStringLiteral("height"), QStringLiteral("100"));
+    body.appendChild(banner);
+    for (int i = 0; i < 3; ++i) body.appendChild(htmlDocument.createElement(QStringLiteral("br")));
+}
+
+QDomElement MainWindow::htmlElement() const
+{
+    return htmlDocument.firstChildElement(QStringLiteral("html"));
+}
+
+QDomElement MainWindow::headElement() const
+{
+    return htmlElement().firstChildElement(QStringLiteral("head"));
+}
+
+QDomElement MainWindow::bodyElement() const
+{
+    return htmlElement().firstChildElement(QStringLiteral("body"));
+}
+
+QDomElement MainWindow::lastSection() const
+{
+    return bodyElement().lastChildElement(QStringLiteral("section"));
+}
+
+QDomElement MainWindow::lastSubsection() const
+{
+    return lastSection().lastChildElement(QStringLiteral("section"));
+}
+
+QDomElement MainWindow::paragraphParent() const
+{
+    const QDomElement subsection = lastSubsection();
+    return subsection.isNull() ? lastSection() : subsection;
+}
+
+void MainWindow::parseOutput()
+{
+    append_title();
+    const QDomElement root = outputDocument.firstChildElement(OutputTags::root);
+    if (root.isNull()) {
+        writeOutputLine(QStringLiteral("void MainWindow::parseOutput() \nError: kyvern designer output element is NULL."));
+        return;
+    }
+    const QDomElement description = root.firstChildElement(OutputTags::description);
+    if (!description.isNull()) parseDescription(description);
+    for (QDomElement task = root.firstChildElement(OutputTags::task); !task.isNull();
+         task = task.nextSiblingElement()) {
+        parseTask(task);
+    }
+}
+
+void MainWindow::append_title()
+{
+    QDomElement body = bodyElement();
+    if (body.isNull()) throw std::logic_error(pageError("void append_title(void)", "Body element is NULL.").toStdString());
+    QDomElement title = htmlDocument.createElement(titleTag);
+    body.appendChild(title);
+    title.appendChild(htmlDocument.createTextNode(outputName));
+}
+
+void MainWindow::parseDescription(const QDomElement& description)
+{
+    append_section(QStringLiteral("Project description"));
+    const QString text = description.text();
+    const QString id = generateRandomId();
+    appendScript(dojoInterface->writeInlineEditBox(id));
+    appendParagraph(id, text);
+}
+
+void MainWindow::parseTask(const QDomElement& task)
+{
+    append_section(task.attribute(OutputTags::title));
+    for (QDomElement item = task.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) {
+        parseSubtask(item);
+    }
+}
+
+void MainWindow::append_section(const QString& title)
+{
+    QDomElement body = bodyElement();
+    if (body.isNull()) {
+        throw std::logic_error(
+            pageError("void append_section(const QString&)", "Body element is NULL.", "MainWindow").toStdString());
+    }
+    QDomElement section = htmlDocument.createElement(QStringLiteral("section"));
+    section.setAttribute(QStringLiteral("title"), title);
+    body.appendChild(section);
+    QDomElement heading = htmlDocument.createElement(sectionTag);
+    section.appendChild(heading);
+    heading.appendChild(htmlDocument.createTextNode(QString::number(count_current_section_number())
+                                                    + QStringLiteral(". ") + title));
+}
+
+unsigned MainWindow::count_current_section_number() const
+{
+    const QDomElement body = bodyElement();
+    if (body.isNull()) {
+        throw std::logic_error(
+            pageError("unsigned count_current_section_number(void) const", "Body element is NULL.").toStdString());
+    }
+    unsigned count = 0;
+    for (QDomNode node = body.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (node.nodeName() == QLatin1String("section")) ++count;
+    }
+    return count;
+}
+
+void MainWindow::parseSubtask(const QDomElement& item)
+{
+    appendSubsection(item.attribute(OutputTags::title));
+    const QString name = item.tagName();
+    if (name == OutputTags::text) {
+        parseText(item);
+    } else if (name == OutputTags::preformattedText) {
+        parsePreformattedText(item);
+    } else if (name == OutputTags::table) {
+        parseTable(item);
+    } else if (name == OutputTags::barsChart) {
+        parseBarsChart(item);
+    } else if (name == OutputTags::pieChart) {
+        parsePieChart(item);
+    } else if (name == OutputTags::histogramChart) {
+        parseHistogramChart(item);
+    } else if (name == OutputTags::lineChart) {
+        parseLineChart(item);
+    } else if (name == OutputTags::linearRegressionChart) {
+        parseLinearRegressionChart(item);
+    } else if (name == OutputTags::neuralNetworkGraph) {
+        parseNeuralNetworkGraph(item);
+    } else {
+        writeOutputLine(QStringLiteral("void MainWindow::parseSubtask(const QDomElement&) \nUnknown subtask name: ")
+                        + name + QLatin1Char('.'));
+    }
+}
+
+void MainWindow::appendSubsection(const QString& title)
+{
+    QDomElement section = lastSection();
+    if (section.isNull()) {
+        throw std::logic_error(
+            pageError("void appendSubsection(const QString&)", "Section element is NULL.", "MainWindow").toStdString());
+    }
+    QDomElement subsection = htmlDocument.createElement(QStringLiteral("section"));
+    subsection.setAttribute(QStringLiteral("title"), title);
+    section.appendChild(subsection);
+    QDomElement heading = htmlDocument.createElement(subsectionTag);
+    subsection.appendChild(heading);
+    heading.appendChild(htmlDocument.createTextNode(QString::number(count_current_section_number())
+                                                    + QLatin1Char('.')
+                                                    + QString::number(countCurrentSubsectionNumber())
+                                                    + QStringLiteral(". ") + title));
+}
+
+unsigned MainWindow::countCurrentSubsectionNumber() const
+{
+    const QDomElement section = lastSection();
+    if (section.isNull()) {
+        throw std::logic_error(
+            pageError("unsigned countCurrentSubsectionNumber(void) const", "Section element is NULL.").toStdString());
+    }
+    return static_cast<unsigned>(section.elementsByTagName(QStringLiteral("section")).count());
+}
+
+void MainWindow::parseText(const QDomElement& item)
+{
+    const QString text = item.text();
+    const QString id = generateRandomId();
+    appendScript(dojoInterface->writeInlineEditBox(id));
+    appendParagraph(id, text);
+}
+
+void MainWindow::parsePreformattedText(const QDomElement& item)
+{
+    const QString caption = childText(item, OutputTags::caption);
+    const QString captionId = generateRandomId();
+    appendScript(dojoInterface->writeInlineEditBox(captionId));
+    appendParagraph(captionId, caption);
+
+    const QString text = childText(item, OutputTags::text);
+    const QString textId = generateRandomId();
+    appendScript(dojoInterface->writeInlineEditBox(textId));
+    appendPreformattedText(textId, text);
+}
+
+void MainWindow::appendScript(const QString& script)
+{
+    QDomElement head = headElement();
+    if (head.isNull()) {
+        throw std::logic_error(pageError("void appendScript(const QString&)", "Head element is NULL.").toStdString());
+    }
+    QDomElement element = htmlDocument.createElement(QStringLiteral("script"));
+    head.appendChild(element);
+    element.appendChild(htmlDocument.createTextNode(script));
+}
+
+void MainWindow::appendDivision(const QString& id, const QString& style)
+{
+    QDomElement center = htmlDocument.createElement(QStringLiteral("center"));
+    QDomElement division = htmlDocument.createElement(QStringLiteral("div"));
+    division.setAttribute(QStringLiteral("id"), id);
+    if (!style.isEmpty()) division.setAttribute(QStringLiteral("style"), style);
+    lastSubsection().appendChild(center);
+    center.appendChild(division);
+    division.appendChild(htmlDocument.createTextNode(QString()));
+}
+
+void MainWindow::appendParagraph(const QString& id, const QString& text)
+{
+    QDomElement paragraph = htmlDocument.createElement(QStringLiteral("p"));
+    QDomElement division = htmlDocument.createElement(QStringLiteral("div"));
+    division.setAttribute(QStringLiteral("id"), id);
+    paragraphParent().appendChild(paragraph);
+    paragraph.appendChild(division);
+    division.appendChild(htmlDocument.createTextNode(text));
+}
+
+void MainWindow::appendPreformattedText(const QString& id, const QString& text)
+{
+    QDomElement paragraph = htmlDocument.createElement(QStringLiteral("p"));
+    QDomElement pre = htmlDocument.createElement(QStringLiteral("pre"));
+    pre.setAttribute(QStringLiteral("id"), id);
+    lastSubsection().appendChild(paragraph);
+    paragraph.appendChild(pre);
+    pre.appendChild(htmlDocument.createTextNode(text));
+}
+
+void MainWindow::appendPieChartDivisions(const QString& chartId, const QString& legendId)
+{
+    const QString cellStyle = QStringLiteral("display:table-cell; width:225px; height:225px;");
+    QDomElement center = htmlDocument.createElement(QStringLiteral("center"));
+    QDomElement table = htmlDocument.createElement(QStringLiteral("div"));
+    table.setAttribute(QStringLiteral("style"), QStringLiteral("display:table;"));
+    center.appendChild(table);
+    for (const QString& id : {chartId, legendId}) {
+        QDomElement cell = htmlDocument.createElement(QStringLiteral("div"));
+        cell.setAttribute(QStringLiteral("id"), id);
+        cell.setAttribute(QStringLiteral("style"), cellStyle);
+        table.appendChild(cell);
+        cell.appendChild(htmlDocument.createTextNode(QString()));
+    }
+    lastSection().appendChild(center);
+}
+
+void MainWindow::appendErrorMessage(const QString& message)
+{
+    QDomElement image = htmlDocument.createElement(QStringLiteral("img"));
+    image.setAttribute(QStringLiteral("src"), QStringLiteral("dojo/error.svg"));
+    image.setAttribute(QStringLiteral("height"), QStringLiteral("50"));
+    image.setAttribute(QStringLiteral("align"), QStringLiteral("center"));
+    QDomElement paragraph = htmlDocument.createElement(QStringLiteral("p"));
+    QDomElement division = htmlDocument.createElement(QStringLiteral("div"));
+    division.setAttribute(QStringLiteral("id"), generateRandomId());
+    QDomElement parent = paragraphParent();
+    parent.appendChild(image);
+    parent.appendChild(paragraph);
+    paragraph.appendChild(division);
+    division.appendChild(htmlDocument.createTextNode(message));
+}
+
+// ---------------------------------------------------------------- item writers
+
+QStringList MainWindow::splitList(const QDomElement& item, const QString& tag) const
+{
+    return childText(item, tag).split(separator);
+}
+
+void MainWindow::appendCaption(const QDomElement& item)
+{
+    const QString caption = childText(item, OutputTags::caption);
+    const QString id = generateRandomId();
+    appendScript(dojoInterface->writeInlineEditBox(id));
+    appendParagraph(id, caption);
+}
+
+void MainWindow::appendItemError(const QString& logMessage, const QString& itemName)
+{
+    writeLogMessage(logMessage);
+    appendErrorMessage(QStringLiteral("There has been an error reading the file kvo. The ") + itemName
+                       + QStringLiteral(" is not displayed."));
+}
+
+void MainWindow::parseBarsChart(const QDomElement& item)
+{
+    appendCaption(item);
+    const QStringList values = splitList(item, OutputTags::data);
+    const QStringList names = splitList(item, OutputTags::names);
+    if (values.size() != names.size()) {
+        appendItemError(QStringLiteral("Error: the number of bars = ") + QString::number(values.size())
+                            + QStringLiteral(" is different that the number of values = ")
+                            + QString::number(names.size()),
+                        QStringLiteral("bars chart"));
+        return;
+    }
+    const unsigned maximum = readUnsigned(childText(item, OutputTags::maximum));
+    const QString data = dojoInterface->writeBarsChartData(dojoInterface->toUnsignedVector(values));
+    const QString labels = dojoInterface->writeLabels(names);
+    const QString id = generateRandomId();
+    appendScript(dojoInterface->writeBarsChart(data, labels, id, maximum));
+    appendDivision(id, chartStyle);
+}
+
+void MainWindow::parsePieChart(const QDomElement& item)
+{
+    appendCaption(item);
+    const QStringList values = splitList(item, OutputTags::data);
+    const QStringList legends = splitList(item, OutputTags::names);
+    if (values.size() != legends.size()) {
+        appendItemError(QStringLiteral("Error: the number of pie chart divisions = ") + QString::number(values.size())
+                            + QStringLiteral(" is different that the number of descriptions = ")
+                            + QString::number(legends.size()),
+                        QStringLiteral("pie chart"));
+        return;
+    }
+    QStringList numbers;
+    if (!toScriptNumbers(values, &numbers)) {
+        appendItemError(QStringLiteral("Error: a pie chart value is not a number."), QStringLiteral("pie chart"));
+        return;
+    }
+    const QString data = dojoInterface->writePieChartData(numbers, legends);
+    const QString chartId = generateRandomId();
+    const QString legendId = generateRandomId();
+    appendScript(dojoInterface->writePieChart(data, chartId, legendId));
+    appendPieChartDivisions(chartId, legendId);
+}
+
+void MainWindow::parseHistogramChart(const QDomElement& item)
+{
+    appendCaption(item);
+    const QStringList centers = splitList(item, OutputTags::centers);
+    const QStringList frequencies = splitList(item, OutputTags::frequencies);
+    if (centers.size() != frequencies.size()) {
+        appendItemError(QStringLiteral("Error: the number of centers = ") + QString::number(centers.size())
+                            + QStringLiteral(" is different that the number of frecuencies = ")
+                            + QString::number(frequencies.size()),
+                        QStringLiteral("histogram chart"));
+        return;
+    }
+    QStringList numbers;
+    if (!toScriptNumbers(frequencies, &numbers)) {
+        appendItemError(QStringLiteral("Error: a histogram frequency is not a number."),
+                        QStringLiteral("histogram chart"));
+        return;
+    }
+    const unsigned maximum = readUnsigned(childText(item, OutputTags::maximum));
+    const QString labels = dojoInterface->writeLabels(centers);
+    const QString data = dojoInterface->writeHistogramData(numbers);
+    const QString id = generateRandomId();
+    appendScript(dojoInterface->writeHistogramChart(maximum, data, labels, id));
+    appendDivision(id, chartStyle);
+}
+
+namespace {
+
+// The points and axis ends of a line or regression chart, read and checked.
+struct ChartValues
+{
+    QStringList x;
+    QStringList y;
+    double xMinimum = 0.0;
+    double xMaximum = 0.0;
+    double yMinimum = 0.0;
+    double yMaximum = 0.0;
+};
+
+bool readChartNumbers(const QStringList& xTexts, const QStringList& yTexts, const QDomElement& item,
+                      ChartValues* values)
+{
+    if (!toScriptNumbers(xTexts, &values->x) || !toScriptNumbers(yTexts, &values->y)) return false;
+    bool ok[4];
+    values->xMinimum = readReal(childText(item, OutputTags::xMinimum), &ok[0]);
+    values->xMaximum = readReal(childText(item, OutputTags::xMaximum), &ok[1]);
+    values->yMinimum = readReal(childText(item, OutputTags::yMinimum), &ok[2]);
+    values->yMaximum = readReal(childText(item, OutputTags::yMaximum), &ok[3]);
+    return ok[0] && ok[1] && ok[2] && ok[3];
+}
+
+} // namespace
+
+void MainWindow::parseLineChart(const QDomElement& item)
+{
+    appendCaption(item);
+    const QString xLabel = childText(item, OutputTags::xLabel);
+    const QString yLabel = childText(item, OutputTags::yLabel);
+    const QStringList xTexts = splitList(item, OutputTags::xData);
+    const QStringList yTexts = splitList(item, OutputTags::yData);
+    const QString itemName = QStringLiteral("line chart");
+    if (xTexts.size() != yTexts.size()) {
+        appendItemError(QStringLiteral("Error: the number of x values = ") + QString::number(xTexts.size())
+                            + QStringLiteral(" is different that the number of y values = ")
+                            + QString::number(yTexts.size()),
+                        itemName);
+        return;
+    }
+    ChartValues values;
+    if (!readChartNumbers(xTexts, yTexts, item, &values)) {
+        appendItemError(QStringLiteral("Error: a value of the line chart is not a finite number."), itemName);
+        return;
+    }
+    const QString series = dojoInterface->writeSeries(QStringLiteral("data"), values.x, values.y);
+    const QString xAxis = dojoInterface->writeXAxisOptions(xLabel, values.xMinimum, values.xMaximum);
+    const QString yAxis = dojoInterface->writeYAxisOptions(yLabel, values.yMinimum, values.yMaximum);
+    const QString id = generateRandomId();
+    appendScript(dojoInterface->writeLineChart(series, xAxis, yAxis, id));
+    appendDivision(id, chartStyle);
+}
+
+void MainWindow::parseLinearRegressionChart(const QDomElement& item)
+{
+    appendCaption(item);
+    const QString xLabel = childText(item, OutputTags::xLabel);
+    const QString yLabel = childText(item, OutputTags::yLabel);
+    const QStringList xTexts = splitList(item, OutputTags::xData);
+    const QStringList yTexts = splitList(item, OutputTags::yData);
+    const QString itemName = QStringLiteral("linear regression chart");
+    if (xTexts.size() != yTexts.size()) {
+        appendItemError(QStringLiteral("Error: the number of x values = ") + QString::number(xTexts.size())
+                            + QStringLiteral(" is different that the number of y values = ")
+                            + QString::number(yTexts.size()),
+                        itemName);
+        return;
+    }
+    bool interceptOk = false;
+    bool slopeOk = false;
+    const double intercept = readReal(childText(item, OutputTags::intercept), &interceptOk);
+    const double slope = readReal(childText(item, OutputTags::slope), &slopeOk);
+    ChartValues values;
+    const bool numbersOk = readChartNumbers(xTexts, yTexts, item, &values) && interceptOk && slopeOk;
+    const double regressionStart = slope * values.xMinimum + intercept;
+    const double regressionEnd = slope * values.xMaximum + intercept;
+    if (!numbersOk || !std::isfinite(regressionStart) || !std::isfinite(regressionEnd)) {
+        appendItemError(QStringLiteral("Error: a value of the linear regression chart is not a finite number."),
+                        itemName);
+        return;
+    }
+    const QString identity = dojoInterface->writeSeries(
+        QStringLiteral("identity"), {formatReal(values.xMinimum), formatReal(values.xMaximum)},
+        {formatReal(values.yMinimum), formatReal(values.yMaximum)});
+    const QString data = dojoInterface->writeSeries(QStringLiteral("data"), values.x, values.y);
+    const QString regression = dojoInterface->writeSeries(
+        QStringLiteral("regression"), {formatReal(values.xMinimum), formatReal(values.xMaximum)},
+        {formatReal(regressionStart), formatReal(regressionEnd)});
+    const QString labels = dojoInterface->writeLabels(xTexts);
+    const QString xAxis = dojoInterface->writeXAxisOptions(xLabel, values.xMinimum, values.xMaximum);
+    const QString yAxis = dojoInterface->writeYAxisOptions(yLabel, values.yMinimum, values.yMaximum);
+    const QString id = generateRandomId();
+    appendScript(dojoInterface->writeLinearRegressionChart(labels, identity, data, regression, xAxis, yAxis, id));
+    appendDivision(id, chartStyle);
+}
+
+void MainWindow::parseNeuralNetworkGraph(const QDomElement& item)
+{
+    appendCaption(item);
+    const QString learningTask = childText(item, OutputTags::learningTask);
+    const QStringList inputsName = splitList(item, OutputTags::inputsName);
+    const QStringList architectureTexts = splitList(item, OutputTags::architecture);
+    const QStringList outputsName = splitList(item, OutputTags::outputsName);
+    const QString itemName = QStringLiteral("neural network graph");
+
+    QStringList architecture;
+    if (!readArchitecture(architectureTexts, &architecture)) {
+        appendItemError(QStringLiteral("Error: the architecture must be at least three whole numbers from 0 to ")
+                            + QString::number(maximumLayerSize) + QStringLiteral(": ")
+                            + architectureTexts.join(separator),
+                        itemName);
+        return;
+    }
+    const QString id = generateRandomId();
+    QString script;
+    try {
+        script = dojoInterface->writeNeuralNetworkGraph(learningTask, inputsName, architecture, outputsName, id);
+    } catch (const std::logic_error& error) {
+        // One unreadable item must not end the page, nor the viewer.
+        appendItemError(QString::fromStdString(error.what()), itemName);
+        return;
+    }
+    appendScript(script);
+    appendDivision(id, QStringLiteral("border:0px solid #ccc;"));
+}
+
+void MainWindow::parseTable(const QDomElement& item)
+{
+    appendCaption(item);
+    const QString dataText = childText(item, OutputTags::data);
+    const unsigned separatorCount = static_cast<unsigned>(dataText.count(separator));
+    const QStringList rowsName = splitList(item, OutputTags::rowsName);
+    const QStringList columnsName = splitList(item, OutputTags::columnsName);
+    const unsigned expectedCount = static_cast<unsigned>(rowsName.size())
+        * static_cast<unsigned>(columnsName.size() - 1);
+    if (separatorCount != expectedCount) {
+        appendItemError(QStringLiteral("Error: the number of table elements = ") + QString::number(expectedCount)
+                            + QStringLiteral(" is different that the number of separators = ")
+                            + QString::number(separatorCount),
+                        QStringLiteral("table"));
+        return;
+    }
+    const unsigned rowHeadingsWidth = readUnsigned(childText(item, OutputTags::rowHeadingsWidth));
+    const unsigned columnHeadingsWidth = readUnsigned(childText(item, OutputTags::columnHeadingsWidth));
+    const QString alignment = childText(item, OutputTags::alignment);
+    const QString id = generateRandomId();
+    const QVector<QStringList> rows = dojoInterface->readTableData(dataText);
+    appendScript(dojoInterface->writeTable(
+        dojoInterface->writeTableData(rows, rowsName),
+        dojoInterface->writeTableStructure(columnsName, alignment, rowHeadingsWidth, columnHeadingsWidth), id));
+    appendDivision(id, QString());
+}

@@ -1,0 +1,153 @@
+#ifndef MAINWINDOW_H
+#define MAINWINDOW_H
+
+#include <QDir>
+#include <QDomDocument>
+#include <QMainWindow>
+#include <QProcess>
+#include <QUrl>
+
+class DojoInterface;
+class QPrinter;
+class QTreeWidgetItem;
+class QWebView;
+class ViewerWebPage;
+
+namespace Ui {
+class MainWindow;
+}
+
+QString getDocumentsPath();
+
+// The viewer's only window: the index of the open output document, the report
+// page built from it, and the file, print and help actions.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Output document.
+    void setExistingOutput(const QString& path);
+    void readKVO();
+    bool writeKVO();
+    void removeTasks();
+
+    QString getOutputName() const { return outputName; }
+    QDir getOutputDirectory() const { return outputDirectory; }
+    bool getSaved() const { return saved; }
+    QString getSeparator() const { return separator; }
+    QString getOutputFileName() const;
+    QString getHTMLFileName() const;
+    QUrl getBaseUrl() const;
+    const QDomDocument& getOutputDocument() const { return outputDocument; }
+    const QDomDocument& getHtmlDocument() const { return htmlDocument; }
+
+    void setOutputName(const QString& name) { outputName = name; }
+    void setOutputDirectory(const QString& path) { outputDirectory.setPath(path); }
+    void setSaved(const bool& newSaved);
+
+    QString arrangeWindowTitle() const;
+    QStringList getAssistantArguments() const;
+
+    void writeHTML() const;
+    void exportPdf(const QString& fileName);
+
+    QWebView* getWebView() const;
+    ViewerWebPage* getWebPage() const { return webPage; }
+
+    // Report page.
+    void setupWebView();
+    void createHTMLDocument();
+    void parseOutput();
+    void append_title();
+    void parseDescription(const QDomElement& description);
+    void parseTask(const QDomElement& task);
+    void append_section(const QString& title);
+    unsigned count_current_section_number() const;
+    void parseSubtask(const QDomElement& item);
+    void appendSubsection(const QString& title);
+    unsigned countCurrentSubsectionNumber() const;
+    void parseText(const QDomElement& item);
+    void parsePreformattedText(const QDomElement& item);
+    void appendScript(const QString& script);
+    void appendDivision(const QString& id, const QString& style);
+    void appendParagraph(const QString& id, const QString& text);
+    void appendPreformattedText(const QString& id, const QString& text);
+    void appendPieChartDivisions(const QString& chartId, const QString& legendId);
+    void appendErrorMessage(const QString& message);
+
+    // Item writers.
+    void parseBarsChart(const QDomElement& item);
+    void parsePieChart(const QDomElement& item);
+    void parseHistogramChart(const QDomElement& item);
+    void parseLineChart(const QDomElement& item);
+    void parseLinearRegressionChart(const QDomElement& item);
+    void parseNeuralNetworkGraph(const QDomElement& item);
+    void parseTable(const QDomElement& item);
+
+    // Index tree.
+    void setupTreeWidget();
+
+public slots:
+    void selectTreeWidgetAction(QTreeWidgetItem* item);
+    void printPreview(QPrinter* printer);
+    void showContextMenu(const QPoint& point);
+
+    void on_actionOpen_triggered();
+    void on_actionSave_triggered();
+    void on_actionSaveAs_triggered();
+    void on_actionClose_triggered();
+    void on_actionExportPdf_triggered();
+    void on_actionPrint_triggered();
+    void on_actionPrintPreview_triggered();
+    void on_actionExit_triggered();
+    void on_actionStandardBar_triggered();
+    void on_actionHelpBar_triggered();
+    void on_actionCollapseAll_triggered();
+    void on_actionExpandAll_triggered();
+    void on_actionClear_triggered();
+    void on_actionKyvernAssistant_triggered();
+    void on_actionWebPage_triggered();
+    void on_actionAbout_triggered();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    enum class SaveAnswer { Saved, Discarded, Cancelled };
+    SaveAnswer askToSave(const QString& title);
+    bool save();
+    void reportSaveFailure();
+
+    QDomElement htmlElement() const;
+    QDomElement headElement() const;
+    QDomElement bodyElement() const;
+    QDomElement lastSection() const;
+    QDomElement lastSubsection() const;
+    QDomElement paragraphParent() const;
+    void appendCaption(const QDomElement& item);
+    void appendItemError(const QString& logMessage, const QString& itemName);
+    QStringList splitList(const QDomElement& item, const QString& tag) const;
+
+    bool saved = true;
+    QString outputName;
+    QDir outputDirectory;
+    QString separator;
+    Ui::MainWindow* ui;
+    QDomDocument outputDocument;
+    QDomDocument htmlDocument;
+    QString titleTag;
+    QString sectionTag;
+    QString subsectionTag;
+    DojoInterface* dojoInterface;
+    QProcess assistantProcess;
+    int majorVersion = 1;
+    int minorVersion = 0;
+    int patchVersion = 2;
+    ViewerWebPage* webPage = nullptr;
+};
+
+#endif

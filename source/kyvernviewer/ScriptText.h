@@ -1,0 +1,35 @@
+#ifndef SCRIPTTEXT_H
+#define SCRIPTTEXT_H
+
+#include <QString>
+#include <QStringList>
+
+// Document texts reach the page's scripts only through these functions: the
+// output document comes from outside, and the page runs script.
+
+// The body of a JavaScript string literal (quotes not included). Besides the
+// literal's own escapes, '<', '>' and '&' become \u003C, \u003E and \u0026, so
+// the script element's text can neither end the element nor be read as markup.
+QString escapeScriptString(const QString& text);
+
+// Text that a script hands to innerHTML.
+QString escapeHtml(const QString& text);
+
+// A real read in the C locale. Empty text or text that is no number reads as
+// 0 (ok stays true); a number that is not finite sets ok to false.
+double readReal(const QString& text, bool* ok = nullptr);
+
+// The script form of a number text: read in the C locale, finite, written back
+// in the 6-digit format. Returns false (and leaves number empty) otherwise.
+bool toScriptNumber(const QString& text, QString* number);
+
+// Every entry through toScriptNumber; false at the first that is no number.
+bool toScriptNumbers(const QStringList& texts, QStringList* numbers);
+
+// An unsigned decimal integer as QString::toUInt reads it; 0 when it is none.
+unsigned readUnsigned(const QString& text);
+
+// The 6-digit format of a real.
+QString formatReal(double value);
+
+#endif

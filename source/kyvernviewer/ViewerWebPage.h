@@ -1,0 +1,34 @@
+#ifndef VIEWERWEBPAGE_H
+#define VIEWERWEBPAGE_H
+
+#include <QWebPage>
+
+class LocalNetworkAccessManager;
+
+// The report page's edge to the web engine: local files only, and what the
+// page's scripts say goes to signals instead of dialogs.
+class ViewerWebPage : public QWebPage
+{
+    Q_OBJECT
+
+public:
+    explicit ViewerWebPage(QObject* parent = nullptr);
+
+    LocalNetworkAccessManager* localNetworkAccessManager() const { return networkManager; }
+
+signals:
+    void consoleMessageReceived(const QString& message, int lineNumber, const QString& sourceId);
+    void alertReceived(const QString& message);
+
+protected:
+    void javaScriptConsoleMessage(const QString& message, int lineNumber, const QString& sourceId) override;
+    void javaScriptAlert(QWebFrame* frame, const QString& message) override;
+    bool javaScriptConfirm(QWebFrame* frame, const QString& message) override;
+    bool javaScriptPrompt(QWebFrame* frame, const QString& message, const QString& defaultValue,
+                          QString* result) override;
+
+private:
+    LocalNetworkAccessManager* networkManager;
+};
+
+#endif

@@ -1,0 +1,183 @@
+#ifndef VIEWERTESTSUPPORT_H
+#define VIEWERTESTSUPPORT_H
+
+// Shared by the viewer tests: a private home folder, loading a document into
+// a window and waiting for the page's scripts with a bounded wait.
+
+#include "MainWindow.h"
+#include "ViewerWebPage.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryFile>
+#include <QTimer>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebFrame>
+#include <QWebView>
+
+#include <cstdio>
+#include <unistd.h>
+
+// The icons live in the static library's resources.
+inline void initViewerResources()
+{
+    Q_INIT_RESOURCE(viewer);
+}
+
+inline QString testDataPath(const QString& name)
+{
+    return QStringLiteral(KYVERN_TEST_DATA_DIR) + QLatin1Char('/') + name;
+}
+
+// Every test runs with HOME in a temporary folder, so the log file and the
+// documents folder are its own.
+class TemporaryHome
+{
+public:
+    TemporaryHome()
+    {
+        previous = qgetenv("HOME");
+        qputenv("HOME", directory.path().toLocal8Bit());
+    }
+    ~TemporaryHome() { qputenv("HOME", previous); }
+    QString path() const { return directory.path(); }
+
+private:
+    QTemporaryDir directory;
+    QByteArray previous;
+};
+
+// Catches what the viewer writes to standard output while it lives.
+class StdoutCapture
+{
+public:
+    StdoutCapture()
+    {
+        file.open();
+        std::fflush(stdout);
+        savedDescriptor = dup(fileno(stdout));
+        dup2(file.handle(), fileno(stdout));
+    }
+    ~StdoutCapture() { stop(); }
+    QString stop()
+    {
+        if (savedDescriptor >= 0) {
+            std::fflush(stdout);
+            dup2(savedDescriptor, fileno(stdout));
+            close(savedDescriptor);
+            savedDescriptor = -1;
+            QFile reader(file.fileName());
+            reader.open(QIODevice::ReadOnly);
+            captured = QString::fromUtf8(reader.readAll());
+        }
+        return captured;
+    }
+
+private:
+    QTemporaryFile file;
+    int savedDescriptor = -1;
+    QString captured;
+};
+
+// Answers the next modal message box with the given button.
+inline void answerMessageBox(QMessageBox::StandardButton button, QString* text = nullptr, int attempts = 200)
+{
+    QTimer::singleShot(10, [button, text, attempts]() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            if (attempts > 0) answerMessageBox(button, text, attempts - 1);
+            return;
+        }
+        if (text) *text = box->windowTitle() + QLatin1Char('|') + box->text();
+        box->button(button)->click();
+    });
+}
+
+// Answers the next file dialog with the given path.
+inline void answerFileDialog(const QString& path, int attempts = 200)
+{
+    QTimer::singleShot(10, [path, attempts]() {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) {
+            if (attempts > 0) answerFileDialog(path, attempts - 1);
+            return;
+        }
+        const QFileInfo info(path);
+        dialog->setDirectory(info.absolutePath());
+        auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (nameEdit) nameEdit->setText(info.fileName());
+        else dialog->selectFile(info.fileName());
+        static_cast<QDialog*>(dialog)->accept();
+    });
+}
+
+// Console messages and dialogs asked for by the page.
+class PageRecorder
+{
+public:
+    explicit PageRecorder(ViewerWebPage* page)
+    {
+        QObject::connect(page, &ViewerWebPage::consoleMessageReceived, page,
+                         [this](const QString& message, int line, const QString& source) {
+                             consoleMessages.append(message + QStringLiteral(" (") + source + QLatin1Char(':')
+                                                    + QString::number(line) + QLatin1Char(')'));
+                         });
+        QObject::connect(page, &ViewerWebPage::alertReceived, page,
+                         [this](const QString& message) { alerts.append(message); });
+    }
+    QStringList consoleMessages;
+    QStringList alerts;
+};
+
+inline QVariant evaluate(MainWindow& window, const QString& script)
+{
+    return window.getWebView()->page()->mainFrame()->evaluateJavaScript(script);
+}
+
+// Polls a script until it returns true, for at most timeout milliseconds.
+inline bool waitForScript(MainWindow& window, const QString& condition, int timeout = 20000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeout) {
+        if (evaluate(window, condition).toBool()) return true;
+        QTest::qWait(25);
+    }
+    return false;
+}
+
+// Number of inline edit boxes that the page asks for.
+inline int inlineEditBoxCount(const MainWindow& window)
+{
+    int count = 0;
+    const QDomElement head = window.getHtmlDocument().documentElement().firstChildElement(QStringLiteral("head"));
+    for (QDomElement script = head.firstChildElement(QStringLiteral("script")); !script.isNull();
+         script = script.nextSiblingElement(QStringLiteral("script"))) {
+        if (script.text().contains(QStringLiteral("new InlineEditBox("))) ++count;
+    }
+    return count;
+}
+
+// Opens a document and waits until the page has loaded and every caption box
+// has become an inline edit box.
+inline bool openAndWait(MainWindow& window, const QString& path, int timeout = 20000)
+{
+    QSignalSpy loaded(window.getWebView(), &QWebView::loadFinished);
+    window.setExistingOutput(path);
+    if (loaded.isEmpty() && !loaded.wait(timeout)) return false;
+    return waitForScript(window,
+                         QStringLiteral("document.querySelectorAll('.dijitInlineEditBoxDisplayMode[widgetid]')"
+                                        ".length >= %1")
+                             .arg(inlineEditBoxCount(window)),
+                         timeout);
+}
+
+#endif

@@ -1,0 +1,414 @@
+#include "DojoInterface.h"
+#include "ScriptText.h"
+
+#include <QtTest>
+
+#include <stdexcept>
+
+class TestDojoInterface : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void headTexts();
+    void scriptStringEscaping_data();
+    void scriptStringEscaping();
+    void scriptNumbers_data();
+    void scriptNumbers();
+    void randomIds();
+    void labels();
+    void unsignedVector();
+    void barsData();
+    void pieDataEscapesLegendsAndNumbers();
+    void histogramAxisTitle();
+    void equalValuesAndPerturbation_data();
+    void equalValuesAndPerturbation();
+    void seriesPerturbedOnce();
+    void axisOptions();
+    void maximumValue();
+    void namesWidth();
+    void architecture_data();
+    void architecture();
+    void networkGraph();
+    void networkGraphUnknownLearningTask_data();
+    void networkGraphUnknownLearningTask();
+    void tableRows();
+    void tableDataPadsShortRowsAndNames();
+    void tableStructure_data();
+    void tableStructure();
+    void tableStructureWithoutColumns();
+};
+
+void TestDojoInterface::headTexts()
+{
+    const DojoInterface dojo;
+    QCOMPARE(dojo.getTheme(), QStringLiteral("Julie"));
+    QCOMPARE(dojo.getFont(), QStringLiteral("normal normal normal 12px Arial"));
+    QCOMPARE(dojo.getSeparator(), QStringLiteral("\\"));
+    QCOMPARE(dojo.writeDojoSource(), QStringLiteral("dojo/dojo/dojo.js"));
+    QCOMPARE(dojo.writeDojoConfig(), QStringLiteral("isDebug:0, async:1, parseOnLoad:1"));
+    QVERIFY(dojo.writeStyle().contains(QStringLiteral("@import 'dojo/dojox/grid/resources/claroGrid.css';\n")));
+    QCOMPARE(dojo.writeInlineEditBox(QStringLiteral("Ab12cd")),
+             QStringLiteral("\nrequire(\n['dojo/ready',\n'dijit/InlineEditBox',\n'dijit/form/Textarea'],\n"
+                            "function(ready, InlineEditBox, Textarea){\nready(\nfunction(){\n"
+                            "var inlineEditBox = new InlineEditBox({editor: Textarea}, 'Ab12cd');\n"
+                            "inlineEditBox.disabled=true;\n});\n});\n"));
+}
+
+void TestDojoInterface::scriptStringEscaping_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("escaped");
+    QTest::newRow("plain") << "sepal length" << "sepal length";
+    QTest::newRow("apostrophe") << "it's" << "it\\'s";
+    QTest::newRow("quote") << "a\"b" << "a\\\"b";
+    QTest::newRow("backslash") << "a\\b" << "a\\\\b";
+    QTest::newRow("line ends") << "a\nb\rc" << "a\\nb\\rc";
+    QTest::newRow("markup") << "<img src=x onerror=alert(1)>" << "\\u003Cimg src=x onerror=alert(1)\\u003E";
+    QTest::newRow("script end") << "</script>" << "\\u003C/script\\u003E";
+    QTest::newRow("ampersand") << "R&D" << "R\\u0026D";
+    QTest::newRow("line separators") << QString(QChar(0x2028)) + QChar(0x2029) << "\\u2028\\u2029";
+    QTest::newRow("control") << QString(QChar(0x01)) << "\\u0001";
+    QTest::newRow("breakout") << "2}]; alert(1); [{" << "2}]; alert(1); [{";
+}
+
+void TestDojoInterface::scriptStringEscaping()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, escaped);
+    QCOMPARE(escapeScriptString(text), escaped);
+}
+
+void TestDojoInterface::scriptNumbers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("number");
+    QTest::newRow("integer") << "42" << true << "42";
+    QTest::newRow("fraction") << "0.25" << true << "0.25";
+    QTest::newRow("exponent") << "1e6" << true << "1e+06";
+    QTest::newRow("negative") << "-3.5" << true << "-3.5";
+    QTest::newRow("blanks") << " 7 " << true << "7";
+    QTest::newRow("seven digits") << "0.1234567" << true << "0.123457";
+    QTest::newRow("comma") << "1,5" << false << "";
+    QTest::newRow("code") << "2}]; alert(1); [{" << false << "";
+    QTest::newRow("identifier") << "alert" << false << "";
+    QTest::newRow("empty") << "" << false << "";
+    QTest::newRow("infinity") << "inf" << false << "";
+    QTest::newRow("not a number") << "nan" << false << "";
+    QTest::newRow("overflow") << "1e999" << false << "";
+}
+
+void TestDojoInterface::scriptNumbers()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, accepted);
+    QFETCH(QString, number);
+    QString result = QStringLiteral("unchanged");
+    QCOMPARE(toScriptNumber(text, &result), accepted);
+    QCOMPARE(result, number);
+
+    // Axis ends: no number reads as 0, a number that is not finite is refused.
+    bool ok = false;
+    readReal(QStringLiteral("x"), &ok);
+    QVERIFY(ok);
+    QCOMPARE(readReal(QStringLiteral("2.5"), &ok), 2.5);
+    readReal(QStringLiteral("inf"), &ok);
+    QVERIFY(!ok);
+}
+
+void TestDojoInterface::randomIds()
+{
+    static const QRegularExpression idPattern(QStringLiteral("^[0-9A-Za-z]{6}$"));
+    QSet<QString> ids;
+    for (int i = 0; i < 200; ++i) {
+        const QString id = generateRandomId();
+        QVERIFY2(idPattern.match(id).hasMatch(), qPrintable(id));
+        ids.insert(id);
+    }
+    QVERIFY(ids.size() > 190);
+}
+
+void TestDojoInterface::labels()
+{
+    const DojoInterface dojo;
+    QCOMPARE(dojo.writeLabels({QStringLiteral("a"), QStringLiteral("b")}),
+             QStringLiteral("var labels = [\n{value:1, text: 'a'},\n{value:2, text: 'b'}\n];\n"));
+    QStringList ten;
+    for (int i = 0; i < 10; ++i) ten << QString::number(i);
+    QVERIFY(dojo.writeLabels(ten).contains(QStringLiteral("{value:10, text: '9'}\n];\n")));
+    QCOMPARE(dojo.writeLabels(ten << QStringLiteral("x")), QStringLiteral("var labels = [];\n"));
+    QCOMPARE(dojo.writeLabels({}), QStringLiteral("var labels = [];\n"));
+    // Labels are measured through innerHTML: markup is escaped twice over.
+    QCOMPARE(dojo.writeLabels({QStringLiteral("<b>'")}),
+             QStringLiteral("var labels = [\n{value:1, text: '\\u0026lt;b\\u0026gt;\\''}\n];\n"));
+}
+
+void TestDojoInterface::unsignedVector()
+{
+    const DojoInterface dojo;
+    const QVector<unsigned> expected{7, 0, 0, 0, 0, 4294967295u, 0};
+    QCOMPARE(dojo.toUnsignedVector({QStringLiteral("7"), QStringLiteral("-1"), QStringLiteral("2.5"),
+                                    QStringLiteral("x"), QString(), QStringLiteral("4294967295"),
+                                    QStringLiteral("4294967296")}),
+             expected);
+    QCOMPARE(dojo.textToUnsignedVector(QStringLiteral("3\\x\\12")), (QVector<unsigned>{3, 0, 12}));
+    QCOMPARE(dojo.writeUnsignedArray(QStringLiteral("a"), {1, 2}), QStringLiteral("var a = [1, 2];\n"));
+}
+
+void TestDojoInterface::barsData()
+{
+    const DojoInterface dojo;
+    QCOMPARE(dojo.writeBarsChartData({4, 0, 7}),
+             QStringLiteral("var data = [\n{x:1, y:4},\n{x:2, y:0},\n{x:3, y:7}\n];\n"));
+    const QString chart = dojo.writeBarsChart(QStringLiteral("DATA"), QStringLiteral("LABELS"),
+                                              QStringLiteral("abc123"), 10);
+    QVERIFY(chart.startsWith(QStringLiteral("\nrequire(\n['dojox/charting/Chart',\n'dojox/charting/themes/Julie',")));
+    QVERIFY(chart.contains(QStringLiteral("DATAvar chart = new Chart('abc123');")));
+    QVERIFY(chart.contains(QStringLiteral("includeZero:true, max: 10, minorTicks:false")));
+}
+
+void TestDojoInterface::pieDataEscapesLegendsAndNumbers()
+{
+    const DojoInterface dojo;
+    QCOMPARE(dojo.writePieChartData({QStringLiteral("60"), QStringLiteral("40")},
+                                    {QStringLiteral("Training"), QStringLiteral("it's <b>")}),
+             QStringLiteral("var data = [\n{y:60, legend:'Training'},\n"
+                            "{y:40, legend:'it\\'s \\u0026lt;b\\u0026gt;'}\n];\n"));
+    // A value that is no number never reaches the script as code.
+    QVERIFY(!dojo.writePieChartData({QStringLiteral("1}]; alert(1); [{")}, {QStringLiteral("a")})
+                 .contains(QStringLiteral("alert")));
+    QVERIFY(!dojo.writeHistogramData({QStringLiteral("alert(1)")}).contains(QStringLiteral("alert")));
+    const QString pie = dojo.writePieChart(QStringLiteral("DATA"), QStringLiteral("c1"), QStringLiteral("l1"));
+    QVERIFY(pie.startsWith(QStringLiteral("require(\n[\n'dojox/charting/Chart',")));
+    QVERIFY(pie.endsWith(QStringLiteral("var legend = new Legend({chart:chart, horizontal:false}, 'l1');\n}\n);\n")));
+}
+
+void TestDojoInterface::histogramAxisTitle()
+{
+    const DojoInterface dojo;
+    const QString bins = dojo.writeHistogramChart(5, QStringLiteral("D"), QStringLiteral("var labels = [];\n"),
+                                                  QStringLiteral("id"));
+    QVERIFY(bins.contains(QStringLiteral("title:'Bin'")));
+    QVERIFY(bins.contains(QStringLiteral("includeZero: true, max:5, minorTicks:false, title:'Frequency'")));
+    const QString centers = dojo.writeHistogramChart(5, QStringLiteral("D"), dojo.writeLabels({QStringLiteral("1")}),
+                                                     QStringLiteral("id"));
+    QVERIFY(centers.contains(QStringLiteral("title:'Center'")));
+}
+
+void TestDojoInterface::equalValuesAndPerturbation_data()
+{
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<bool>("equal");
+    QTest::addColumn<QStringList>("perturbed");
+    QTest::newRow("empty") << QStringList() << false << QStringList();
+    QTest::newRow("one") << QStringList{"5"} << true << QStringList{"5.001"};
+    QTest::newRow("integers") << QStringList{"5", "5", "5"} << true << QStringList{"5.001", "5", "5"};
+    QTest::newRow("fractions") << QStringList{"2.5", "2.5"} << true << QStringList{"2.5001", "2.5"};
+    QTest::newRow("text differs") << QStringList{"5", "5.0"} << false << QStringList{"5.001", "5.0"};
+    QTest::newRow("exponent") << QStringList{"1e+06", "1e+06"} << true << QStringList{"1.001e+06", "1e+06"};
+    QTest::newRow("exponent fraction") << QStringList{"2.5e-05"} << true << QStringList{"2.5001e-05"};
+}
+
+void TestDojoInterface::equalValuesAndPerturbation()
+{
+    QFETCH(QStringList, values);
+    QFETCH(bool, equal);
+    QFETCH(QStringList, perturbed);
+    QCOMPARE(areValuesEqual(values), equal);
+    const QStringList result = perturbFirstValue(values);
+    QCOMPARE(result, perturbed);
+    for (const QString& value : result) {
+        QString number;
+        QVERIFY2(toScriptNumber(value, &number), qPrintable(value));
+    }
+}
+
+void TestDojoInterface::seriesPerturbedOnce()
+{
+    const DojoInterface dojo;
+    QCOMPARE(dojo.writeSeries(QStringLiteral("data"), {QStringLiteral("1"), QStringLiteral("2")},
+                              {QStringLiteral("3"), QStringLiteral("4")}),
+             QStringLiteral("var data = [\n{x:1, y:3},\n{x:2, y:4}\n];\n"));
+    QCOMPARE(dojo.writeSeries(QStringLiteral("data"), {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")},
+                              {QStringLiteral("5"), QStringLiteral("5"), QStringLiteral("5")}),
+             QStringLiteral("var data = [\n{x:0, y:5.001},\n{x:1, y:5},\n{x:2, y:5}\n];\n"));
+    // One point is "all equal" after any number of perturbations: written once.
+    QCOMPARE(dojo.writeSeries(QStringLiteral("data"), {QStringLiteral("1")}, {QStringLiteral("5")}),
+             QStringLiteral("var data = [\n{x:1, y:5.001}\n];\n"));
+    QCOMPARE(dojo.writeSeries(QStringLiteral("data"), {}, {}), QStringLiteral("var data = [\n];\n"));
+}
+
+void TestDojoInterface::axisOptions()
+{
+    const DojoInterface dojo;
+    const QString x = dojo.writeXAxisOptions(QStringLiteral("it's"), 0.0, 1000000.0);
+    QVERIFY(x.startsWith(QStringLiteral("var xAxisOptions = {\nhtmlLabels:false,\nmajorTick:{length:6},")));
+    QVERIFY(x.contains(QStringLiteral("min:0,\nmax:1e+06,\ntitle:'it\\'s',\ntitleOrientation:'away',")));
+    const QString y = dojo.writeYAxisOptions(QStringLiteral("y"), 0.00001, 0.1234567);
+    QVERIFY(y.contains(QStringLiteral("min:1e-05,\nmax:0.123457,\nincludeZero: true,")));
+    QVERIFY(y.endsWith(QStringLiteral("title:'y'\n}\n")));
+}
+
+void TestDojoInterface::maximumValue()
+{
+    QCOMPARE(calculateMaximumValue({QStringLiteral("3"), QStringLiteral("12"), QStringLiteral("7")}), 12u);
+    QCOMPARE(calculateMaximumValue({QString()}), 0u);
+    QCOMPARE(calculateMaximumValue({}), 0u);
+}
+
+void TestDojoInterface::namesWidth()
+{
+    // The text's length counts, not the value it would read as.
+    QCOMPARE(calculateNamesWidth({QStringLiteral("4000000000")}), calculateNamesWidth({QStringLiteral("abcdefghij")}));
+    QVERIFY(calculateNamesWidth({QStringLiteral("x1"), QStringLiteral("sepal_length")})
+            > calculateNamesWidth({QStringLiteral("x1")}));
+    QCOMPARE(calculateNamesWidth({QString(10000, QLatin1Char('a'))}), 400u);
+    QCOMPARE(calculateNamesWidth({QString()}), 0u);
+}
+
+void TestDojoInterface::architecture_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("regression") << "2\\2\\3\\1\\1" << true;
+    QTest::newRow("three layers") << "2\\2\\1" << true;
+    QTest::newRow("two layers") << "2\\2" << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("letters") << "2\\x\\1" << false;
+    QTest::newRow("negative") << "-1\\2\\1" << false;
+    QTest::newRow("plus sign") << "+1\\2\\1" << false;
+    QTest::newRow("fraction") << "2\\2.5\\1" << false;
+    QTest::newRow("empty entry") << "2\\\\1" << false;
+    QTest::newRow("too large") << "4000000000\\1\\1" << false;
+    QTest::newRow("largest layer") << "500\\1\\1" << true;
+    QTest::newRow("above largest") << "501\\1\\1" << false;
+    QTest::newRow("code") << "2\\2\\1'];while(1){}//" << false;
+}
+
+void TestDojoInterface::architecture()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, accepted);
+    QStringList sizes;
+    QCOMPARE(readArchitecture(text.split(QLatin1Char('\\')), &sizes), accepted);
+    QCOMPARE(sizes.isEmpty(), !accepted);
+}
+
+void TestDojoInterface::networkGraph()
+{
+    const DojoInterface dojo;
+    const QString script = dojo.writeNeuralNetworkGraph(
+        QStringLiteral("FunctionRegression"), {QStringLiteral("a'b"), QStringLiteral("x2")},
+        {QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("1")},
+        {QStringLiteral("y")}, QStringLiteral("graph1"));
+    QVERIFY(script.startsWith(QStringLiteral("\nrequire(\n['dojox/gfx',\n'dojo/domReady!'],\nfunction(gfx){\n"
+                                             "var inputsName = ['a\\'b', 'x2'];\n"
+                                             "var architecture = ['2', '2', '3', '1', '1'];\n"
+                                             "var outputsName = ['y'];\n")));
+    const unsigned width = 1500 + calculateNamesWidth({QStringLiteral("a'b"), QStringLiteral("x2")})
+        + calculateNamesWidth({QStringLiteral("y")});
+    QVERIFY(script.contains(QStringLiteral("var width = %1;\nvar height = 280;\n").arg(width)));
+    QVERIFY(script.contains(QStringLiteral("surface = gfx.createSurface('graph1', width, height);")));
+    QVERIFY(script.contains(QStringLiteral("text:'Unscaling neuron'")));
+    QVERIFY(script.endsWith(QStringLiteral("}\n);\n")));
+
+    const QString classifier = dojo.writeNeuralNetworkGraph(
+        QStringLiteral("PatternRecognition"), {QString()}, {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")},
+        {QString()}, QStringLiteral("graph2"));
+    QVERIFY(classifier.contains(QStringLiteral("var inputsName = [''];\n")));
+    QVERIFY(classifier.contains(QStringLiteral("text:'Probabilistic neuron'")));
+}
+
+void TestDojoInterface::networkGraphUnknownLearningTask_data()
+{
+    QTest::addColumn<QString>("learningTask");
+    QTest::newRow("lower case") << "functionregression";
+    QTest::newRow("empty") << "";
+}
+
+void TestDojoInterface::networkGraphUnknownLearningTask()
+{
+    QFETCH(QString, learningTask);
+    const DojoInterface dojo;
+    try {
+        dojo.writeNeuralNetworkGraph(learningTask, {QStringLiteral("a")},
+                                     {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")},
+                                     {QStringLiteral("y")}, QStringLiteral("id"));
+        QFAIL("no exception");
+    } catch (const std::logic_error& error) {
+        QCOMPARE(QString::fromStdString(error.what()),
+                 QStringLiteral("Kyvern Viewer Exception:\nQString DojoInterface::writeNeuralNetworkGraph() method\n"
+                                "Unknown learning task: ")
+                     + learningTask);
+    }
+    QVERIFY_EXCEPTION_THROWN(dojo.writeNeuralNetworkLegend(learningTask), std::logic_error);
+}
+
+void TestDojoInterface::tableRows()
+{
+    const DojoInterface dojo;
+    const QVector<QStringList> rows = dojo.readTableData(QStringLiteral("x   y \\ z\r\n\n1\\2\n"));
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows.at(0), (QStringList{QStringLiteral("x y "), QStringLiteral(" z")}));
+    QCOMPARE(rows.at(1), QStringList{QString()});
+    QCOMPARE(rows.at(2), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    QVERIFY(dojo.readTableData(QString()).isEmpty());
+    QCOMPARE(dojo.writeTableData({}, {}), QStringLiteral("var data = [\n];\n"));
+    QCOMPARE(dojo.writeTableData({{QStringLiteral("a"), QStringLiteral("b")}, {QStringLiteral("c"), QStringLiteral("d")}},
+                                 {QStringLiteral("r1"), QStringLiteral("r2")}),
+             QStringLiteral("var data = [\n{c0:'r1', c1:'a', c2:'b'},\n{c0:'r2', c1:'c', c2:'d'}\n];\n"));
+}
+
+void TestDojoInterface::tableDataPadsShortRowsAndNames()
+{
+    const DojoInterface dojo;
+    // Two rows of three columns written as one line of five cells and one of
+    // one: the second row and the missing third name are padded.
+    const QVector<QStringList> rows = dojo.readTableData(QStringLiteral("a\\b\\c\\d\\e\nf\ng"));
+    QCOMPARE(dojo.writeTableData(rows, {QStringLiteral("r1"), QStringLiteral("r2")}),
+             QStringLiteral("var data = [\n{c0:'r1', c1:'a', c2:'b', c3:'c', c4:'d', c5:'e'},\n"
+                            "{c0:'r2', c1:'f', c2:'', c3:'', c4:'', c5:''},\n"
+                            "{c0:'', c1:'g', c2:'', c3:'', c4:'', c5:''}\n];\n"));
+}
+
+void TestDojoInterface::tableStructure_data()
+{
+    QTest::addColumn<QString>("alignment");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("left") << "left" << "left";
+    QTest::newRow("right") << "right" << "right";
+    QTest::newRow("center") << "center" << "center";
+    QTest::newRow("justify") << "justify" << "justify";
+    QTest::newRow("empty") << "" << "right";
+    QTest::newRow("upper case") << "LEFT" << "right";
+    QTest::newRow("attribute") << "right;\" onmouseover=\"alert(1)" << "right";
+    QTest::newRow("breakout") << "right;', width:1}]; alert(1); [{" << "right";
+}
+
+void TestDojoInterface::tableStructure()
+{
+    QFETCH(QString, alignment);
+    QFETCH(QString, written);
+    const DojoInterface dojo;
+    QCOMPARE(dojo.writeTableStructure({QStringLiteral("a"), QStringLiteral("<b>")}, alignment, 80, 60),
+             QStringLiteral("var structure = [\n{name:' ', field:'c0', cellStyles:'text-align:center;', width:80},\n"
+                            "{name:'a', field:'c1' , headerStyles:'text-align:center;', cellStyles:'text-align:%1;', width:60},\n"
+                            "{name:'\\u0026lt;b\\u0026gt;', field:'c2' , headerStyles:'text-align:center;', cellStyles:'text-align:%1;', width:60}];\n")
+                 .arg(written));
+}
+
+void TestDojoInterface::tableStructureWithoutColumns()
+{
+    const DojoInterface dojo;
+    QCOMPARE(dojo.writeTableStructure({}, QStringLiteral("right"), 1, 1), QStringLiteral("var structure = [\n];\n"));
+    const QString table = dojo.writeTable(QStringLiteral("D"), QStringLiteral("S"), QStringLiteral("grid1"));
+    QVERIFY(table.contains(QStringLiteral("Dstore = new ObjectStore({objectStore:new Memory({data:data})});\nS")));
+    QVERIFY(table.contains(QStringLiteral("autoHeight:true,\nrowsPerPage:data.length,\nkeepRows:data.length,\nautoWidth:true\n")));
+    QVERIFY(table.contains(QStringLiteral("grid.placeAt('grid1');\ngrid.startup();\ngrid.canSort=function(){return false};\n")));
+    QVERIFY(table.endsWith(QStringLiteral("document.head.appendChild(printStyle);\n}\n}\n);\n")));
+    QVERIFY(!table.contains(QLatin1Char('<')) && !table.contains(QLatin1Char('>')) && !table.contains(QLatin1Char('&')));
+}
+
+QTEST_APPLESS_MAIN(TestDojoInterface)
+#include "test_dojointerface.moc"

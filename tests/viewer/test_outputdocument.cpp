@@ -1,0 +1,535 @@
+#include "ViewerTestSupport.h"
+#include "ViewerLog.h"
+
+#include <QAction>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QtTest>
+
+namespace {
+
+QString copyFixture(const QString& fixture, const QDir& folder, const QString& name)
+{
+    const QString target = folder.filePath(name);
+    QFile::remove(target);
+    QFile::copy(testDataPath(fixture), target);
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+    return target;
+}
+
+void collectHeadings(const QDomElement& element, QStringList* texts)
+{
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (child.tagName() == QLatin1String("h2") || child.tagName() == QLatin1String("h3")) {
+            texts->append(child.text());
+        }
+        collectHeadings(child, texts);
+    }
+}
+
+QStringList headings(const QDomDocument& page)
+{
+    QStringList texts;
+    collectHeadings(page.documentElement(), &texts);
+    return texts;
+}
+
+QStringList treeTexts(QTreeWidget* tree)
+{
+    QStringList texts;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* task = tree->topLevelItem(i);
+        texts << task->text(0);
+        for (int j = 0; j < task->childCount(); ++j) texts << task->child(j)->text(0);
+    }
+    return texts;
+}
+
+// The page with every id replaced, so two builds compare equal.
+QString maskedPage(const QDomDocument& page)
+{
+    QString text = page.toString(1);
+    static const QRegularExpression ids(QStringLiteral("(id=\"|')[0-9A-Za-z]{6}([\"'])"));
+    text.replace(ids, QStringLiteral("\\1ID\\2"));
+    return text;
+}
+
+} // namespace
+
+class TestOutputDocument : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void logEntries();
+    void emptyWindow();
+    void pageOfReport();
+    void indexTreeMatchesHeadings();
+    void unknownNamesReported();
+    void missingRoot();
+    void badItemsInThePage();
+    void readClearSaveRoundTrip();
+    void severalDotsKeepTheirName();
+    void otherExtensionReadsTheKvo();
+    void missingFileLines();
+    void failedSaveStaysUnsaved();
+    void closeQuestion_data();
+    void closeQuestion();
+    void exitQuestion_data();
+    void exitQuestion();
+    void toolBarActions();
+    void saveAsTakesTheBaseName();
+    void exportPdfSuffix_data();
+    void exportPdfSuffix();
+
+private:
+    TemporaryHome* home = nullptr;
+    QTemporaryDir* folder = nullptr;
+};
+
+void TestOutputDocument::initTestCase()
+{
+    // Attribute order in the serialized page follows the hash seed.
+    qSetGlobalQHashSeed(0);
+    initViewerResources();
+}
+
+void TestOutputDocument::init()
+{
+    home = new TemporaryHome;
+    folder = new QTemporaryDir;
+}
+
+void TestOutputDocument::cleanup()
+{
+    delete folder;
+    delete home;
+}
+
+void TestOutputDocument::logEntries()
+{
+    QFile log(getLogFileName());
+    QVERIFY(log.open(QIODevice::WriteOnly));
+    log.write("previous run\n");
+    log.close();
+    QCOMPARE(getLogFileName(), home->path() + QStringLiteral("/kyvernviewer.log"));
+
+    MainWindow window; // empties the log of the previous run
+    QCOMPARE(QFileInfo(getLogFileName()).size(), 0);
+    writeLogMessage(QStringLiteral("first"));
+    writeLogMessage(QStringLiteral("two\nlines é"));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    static const QRegularExpression format(
+        QStringLiteral("^(\\d{2})(\\d{2})(\\d{4})-(\\d{2})(\\d{2})(\\d{2}) first\\n\\d{8}-\\d{6} two\\nlines é\\n$"));
+    const QRegularExpressionMatch match = format.match(text);
+    QVERIFY2(match.hasMatch(), qPrintable(text));
+    const QDate date(match.captured(3).toInt(), match.captured(2).toInt(), match.captured(1).toInt());
+    QVERIFY(qAbs(date.daysTo(QDate::currentDate())) <= 1);
+}
+
+void TestOutputDocument::emptyWindow()
+{
+    MainWindow window;
+    QCOMPARE(window.windowTitle(), QStringLiteral("Kyvern Designer - Viewer"));
+    QVERIFY(window.getSaved());
+    QCOMPARE(window.getOutputName(), QString());
+    const QDomElement body = window.getHtmlDocument().documentElement().firstChildElement(QStringLiteral("body"));
+    QCOMPARE(body.attribute(QStringLiteral("class")), QStringLiteral("claro"));
+    QCOMPARE(body.childNodes().count(), 4); // banner and three line breaks
+    QCOMPARE(body.firstChildElement().attribute(QStringLiteral("src")), QStringLiteral("dojo/kyvern_viewer_banner.svg"));
+    QVERIFY(window.getHtmlDocument().toString(1).startsWith(QStringLiteral("<?xml version='1.0'?>\n<html>\n <head>")));
+
+    // Clear and Save do nothing without a document: no ".kvo" appears.
+    window.findChild<QAction*>(QStringLiteral("actionClear"))->trigger();
+    window.findChild<QAction*>(QStringLiteral("actionSave"))->trigger();
+    QVERIFY(window.getSaved());
+    QVERIFY(!QFileInfo::exists(window.getOutputDirectory().filePath(QStringLiteral(".kvo"))));
+    QVERIFY(window.findChild<QTreeWidget*>(QStringLiteral("treeWidget"))->topLevelItem(0) == nullptr);
+}
+
+void TestOutputDocument::pageOfReport()
+{
+    MainWindow window;
+    StdoutCapture output;
+    window.setExistingOutput(copyFixture(QStringLiteral("report.kvo"), QDir(folder->path()), QStringLiteral("report.kvo")));
+    output.stop();
+
+    QFile golden(testDataPath(QStringLiteral("report.page")));
+    QVERIFY(golden.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString expected = QString::fromUtf8(golden.readAll());
+    const QString page = maskedPage(window.getHtmlDocument());
+    if (page != expected) {
+        QFile actual(QDir::temp().filePath(QStringLiteral("report.page.actual")));
+        actual.open(QIODevice::WriteOnly);
+        actual.write(page.toUtf8());
+    }
+    QCOMPARE(page, expected);
+
+    // A second build draws new ids and nothing else.
+    window.setupWebView();
+    QCOMPARE(maskedPage(window.getHtmlDocument()), expected);
+    QCOMPARE(window.windowTitle(), QStringLiteral("report - Kyvern Designer - Viewer"));
+}
+
+void TestOutputDocument::indexTreeMatchesHeadings()
+{
+    MainWindow window;
+    StdoutCapture output;
+    window.setExistingOutput(copyFixture(QStringLiteral("charts.kvo"), QDir(folder->path()), QStringLiteral("charts.kvo")));
+    output.stop();
+    auto* tree = window.findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
+    QCOMPARE(treeTexts(tree), headings(window.getHtmlDocument()));
+    QCOMPARE(tree->topLevelItemCount(), 3);
+    QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("1. Project description"));
+    QCOMPARE(tree->topLevelItem(2)->child(2)->text(0), QStringLiteral("3.3. Table"));
+
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) QVERIFY2(!(*it)->icon(0).isNull(), qPrintable((*it)->text(0)));
+
+    window.on_actionExpandAll_triggered();
+    QVERIFY(tree->topLevelItem(1)->isExpanded());
+    window.on_actionCollapseAll_triggered();
+    QVERIFY(!tree->topLevelItem(1)->isExpanded());
+}
+
+void TestOutputDocument::unknownNamesReported()
+{
+    MainWindow window;
+    StdoutCapture output;
+    window.setExistingOutput(copyFixture(QStringLiteral("report.kvo"), QDir(folder->path()), QStringLiteral("report.kvo")));
+    const QString text = output.stop();
+    for (const QString& line : {
+             QStringLiteral("Setting output file report.kvo...\n"),
+             QStringLiteral("void MainWindow::setupTreeWidget() \nUnknown task component: Unknown.\n"),
+             QStringLiteral("void MainWindow::setupTreeWidget() \nUnknown tag name: Mystery.\n"),
+             QStringLiteral("void MainWindow::parseSubtask(const QDomElement&) \nUnknown subtask name: ScatterChart.\n"),
+             QStringLiteral("void MainWindow::parseSubtask(const QDomElement&) \nUnknown subtask name: Plot.\n"),
+             QStringLiteral("void MainWindow::parseSubtask(const QDomElement&) \nUnknown subtask name: Mystery.\n"),
+             QStringLiteral("Done!\n")}) {
+        QVERIFY2(text.contains(line), qPrintable(line + QStringLiteral(" in ") + text));
+    }
+    // Icons by component and by kind; none for what is unknown, nor for Plot.
+    auto* tree = window.findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
+    QVERIFY(!tree->topLevelItem(1)->icon(0).isNull());             // Data set
+    QVERIFY(!tree->topLevelItem(1)->child(2)->icon(0).isNull());   // ScatterChart
+    QVERIFY(tree->topLevelItem(3)->icon(0).isNull());              // component "Unknown"
+    QVERIFY(tree->topLevelItem(3)->child(0)->icon(0).isNull());    // Plot
+    QVERIFY(tree->topLevelItem(3)->child(1)->icon(0).isNull());    // Mystery
+    QCOMPARE(tree->topLevelItem(3)->child(2)->text(0), QStringLiteral("4.3. After the unknown"));
+
+    // ScatterChart and Plot are known to the index: no tag-name line for them.
+    QVERIFY(!text.contains(QStringLiteral("Unknown tag name: ScatterChart")));
+    QVERIFY(!text.contains(QStringLiteral("Unknown tag name: Plot")));
+
+    // The mismatched bars chart is logged.
+    QFile log(getLogFileName());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(log.readAll())
+                .contains(QStringLiteral(" Error: the number of bars = 3 is different that the number of values = 2\n")));
+}
+
+void TestOutputDocument::missingRoot()
+{
+    const QString path = QDir(folder->path()).filePath(QStringLiteral("noroot.kvo"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\"?>\n<Other><Task Title=\"x\"/></Other>\n");
+    file.close();
+    MainWindow window;
+    StdoutCapture output;
+    window.setExistingOutput(path);
+    const QString text = output.stop();
+    QVERIFY(text.contains(QStringLiteral("void MainWindow::parseOutput() \nError: kyvern designer output element is NULL.\n")));
+    QCOMPARE(headings(window.getHtmlDocument()), QStringList());
+    const QDomElement title = window.getHtmlDocument().documentElement().firstChildElement(QStringLiteral("body"))
+                                  .firstChildElement(QStringLiteral("h1"));
+    QCOMPARE(title.text(), QStringLiteral("noroot"));
+    QCOMPARE(window.findChild<QTreeWidget*>(QStringLiteral("treeWidget"))->topLevelItemCount(), 0);
+}
+
+void TestOutputDocument::badItemsInThePage()
+{
+    MainWindow window;
+    StdoutCapture output;
+    window.setExistingOutput(copyFixture(QStringLiteral("bad.kvo"), QDir(folder->path()), QStringLiteral("bad.kvo")));
+    output.stop();
+    const QString page = window.getHtmlDocument().toString(1);
+    QCOMPARE(page.count(QStringLiteral("src=\"dojo/error.svg\"")), 12);
+    // Numbers that do not read never reach a script.
+    QVERIFY(!page.contains(QStringLiteral("kyvernInjected")));
+    QVERIFY(!page.contains(QStringLiteral("alert(8)")));
+    QVERIFY(!page.contains(QStringLiteral("4000000000")));
+    // Widths of 12.5 and -3 read as 0; an unknown alignment is right.
+    QVERIFY(page.contains(QStringLiteral("{name:' ', field:'c0', cellStyles:'text-align:center;', width:0},\n"
+                                         "{name:'a', field:'c1' , headerStyles:'text-align:center;', "
+                                         "cellStyles:'text-align:right;', width:0}")));
+    // The single point is perturbed once, the flat line once.
+    QVERIFY(page.contains(QStringLiteral("var data = [\n{x:1, y:5.001}\n];\n")));
+    QVERIFY(page.contains(QStringLiteral("var data = [\n{x:0, y:5.001},\n{x:1, y:5},\n{x:2, y:5}\n];\n")));
+    QCOMPARE(headings(window.getHtmlDocument()).last(), QStringLiteral("1.19. Last"));
+}
+
+void TestOutputDocument::readClearSaveRoundTrip()
+{
+    const QString path = copyFixture(QStringLiteral("report.kvo"), QDir(folder->path()), QStringLiteral("report.kvo"));
+    MainWindow window;
+    StdoutCapture output;
+    window.setExistingOutput(path);
+    window.findChild<QAction*>(QStringLiteral("actionClear"))->trigger();
+    output.stop();
+    QVERIFY(!window.getSaved());
+    QCOMPARE(window.windowTitle(), QStringLiteral("report* - Kyvern Designer - Viewer"));
+    auto* tree = window.findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
+    QCOMPARE(treeTexts(tree), QStringList{QStringLiteral("1. Project description")});
+    QCOMPARE(headings(window.getHtmlDocument()), QStringList{QStringLiteral("1. Project description")});
+
+    window.findChild<QAction*>(QStringLiteral("actionSave"))->trigger();
+    QVERIFY(window.getSaved());
+    QCOMPARE(window.windowTitle(), QStringLiteral("report - Kyvern Designer - Viewer"));
+
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(saved.readAll()),
+             QStringLiteral("<?xml version='1.0' encoding='UTF-8'?>\n<KyvernDesignerOutput>\n"
+                            " <Description>Iris flowers: three species from four measurements.</Description>\n"
+                            "</KyvernDesignerOutput>\n"));
+
+    // Reading the saved document gives the same index.
+    MainWindow again;
+    StdoutCapture quiet;
+    again.setExistingOutput(path);
+    quiet.stop();
+    QCOMPARE(treeTexts(again.findChild<QTreeWidget*>(QStringLiteral("treeWidget"))),
+             QStringList{QStringLiteral("1. Project description")});
+}
+
+void TestOutputDocument::severalDotsKeepTheirName()
+{
+    const QDir dir(folder->path());
+    const QString path = copyFixture(QStringLiteral("iris.final.kvo"), dir, QStringLiteral("iris.final.kvo"));
+    MainWindow window;
+    StdoutCapture output;
+    window.setExistingOutput(path);
+    window.removeTasks();
+    window.on_actionSave_triggered();
+    const QString text = output.stop();
+    QVERIFY(text.startsWith(QStringLiteral("Setting output file iris.final.kvo...\n")));
+    QCOMPARE(window.getOutputName(), QStringLiteral("iris.final"));
+    QCOMPARE(window.getOutputFileName(), dir.absoluteFilePath(QStringLiteral("iris.final.kvo")));
+    QCOMPARE(window.getHTMLFileName(), dir.absoluteFilePath(QStringLiteral("iris.final.html")));
+    QCOMPARE(window.windowTitle(), QStringLiteral("iris.final - Kyvern Designer - Viewer"));
+    QCOMPARE(treeTexts(window.findChild<QTreeWidget*>(QStringLiteral("treeWidget"))).size(), 1);
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("iris.kvo"))));
+    QVERIFY(QFileInfo(path).size() < QFileInfo(testDataPath(QStringLiteral("iris.final.kvo"))).size());
+}
+
+void TestOutputDocument::otherExtensionReadsTheKvo()
+{
+    const QDir dir(folder->path());
+    copyFixture(QStringLiteral("report.kvo"), dir, QStringLiteral("iris.kvo"));
+    const QString xml = copyFixture(QStringLiteral("charts.kvo"), dir, QStringLiteral("iris.xml"));
+    MainWindow window;
+    StdoutCapture output;
+    window.setExistingOutput(xml);
+    output.stop();
+    QCOMPARE(window.getOutputFileName(), dir.absoluteFilePath(QStringLiteral("iris.kvo")));
+    QCOMPARE(headings(window.getHtmlDocument()).value(1), QStringLiteral("2. Report data set"));
+}
+
+void TestOutputDocument::missingFileLines()
+{
+    const QString missing = QDir(folder->path()).filePath(QStringLiteral("gone.kvo"));
+    MainWindow window;
+    StdoutCapture output;
+    window.setExistingOutput(missing);
+    const QString text = output.stop();
+    QCOMPARE(text, QStringLiteral("Setting output file gone.kvo...\n"
+                                  "The file %1 does not exist.\n"
+                                  "The file %1 does not exist.\n"
+                                  "Failed to open output file for reading.\n"
+                                  "Failed to parse the output file into a DOM tree.\n"
+                                  "void MainWindow::parseOutput() \n"
+                                  "Error: kyvern designer output element is NULL.\n"
+                                  "Done!\n")
+                       .arg(missing));
+    QCOMPARE(window.windowTitle(), QStringLiteral("gone - Kyvern Designer - Viewer"));
+    QFile log(getLogFileName());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(log.readAll()).endsWith(QStringLiteral(" The file %1 does not exist.\n").arg(missing)));
+}
+
+void TestOutputDocument::failedSaveStaysUnsaved()
+{
+    const QString path = copyFixture(QStringLiteral("report.kvo"), QDir(folder->path()), QStringLiteral("report.kvo"));
+    MainWindow window;
+    StdoutCapture output;
+    window.setExistingOutput(path);
+    window.removeTasks();
+    // A folder that does not exist cannot take the file.
+    window.setOutputDirectory(QDir(folder->path()).filePath(QStringLiteral("missing/folder")));
+    QString question;
+    answerMessageBox(QMessageBox::Ok, &question);
+    window.on_actionSave_triggered();
+    const QString text = output.stop();
+    QVERIFY(text.contains(QStringLiteral("Failed to open output file for writing.\n")));
+    QVERIFY(question.startsWith(QStringLiteral("Save output file|")));
+    QVERIFY(!window.getSaved());
+    QCOMPARE(window.windowTitle(), QStringLiteral("report* - Kyvern Designer - Viewer"));
+
+    // Exit, answered Yes, with a save that fails: the window stays open.
+    window.show();
+    QString second;
+    answerMessageBox(QMessageBox::Yes);
+    answerMessageBox(QMessageBox::Ok, &second);
+    StdoutCapture quiet;
+    QVERIFY(!window.close());
+    quiet.stop();
+    QVERIFY(window.isVisible());
+    QVERIFY(!window.getSaved());
+}
+
+void TestOutputDocument::closeQuestion_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("yes") << int(QMessageBox::Yes) << true << true;
+    QTest::newRow("no") << int(QMessageBox::No) << true << false;
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << false;
+}
+
+void TestOutputDocument::closeQuestion()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    QFETCH(bool, written);
+    const QString path = copyFixture(QStringLiteral("report.kvo"), QDir(folder->path()), QStringLiteral("report.kvo"));
+    const qint64 size = QFileInfo(path).size();
+    MainWindow window;
+    StdoutCapture output;
+    window.setExistingOutput(path);
+    window.removeTasks();
+    QString question;
+    answerMessageBox(QMessageBox::StandardButton(answer), &question);
+    window.findChild<QAction*>(QStringLiteral("actionClose"))->trigger();
+    output.stop();
+    QCOMPARE(question, QStringLiteral("Close output|The current output will be closed. Save changes?"));
+    auto* tree = window.findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
+    if (closed) {
+        QCOMPARE(window.windowTitle(), QStringLiteral("Kyvern Designer - Viewer"));
+        QCOMPARE(window.getOutputName(), QString());
+        QCOMPARE(tree->topLevelItemCount(), 0);
+        QVERIFY(window.getSaved());
+        QCOMPARE(window.getOutputDirectory().absolutePath(), QDir(folder->path()).absolutePath());
+    } else {
+        QCOMPARE(window.windowTitle(), QStringLiteral("report* - Kyvern Designer - Viewer"));
+        QCOMPARE(tree->topLevelItemCount(), 1);
+    }
+    QCOMPARE(QFileInfo(path).size() != size, written);
+}
+
+void TestOutputDocument::exitQuestion_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("yes") << int(QMessageBox::Yes) << true;
+    QTest::newRow("no") << int(QMessageBox::No) << true;
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << false;
+}
+
+void TestOutputDocument::exitQuestion()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    const QString path = copyFixture(QStringLiteral("report.kvo"), QDir(folder->path()), QStringLiteral("report.kvo"));
+    MainWindow window;
+    window.show();
+    StdoutCapture output;
+    window.setExistingOutput(path);
+    window.removeTasks();
+    QString question;
+    answerMessageBox(QMessageBox::StandardButton(answer), &question);
+    window.findChild<QAction*>(QStringLiteral("actionExit"))->trigger();
+    output.stop();
+    QCOMPARE(question, QStringLiteral("Exit Kyvern Viewer|The current output will be closed. Save changes?"));
+    QCOMPARE(!window.isVisible(), closed);
+
+    // A saved document closes at once, without a question.
+    MainWindow quiet;
+    quiet.show();
+    QVERIFY(quiet.close());
+}
+
+void TestOutputDocument::toolBarActions()
+{
+    MainWindow window;
+    window.show();
+    auto* toolBar = window.findChild<QToolBar*>(QStringLiteral("standardToolBar"));
+    auto* action = window.findChild<QAction*>(QStringLiteral("actionStandardBar"));
+    QVERIFY(toolBar->isVisible());
+    action->trigger();
+    QVERIFY(!toolBar->isVisible());
+    QVERIFY(!action->isIconVisibleInMenu());
+    action->trigger();
+    QVERIFY(toolBar->isVisible());
+    QVERIFY(action->isIconVisibleInMenu());
+    QVERIFY(!window.windowIcon().isNull());
+    for (QAction* each : window.findChildren<QAction*>()) {
+        if (each->objectName().startsWith(QLatin1String("action"))) {
+            QVERIFY2(!each->icon().pixmap(16, 16).isNull(), qPrintable(each->objectName()));
+        }
+    }
+    QCOMPARE(window.getAssistantArguments(),
+             (QStringList{"-collectionFile", "kyvernassistant.qhc", "-enableRemoteControl"}));
+    QCOMPARE(window.findChild<QAction*>(QStringLiteral("actionSave"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    QVERIFY(window.findChild<QAction*>(QStringLiteral("actionClose"))->shortcut()
+            != window.findChild<QAction*>(QStringLiteral("actionExit"))->shortcut());
+}
+
+void TestOutputDocument::saveAsTakesTheBaseName()
+{
+    const QDir dir(folder->path());
+    const QString path = copyFixture(QStringLiteral("report.kvo"), dir, QStringLiteral("report.kvo"));
+    QVERIFY(dir.mkdir(QStringLiteral("other")));
+    MainWindow window;
+    StdoutCapture output;
+    window.setExistingOutput(path);
+    window.removeTasks();
+    answerFileDialog(dir.filePath(QStringLiteral("other/copy.final.pdf")));
+    window.findChild<QAction*>(QStringLiteral("actionSaveAs"))->trigger();
+    output.stop();
+    // The extension typed is replaced, the other dots stay.
+    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("other/copy.final.kvo"))));
+    QCOMPARE(window.windowTitle(), QStringLiteral("copy.final - Kyvern Designer - Viewer"));
+    QCOMPARE(window.getOutputFileName(), dir.absoluteFilePath(QStringLiteral("other/copy.final.kvo")));
+    QVERIFY(QFileInfo(path).size() > QFileInfo(dir.filePath(QStringLiteral("other/copy.final.kvo"))).size());
+}
+
+void TestOutputDocument::exportPdfSuffix_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("no suffix") << "result" << "result.pdf";
+    QTest::newRow("other suffix") << "result.txt" << "result.txt";
+}
+
+void TestOutputDocument::exportPdfSuffix()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    const QDir dir(folder->path());
+    MainWindow window;
+    answerFileDialog(dir.filePath(typed));
+    window.findChild<QAction*>(QStringLiteral("actionExportPdf"))->trigger();
+    QFile pdf(dir.filePath(written));
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.read(5) == "%PDF-");
+}
+
+QTEST_MAIN(TestOutputDocument)
+#include "test_outputdocument.moc"

@@ -1,0 +1,351 @@
+#include "LocalNetworkAccessManager.h"
+#include "ViewerLog.h"
+#include "ViewerTestSupport.h"
+
+#include <QProcess>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+void collectDivisions(const QDomElement& element, QList<QDomElement>* divisions)
+{
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (child.tagName() == QLatin1String("div") && child.parentNode().nodeName() == QLatin1String("center")) {
+            divisions->append(child);
+        }
+        collectDivisions(child, divisions);
+    }
+}
+
+// Ids of the chart, drawing and grid containers, in page order.
+QStringList containerIds(const MainWindow& window)
+{
+    QList<QDomElement> divisions;
+    collectDivisions(window.getHtmlDocument().documentElement(), &divisions);
+    QStringList ids;
+    for (const QDomElement& division : divisions) {
+        if (division.hasAttribute(QStringLiteral("id"))) ids << division.attribute(QStringLiteral("id"));
+        for (QDomElement cell = division.firstChildElement(); !cell.isNull(); cell = cell.nextSiblingElement()) {
+            ids << cell.attribute(QStringLiteral("id"));
+        }
+    }
+    return ids;
+}
+
+int count(MainWindow& window, const QString& selector)
+{
+    return evaluate(window, QStringLiteral("document.querySelectorAll(\"%1\").length").arg(selector)).toInt();
+}
+
+QString pageText(MainWindow& window)
+{
+    return evaluate(window, QStringLiteral("document.body.textContent")).toString();
+}
+
+// True once every container holds what its script draws.
+QString allDrawnScript(const QStringList& ids)
+{
+    return QStringLiteral("['%1'].every(function(id){ return document.getElementById(id).children.length > 0; })")
+        .arg(ids.join(QStringLiteral("','")));
+}
+
+QString runTool(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000)) return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+class TestPageRender : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void reportPageLive();
+    void doubleClickFindsHeading();
+    void everyItemKindDraws();
+    void injectionRunsNothing();
+    void badItemsShowErrorBoxes();
+    void onlyLocalRequests_data();
+    void onlyLocalRequests();
+    void pdfExport();
+    void largeTablePrintsInFull();
+
+private:
+    TemporaryHome* home = nullptr;
+    MainWindow* window = nullptr;
+    PageRecorder* recorder = nullptr;
+};
+
+void TestPageRender::init()
+{
+    home = new TemporaryHome;
+    window = new MainWindow;
+    recorder = new PageRecorder(window->getWebPage());
+    window->resize(1200, 900);
+    window->show();
+}
+
+void TestPageRender::cleanup()
+{
+    delete recorder;
+    delete window;
+    delete home;
+}
+
+void TestPageRender::reportPageLive()
+{
+    QVERIFY(openAndWait(*window, testDataPath(QStringLiteral("report.kvo"))));
+    // Seven caption and text boxes, each an inline edit box that does not edit.
+    QCOMPARE(count(*window, QStringLiteral(".dijitInlineEditBoxDisplayMode[widgetid]")), 7);
+    evaluate(*window, QStringLiteral("document.querySelector('.dijitInlineEditBoxDisplayMode').click()"));
+    QTest::qWait(100);
+    QCOMPARE(count(*window, QStringLiteral("textarea")), 0);
+    const QString text = pageText(*window);
+    QVERIFY(text.contains(QStringLiteral("Iris flowers: three species from four measurements.")));
+    QVERIFY(text.contains(QStringLiteral("There has been an error reading the file kvo. The bars chart is not displayed.")));
+    QCOMPARE(count(*window, QStringLiteral("img[src='dojo/error.svg']")), 1);
+    QCOMPARE(count(*window, QStringLiteral("pre")), 1);
+    // The banner and the error image come from the dojo folder beside the program.
+    QVERIFY(waitForScript(*window, QStringLiteral("Array.prototype.every.call(document.images,"
+                                                  " function(image){ return image.complete && image.naturalWidth > 0; })")));
+    QCOMPARE(recorder->consoleMessages, QStringList());
+}
+
+void TestPageRender::doubleClickFindsHeading()
+{
+    QVERIFY(openAndWait(*window, testDataPath(QStringLiteral("charts.kvo"))));
+    auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
+    tree->expandAll();
+    QTreeWidgetItem* item = tree->topLevelItem(2)->child(1);
+    QCOMPARE(item->text(0), QStringLiteral("3.2. Classification network"));
+    const QRect rect = tree->visualItemRect(item);
+    // A double click is a press, release and press on the same item first.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    QCOMPARE(window->getWebView()->selectedText(), item->text(0));
+    QCOMPARE(evaluate(*window, QStringLiteral("window.getSelection().anchorNode.parentNode.tagName")).toString(),
+             QStringLiteral("H3"));
+}
+
+void TestPageRender::everyItemKindDraws()
+{
+    QVERIFY(openAndWait(*window, testDataPath(QStringLiteral("charts.kvo"))));
+    const QStringList ids = containerIds(*window);
+    // bars, pie and its legend, histogram, line, regression, two graphs, table
+    QCOMPARE(ids.size(), 9);
+    const auto drawn = [this](const QString& id, const QString& selector, int expected) {
+        const QString script = QStringLiteral("document.querySelectorAll(\"[id='%1'] %2\").length").arg(id, selector);
+        const bool ok = waitForScript(*window, script + QStringLiteral(" >= %1").arg(expected));
+        if (!ok) qWarning() << id << selector << evaluate(*window, script);
+        return ok;
+    };
+    QVERIFY(drawn(ids.at(0), QStringLiteral("svg text"), 3 + 2 + 1));     // names, two ticks, title
+    QCOMPARE(evaluate(*window, QStringLiteral("document.querySelector('[id=\"%1\"] svg').textContent").arg(ids.at(0))).toString(),
+             QStringLiteral("Number010InputTargetUnused"));
+    QVERIFY(drawn(ids.at(1), QStringLiteral("svg path"), 3));            // pie slices
+    QVERIFY(drawn(ids.at(2), QStringLiteral(".dojoxLegendText"), 3));    // legend entries
+    QCOMPARE(evaluate(*window, QStringLiteral("document.querySelector(\"[id='%1']\").textContent").arg(ids.at(2))).toString(),
+             QStringLiteral("TrainingGeneralizationTesting"));
+    QVERIFY(drawn(ids.at(3), QStringLiteral("svg rect"), 4));            // columns
+    QVERIFY(drawn(ids.at(4), QStringLiteral("svg polyline"), 1));        // the line
+    QVERIFY(drawn(ids.at(5), QStringLiteral("svg polyline"), 2));        // identity and regression lines
+    QVERIFY(drawn(ids.at(5), QStringLiteral("svg path"), 5));            // the data markers
+    QVERIFY(drawn(ids.at(6), QStringLiteral("svg circle"), 2 + 2 + 3 + 1 + 1 + 3));
+    QCOMPARE(count(*window, QStringLiteral("[id='%1'] svg circle").arg(ids.at(6))), 12);
+    QCOMPARE(count(*window, QStringLiteral("[id='%1'] svg line").arg(ids.at(6))), 2 + 6 + 3 + 1 + 1);
+    QVERIFY(drawn(ids.at(7), QStringLiteral("svg circle"), 4 + 4 + 6 + 3 + 3 + 3));
+    QCOMPARE(count(*window, QStringLiteral("[id='%1'] svg circle").arg(ids.at(7))), 23);
+    QVERIFY(pageText(*window).contains(QStringLiteral("Probabilistic neuron")));
+    QVERIFY(drawn(ids.at(8), QStringLiteral(".dojoxGridRow"), 2));
+    QCOMPARE(evaluate(*window, QStringLiteral("document.querySelector('[id=\"%1\"] .dojoxGridRow').textContent").arg(ids.at(8)))
+                 .toString(),
+             QStringLiteral("first123"));
+    QCOMPARE(recorder->consoleMessages, QStringList());
+}
+
+void TestPageRender::injectionRunsNothing()
+{
+    QVERIFY(openAndWait(*window, testDataPath(QStringLiteral("injection.kvo"))));
+    const QStringList ids = containerIds(*window);
+    QCOMPARE(ids.size(), 8);
+    QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] .dojoxGridRow').length == 2")
+                                       .arg(ids.last())));
+    QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] svg circle').length > 0")
+                                       .arg(ids.at(ids.size() - 2))));
+    QTest::qWait(200); // a broken image would fire its handler by now
+
+    QCOMPARE(evaluate(*window, QStringLiteral("typeof window.kyvernInjected")).toString(), QStringLiteral("undefined"));
+    QCOMPARE(recorder->alerts, QStringList());
+    QCOMPARE(recorder->consoleMessages, QStringList());
+    QCOMPARE(count(*window, QStringLiteral("img[src=x]")), 0);
+    QCOMPARE(count(*window, QStringLiteral("b")), 0);
+    QCOMPARE(count(*window, QStringLiteral("[onmouseover]")), 0);
+
+    // The texts are shown as they stand.
+    const QString text = pageText(*window);
+    for (const QString& shown : {QStringLiteral("<img src=x onerror=\"window.kyvernInjected=1\">"),
+                                 QStringLiteral("2}]; window.kyvernInjected=2; [{"),
+                                 QStringLiteral("</script><script>window.kyvernInjected=4</script>"),
+                                 QStringLiteral("<b onmouseover=alert(5)>bold</b>")}) {
+        QVERIFY2(text.contains(shown), qPrintable(shown));
+    }
+    // Legend entries and grid headers keep the text too.
+    QCOMPARE(evaluate(*window, QStringLiteral("document.querySelector('[id=\"%1\"] .dojoxLegendText').textContent").arg(ids.at(2)))
+                 .toString(),
+             QStringLiteral("<img src=x onerror=\"window.kyvernInjected=1\">"));
+    QCOMPARE(evaluate(*window, QStringLiteral("document.querySelector('[id=\"%1\"] .dojoxGridRow .dojoxGridCell').style.textAlign")
+                                   .arg(ids.last()))
+                 .toString(),
+             QStringLiteral("center"));
+    QCOMPARE(evaluate(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] .dojoxGridRow .dojoxGridCell')[1].style.textAlign")
+                                   .arg(ids.last()))
+                 .toString(),
+             QStringLiteral("right"));
+}
+
+void TestPageRender::badItemsShowErrorBoxes()
+{
+    QVERIFY(openAndWait(*window, testDataPath(QStringLiteral("bad.kvo"))));
+    const QString text = pageText(*window);
+    QCOMPARE(text.count(QStringLiteral("The neural network graph is not displayed.")), 7);
+    QCOMPARE(text.count(QStringLiteral("The pie chart is not displayed.")), 1);
+    QCOMPARE(text.count(QStringLiteral("The histogram chart is not displayed.")), 1);
+    QCOMPARE(text.count(QStringLiteral("The line chart is not displayed.")), 2);
+    QCOMPARE(text.count(QStringLiteral("The linear regression chart is not displayed.")), 1);
+    QCOMPARE(count(*window, QStringLiteral("img[src='dojo/error.svg']")), 12);
+    QVERIFY(text.contains(QStringLiteral("The page goes on after every bad item.")));
+
+    // Single point, flat line and the three tables still draw.
+    const QStringList ids = containerIds(*window);
+    QCOMPARE(ids.size(), 6);
+    QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] svg').length == 1").arg(ids.at(0))));
+    QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] svg polyline').length > 0").arg(ids.at(1))));
+    QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] .dojoxGridRow').length == 1").arg(ids.at(2))));
+    QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] .dojoxGridRow').length == 2").arg(ids.at(3))));
+    QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] .dojoxGridRow').length == 3").arg(ids.at(4))));
+    // A table without children: a header with an empty column name, no rows.
+    QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] .dojoxGridHeader th').length == 2").arg(ids.at(5))));
+    QCOMPARE(count(*window, QStringLiteral("[id='%1'] .dojoxGridRow").arg(ids.at(5))), 0);
+    QCOMPARE(evaluate(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] .dojoxGridRow')[1].textContent").arg(ids.at(3)))
+                 .toString(),
+             QStringLiteral("r2f"));
+    QCOMPARE(evaluate(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] .dojoxGridRow')[2].textContent").arg(ids.at(4)))
+                 .toString()
+                 .trimmed(),
+             QStringLiteral("c"));
+    QCOMPARE(evaluate(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] .dojoxGridRow .dojoxGridCell')[1].style.textAlign")
+                                   .arg(ids.at(2)))
+                 .toString(),
+             QStringLiteral("right"));
+    QCOMPARE(recorder->consoleMessages, QStringList());
+
+    QFile log(getLogFileName());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString logText = QString::fromUtf8(log.readAll());
+    QVERIFY(logText.contains(QStringLiteral("Unknown learning task: functionregression\n")));
+    QVERIFY(logText.contains(QStringLiteral("Error: the architecture must be at least three whole numbers from 0 to 500: 2\\x\\1\n")));
+    QVERIFY(logText.contains(QStringLiteral("Error: a pie chart value is not a number.\n")));
+}
+
+void TestPageRender::onlyLocalRequests_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("file") << "file:///usr/share/javascript/dojo/dojo.js" << true;
+    QTest::newRow("resource") << "qrc:/icons/icons/text.svg" << true;
+    QTest::newRow("data") << "data:image/png;base64,AAAA" << true;
+    QTest::newRow("http") << "http://127.0.0.1/x.png" << false;
+    QTest::newRow("https") << "https://example.org/x.js" << false;
+    QTest::newRow("ftp") << "ftp://example.org/x" << false;
+}
+
+void TestPageRender::onlyLocalRequests()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, allowed);
+    QCOMPARE(LocalNetworkAccessManager::isAllowed(QUrl(url)), allowed);
+
+    // A request that a page makes for a remote address never leaves the viewer.
+    QVERIFY(openAndWait(*window, testDataPath(QStringLiteral("report.kvo"))));
+    QSignalSpy refused(window->getWebPage()->localNetworkAccessManager(), &LocalNetworkAccessManager::requestRefused);
+    evaluate(*window, QStringLiteral("var probe = new Image(); probe.src = '%1';").arg(url));
+    if (allowed) {
+        QTest::qWait(100);
+        QCOMPARE(refused.count(), 0);
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(refused.count(), 1, 5000);
+    }
+}
+
+void TestPageRender::pdfExport()
+{
+    QVERIFY(openAndWait(*window, testDataPath(QStringLiteral("charts.kvo"))));
+    QVERIFY(waitForScript(*window, allDrawnScript(containerIds(*window))));
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("charts.pdf"));
+    window->exportPdf(pdf);
+    QVERIFY(QFileInfo(pdf).size() > 0);
+    const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    for (const QString& expected :
+         {QStringLiteral("1. Project description"), QStringLiteral("2.1. Bars"), QStringLiteral("Bars caption"),
+          QStringLiteral("Pie caption"), QStringLiteral("Generalization"), QStringLiteral("Histogram caption"),
+          QStringLiteral("Frequency"), QStringLiteral("Line caption"), QStringLiteral("Regression caption"),
+          QStringLiteral("3.1. Regression network"), QStringLiteral("Graph caption"), QStringLiteral("Scaling neuron"),
+          QStringLiteral("Table caption"), QStringLiteral("second")}) {
+        QVERIFY2(text.contains(expected), qPrintable(expected));
+    }
+    // The first pages render with the charts on them.
+    QVERIFY(runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-png"),
+                                                 QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                 QStringLiteral("2"), pdf, folder.filePath(QStringLiteral("page"))})
+                .isEmpty());
+    QVERIFY(QFileInfo(folder.filePath(QStringLiteral("page-1.png"))).size() > 0);
+}
+
+void TestPageRender::largeTablePrintsInFull()
+{
+    constexpr int rows = 400;
+    QStringList data;
+    QStringList names;
+    for (int i = 1; i <= rows; ++i) {
+        data << QStringLiteral("%1\\%2").arg(i).arg(i * 2);
+        names << QStringLiteral("row%1").arg(i);
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("large.kvo"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("<KyvernDesignerOutput><Task Component=\"Testing analysis\" Title=\"Outputs\">"
+                              "<Table Title=\"Large\"><Caption>Large table</Caption><Data>%1</Data>"
+                              "<RowsName>%2</RowsName><ColumnsName>x\\y</ColumnsName>"
+                              "<RowHeadingsWidth>6</RowHeadingsWidth><ColumnHeadingsWidth>6</ColumnHeadingsWidth>"
+                              "<Alignment>right</Alignment></Table></Task></KyvernDesignerOutput>")
+                   .arg(data.join(QLatin1Char('\n')), names.join(QLatin1Char('\\')))
+                   .toUtf8());
+    file.close();
+    QVERIFY(openAndWait(*window, path));
+    QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll('.dojoxGridRow').length == %1").arg(rows)));
+    const QString pdf = folder.filePath(QStringLiteral("large.pdf"));
+    window->exportPdf(pdf);
+    const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QVERIFY(text.contains(QStringLiteral("row1\n")));
+    QVERIFY(text.contains(QStringLiteral("row%1\n").arg(rows)));
+    QVERIFY(text.count(QLatin1Char('\f')) > 5); // the table runs over many pages
+}
+
+void TestPageRender::initTestCase()
+{
+    initViewerResources();
+}
+
+QTEST_MAIN(TestPageRender)
+#include "test_pagerender.moc"
