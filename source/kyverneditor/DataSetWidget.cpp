@@ -1,35 +1,1128 @@
 #include "DataSetWidget.h"
+#include "ui_DataSetWidget.h"
 
-DataSetWidget::DataSetWidget(QWidget* parent)
-    : QWidget(parent)
+#include "DataFileReader.h"
+#include "Helpers.h"
+#include "MainWindow.h"
+#include "NeuralNetworkWidget.h"
+#include "OutputWidget.h"
+#include "Project.h"
+#include "TaskManagerWidget.h"
+#include "TrainingStrategyWidget.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QTableWidget>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+// Element names of the DataSet element, shared by its writer and its reader.
+namespace Tag {
+const QString dataSet = QStringLiteral("DataSet");
+const QString dataFileName = QStringLiteral("DataFileName");
+const QString variables = QStringLiteral("Variables");
+const QString variablesNumber = QStringLiteral("VariablesNumber");
+const QString instances = QStringLiteral("Instances");
+const QString instancesNumber = QStringLiteral("InstancesNumber");
+const QString item = QStringLiteral("Item");
+const QString index = QStringLiteral("Index");
+const QString name = QStringLiteral("Name");
+const QString units = QStringLiteral("Units");
+const QString description = QStringLiteral("Description");
+const QString use = QStringLiteral("Use");
+} // namespace Tag
+
+const QString inputUse = QStringLiteral("Input");
+const QString targetUse = QStringLiteral("Target");
+const QString unusedVariableUse = QStringLiteral("Unused");
+const QStringList variableUses{inputUse, targetUse, unusedVariableUse};
+
+const QStringList instanceUses{QStringLiteral("Training"), QStringLiteral("Generalization"),
+                               QStringLiteral("Testing"), QStringLiteral("Unused")};
+
+const QString ellipsis = QStringLiteral("...");
+
+const QString variablesReader = QStringLiteral("Error: void DataSetWidget::variablesFromXML(const QDomDocument&)\n");
+const QString instancesReader = QStringLiteral("Error: void DataSetWidget::instancesFromXML(const QDomDocument&))\n");
+
+unsigned fieldNumber(const QLineEdit* field)
 {
+    return field->text().toUInt(nullptr, 10);
 }
 
-DataSetWidget::~DataSetWidget() = default;
+QTableWidgetItem* textItem(const QString& text, Qt::Alignment alignment)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(static_cast<int>(alignment));
+    return item;
+}
 
-void DataSetWidget::setProject(Project* p) { project = p; }
+// Old use boxes go at once, while few events wait: left to deleteLater they
+// would each search the queue that building the new boxes fills.
+void removeCellWidgets(QTableWidget* table)
+{
+    for (int row = 0; row < table->rowCount(); ++row) {
+        for (int column = 0; column < table->columnCount(); ++column) {
+            if (QWidget* widget = table->cellWidget(row, column)) {
+                table->removeCellWidget(row, column);
+                delete widget;
+            }
+        }
+    }
+}
+
+// The reader gets its element alone in a document, as the project hands it over.
+QDomDocument documentOf(const QDomElement& element)
+{
+    QDomDocument document;
+    document.appendChild(document.importNode(element, true));
+    return document;
+}
+
+void appendTextElement(QDomDocument& document, QDomElement& parent, const QString& name, const QString& text)
+{
+    // An empty value stays as an empty element, never left out.
+    QDomElement element = document.createElement(name);
+    if (!text.isEmpty()) {
+        element.appendChild(document.createTextNode(text));
+    }
+    parent.appendChild(element);
+}
+
+} // namespace
+
+DataSetWidget::DataSetWidget(QWidget* parent)
+    : QWidget(parent), ui(new Ui::DataSetWidget)
+{
+    ui->setupUi(this);
+
+    maximumShownVariablesNumber = 1000;
+    maximumShownInstancesNumber = 1000;
+
+    ui->scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ui->scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+    const int emptyHeight = static_cast<int>(calculateTableHeight(0));
+    ui->filePreviewTableWidget->setMaximumHeight(emptyHeight);
+    ui->variablesTableWidget->setMaximumHeight(emptyHeight);
+    ui->instancesTableWidget->setMaximumHeight(emptyHeight);
+
+    ui->variablesTableWidget->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    ui->instancesTableWidget->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+
+    ui->browsePushButton->setCursor(Qt::PointingHandCursor);
+
+    connect(ui->browsePushButton, &QPushButton::clicked, this, &DataSetWidget::browseDataFile);
+    connect(ui->variablesTableWidget, &QTableWidget::currentItemChanged,
+            this, &DataSetWidget::setVariablesInformationInteraction);
+}
+
+DataSetWidget::~DataSetWidget()
+{
+    delete ui;
+}
+
+void DataSetWidget::setProject(Project* newProject)
+{
+    project = newProject;
+}
+
+// Getters: the count fields are the page's record of its counts.
+
+QString DataSetWidget::getDataFileName() const { return ui->dataFileNameLineEdit->text(); }
+unsigned DataSetWidget::getVariablesNumber() const { return fieldNumber(ui->variablesNumberLineEdit); }
+unsigned DataSetWidget::getInstancesNumber() const { return fieldNumber(ui->instancesNumberLineEdit); }
+unsigned DataSetWidget::getInputVariablesNumber() const { return fieldNumber(ui->inputVariablesNumberLineEdit); }
+unsigned DataSetWidget::getTargetVariablesNumber() const { return fieldNumber(ui->targetVariablesNumberLineEdit); }
+unsigned DataSetWidget::getUnusedVariablesNumber() const { return fieldNumber(ui->unusedVariablesNumberLineEdit); }
+unsigned DataSetWidget::getTrainingInstancesNumber() const { return fieldNumber(ui->trainingInstancesLineEdit); }
+unsigned DataSetWidget::getGeneralizationInstancesNumber() const { return fieldNumber(ui->generalizationInstancesLineEdit); }
+unsigned DataSetWidget::getTestingInstancesNumber() const { return fieldNumber(ui->testingInstancesLineEdit); }
+unsigned DataSetWidget::getUnusedInstancesNumber() const { return fieldNumber(ui->unusedInstancesLineEdit); }
+
+unsigned DataSetWidget::getMaximumShownVariablesNumber() const { return maximumShownVariablesNumber; }
+unsigned DataSetWidget::getMaximumShownInstancesNumber() const { return maximumShownInstancesNumber; }
+const QVector< QVector<double> >& DataSetWidget::getDataMatrix() const { return dataMatrix; }
+const QVector<double>& DataSetWidget::getMinimums() const { return minimums; }
+const QVector<double>& DataSetWidget::getMaximums() const { return maximums; }
+const QVector<double>& DataSetWidget::getMeans() const { return means; }
+const QVector<double>& DataSetWidget::getStandardDeviations() const { return standardDeviations; }
+const QList<QStringList>& DataSetWidget::getHiddenVariablesLists() const { return hiddenVariablesLists; }
+const QStringList& DataSetWidget::getHiddenInstancesUses() const { return hiddenInstancesUses; }
+
+// Errors
+
+OutputWidget* DataSetWidget::outputWidget() const
+{
+    if (project && project->getMainWindow()) {
+        return project->getMainWindow()->getOutputWidget();
+    }
+    return nullptr;
+}
+
+void DataSetWidget::throwError(const QString& message) const
+{
+    if (OutputWidget* output = outputWidget()) {
+        output->writeErrorMessageException(message, project->getDataSetWidget());
+    }
+    throw std::logic_error(message.toStdString());
+}
+
+// Task checks
+
+void DataSetWidget::checkDataFileName(const QString& taskName)
+{
+    if (ui->dataFileNameLineEdit->text().isEmpty()) {
+        throwError(taskName + " error: Data file has not been selected.");
+    }
+}
+
+void DataSetWidget::checkInputVariablesNumber(const QString& taskName)
+{
+    if (getInputVariablesNumber() == 0) {
+        throwError(taskName + " error: The number of input variables in the data set is zero.");
+    }
+}
+
+void DataSetWidget::checkTargetVariablesNumber(const QString& taskName)
+{
+    if (getTargetVariablesNumber() == 0) {
+        throwError(taskName + " error: The number of target variables in the data set is zero.");
+    }
+}
+
+void DataSetWidget::clearVariablesInformation()
+{
+    if (variablesTableShown()) {
+        QTableWidget* table = ui->variablesTableWidget;
+        const int rows = qMin(static_cast<int>(getVariablesNumber()), table->rowCount());
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < 3; ++column) {
+                if (QTableWidgetItem* item = table->item(row, column)) {
+                    item->setText(QString());
+                }
+            }
+        }
+    }
+    setDefaultInteraction();
+}
+
+void DataSetWidget::clear()
+{
+    clearVariablesInformation();
+}
+
+// Paths
+
+QString DataSetWidget::getRelativeFilePath(const QString& path) const
+{
+    return project->getLocation().relativeFilePath(path);
+}
+
+QString DataSetWidget::getApplicationRelativeFilePath(const QString& name) const
+{
+    const QString joined = project->getLocation().filePath(name);
+    return QDir(QCoreApplication::applicationDirPath()).relativeFilePath(joined);
+}
+
+// The mouse wheel never changes a use.
+bool DataSetWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Wheel) {
+        return false;
+    }
+    if (getVariablesNumber() <= maximumShownVariablesNumber) {
+        const QTableWidget* table = ui->variablesTableWidget;
+        const int rows = qMin(static_cast<int>(getVariablesNumber()), table->rowCount());
+        for (int row = 0; row < rows; ++row) {
+            if (table->cellWidget(row, 3) == watched) {
+                return true;
+            }
+        }
+    }
+    if (getInstancesNumber() <= maximumShownInstancesNumber) {
+        const QTableWidget* table = ui->instancesTableWidget;
+        const int instances = static_cast<int>(getInstancesNumber());
+        for (int instance = 0; instance < instances; ++instance) {
+            if (table->cellWidget(instance / 10, instance % 10) == watched) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Loading
+
+void DataSetWidget::browseDataFile()
+{
+    const QString fileName = QFileDialog::getOpenFileName(
+        this, "Open data file", project->getLocation().absolutePath(),
+        "All files (*);;Text files (*.txt);;Data files (*.dat)");
+    if (fileName.isEmpty()) {
+        return;
+    }
+    try {
+        setDataFile(getRelativeFilePath(fileName));
+    } catch (const std::logic_error& error) {
+        qDebug().noquote() << "void DataSetWidget::browseDataFile() exception: \n" + QString::fromStdString(error.what());
+    }
+}
+
+void DataSetWidget::setDataFile(const QString& name)
+{
+    // Everything is checked before anything on the page changes, so a file
+    // that fails leaves the page, its name and the saved flag as they were.
+    const QString path = QDir(QCoreApplication::applicationDirPath())
+                             .filePath(getApplicationRelativeFilePath(name));
+
+    // A device or a pipe would never end: only regular files are data files.
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile()) {
+        if (OutputWidget* output = outputWidget()) {
+            output->writeMissingDataFileException(name);
+        }
+        throw std::logic_error(("Error: Data file " + name + " does not exist.").toStdString());
+    }
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        throwError("Error: Cannot open data file " + name + " for reading.");
+    }
+
+    QVector< QVector<double> > matrix;
+    const DataFileReader::Failure failure = DataFileReader::read(file, matrix);
+    file.close();
+
+    switch (failure) {
+    case DataFileReader::NoFailure:
+        break;
+    case DataFileReader::NonNumericData:
+        throwError("Error: File " + name + " contains non numeric data.");
+    case DataFileReader::CommaCharacter:
+        throwError("Error: File " + name + " contains the comma character which is not allowed.");
+    case DataFileReader::SingleQuotesCharacter:
+        throwError("Error: File " + name + " contains the single quotes character which is not allowed.");
+    case DataFileReader::DoubleQuotesCharacter:
+        throwError("Error: File " + name + " contains the double quotes character which is not allowed.");
+    case DataFileReader::ColumnsNumber:
+        throwError("Error: Data file " + name + " has not the same number of columns");
+    case DataFileReader::EmptyFile:
+        throwError("Error: File " + name + " is empty.");
+    case DataFileReader::ReadError:
+        throwError("Error: Cannot open data file " + name + " for reading.");
+    }
+
+    checkMatrix(matrix);
+
+    dataMatrix.swap(matrix);
+    matrix = QVector< QVector<double> >();
+
+    ui->dataFileNameLineEdit->setText(name);
+
+    calculateVariablesStatistics();
+    setPreviewSection();
+    setVariablesSection();
+    setInstancesSection();
+    updateNeuralNetwork();
+
+    setDefaultInteraction();
+}
+
+void DataSetWidget::checkData()
+{
+    checkMatrix(dataMatrix);
+}
+
+void DataSetWidget::checkMatrix(const QVector< QVector<double> >& matrix) const
+{
+    if (matrix.isEmpty()) {
+        throwError("Error: The data set is empty.");
+    }
+    if (matrix.size() == 1) {
+        throwError("Error: Only one instance found in data file, more than one needed.");
+    }
+    if (matrix.first().isEmpty()) {
+        throwError("Error: The data set is empty.");
+    }
+    if (matrix.first().size() == 1) {
+        throwError("Error: Only one variable found in data file, more than one needed.");
+    }
+}
+
+// Statistics: Welford's running mean and sum of squared deviations stay
+// exact for a constant column and never go negative.
+void DataSetWidget::calculateVariablesStatistics()
+{
+    checkData();
+
+    const int instances = dataMatrix.size();
+    const int variables = dataMatrix.first().size();
+
+    QVector<double> newMinimums(variables, 1e99);
+    QVector<double> newMaximums(variables, -1e99);
+    QVector<double> newMeans(variables, 0.0);
+    QVector<double> squares(variables, 0.0);
+
+    double* minimum = newMinimums.data();
+    double* maximum = newMaximums.data();
+    double* mean = newMeans.data();
+    double* square = squares.data();
+
+    for (int i = 0; i < instances; ++i) {
+        const double* row = dataMatrix.at(i).constData();
+        const double count = static_cast<double>(i + 1);
+        for (int j = 0; j < variables; ++j) {
+            const double x = row[j];
+            if (x < minimum[j]) minimum[j] = x;
+            if (x > maximum[j]) maximum[j] = x;
+            const double delta = x - mean[j];
+            mean[j] += delta / count;
+            square[j] += delta * (x - mean[j]);
+        }
+    }
+
+    QVector<double> newStandardDeviations(variables, 0.0);
+    for (int j = 0; j < variables; ++j) {
+        newStandardDeviations[j] = std::sqrt(qMax(0.0, square[j] / (instances - 1)));
+    }
+
+    minimums = newMinimums;
+    maximums = newMaximums;
+    means = newMeans;
+    standardDeviations = newStandardDeviations;
+}
+
+// Preview: the first two instances, an ellipsis row and the last; the first
+// eight variables, an ellipsis column and the last.
+void DataSetWidget::setPreviewSection()
+{
+    checkData();
+
+    const int instances = dataMatrix.size();
+    const int variables = dataMatrix.first().size();
+    const int rows = instances <= 3 ? instances : 4;
+    const int columns = variables <= 10 ? variables : 10;
+    const bool ellipsisRow = instances > 3;
+    const bool ellipsisColumn = variables > 10;
+
+    QTableWidget* table = ui->filePreviewTableWidget;
+    table->clear();
+    table->setColumnCount(columns);
+    table->setRowCount(rows);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+
+    const int height = static_cast<int>(calculateTableHeight(static_cast<unsigned>(rows)));
+    table->setMinimumHeight(height);
+    table->setMaximumHeight(height);
+
+    if (ellipsisRow) {
+        table->setVerticalHeaderItem(2, new QTableWidgetItem(ellipsis));
+        table->setVerticalHeaderItem(3, new QTableWidgetItem(QString::number(instances)));
+    }
+    if (ellipsisColumn) {
+        table->setHorizontalHeaderItem(8, new QTableWidgetItem(ellipsis));
+        table->setHorizontalHeaderItem(9, new QTableWidgetItem(QString::number(variables)));
+    }
+
+    const Qt::Alignment valueAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    for (int row = 0; row < rows; ++row) {
+        const bool rowIsEllipsis = ellipsisRow && row == 2;
+        const int instance = (ellipsisRow && row == 3) ? instances - 1 : row;
+        for (int column = 0; column < columns; ++column) {
+            const bool columnIsEllipsis = ellipsisColumn && column == 8;
+            const int variable = (ellipsisColumn && column == 9) ? variables - 1 : column;
+            QTableWidgetItem* item = nullptr;
+            if (columnIsEllipsis) {
+                item = new QTableWidgetItem(ellipsis);
+            } else if (rowIsEllipsis) {
+                item = textItem(ellipsis, valueAlignment);
+            } else {
+                item = textItem(QString::number(dataMatrix.at(instance).at(variable), 'g', 6), valueAlignment);
+            }
+            item->setFlags(Qt::NoItemFlags);
+            table->setItem(row, column, item);
+        }
+    }
+}
+
+// Variables table
+
+bool DataSetWidget::variablesTableShown() const
+{
+    return getVariablesNumber() <= maximumShownVariablesNumber;
+}
+
+bool DataSetWidget::instancesTableShown() const
+{
+    return getInstancesNumber() <= maximumShownInstancesNumber;
+}
+
+void DataSetWidget::showTableInformation(QTableWidget* table, const QString& text, bool asLabel)
+{
+    table->setColumnCount(1);
+    table->setRowCount(1);
+    table->setMinimumHeight(50);
+    table->setMaximumHeight(50);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table->setHorizontalHeaderItem(0, new QTableWidgetItem(QString()));
+    table->setVerticalHeaderItem(0, new QTableWidgetItem(QString()));
+    if (asLabel) {
+        table->setCellWidget(0, 0, new QLabel(text, table));
+    } else {
+        table->setItem(0, 0, new QTableWidgetItem(text));
+    }
+}
+
+void DataSetWidget::setVariablesSection()
+{
+    checkData();
+
+    const int variables = dataMatrix.first().size();
+    QTableWidget* table = ui->variablesTableWidget;
+    const QSignalBlocker blocker(table);
+
+    ui->variablesNumberLineEdit->setText(QString::number(variables));
+    hiddenVariablesLists.clear();
+    setVariablesCounts(static_cast<unsigned>(variables - 1), 1, 0);
+
+    removeCellWidgets(table);
+    table->setRowCount(0);
+    table->clear();
+
+    if (static_cast<unsigned>(variables) > maximumShownVariablesNumber) {
+        showTableInformation(table, "Information: The number of variables is greater than "
+                                        + QString::number(maximumShownVariablesNumber)
+                                        + ". The variables table will not be shown.", false);
+        QStringList names, units, descriptions, uses;
+        for (int i = 1; i <= variables; ++i) {
+            names << "variable_" + QString::number(i);
+            units << "unit_" + QString::number(i);
+            descriptions << "description_" + QString::number(i);
+            uses << (i == variables ? targetUse : inputUse);
+        }
+        hiddenVariablesLists << names << units << descriptions << uses;
+        return;
+    }
+
+    table->setColumnCount(4);
+    table->setHorizontalHeaderLabels({"Name", "Units", "Description", "Use"});
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table->setRowCount(variables);
+    const int height = static_cast<int>(calculateTableHeight(static_cast<unsigned>(variables)));
+    table->setMinimumHeight(height);
+    table->setMaximumHeight(height);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+
+    const Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    for (int i = 0; i < variables; ++i) {
+        const QString number = QString::number(i + 1);
+        table->setItem(i, 0, textItem("variable_" + number, alignment));
+        table->setItem(i, 1, textItem("unit_" + number, alignment));
+        table->setItem(i, 2, textItem("description_" + number, alignment));
+
+        auto* comboBox = new QComboBox(table->viewport());
+        comboBox->addItems(variableUses);
+        comboBox->installEventFilter(this);
+        comboBox->setFixedHeight(20);
+        comboBox->setCurrentIndex(i == variables - 1 ? 1 : 0);
+        table->setCellWidget(i, 3, comboBox);
+        connect(comboBox, QOverload<int>::of(&QComboBox::currentIndexChanged),
+                this, &DataSetWidget::setVariablesUseInteraction);
+    }
+}
+
+void DataSetWidget::setVariablesCounts(unsigned inputs, unsigned targets, unsigned unused)
+{
+    ui->inputVariablesNumberLineEdit->setText(QString::number(inputs));
+    ui->targetVariablesNumberLineEdit->setText(QString::number(targets));
+    ui->unusedVariablesNumberLineEdit->setText(QString::number(unused));
+}
+
+QComboBox* DataSetWidget::variableUseComboBox(int row) const
+{
+    return qobject_cast<QComboBox*>(ui->variablesTableWidget->cellWidget(row, 3));
+}
+
+QComboBox* DataSetWidget::instanceUseComboBox(int instance) const
+{
+    const QTableWidget* table = ui->instancesTableWidget;
+    const int columns = table->columnCount();
+    if (columns == 0) {
+        return nullptr;
+    }
+    return qobject_cast<QComboBox*>(table->cellWidget(instance / columns, instance % columns));
+}
+
+unsigned DataSetWidget::countVariables(const QString& use) const
+{
+    unsigned count = 0;
+    const int variables = static_cast<int>(getVariablesNumber());
+    for (int row = 0; row < variables; ++row) {
+        const QComboBox* comboBox = variableUseComboBox(row);
+        if (comboBox && comboBox->currentText() == use) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+unsigned DataSetWidget::countInputVariables() const { return countVariables(inputUse); }
+unsigned DataSetWidget::countTargetVariables() const { return countVariables(targetUse); }
+unsigned DataSetWidget::countUnusedVariables() const { return countVariables(unusedVariableUse); }
+
+void DataSetWidget::setVariablesUseInteraction()
+{
+    setDefaultInteraction();
+
+    setVariablesCounts(countInputVariables(), countTargetVariables(), countUnusedVariables());
+
+    updateNeuralNetwork();
+
+    if (getTargetVariablesNumber() > 1 && project && project->getTaskManagerWidget()) {
+        project->getTaskManagerWidget()->hideBinaryClassificationTests();
+    }
+}
+
+// Instances table
+
+void DataSetWidget::setInstancesSection()
+{
+    checkData();
+
+    const int instances = dataMatrix.size();
+    const int variables = dataMatrix.first().size();
+    QTableWidget* table = ui->instancesTableWidget;
+
+    ui->instancesNumberLineEdit->setText(QString::number(instances));
+
+    removeCellWidgets(table);
+    table->setRowCount(0);
+    table->clear();
+
+    hiddenInstancesUses.clear();
+
+    const int generalization = instances / 5;
+    const int training = instances - 2 * generalization;
+    QStringList uses;
+    uses.reserve(instances);
+    for (int i = 0; i < training; ++i) uses << instanceUses.at(0);
+    for (int i = 0; i < generalization; ++i) uses << instanceUses.at(1);
+    for (int i = 0; i < generalization; ++i) uses << instanceUses.at(2);
+
+    ui->trainingInstancesLineEdit->setText(QString::number(training));
+    ui->generalizationInstancesLineEdit->setText(QString::number(generalization));
+    ui->testingInstancesLineEdit->setText(QString::number(generalization));
+    ui->unusedInstancesLineEdit->setText(QString::number(0));
+
+    if (static_cast<unsigned>(instances) > maximumShownInstancesNumber) {
+        showTableInformation(table, "Information: The number of instances is greater than "
+                                        + QString::number(maximumShownInstancesNumber)
+                                        + ". The instances use table will not be shown.", true);
+        hiddenInstancesUses = shuffleStringList(uses);
+        return;
+    }
+
+    const int rows = (instances + 9) / 10;
+    table->setColumnCount(10);
+    table->setRowCount(rows);
+    const int height = static_cast<int>(calculateTableHeight(static_cast<unsigned>(rows)));
+    table->setMinimumHeight(height);
+    table->setMaximumHeight(height);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    for (int row = 0; row < rows; ++row) {
+        table->setVerticalHeaderItem(row, new QTableWidgetItem(QString::number(row * 10)));
+    }
+
+    const QStringList shuffled = shuffleStringList(uses);
+
+    for (int l = 0; l < instances; ++l) {
+        auto* comboBox = new QComboBox(table->viewport());
+        comboBox->addItems(instanceUses);
+        comboBox->setCurrentIndex(instanceUses.indexOf(shuffled.at(l)));
+        comboBox->installEventFilter(this);
+        comboBox->setFixedHeight(20);
+
+        QString toolTip = "Instance number: " + QString::number(l + 1) + "   \n";
+        const QVector<double>& values = dataMatrix.at(l);
+        for (int m = 0; m < variables; ++m) {
+            toolTip += "Variable " + QString::number(m + 1) + ": " + QString::number(values.at(m), 'g', 6) + "\n";
+        }
+        comboBox->setToolTip(toolTip);
+
+        table->setCellWidget(l / 10, l % 10, comboBox);
+        connect(comboBox, QOverload<int>::of(&QComboBox::currentIndexChanged),
+                this, &DataSetWidget::setInstancesInteraction);
+    }
+
+    for (int position = instances; position < rows * 10; ++position) {
+        auto* filler = new QTableWidgetItem(QString());
+        filler->setFlags(Qt::NoItemFlags);
+        filler->setBackground(QColor(205, 205, 205));
+        table->setItem(position / 10, position % 10, filler);
+    }
+}
+
+void DataSetWidget::setInstancesCounts(const QStringList& uses)
+{
+    unsigned counts[4] = {0, 0, 0, 0};
+    for (const QString& use : uses) {
+        const int index = instanceUses.indexOf(use);
+        if (index >= 0) {
+            ++counts[index];
+        }
+    }
+    ui->trainingInstancesLineEdit->setText(QString::number(counts[0]));
+    ui->generalizationInstancesLineEdit->setText(QString::number(counts[1]));
+    ui->testingInstancesLineEdit->setText(QString::number(counts[2]));
+    ui->unusedInstancesLineEdit->setText(QString::number(counts[3]));
+}
+
+void DataSetWidget::setInstancesInteraction()
+{
+    setDefaultInteraction();
+
+    QStringList uses;
+    const int instances = static_cast<int>(getInstancesNumber());
+    for (int l = 0; l < instances; ++l) {
+        if (const QComboBox* comboBox = instanceUseComboBox(l)) {
+            uses << comboBox->currentText();
+        }
+    }
+    setInstancesCounts(uses);
+
+    if (project && project->getTrainingStrategyWidget()) {
+        project->getTrainingStrategyWidget()->checkGeneralizationInstancesWarning();
+    }
+}
+
+void DataSetWidget::setDefaultInteraction()
+{
+    if (project) {
+        project->setSaved(false);
+    }
+}
+
+// What the neural network page gets
+
+QString DataSetWidget::variableUse(int variable) const
+{
+    if (variablesTableShown()) {
+        const QComboBox* comboBox = variableUseComboBox(variable);
+        return comboBox ? comboBox->currentText() : QString();
+    }
+    return hiddenVariablesLists.value(3).value(variable);
+}
+
+QString DataSetWidget::variableText(int variable, int column) const
+{
+    if (variablesTableShown()) {
+        const QTableWidgetItem* item = ui->variablesTableWidget->item(variable, column);
+        return item ? item->text() : QString();
+    }
+    return hiddenVariablesLists.value(column).value(variable);
+}
+
+QVector<unsigned> DataSetWidget::getIndices(const QString& use, unsigned number) const
+{
+    QVector<unsigned> indices(static_cast<int>(number), 0u);
+    int next = 0;
+    const unsigned variables = getVariablesNumber();
+    for (unsigned i = 0; i < variables && next < indices.size(); ++i) {
+        if (variableUse(static_cast<int>(i)) == use) {
+            indices[next++] = i;
+        }
+    }
+    return indices;
+}
+
+QVector<unsigned> DataSetWidget::getInputsIndices() const
+{
+    return getIndices(inputUse, getInputVariablesNumber());
+}
+
+QVector<unsigned> DataSetWidget::getTargetsIndices() const
+{
+    return getIndices(targetUse, getTargetVariablesNumber());
+}
+
+QVector<QStringList> DataSetWidget::getInformation(const QVector<unsigned>& indices) const
+{
+    QStringList names, units, descriptions;
+    for (const unsigned index : indices) {
+        names << variableText(static_cast<int>(index), 0);
+        units << variableText(static_cast<int>(index), 1);
+        descriptions << variableText(static_cast<int>(index), 2);
+    }
+    return {names, units, descriptions};
+}
+
+QVector<QStringList> DataSetWidget::getInputsInformation() const { return getInformation(getInputsIndices()); }
+QVector<QStringList> DataSetWidget::getTargetsInformation() const { return getInformation(getTargetsIndices()); }
+
+QVector< QVector<double> > DataSetWidget::getStatistics(const QVector<unsigned>& indices) const
+{
+    QVector< QVector<double> > statistics(4);
+    for (const unsigned index : indices) {
+        const int i = static_cast<int>(index);
+        statistics[0] << minimums.value(i);
+        statistics[1] << maximums.value(i);
+        statistics[2] << means.value(i);
+        statistics[3] << standardDeviations.value(i);
+    }
+    return statistics;
+}
+
+QVector< QVector<double> > DataSetWidget::getInputsStatistics() const { return getStatistics(getInputsIndices()); }
+QVector< QVector<double> > DataSetWidget::getTargetsStatistics() const { return getStatistics(getTargetsIndices()); }
+
+void DataSetWidget::updateNeuralNetwork()
+{
+    if (!project || !project->getNeuralNetworkWidget()) {
+        return;
+    }
+    const Project::LearningTask learningTask = project->getLearningTask();
+    // A page without a learning task has no network to set up.
+    if (learningTask != Project::FunctionRegression && learningTask != Project::PatternRecognition) {
+        return;
+    }
+    NeuralNetworkWidget* neuralNetworkWidget = project->getNeuralNetworkWidget();
+
+    const unsigned inputsNumber = getInputVariablesNumber();
+    const unsigned outputsNumber = getTargetVariablesNumber();
+
+    neuralNetworkWidget->setInputsSection(inputsNumber, getInputsInformation());
+    neuralNetworkWidget->newOutputsNumber(outputsNumber, getTargetsInformation());
+
+    const QVector<unsigned int> architecture = neuralNetworkWidget->getDefaultArchitecture(1);
+
+    const QStringList activationFunctions = learningTask == Project::FunctionRegression
+        ? QStringList{"HyperbolicTangent", "Linear"}
+        : QStringList{"Logistic", "Logistic"};
+    neuralNetworkWidget->setMultilayerSection(architecture, activationFunctions);
+
+    neuralNetworkWidget->setScalingSection(inputsNumber, getInputsStatistics());
+
+    if (learningTask == Project::FunctionRegression) {
+        neuralNetworkWidget->setUnscalingSection(outputsNumber, getTargetsStatistics());
+    } else {
+        neuralNetworkWidget->setProbabilisticSection(outputsNumber == 1 ? "NoProbabilistic" : "Softmax");
+    }
+}
+
+void DataSetWidget::setVariablesInformationInteraction()
+{
+    setDefaultInteraction();
+    if (!project || !project->getNeuralNetworkWidget()) {
+        return;
+    }
+    const unsigned inputsNumber = getInputVariablesNumber();
+    const unsigned outputsNumber = getTargetVariablesNumber();
+    const QVector<QStringList> inputsInformation = getInputsInformation();
+    const QVector<QStringList> targetsInformation = getTargetsInformation();
+    project->getNeuralNetworkWidget()->setInputsSection(inputsNumber, inputsInformation);
+    project->getNeuralNetworkWidget()->newOutputsNumber(outputsNumber, targetsInformation);
+}
+
+// The DataSet element
 
 QDomDocument DataSetWidget::toXML() const
 {
     QDomDocument document;
-    document.appendChild(document.createElement("DataSet"));
+    QDomElement dataSet = document.createElement(Tag::dataSet);
+    document.appendChild(dataSet);
+
+    appendTextElement(document, dataSet, Tag::dataFileName, ui->dataFileNameLineEdit->text());
+    dataSet.appendChild(document.importNode(variablesToXML().documentElement(), true));
+    dataSet.appendChild(document.importNode(instancesToXML().documentElement(), true));
     return document;
 }
 
-void DataSetWidget::fromXML(const QDomDocument&) {}
-void DataSetWidget::clear() {}
+QDomDocument DataSetWidget::variablesToXML() const
+{
+    QDomDocument document;
+    QDomElement variablesElement = document.createElement(Tag::variables);
+    document.appendChild(variablesElement);
 
-unsigned DataSetWidget::getVariablesNumber() const { return 0; }
-unsigned DataSetWidget::getInputVariablesNumber() const { return 0; }
-unsigned DataSetWidget::getTargetVariablesNumber() const { return 0; }
-unsigned DataSetWidget::getUnusedVariablesNumber() const { return 0; }
-unsigned DataSetWidget::getInstancesNumber() const { return 0; }
-unsigned DataSetWidget::getTrainingInstancesNumber() const { return 0; }
-unsigned DataSetWidget::getGeneralizationInstancesNumber() const { return 0; }
-unsigned DataSetWidget::getTestingInstancesNumber() const { return 0; }
-unsigned DataSetWidget::getUnusedInstancesNumber() const { return 0; }
-QString DataSetWidget::getDataFileName() const { return QString(); }
-void DataSetWidget::checkDataFileName(const QString&) {}
-void DataSetWidget::checkInputVariablesNumber(const QString&) {}
-void DataSetWidget::checkTargetVariablesNumber(const QString&) {}
-void DataSetWidget::clearVariablesInformation() {}
+    const unsigned variables = getVariablesNumber();
+    appendTextElement(document, variablesElement, Tag::variablesNumber, QString::number(variables));
+
+    for (unsigned i = 0; i < variables; ++i) {
+        const int variable = static_cast<int>(i);
+        QDomElement item = document.createElement(Tag::item);
+        item.setAttribute(Tag::index, QString::number(i + 1));
+        appendTextElement(document, item, Tag::name, arrangeText(variableText(variable, 0)));
+        appendTextElement(document, item, Tag::units, arrangeText(variableText(variable, 1)));
+        appendTextElement(document, item, Tag::description, arrangeText(variableText(variable, 2)));
+        appendTextElement(document, item, Tag::use, variableUse(variable));
+        variablesElement.appendChild(item);
+    }
+    return document;
+}
+
+QDomDocument DataSetWidget::instancesToXML() const
+{
+    QDomDocument document;
+    QDomElement instancesElement = document.createElement(Tag::instances);
+    document.appendChild(instancesElement);
+
+    const unsigned instances = getInstancesNumber();
+    appendTextElement(document, instancesElement, Tag::instancesNumber, QString::number(instances));
+
+    QStringList uses;
+    if (instances > maximumShownInstancesNumber) {
+        uses = hiddenInstancesUses;
+    } else {
+        for (int l = 0; l < static_cast<int>(instances); ++l) {
+            const QComboBox* comboBox = instanceUseComboBox(l);
+            uses << (comboBox ? comboBox->currentText() : QString());
+        }
+    }
+    for (int l = 0; l < uses.size(); ++l) {
+        QDomElement item = document.createElement(Tag::item);
+        item.setAttribute(Tag::index, QString::number(l + 1));
+        appendTextElement(document, item, Tag::use, uses.at(l));
+        instancesElement.appendChild(item);
+    }
+    return document;
+}
+
+void DataSetWidget::fromXML(const QDomDocument& document)
+{
+    const QDomElement dataSet = document.firstChildElement(Tag::dataSet);
+    if (dataSet.isNull()) {
+        throw std::logic_error("Error: void DataSetWidget::fromXML(const QDomDocument&)\nDataSet element is NULL");
+    }
+    const QDomElement dataFileName = dataSet.firstChildElement(Tag::dataFileName);
+    if (dataFileName.isNull()) {
+        throw std::logic_error("Error: void DataSetWidget::fromXML(const QDomDocument&)\nDataFileName element is null");
+    }
+    const QString name = dataFileName.text();
+    if (name.isEmpty()) {
+        return;
+    }
+
+    setDataFile(name);
+
+    // Both stored parts are checked against the loaded file before either is applied.
+    const QDomElement variablesElement = dataSet.firstChildElement(Tag::variables);
+    const QDomElement instancesElement = dataSet.firstChildElement(Tag::instances);
+    StoredVariables variables;
+    StoredInstances instances;
+    if (!variablesElement.isNull()) {
+        variables = readVariables(documentOf(variablesElement));
+    }
+    if (!instancesElement.isNull()) {
+        instances = readInstances(documentOf(instancesElement));
+    }
+    if (!variablesElement.isNull()) {
+        // The load has just built the defaults.
+        applyVariables(variables, true);
+    }
+    if (!instancesElement.isNull()) {
+        applyInstances(instances);
+    }
+}
+
+void DataSetWidget::variablesFromXML(const QDomDocument& document)
+{
+    applyVariables(readVariables(document), false);
+}
+
+void DataSetWidget::instancesFromXML(const QDomDocument& document)
+{
+    applyInstances(readInstances(document));
+}
+
+DataSetWidget::StoredVariables DataSetWidget::readVariables(const QDomDocument& document) const
+{
+    const QDomElement variablesElement = document.firstChildElement(Tag::variables);
+    if (variablesElement.isNull()) {
+        throw std::logic_error((variablesReader + "Missing tag 'Variables' ").toStdString());
+    }
+    const QDomElement numberElement = variablesElement.firstChildElement(Tag::variablesNumber);
+    if (numberElement.isNull()) {
+        throw std::logic_error((variablesReader + "Missing tag 'VariablesNumber' ").toStdString());
+    }
+
+    StoredVariables stored;
+    stored.number = numberElement.text().toUInt(nullptr, 10);
+
+    checkMatrix(dataMatrix);
+
+    // Rows are addressed by the stored count: it must fit the loaded file.
+    const unsigned variables = static_cast<unsigned>(dataMatrix.first().size());
+    if (stored.number > variables
+        || (stored.number > maximumShownVariablesNumber) != (variables > maximumShownVariablesNumber)) {
+        throwError(variablesReader + "Number of variables (" + QString::number(stored.number)
+                   + ") does not match the data file (" + QString::number(variables) + ").");
+    }
+
+    QDomElement item = numberElement.nextSiblingElement(Tag::item);
+    for (unsigned i = 0; i < stored.number; ++i) {
+        if (item.isNull()) {
+            throw std::logic_error((variablesReader + "Missing tag 'Item' with index " + QString::number(i + 1) + ".").toStdString());
+        }
+        for (const QString& tag : {Tag::name, Tag::units, Tag::description, Tag::use}) {
+            if (item.firstChildElement(tag).isNull()) {
+                throw std::logic_error((variablesReader + "Missing tag '" + tag + "' ").toStdString());
+            }
+        }
+        stored.names << item.firstChildElement(Tag::name).text();
+        stored.units << item.firstChildElement(Tag::units).text();
+        stored.descriptions << item.firstChildElement(Tag::description).text();
+        stored.uses << item.firstChildElement(Tag::use).text();
+        item = item.nextSiblingElement(Tag::item);
+    }
+    return stored;
+}
+
+DataSetWidget::StoredInstances DataSetWidget::readInstances(const QDomDocument& document) const
+{
+    const QDomElement instancesElement = document.firstChildElement(Tag::instances);
+    if (instancesElement.isNull()) {
+        throw std::logic_error((instancesReader + "Missing tag 'Instances' ").toStdString());
+    }
+    const QDomElement numberElement = instancesElement.firstChildElement(Tag::instancesNumber);
+    if (numberElement.isNull()) {
+        throw std::logic_error((instancesReader + "Missing tag 'InstancesNumber' ").toStdString());
+    }
+
+    StoredInstances stored;
+    stored.number = numberElement.text().toUInt(nullptr, 10);
+
+    const unsigned instances = static_cast<unsigned>(dataMatrix.size());
+    if (stored.number > instances
+        || (stored.number > maximumShownInstancesNumber) != (instances > maximumShownInstancesNumber)) {
+        throwError(instancesReader + "Number of instances (" + QString::number(stored.number)
+                   + ") does not match the data file (" + QString::number(instances) + ").");
+    }
+
+    QDomElement item = numberElement.nextSiblingElement(Tag::item);
+    for (unsigned i = 0; i < stored.number; ++i) {
+        if (item.isNull()) {
+            throw std::logic_error(("Error: void DataSetWidget::instancesFromXML(const QDomDocument& document)\nMissing tag 'Item' with index "
+                                    + QString::number(i + 1) + ".").toStdString());
+        }
+        const QDomElement use = item.firstChildElement(Tag::use);
+        if (use.isNull()) {
+            throw std::logic_error("Error: void DataSetWidget::instancesFromXML(const QDomDocument&)\nMissing tag 'Use' ");
+        }
+        stored.uses << use.text();
+        item = item.nextSiblingElement(Tag::item);
+    }
+    return stored;
+}
+
+void DataSetWidget::applyVariables(const StoredVariables& stored, bool defaultsShown)
+{
+    if (!defaultsShown) {
+        setVariablesSection();
+    }
+
+    QTableWidget* table = ui->variablesTableWidget;
+    const QSignalBlocker blocker(table);
+    const int count = static_cast<int>(stored.number);
+    bool usesChanged = false;
+
+    if (!variablesTableShown()) {
+        for (int i = 0; i < count; ++i) {
+            hiddenVariablesLists[0][i] = stored.names.at(i);
+            hiddenVariablesLists[1][i] = stored.units.at(i);
+            hiddenVariablesLists[2][i] = stored.descriptions.at(i);
+            if (variableUses.contains(stored.uses.at(i)) && hiddenVariablesLists[3][i] != stored.uses.at(i)) {
+                hiddenVariablesLists[3][i] = stored.uses.at(i);
+                usesChanged = true;
+            }
+        }
+        const QStringList& uses = hiddenVariablesLists.at(3);
+        setVariablesCounts(static_cast<unsigned>(uses.count(inputUse)), static_cast<unsigned>(uses.count(targetUse)),
+                           static_cast<unsigned>(uses.count(unusedVariableUse)));
+    } else {
+        const Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        for (int i = 0; i < count; ++i) {
+            table->setItem(i, 0, textItem(stored.names.at(i), alignment));
+            table->setItem(i, 1, textItem(stored.units.at(i), alignment));
+            table->setItem(i, 2, textItem(stored.descriptions.at(i), alignment));
+            QComboBox* comboBox = variableUseComboBox(i);
+            const int index = comboBox->findText(stored.uses.at(i));
+            if (index >= 0 && index != comboBox->currentIndex()) {
+                // One update of the neural network page at the end, not one per variable.
+                const QSignalBlocker comboBoxBlocker(comboBox);
+                comboBox->setCurrentIndex(index);
+                usesChanged = true;
+            }
+        }
+        setVariablesCounts(countInputVariables(), countTargetVariables(), countUnusedVariables());
+    }
+
+    if (usesChanged) {
+        setDefaultInteraction();
+        updateNeuralNetwork();
+        if (getTargetVariablesNumber() > 1 && project && project->getTaskManagerWidget()) {
+            project->getTaskManagerWidget()->hideBinaryClassificationTests();
+        }
+    }
+}
+
+void DataSetWidget::applyInstances(const StoredInstances& stored)
+{
+    const int count = static_cast<int>(stored.number);
+    bool usesChanged = false;
+    QStringList uses;
+
+    if (!instancesTableShown()) {
+        QTableWidget* table = ui->instancesTableWidget;
+        showTableInformation(table, "The number of instances is greater than "
+                                        + QString::number(maximumShownInstancesNumber)
+                                        + ". The instances use table will not be shown.", true);
+        for (int i = 0; i < count; ++i) {
+            if (instanceUses.contains(stored.uses.at(i))) {
+                hiddenInstancesUses[i] = stored.uses.at(i);
+            }
+        }
+        uses = hiddenInstancesUses;
+    } else {
+        const int instances = static_cast<int>(getInstancesNumber());
+        for (int i = 0; i < instances; ++i) {
+            QComboBox* comboBox = instanceUseComboBox(i);
+            if (!comboBox) {
+                continue;
+            }
+            if (i < count) {
+                const int index = comboBox->findText(stored.uses.at(i));
+                if (index >= 0 && index != comboBox->currentIndex()) {
+                    const QSignalBlocker comboBoxBlocker(comboBox);
+                    comboBox->setCurrentIndex(index);
+                    usesChanged = true;
+                }
+            }
+            uses << comboBox->currentText();
+        }
+    }
+
+    // Counted from what the page now holds, so the counts add up to the instances.
+    setInstancesCounts(uses);
+
+    if (usesChanged) {
+        setDefaultInteraction();
+        if (project && project->getTrainingStrategyWidget()) {
+            project->getTrainingStrategyWidget()->checkGeneralizationInstancesWarning();
+        }
+    }
+}

@@ -2,13 +2,22 @@
 #define DATASETWIDGET_H
 
 #include <QDomDocument>
+#include <QList>
 #include <QStringList>
 #include <QVector>
 #include <QWidget>
 
 class Project;
+class OutputWidget;
+class QComboBox;
+class QTableWidget;
 
-// Placeholder: the members that the rest of the editor calls.
+namespace Ui {
+class DataSetWidget;
+}
+
+// The data set page: the data file, its preview and statistics, the use of
+// every variable and instance, and what the neural network page is given.
 class DataSetWidget : public QWidget
 {
     Q_OBJECT
@@ -18,29 +27,119 @@ public:
     ~DataSetWidget() override;
 
     void setProject(Project* project);
-    QDomDocument toXML() const;
-    void fromXML(const QDomDocument& document);
-    void clear();
 
+    QString getDataFileName() const;
     unsigned getVariablesNumber() const;
+    unsigned getInstancesNumber() const;
     unsigned getInputVariablesNumber() const;
     unsigned getTargetVariablesNumber() const;
     unsigned getUnusedVariablesNumber() const;
-    unsigned getInstancesNumber() const;
     unsigned getTrainingInstancesNumber() const;
     unsigned getGeneralizationInstancesNumber() const;
     unsigned getTestingInstancesNumber() const;
     unsigned getUnusedInstancesNumber() const;
-    QString getDataFileName() const;
+
+    unsigned getMaximumShownVariablesNumber() const;
+    unsigned getMaximumShownInstancesNumber() const;
+    const QVector< QVector<double> >& getDataMatrix() const;
+    const QVector<double>& getMinimums() const;
+    const QVector<double>& getMaximums() const;
+    const QVector<double>& getMeans() const;
+    const QVector<double>& getStandardDeviations() const;
+    const QList<QStringList>& getHiddenVariablesLists() const;
+    const QStringList& getHiddenInstancesUses() const;
 
     void checkDataFileName(const QString& taskName);
     void checkInputVariablesNumber(const QString& taskName);
     void checkTargetVariablesNumber(const QString& taskName);
 
     void clearVariablesInformation();
+    void clear();
+
+    QString getRelativeFilePath(const QString& path) const;
+    QString getApplicationRelativeFilePath(const QString& name) const;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    void setDataFile(const QString& name);
+    void checkData();
+
+    void calculateVariablesStatistics();
+    void setPreviewSection();
+    void setVariablesSection();
+    void setInstancesSection();
+
+    unsigned countInputVariables() const;
+    unsigned countTargetVariables() const;
+    unsigned countUnusedVariables() const;
+
+    QVector<unsigned> getInputsIndices() const;
+    QVector<unsigned> getTargetsIndices() const;
+    QVector<QStringList> getInputsInformation() const;
+    QVector<QStringList> getTargetsInformation() const;
+    QVector< QVector<double> > getInputsStatistics() const;
+    QVector< QVector<double> > getTargetsStatistics() const;
+    void updateNeuralNetwork();
+
+    QDomDocument toXML() const;
+    QDomDocument variablesToXML() const;
+    QDomDocument instancesToXML() const;
+    void fromXML(const QDomDocument& document);
+    void variablesFromXML(const QDomDocument& document);
+    void instancesFromXML(const QDomDocument& document);
+
+public slots:
+    void browseDataFile();
+    void setDefaultInteraction();
+    void setVariablesInformationInteraction();
+    void setVariablesUseInteraction();
+    void setInstancesInteraction();
 
 private:
+    struct StoredVariables
+    {
+        unsigned number = 0;
+        QStringList names, units, descriptions, uses;
+    };
+    struct StoredInstances
+    {
+        unsigned number = 0;
+        QStringList uses;
+    };
+
+    StoredVariables readVariables(const QDomDocument& document) const;
+    StoredInstances readInstances(const QDomDocument& document) const;
+    void applyVariables(const StoredVariables& stored, bool defaultsShown);
+    void applyInstances(const StoredInstances& stored);
+
+    OutputWidget* outputWidget() const;
+    [[noreturn]] void throwError(const QString& message) const;
+    void checkMatrix(const QVector< QVector<double> >& matrix) const;
+    bool variablesTableShown() const;
+    bool instancesTableShown() const;
+    QComboBox* variableUseComboBox(int row) const;
+    QComboBox* instanceUseComboBox(int instance) const;
+    QString variableUse(int variable) const;
+    QString variableText(int variable, int column) const;
+    QVector<unsigned> getIndices(const QString& use, unsigned number) const;
+    QVector<QStringList> getInformation(const QVector<unsigned>& indices) const;
+    QVector< QVector<double> > getStatistics(const QVector<unsigned>& indices) const;
+    unsigned countVariables(const QString& use) const;
+    void setVariablesCounts(unsigned inputs, unsigned targets, unsigned unused);
+    void setInstancesCounts(const QStringList& uses);
+    void showTableInformation(QTableWidget* table, const QString& text, bool asLabel);
+
+    Ui::DataSetWidget* ui = nullptr;
     Project* project = nullptr;
+    unsigned int maximumShownVariablesNumber = 1000;
+    unsigned int maximumShownInstancesNumber = 1000;
+    QStringList hiddenInstancesUses;
+    QList<QStringList> hiddenVariablesLists;
+    QVector< QVector<double> > dataMatrix;
+    QVector<double> minimums;
+    QVector<double> maximums;
+    QVector<double> means;
+    QVector<double> standardDeviations;
 };
 
 #endif

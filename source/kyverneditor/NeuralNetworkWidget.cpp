@@ -1,33 +1,1366 @@
 #include "NeuralNetworkWidget.h"
+#include "ui_NeuralNetworkWidget.h"
+
+#include "Helpers.h"
+#include "MainWindow.h"
+#include "OutputWidget.h"
+#include "Project.h"
+
+#include <QComboBox>
+#include <QDebug>
+#include <QDoubleValidator>
+#include <QEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTableWidget>
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace {
+
+const QStringList activationFunctionNames{"Threshold", "SymmetricThreshold", "Logistic", "HyperbolicTangent", "Linear"};
+const QStringList scalingMethodNames{"MinimumMaximum", "MeanStandardDeviation", "NoScaling"};
+const QStringList unscalingMethodNames{"MinimumMaximum", "MeanStandardDeviation", "NoUnscaling"};
+const QStringList probabilisticMethodNames{"Competitive", "Softmax", "NoProbabilistic"};
+
+const QString greyBackground = "background-color: rgb(205, 205, 205);";
+const QString whiteBackground = "background-color: rgb(255, 255, 255);";
+const QColor inertCellColor(205, 205, 205);
+
+const int maximumPerceptronsNumber = 1000000;
+const int parametersPerRow = 10;
+const int parametersLabelHeight = 50;
+
+// Element names shared by the writers and the readers.
+namespace Tag {
+const QString neuralNetwork = "NeuralNetwork";
+const QString inputs = "Inputs";
+const QString inputsNumber = "InputsNumber";
+const QString outputs = "Outputs";
+const QString outputsNumber = "OutputsNumber";
+const QString item = "Item";
+const QString index = "Index";
+const QString name = "Name";
+const QString units = "Units";
+const QString description = "Description";
+const QString scalingLayer = "ScalingLayer";
+const QString scalingNeuronsNumber = "ScalingNeuronsNumber";
+const QString scalingMethod = "ScalingMethod";
+const QString unscalingLayer = "UnscalingLayer";
+const QString unscalingNeuronsNumber = "UnscalingNeuronsNumber";
+const QString unscalingMethod = "UnscalingMethod";
+const QString statistics = "Statistics";
+const QString minimum = "Minimum";
+const QString maximum = "Maximum";
+const QString mean = "Mean";
+const QString standardDeviation = "StandardDeviation";
+const QString probabilisticLayer = "ProbabilisticLayer";
+const QString probabilisticNeuronsNumber = "ProbabilisticNeuronsNumber";
+const QString probabilisticMethod = "ProbabilisticMethod";
+const QString multilayerPerceptron = "MultilayerPerceptron";
+const QString architecture = "Architecture";
+const QString layersActivationFunction = "LayersActivationFunction";
+const QString parameters = "Parameters";
+}
+
+unsigned toUnsigned(const QString& text)
+{
+    bool ok = false;
+    const unsigned value = text.toUInt(&ok, 10);
+    return ok ? value : 0u;
+}
+
+double toReal(const QString& text)
+{
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text.trimmed(), &ok);
+    return ok ? value : 0.0;
+}
+
+QString cellText(const QTableWidget* table, const int& row, const int& column)
+{
+    const auto* edit = qobject_cast<const QLineEdit*>(table->cellWidget(row, column));
+    return edit ? edit->text() : QString();
+}
+
+QString itemText(const QTableWidget* table, const int& row, const int& column)
+{
+    const QTableWidgetItem* item = table->item(row, column);
+    return item ? item->text() : QString();
+}
+
+QTableWidgetItem* createInformationItem(const QString& text)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return item;
+}
+
+void fixTableHeight(QTableWidget* table, const int& rowsNumber)
+{
+    table->setFixedHeight(static_cast<int>(calculateTableHeight(static_cast<unsigned>(rowsNumber))));
+}
+
+// The reader's failures: signature line, then the reason.
+[[noreturn]] void throwReaderError(const QString& reader, const QString& reason)
+{
+    const QString message = "Error: void NeuralNetworkWidget::" + reader + "(const QDomDocument&)\n" + reason;
+    throw std::logic_error(message.toStdString());
+}
+
+QDomElement requiredChild(const QDomElement& parent, const QString& tag, const QString& reader, const QString& reason)
+{
+    const QDomElement child = parent.firstChildElement(tag);
+    if (child.isNull()) {
+        throwReaderError(reader, reason);
+    }
+    return child;
+}
+
+QDomElement requiredTop(const QDomDocument& document, const QString& tag, const QString& reader, const QString& reason)
+{
+    const QDomElement top = document.firstChildElement(tag);
+    if (top.isNull()) {
+        throwReaderError(reader, reason);
+    }
+    return top;
+}
+
+// What the inputs and outputs readers say when a tag is missing; the texts
+// differ between the two only in their trailing blanks.
+struct ItemsReader
+{
+    QString method;
+    QString sectionTag;
+    QString numberTag;
+    QString missingSection;
+    QString missingNumber;
+    QString missingName;
+    QString missingUnits;
+    QString missingDescription;
+    QString countName;
+};
+
+const ItemsReader inputsReader{"inputsFromXML", Tag::inputs, Tag::inputsNumber,
+                               "Missing tag 'Inputs'", "Missing tag 'InputsNumber' ",
+                               "Missing tag 'Name'", "Missing tag 'Units' ", "Missing tag 'Description' ",
+                               "inputs"};
+const ItemsReader outputsReader{"outputsFromXML", Tag::outputs, Tag::outputsNumber,
+                                "Missing tag 'Outputs' ", "Missing tag 'OutputsNumber' ",
+                                "Missing tag 'Name' ", "Missing tag 'Units' ", "Missing tag 'Description' ",
+                                "outputs"};
+
+struct StatisticsReader
+{
+    QString method;
+    QString sectionTag;
+    QString numberTag;
+    QString methodTag;
+    QString missingSection;
+    QString missingNumber;
+    QString missingMethod;
+    bool indexedMeanAndDeviation;
+    QString countName;
+};
+
+const StatisticsReader scalingReader{"scalingFromXML", Tag::scalingLayer, Tag::scalingNeuronsNumber, Tag::scalingMethod,
+                                     "Missing tag 'ScalingLayer'", "Missing tag 'ScalingNeuronsNumber'",
+                                     "Missing tag 'ScalingMethod' ", true, "scaling neurons"};
+const StatisticsReader unscalingReader{"unscalingFromXML", Tag::unscalingLayer, Tag::unscalingNeuronsNumber,
+                                       Tag::unscalingMethod,
+                                       "Missing tag 'UnscalingLayer'", "Missing tag 'UnscalingNeuronsNumber'",
+                                       "Missing tag 'UnscalingMethod' ", false, "unscaling neurons"};
+
+struct StoredItems
+{
+    unsigned number = 0;
+    QVector<QStringList> rows;
+};
+
+struct StoredStatistics
+{
+    QVector<QStringList> rows;
+    QString method;
+};
+
+// A stored count may not exceed the rows that the data set gave the table.
+void checkStoredCount(const QString& reader, const QString& countName, const unsigned& number, const int& rowsNumber)
+{
+    if (number > static_cast<unsigned>(rowsNumber)) {
+        throwReaderError(reader, "Number of " + countName + " (" + QString::number(number)
+                                     + ") is greater than that of the data set (" + QString::number(rowsNumber) + ").");
+    }
+}
+
+StoredItems readItems(const QDomDocument& document, const ItemsReader& reader, const int& rowsNumber)
+{
+    const QDomElement section = requiredTop(document, reader.sectionTag, reader.method, reader.missingSection);
+    const QDomElement numberElement = requiredChild(section, reader.numberTag, reader.method, reader.missingNumber);
+
+    StoredItems stored;
+    stored.number = toUnsigned(numberElement.text());
+    checkStoredCount(reader.method, reader.countName, stored.number, rowsNumber);
+
+    QDomElement item = numberElement.nextSiblingElement(Tag::item);
+    for (unsigned k = 0; k < stored.number; ++k) {
+        if (item.isNull()) {
+            throwReaderError(reader.method, "Missing tag 'Item' with index " + QString::number(k + 1) + ".");
+        }
+        const QString name = requiredChild(item, Tag::name, reader.method, reader.missingName).text();
+        const QString units = requiredChild(item, Tag::units, reader.method, reader.missingUnits).text();
+        const QString description = requiredChild(item, Tag::description, reader.method, reader.missingDescription).text();
+        stored.rows.append({name, units, description});
+        item = item.nextSiblingElement(Tag::item);
+    }
+    return stored;
+}
+
+StoredStatistics readStatistics(const QDomDocument& document, const StatisticsReader& reader, const int& rowsNumber)
+{
+    const QDomElement section = requiredTop(document, reader.sectionTag, reader.method, reader.missingSection);
+    const QDomElement numberElement = requiredChild(section, reader.numberTag, reader.method, reader.missingNumber);
+
+    const unsigned number = toUnsigned(numberElement.text());
+    checkStoredCount(reader.method, reader.countName, number, rowsNumber);
+
+    StoredStatistics stored;
+    QDomElement statistics = numberElement.nextSiblingElement(Tag::statistics);
+    for (unsigned k = 0; k < number; ++k) {
+        const QString index = QString::number(k + 1);
+        if (statistics.isNull()) {
+            throwReaderError(reader.method, "Missing tag 'Statistics' with index " + index + ".");
+        }
+        const QString withIndex = reader.indexedMeanAndDeviation ? " with index " + index + "." : QString();
+        const QString minimum = requiredChild(statistics, Tag::minimum, reader.method, "Missing tag 'Minimum' ").text();
+        const QString maximum = requiredChild(statistics, Tag::maximum, reader.method, "Missing tag 'Maximum' ").text();
+        const QString mean = requiredChild(statistics, Tag::mean, reader.method, "Missing tag 'Mean'" + withIndex).text();
+        const QString deviation = requiredChild(statistics, Tag::standardDeviation, reader.method,
+                                                "Missing tag 'StandardDeviation'" + withIndex).text();
+        stored.rows.append({minimum, maximum, mean, deviation});
+        statistics = statistics.nextSiblingElement(Tag::statistics);
+    }
+
+    stored.method = requiredChild(section, reader.methodTag, reader.method, reader.missingMethod).text();
+    return stored;
+}
+
+QDomElement appendTextElement(QDomDocument& document, QDomElement& parent, const QString& tag, const QString& text)
+{
+    QDomElement element = document.createElement(tag);
+    element.appendChild(document.createTextNode(text));
+    parent.appendChild(element);
+    return element;
+}
+
+} // namespace
 
 NeuralNetworkWidget::NeuralNetworkWidget(QWidget* parent)
-    : QWidget(parent)
+    : QWidget(parent), ui(new Ui::NeuralNetworkWidget)
+{
+    ui->setupUi(this);
+
+    ui->scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ui->scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ui->scalingMethodComboBox->setCurrentIndex(0);
+    ui->unscalingMethodComboBox->setCurrentIndex(0);
+
+    ui->layersNumberSpinBox->setEnabled(false);
+    ui->layersNumberSpinBox->setStyleSheet(greyBackground);
+    ui->layersNumberSpinBox->setSingleStep(1);
+
+    for (QWidget* control : {static_cast<QWidget*>(ui->scalingMethodComboBox),
+                             static_cast<QWidget*>(ui->unscalingMethodComboBox),
+                             static_cast<QWidget*>(ui->layersNumberSpinBox),
+                             static_cast<QWidget*>(ui->probabilisticMethodComboBox)}) {
+        control->installEventFilter(this);
+    }
+
+    for (QTableWidget* table : {ui->inputsTableWidget, ui->scalingTableWidget, ui->multilayerTableWidget,
+                                ui->parametersTableWidget, ui->unscalingTableWidget, ui->outputsTableWidget}) {
+        table->setMaximumHeight(24);
+        for (int column = 0; column < table->columnCount(); ++column) {
+            table->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Stretch);
+        }
+    }
+
+    connect(ui->inputsTableWidget, &QTableWidget::currentItemChanged, this, &NeuralNetworkWidget::setDefaultInteraction);
+    connect(ui->scalingMethodComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged),
+            this, &NeuralNetworkWidget::setDefaultInteraction);
+    connect(ui->layersNumberSpinBox, QOverload<int>::of(&QSpinBox::valueChanged),
+            this, &NeuralNetworkWidget::setLayersInteraction);
+    connect(ui->unscalingMethodComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged),
+            this, &NeuralNetworkWidget::setDefaultInteraction);
+    connect(ui->probabilisticMethodComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged),
+            this, &NeuralNetworkWidget::setProbabilisticInteraction);
+    connect(ui->outputsTableWidget, &QTableWidget::currentItemChanged, this, &NeuralNetworkWidget::setDefaultInteraction);
+}
+
+NeuralNetworkWidget::~NeuralNetworkWidget()
+{
+    delete ui;
+}
+
+bool NeuralNetworkWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Wheel) {
+        return false;
+    }
+    if (watched == ui->scalingMethodComboBox || watched == ui->unscalingMethodComboBox
+        || watched == ui->layersNumberSpinBox || watched == ui->probabilisticMethodComboBox) {
+        return true;
+    }
+    const int rows = ui->multilayerTableWidget->rowCount();
+    for (int row = 0; row < rows; ++row) {
+        if (watched == ui->multilayerTableWidget->cellWidget(row, 1)) {
+            return true;
+        }
+    }
+    for (int row = 0; row < rows; ++row) {
+        if (watched == ui->multilayerTableWidget->cellWidget(row, 2)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void NeuralNetworkWidget::setProject(Project* newProject)
+{
+    project = newProject;
+}
+
+void NeuralNetworkWidget::setUnscalingLayerVisible(const bool& visible)
+{
+    ui->unscalingLabel->setVisible(visible);
+    ui->unscalingLine->setVisible(visible);
+    ui->unscalingMethodLabel->setVisible(visible);
+    ui->unscalingMethodComboBox->setVisible(visible);
+    ui->unscalingTableWidget->setVisible(visible);
+}
+
+void NeuralNetworkWidget::setProbabilisticLayerVisible(const bool& visible)
+{
+    ui->probabilisticLayerLabel->setVisible(visible);
+    ui->probabilisticLayerLine->setVisible(visible);
+    ui->probabilisticMethodLabel->setVisible(visible);
+    ui->probabilisticMethodComboBox->setVisible(visible);
+}
+
+void NeuralNetworkWidget::clear()
 {
 }
 
-NeuralNetworkWidget::~NeuralNetworkWidget() = default;
+unsigned NeuralNetworkWidget::getMaximumParametersNumber() const
+{
+    return maximumParametersNumber;
+}
 
-void NeuralNetworkWidget::setProject(Project* p) { project = p; }
+unsigned NeuralNetworkWidget::getParametersNumberLimit() const
+{
+    return static_cast<unsigned>(parametersNumberLimit);
+}
+
+// ---------------------------------------------------------------- getters
+
+unsigned NeuralNetworkWidget::getInputsNumber() const
+{
+    return toUnsigned(ui->inputsNumberLineEdit->text());
+}
+
+unsigned NeuralNetworkWidget::getOutputsNumber() const
+{
+    return toUnsigned(ui->outputsNumberLineEdit->text());
+}
+
+unsigned NeuralNetworkWidget::getParametersNumber() const
+{
+    return toUnsigned(ui->parametersNumberLineEdit->text());
+}
+
+QString NeuralNetworkWidget::getScalingMethod() const
+{
+    return ui->scalingMethodComboBox->currentText();
+}
+
+QString NeuralNetworkWidget::getUnscalingMethod() const
+{
+    return ui->unscalingMethodComboBox->currentText();
+}
+
+QString NeuralNetworkWidget::getProbabilisticMethod() const
+{
+    return ui->probabilisticMethodComboBox->currentText();
+}
+
+QStringList NeuralNetworkWidget::getInputsNames() const
+{
+    QStringList names;
+    const unsigned number = getInputsNumber();
+    for (unsigned row = 0; row < number; ++row) {
+        names << itemText(ui->inputsTableWidget, static_cast<int>(row), 0);
+    }
+    return names;
+}
+
+QStringList NeuralNetworkWidget::getOutputsNames() const
+{
+    QStringList names;
+    const unsigned number = getOutputsNumber();
+    for (unsigned row = 0; row < number; ++row) {
+        names << itemText(ui->outputsTableWidget, static_cast<int>(row), 0);
+    }
+    return names;
+}
+
+QVector<double> NeuralNetworkWidget::getInputsMinimums() const
+{
+    QVector<double> minimums;
+    const unsigned number = getInputsNumber();
+    for (unsigned row = 0; row < number; ++row) {
+        minimums << toReal(cellText(ui->scalingTableWidget, static_cast<int>(row), 0));
+    }
+    return minimums;
+}
+
+QVector<double> NeuralNetworkWidget::getInputsMaximums() const
+{
+    QVector<double> maximums;
+    const unsigned number = getInputsNumber();
+    for (unsigned row = 0; row < number; ++row) {
+        maximums << toReal(cellText(ui->scalingTableWidget, static_cast<int>(row), 1));
+    }
+    return maximums;
+}
+
+QLineEdit* NeuralNetworkWidget::getInputsNumberLineEdit() const { return ui->inputsNumberLineEdit; }
+QLineEdit* NeuralNetworkWidget::getOutputsNumberLineEdit() const { return ui->outputsNumberLineEdit; }
+QTableWidget* NeuralNetworkWidget::getInputsTableWidget() const { return ui->inputsTableWidget; }
+QTableWidget* NeuralNetworkWidget::getScalingTableWidget() const { return ui->scalingTableWidget; }
+QTableWidget* NeuralNetworkWidget::getMultilayerTableWidget() const { return ui->multilayerTableWidget; }
+QTableWidget* NeuralNetworkWidget::getParametersTableWidget() const { return ui->parametersTableWidget; }
+QTableWidget* NeuralNetworkWidget::getUnscalingTableWidget() const { return ui->unscalingTableWidget; }
+QTableWidget* NeuralNetworkWidget::getOutputsTableWidget() const { return ui->outputsTableWidget; }
+
+// ---------------------------------------------------------------- output panel
+
+OutputWidget* NeuralNetworkWidget::getOutputWidget() const
+{
+    if (project && project->getMainWindow()) {
+        return project->getMainWindow()->getOutputWidget();
+    }
+    return nullptr;
+}
+
+void NeuralNetworkWidget::writeError(const QString& message)
+{
+    if (OutputWidget* output = getOutputWidget()) {
+        output->writeErrorMessageException(message, project->getNeuralNetworkWidget());
+    }
+    throw std::logic_error(message.toStdString());
+}
+
+void NeuralNetworkWidget::writeWarning(const QString& message)
+{
+    if (OutputWidget* output = getOutputWidget()) {
+        output->writeWarningMessage(message, project->getNeuralNetworkWidget());
+    }
+}
+
+void NeuralNetworkWidget::markUnsaved()
+{
+    if (project) {
+        project->setSaved(false);
+    }
+}
+
+// ---------------------------------------------------------------- slots
+
+void NeuralNetworkWidget::setDefaultInteraction()
+{
+    markUnsaved();
+}
+
+void NeuralNetworkWidget::setLayersInteraction()
+{
+    markUnsaved();
+
+    const int layersNumber = ui->layersNumberSpinBox->value();
+    if (layersNumber < 1) {
+        return;
+    }
+    try {
+        setMultilayerSection(getDefaultArchitecture(static_cast<unsigned>(layersNumber - 1)),
+                             getDefaultActivationFunctions(static_cast<unsigned>(layersNumber)));
+    } catch (const std::logic_error& e) {
+        qDebug().noquote() << "void NeuralNetworkWidget::setLayersInteraction() exception:\n" + QString::fromStdString(e.what());
+        restoreLayersControls();
+    }
+}
+
+void NeuralNetworkWidget::setPerceptronsNumberInteraction()
+{
+    markUnsaved();
+
+    QVector<unsigned int> architecture{getInputsNumber()};
+    const int layersNumber = qMin(getLayersNumber(), ui->multilayerTableWidget->rowCount());
+    for (int row = 0; row < layersNumber; ++row) {
+        const QSpinBox* spinBox = perceptronsSpinBox(row);
+        architecture << static_cast<unsigned>(spinBox ? spinBox->value() : 1);
+    }
+    try {
+        setMultilayerSection(architecture, getActivationFunctions());
+    } catch (const std::logic_error& e) {
+        qDebug().noquote() << "void NeuralNetworkWidget::setPerceptronsNumberInteraction() exception:\n" + QString::fromStdString(e.what());
+        restoreLayersControls();
+    }
+}
+
+void NeuralNetworkWidget::setProbabilisticInteraction()
+{
+    if (getOutputsNumber() == 1) {
+        const QString method = getProbabilisticMethod();
+        if (method == "Competitive") {
+            writeWarning("Warning: Competitive probabilistic method does not work when the number of outputs is one.");
+        } else if (method == "Softmax") {
+            writeWarning("Warning: Softmax probabilistic method does not work when the number of outputs is one.");
+        }
+    }
+    markUnsaved();
+}
+
+// A refused edit puts the layer controls back to the network that stays.
+void NeuralNetworkWidget::restoreLayersControls()
+{
+    const int rows = ui->multilayerTableWidget->rowCount();
+    if (rows > 0) {
+        const QSignalBlocker blocker(ui->layersNumberSpinBox);
+        ui->layersNumberSpinBox->setValue(rows);
+    }
+    const QVector<unsigned int> architecture = getArchitectureVector();
+    for (int row = 0; row < rows && row + 1 < architecture.size(); ++row) {
+        if (QSpinBox* spinBox = perceptronsSpinBox(row)) {
+            const QSignalBlocker blocker(spinBox);
+            spinBox->setValue(static_cast<int>(qMin(architecture[row + 1], static_cast<unsigned>(maximumPerceptronsNumber))));
+        }
+    }
+}
+
+// ---------------------------------------------------------------- multilayer perceptron
+
+QSpinBox* NeuralNetworkWidget::perceptronsSpinBox(const int& row) const
+{
+    return qobject_cast<QSpinBox*>(ui->multilayerTableWidget->cellWidget(row, 1));
+}
+
+QComboBox* NeuralNetworkWidget::activationComboBox(const int& row) const
+{
+    return qobject_cast<QComboBox*>(ui->multilayerTableWidget->cellWidget(row, 2));
+}
+
+quint64 NeuralNetworkWidget::calculateParametersNumber(const QVector<unsigned int>& architecture) const
+{
+    // (a + 1) * b fits in 64 bits for any two 32-bit sizes; only the sum can
+    // overflow, and then the count saturates.
+    quint64 parametersNumber = 0;
+    for (int i = 1; i < architecture.size(); ++i) {
+        const quint64 layerParameters = (static_cast<quint64>(architecture[i - 1]) + 1) * architecture[i];
+        if (parametersNumber > std::numeric_limits<quint64>::max() - layerParameters) {
+            return std::numeric_limits<quint64>::max();
+        }
+        parametersNumber += layerParameters;
+    }
+    return parametersNumber;
+}
+
+quint64 NeuralNetworkWidget::calculateParametersNumberFromArchitecture() const
+{
+    return calculateParametersNumber(getArchitectureVector());
+}
+
+int NeuralNetworkWidget::getLayersNumber() const
+{
+    return ui->layersNumberSpinBox->value();
+}
+
+QVector<unsigned int> NeuralNetworkWidget::getArchitectureVector() const
+{
+    QVector<unsigned int> architecture;
+    const QStringList pieces = ui->architectureLineEdit->text().split(' ');
+    for (const QString& piece : pieces) {
+        architecture << toUnsigned(piece);
+    }
+    return architecture;
+}
+
+QString NeuralNetworkWidget::getArchitecture() const
+{
+    QString architecture = QString::number(getInputsNumber());
+    const int layersNumber = qMin(getLayersNumber(), ui->multilayerTableWidget->rowCount());
+    for (int row = 0; row < layersNumber; ++row) {
+        const QSpinBox* spinBox = perceptronsSpinBox(row);
+        architecture += ' ' + (spinBox ? spinBox->text() : QString());
+    }
+    return architecture;
+}
+
+QStringList NeuralNetworkWidget::getActivationFunctions() const
+{
+    QStringList names;
+    const int layersNumber = qMin(getLayersNumber(), ui->multilayerTableWidget->rowCount());
+    for (int row = 0; row < layersNumber; ++row) {
+        const QComboBox* comboBox = activationComboBox(row);
+        names << (comboBox ? comboBox->currentText() : QString());
+    }
+    return names;
+}
+
+QString NeuralNetworkWidget::getLayersActivationFunction() const
+{
+    return getActivationFunctions().join(' ');
+}
+
+QVector<unsigned int> NeuralNetworkWidget::getDefaultArchitecture(const unsigned& hiddenLayersNumber) const
+{
+    const unsigned inputsNumber = getInputsNumber();
+    const unsigned outputsNumber = getOutputsNumber();
+
+    QVector<unsigned int> architecture{inputsNumber};
+    if (hiddenLayersNumber > 0) {
+        // Squares summed as reals: exact for any sizes a data file can give, and no wrap-around.
+        const double root = std::floor(std::sqrt(static_cast<double>(inputsNumber) * inputsNumber
+                                                 + static_cast<double>(outputsNumber) * outputsNumber));
+        const quint64 size = static_cast<quint64>(root) / hiddenLayersNumber;
+        const unsigned hiddenSize = size < 2 ? 2u : static_cast<unsigned>(qMin<quint64>(size, std::numeric_limits<unsigned>::max()));
+        for (unsigned i = 0; i < hiddenLayersNumber; ++i) {
+            architecture << hiddenSize;
+        }
+    }
+    architecture << outputsNumber;
+    return architecture;
+}
+
+QStringList NeuralNetworkWidget::getDefaultActivationFunctions(const unsigned& layersNumber) const
+{
+    QStringList names;
+    if (!project || layersNumber == 0) {
+        return names;
+    }
+    if (project->getLearningTask() == Project::FunctionRegression) {
+        for (unsigned i = 0; i + 1 < layersNumber; ++i) {
+            names << "HyperbolicTangent";
+        }
+        names << "Linear";
+    } else if (project->getLearningTask() == Project::PatternRecognition) {
+        for (unsigned i = 0; i < layersNumber; ++i) {
+            names << "Logistic";
+        }
+    }
+    return names;
+}
+
+void NeuralNetworkWidget::setMultilayerSection(const QVector<unsigned int>& architecture, const QStringList& activationFunctions)
+{
+    const int sizesNumber = architecture.size();
+    if (sizesNumber == 1) {
+        writeError("Error: Size of architecture cannot be one.");
+    }
+    const int layersNumber = sizesNumber > 0 ? sizesNumber - 1 : 0;
+    const int maximumLayersNumber = ui->layersNumberSpinBox->maximum();
+    if (layersNumber > maximumLayersNumber) {
+        writeError("Error: Number of layers (" + QString::number(layersNumber) + ") cannot be greater than "
+                   + QString::number(maximumLayersNumber) + ".");
+    }
+    if (activationFunctions.size() != layersNumber) {
+        qDebug().noquote() << "Error: void NeuralNetworkWidget::setMultilayerSection() \nSize of activation functions ("
+                                  + QString::number(activationFunctions.size())
+                                  + ") is not equal to number of layers (" + QString::number(layersNumber) + ")";
+    }
+    if (activationFunctions.size() < layersNumber) {
+        writeError("Error: Number of activation functions (" + QString::number(activationFunctions.size())
+                   + ") is less than number of layers (" + QString::number(layersNumber) + ").");
+    }
+    const quint64 parametersNumber = calculateParametersNumber(architecture);
+    if (parametersNumber > parametersNumberLimit) {
+        writeError("Error: Number of parameters (" + QString::number(parametersNumber) + ") cannot be greater than "
+                   + QString::number(parametersNumberLimit) + ".");
+    }
+
+    QStringList sizes;
+    for (const unsigned size : architecture) {
+        sizes << QString::number(size);
+    }
+    const QString architectureText = sizes.join(' ');
+    const bool sameArchitecture = architectureText == ui->architectureLineEdit->text();
+
+    setLayersNumberValue(layersNumber);
+    setLayersRows(architecture, activationFunctions);
+    ui->architectureLineEdit->setText(architectureText);
+
+    if (parametersNumber < maximumParametersNumber) {
+        heldParameters.clear();
+        setParametersCells(parametersNumber > 0 ? drawParameters(parametersNumber).split(' ') : QStringList());
+    } else {
+        // Values that nobody can see are kept while the architecture stays, so a
+        // trained network survives an Enter in a layer's spin box.
+        if (!sameArchitecture || heldParameters.isEmpty()) {
+            heldParameters = drawParameters(parametersNumber);
+        }
+        setParametersLabel("Information: Number of parameters is greater than " + QString::number(maximumParametersNumber)
+                               + ". The parameters table will not be shown.",
+                           " ");
+    }
+    ui->parametersNumberLineEdit->setText(QString::number(parametersNumber));
+}
+
+QString NeuralNetworkWidget::drawParameters(const quint64& parametersNumber) const
+{
+    QString text;
+    text.reserve(static_cast<int>(qMin<quint64>(parametersNumber * 10, std::numeric_limits<int>::max() / 2)));
+    for (quint64 p = 0; p < parametersNumber; ++p) {
+        if (p > 0) {
+            text += ' ';
+        }
+        text += QString::number(calculateRandomNormal(0.0, 1.0), 'g', 6);
+    }
+    return text;
+}
+
+// The value is set without the spin box's signal, whose handler would build a
+// default network only for this rebuild to replace it; the edit is still marked.
+void NeuralNetworkWidget::setLayersNumberValue(const int& layersNumber)
+{
+    QSpinBox* spinBox = ui->layersNumberSpinBox;
+    spinBox->setEnabled(true);
+    spinBox->setStyleSheet(whiteBackground);
+    const bool changed = spinBox->value() != layersNumber;
+    {
+        const QSignalBlocker blocker(spinBox);
+        spinBox->setValue(layersNumber);
+        spinBox->setMinimum(1);
+    }
+    if (changed) {
+        markUnsaved();
+    }
+}
+
+void NeuralNetworkWidget::setLayersRows(const QVector<unsigned int>& architecture, const QStringList& activationFunctions)
+{
+    QTableWidget* table = ui->multilayerTableWidget;
+    const int layersNumber = architecture.size() > 0 ? architecture.size() - 1 : 0;
+
+    // The old controls are on their way out: a focus change while they go must
+    // not start another rebuild.
+    for (int row = 0; row < table->rowCount(); ++row) {
+        for (int column = 1; column <= 2; ++column) {
+            if (QWidget* widget = table->cellWidget(row, column)) {
+                disconnect(widget, nullptr, this, nullptr);
+            }
+        }
+    }
+
+    table->setRowCount(layersNumber);
+    fixTableHeight(table, layersNumber);
+
+    for (int row = 0; row < layersNumber; ++row) {
+        table->verticalHeader()->setSectionResizeMode(row, QHeaderView::Stretch);
+
+        auto* spinBox = new QSpinBox(table);
+        spinBox->setRange(1, maximumPerceptronsNumber);
+        spinBox->setFixedHeight(20);
+        spinBox->installEventFilter(this);
+        spinBox->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        spinBox->setValue(static_cast<int>(qMin(architecture[row + 1], static_cast<unsigned>(maximumPerceptronsNumber))));
+        spinBox->setToolTip("The number of output neurons must be equal to the number of target variables.");
+        connect(spinBox, &QSpinBox::editingFinished, this, &NeuralNetworkWidget::setPerceptronsNumberInteraction);
+
+        auto* comboBox = new QComboBox(table);
+        comboBox->addItems(activationFunctionNames);
+        comboBox->installEventFilter(this);
+        comboBox->setFixedHeight(20);
+        connect(comboBox, QOverload<int>::of(&QComboBox::currentIndexChanged),
+                this, &NeuralNetworkWidget::setDefaultInteraction);
+        const int index = row < activationFunctions.size() ? activationFunctionNames.indexOf(activationFunctions[row]) : -1;
+        if (index >= 0) {
+            comboBox->setCurrentIndex(index);
+        }
+
+        QString layerName;
+        if (row == layersNumber - 1) {
+            layerName = "Output layer";
+            spinBox->setReadOnly(true);
+            spinBox->setStyleSheet(greyBackground);
+        } else {
+            layerName = "Hidden layer " + QString::number(row + 1);
+            spinBox->setToolTip("Press enter to set parameters.");
+        }
+
+        auto* item = new QTableWidgetItem(layerName);
+        item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        item->setFlags(Qt::NoItemFlags);
+        table->setItem(row, 0, item);
+        table->setCellWidget(row, 1, spinBox);
+        table->setCellWidget(row, 2, comboBox);
+    }
+}
+
+QLineEdit* NeuralNetworkWidget::createParameterCell(const QString& text, const int& index)
+{
+    auto* edit = new QLineEdit(ui->parametersTableWidget);
+    edit->setText(text);
+    edit->setAlignment(Qt::AlignRight);
+    auto* validator = new QDoubleValidator(-1e99, 1e99, 10, edit);
+    validator->setLocale(QLocale::c());
+    edit->setValidator(validator);
+    edit->setFrame(false);
+    edit->setToolTip("Parameter number: " + QString::number(index + 1));
+    return edit;
+}
+
+void NeuralNetworkWidget::setParametersCells(const QStringList& parameters)
+{
+    QTableWidget* table = ui->parametersTableWidget;
+    const int parametersNumber = parameters.size();
+    const int rowsNumber = parametersNumber / parametersPerRow + (parametersNumber % parametersPerRow != 0 ? 1 : 0);
+
+    // Dropping every row first also drops the cell widgets, which clear() keeps.
+    table->clear();
+    table->setRowCount(0);
+    table->setColumnCount(parametersPerRow);
+    table->setRowCount(rowsNumber);
+    fixTableHeight(table, rowsNumber);
+
+    QStringList rowLabels;
+    for (int row = 0; row < rowsNumber; ++row) {
+        table->verticalHeader()->setSectionResizeMode(row, QHeaderView::Stretch);
+        rowLabels << QString::number(row * parametersPerRow);
+    }
+    table->setVerticalHeaderLabels(rowLabels);
+
+    QStringList columnLabels;
+    for (int column = 0; column < parametersPerRow; ++column) {
+        table->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Stretch);
+        columnLabels << QString::number(column);
+    }
+    table->setHorizontalHeaderLabels(columnLabels);
+
+    for (int p = 0; p < parametersNumber; ++p) {
+        QLineEdit* edit = createParameterCell(parameters[p], p);
+        table->setCellWidget(p / parametersPerRow, p % parametersPerRow, edit);
+        connect(edit, &QLineEdit::textChanged, this, &NeuralNetworkWidget::setDefaultInteraction);
+    }
+    for (int cell = parametersNumber; cell < rowsNumber * parametersPerRow; ++cell) {
+        auto* item = new QTableWidgetItem(QString());
+        item->setFlags(Qt::NoItemFlags);
+        item->setBackground(inertCellColor);
+        table->setItem(cell / parametersPerRow, cell % parametersPerRow, item);
+    }
+}
+
+void NeuralNetworkWidget::setParametersLabel(const QString& text, const QString& headerText)
+{
+    QTableWidget* table = ui->parametersTableWidget;
+    table->clear();
+    table->setRowCount(0);
+    table->setColumnCount(1);
+    table->setRowCount(1);
+    table->setMinimumHeight(parametersLabelHeight);
+    table->setMaximumHeight(parametersLabelHeight);
+    table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    table->verticalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    table->setCellWidget(0, 0, new QLabel(text, table));
+    table->setHorizontalHeaderLabels({headerText});
+    table->setVerticalHeaderLabels({headerText});
+}
+
+// ---------------------------------------------------------------- inputs, scaling, unscaling, probabilistic, outputs
+
+void NeuralNetworkWidget::setItemsTable(QLineEdit* numberLineEdit, QTableWidget* table, const unsigned& number,
+                                        const QVector<QStringList>& rows)
+{
+    numberLineEdit->setText(QString::number(number, 10));
+
+    // Filling the table is no edit: its current-item signal stays quiet.
+    const QSignalBlocker blocker(table);
+    const int rowsNumber = rows.size();
+    if (table->rowCount() < rowsNumber) {
+        table->setRowCount(rowsNumber);
+    }
+    for (int row = 0; row < rowsNumber; ++row) {
+        table->verticalHeader()->setSectionResizeMode(row, QHeaderView::Stretch);
+        for (int column = 0; column < 3; ++column) {
+            table->setItem(row, column, createInformationItem(rows[row].value(column)));
+        }
+    }
+}
+
+void NeuralNetworkWidget::setInputsSection(const unsigned& inputsNumber, const QVector<QStringList>& information)
+{
+    if (information.size() != 3 || static_cast<unsigned>(information[0].size()) != inputsNumber
+        || static_cast<unsigned>(information[1].size()) != inputsNumber
+        || static_cast<unsigned>(information[2].size()) != inputsNumber) {
+        throw std::logic_error("Error: void NeuralNetworkWidget::setInputsSection(const unsigned&, const QVector<QStringList>&) \n"
+                               "Error in inputs information vector size");
+    }
+    QVector<QStringList> rows;
+    for (unsigned i = 0; i < inputsNumber; ++i) {
+        rows.append({information[0][i], information[1][i], information[2][i]});
+    }
+    {
+        const QSignalBlocker blocker(ui->inputsTableWidget);
+        ui->inputsTableWidget->setRowCount(static_cast<int>(inputsNumber));
+    }
+    fixTableHeight(ui->inputsTableWidget, static_cast<int>(inputsNumber));
+    setItemsTable(ui->inputsNumberLineEdit, ui->inputsTableWidget, inputsNumber, rows);
+}
+
+void NeuralNetworkWidget::newOutputsNumber(const unsigned& outputsNumber, const QVector<QStringList>& information)
+{
+    if (information.size() != 3 || static_cast<unsigned>(information[0].size()) != outputsNumber
+        || static_cast<unsigned>(information[1].size()) != outputsNumber
+        || static_cast<unsigned>(information[2].size()) != outputsNumber) {
+        throw std::logic_error("Error: void NeuralNetworkWidget::newOutputsNumber(const unsigned&, const QVector<QStringList>&) \n"
+                               "Error in outputs information vector size");
+    }
+    QVector<QStringList> rows;
+    for (unsigned i = 0; i < outputsNumber; ++i) {
+        rows.append({information[0][i], information[1][i], information[2][i]});
+    }
+    {
+        const QSignalBlocker blocker(ui->outputsTableWidget);
+        ui->outputsTableWidget->setRowCount(static_cast<int>(outputsNumber));
+    }
+    fixTableHeight(ui->outputsTableWidget, static_cast<int>(outputsNumber));
+    setItemsTable(ui->outputsNumberLineEdit, ui->outputsTableWidget, outputsNumber, rows);
+}
+
+QLineEdit* NeuralNetworkWidget::createStatisticsCell(QTableWidget* table, const QString& text, const int& column)
+{
+    auto* edit = new QLineEdit(table);
+    edit->setText(text);
+    edit->setAlignment(Qt::AlignRight);
+    edit->setFrame(false);
+    auto* validator = new QDoubleValidator(column == 3 ? 0.0 : -1e99, 1e99, 10, edit);
+    validator->setLocale(QLocale::c());
+    edit->setValidator(validator);
+    connect(edit, &QLineEdit::textChanged, this, &NeuralNetworkWidget::setDefaultInteraction);
+    return edit;
+}
+
+void NeuralNetworkWidget::setScalingSection(const unsigned& inputsNumber, const QVector< QVector<double> >& statistics)
+{
+    bool sizesMatch = statistics.size() == 4;
+    for (int i = 0; sizesMatch && i < 4; ++i) {
+        sizesMatch = static_cast<unsigned>(statistics[i].size()) == inputsNumber;
+    }
+    if (!sizesMatch) {
+        throw std::logic_error("Error: void NeuralNetworkWidget::setScalingSection(const unsigned&, const QVector< QVector<double> >&)\n"
+                               "Error in inputs statistics vector size");
+    }
+    QVector<QStringList> rows;
+    for (unsigned i = 0; i < inputsNumber; ++i) {
+        QStringList row;
+        for (int column = 0; column < 4; ++column) {
+            row << QString::number(statistics[column][i], 'g', 6);
+        }
+        rows.append(row);
+    }
+    ui->scalingTableWidget->setRowCount(static_cast<int>(inputsNumber));
+    fixTableHeight(ui->scalingTableWidget, static_cast<int>(inputsNumber));
+    applyStatistics(rows, QString(), ui->scalingTableWidget, nullptr);
+}
+
+void NeuralNetworkWidget::setUnscalingSection(const unsigned& outputsNumber, const QVector< QVector<double> >& statistics)
+{
+    bool sizesMatch = statistics.size() == 4;
+    for (int i = 0; sizesMatch && i < 4; ++i) {
+        sizesMatch = static_cast<unsigned>(statistics[i].size()) == outputsNumber;
+    }
+    if (!sizesMatch) {
+        throw std::logic_error("Error: void NeuralNetworkWidget::setUnscalingSection(const unsigned&, const QVector< QVector<double> >&)\n"
+                               "Error in outputs statistics vector size");
+    }
+    QVector<QStringList> rows;
+    for (unsigned i = 0; i < outputsNumber; ++i) {
+        QStringList row;
+        for (int column = 0; column < 4; ++column) {
+            row << QString::number(statistics[column][i], 'g', 6);
+        }
+        rows.append(row);
+    }
+    ui->unscalingTableWidget->setRowCount(static_cast<int>(outputsNumber));
+    fixTableHeight(ui->unscalingTableWidget, static_cast<int>(outputsNumber));
+    applyStatistics(rows, QString(), ui->unscalingTableWidget, nullptr);
+}
+
+void NeuralNetworkWidget::applyStatistics(const QVector<QStringList>& rows, const QString& method,
+                                          QTableWidget* table, QComboBox* methodComboBox)
+{
+    for (int row = 0; row < rows.size(); ++row) {
+        table->verticalHeader()->setSectionResizeMode(row, QHeaderView::Stretch);
+        for (int column = 0; column < 4; ++column) {
+            table->setCellWidget(row, column, createStatisticsCell(table, rows[row].value(column), column));
+        }
+    }
+    if (methodComboBox) {
+        const int index = methodComboBox->findText(method, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (index >= 0) {
+            methodComboBox->setCurrentIndex(index);
+        }
+    }
+}
+
+void NeuralNetworkWidget::setProbabilisticSection(const QString& method)
+{
+    if (probabilisticMethodNames.contains(method)) {
+        ui->probabilisticMethodComboBox->setCurrentText(method);
+    } else {
+        qDebug().noquote() << "Error: void NeuralNetworkWidget::setProbabilisticSection() \nUnknown probabilistic method: " + method;
+    }
+}
+
+// ---------------------------------------------------------------- task checks
+
+void NeuralNetworkWidget::checkStatisticsTable(const QString& taskName, const QTableWidget* table, const unsigned& number,
+                                               const QString& tableName, const QString& variableKind)
+{
+    for (unsigned k = 1; k <= number; ++k) {
+        const int row = static_cast<int>(k - 1);
+        const QString minimumText = cellText(table, row, 0);
+        const QString maximumText = cellText(table, row, 1);
+        const QString meanText = cellText(table, row, 2);
+        const QString deviationText = cellText(table, row, 3);
+
+        // A row that the table lacks has no text either.
+        if (minimumText.isEmpty() || maximumText.isEmpty() || meanText.isEmpty() || deviationText.isEmpty()) {
+            writeError(taskName + " error: some value cell of " + tableName + " is empty");
+        }
+        const double minimum = toReal(minimumText);
+        const double maximum = toReal(maximumText);
+        const QString variable = variableKind + " " + QString::number(k);
+        if (minimum > maximum) {
+            writeError(taskName + " error: Minimum of " + variable + " is greater than its maximum.");
+        }
+        if (minimum == maximum) {
+            writeWarning(taskName + " warning: Minimum of " + variable + " is equal than its maximum.");
+        } else if (toReal(deviationText) == 0.0) {
+            writeWarning(taskName + " warning: Standard deviation of " + variable + " is zero.");
+        }
+    }
+}
+
+void NeuralNetworkWidget::checkScalingTable(const QString& taskName)
+{
+    checkStatisticsTable(taskName, ui->scalingTableWidget, getInputsNumber(), "scaling table", "input variable");
+}
+
+void NeuralNetworkWidget::checkUnscalingTable(const QString& taskName)
+{
+    checkStatisticsTable(taskName, ui->unscalingTableWidget, getOutputsNumber(), "unscaling table", "output variable");
+}
+
+void NeuralNetworkWidget::checkArchitecture(const QString& taskName)
+{
+    if (ui->architectureLineEdit->text().isEmpty()) {
+        writeError(taskName + " error: Network architecture is empty.");
+    }
+}
+
+void NeuralNetworkWidget::checkParametersTable(const QString& taskName)
+{
+    const unsigned parametersNumber = getParametersNumber();
+    if (parametersNumber >= maximumParametersNumber || parametersNumber == 0) {
+        return;
+    }
+    for (unsigned i = 0; i < parametersNumber; ++i) {
+        const int row = static_cast<int>(i) / parametersPerRow;
+        const int column = static_cast<int>(i) % parametersPerRow;
+        if (cellText(ui->parametersTableWidget, row, column).isEmpty()) {
+            writeError(taskName + " error: some value cell of parameters table is empty.");
+        }
+    }
+}
+
+void NeuralNetworkWidget::checkProbabilisticLayer(const QString& taskName)
+{
+    if (getOutputsNumber() == 1) {
+        const QString method = getProbabilisticMethod();
+        if (method == "Competitive") {
+            writeError(taskName + " error: Competitive probabilistic method does not work when the number of outputs is one.");
+        } else if (method == "Softmax") {
+            writeError(taskName + " error: Softmax probabilistic method does not work when the number of outputs is one.");
+        }
+    } else if (taskName == "Calculate binary classification tests") {
+        writeError(taskName + " error: this pattern recognition task cannot work with more than one output.");
+    }
+}
+
+// ---------------------------------------------------------------- writing
 
 QDomDocument NeuralNetworkWidget::toXML() const
 {
     QDomDocument document;
-    document.appendChild(document.createElement("NeuralNetwork"));
+    QDomElement root = document.createElement(Tag::neuralNetwork);
+    document.appendChild(root);
+
+    root.appendChild(document.importNode(inputsToXML().documentElement(), true));
+    root.appendChild(document.importNode(scalingToXML().documentElement(), true));
+    root.appendChild(document.importNode(multilayerToXML().documentElement(), true));
+
+    const int learningTask = project ? static_cast<int>(project->getLearningTask()) : 0;
+    if (learningTask == Project::FunctionRegression) {
+        root.appendChild(document.importNode(unscalingToXML().documentElement(), true));
+    } else if (learningTask == Project::PatternRecognition) {
+        root.appendChild(document.importNode(probabilisticToXML().documentElement(), true));
+    }
+
+    root.appendChild(document.importNode(outputsToXML().documentElement(), true));
     return document;
 }
 
-void NeuralNetworkWidget::fromXML(const QDomDocument&) {}
-void NeuralNetworkWidget::clear() {}
+QDomDocument NeuralNetworkWidget::itemsToXML(const QString& sectionTag, const QString& numberTag,
+                                             const QTableWidget* table, const unsigned& number) const
+{
+    QDomDocument document;
+    QDomElement section = document.createElement(sectionTag);
+    document.appendChild(section);
+    appendTextElement(document, section, numberTag, QString::number(number));
 
-void NeuralNetworkWidget::setUnscalingLayerVisible(const bool&) {}
-void NeuralNetworkWidget::setProbabilisticLayerVisible(const bool&) {}
-void NeuralNetworkWidget::setInputsSection(const unsigned&, const QVector<QStringList>&) {}
-void NeuralNetworkWidget::newOutputsNumber(const unsigned&, const QVector<QStringList>&) {}
-QVector<unsigned int> NeuralNetworkWidget::getDefaultArchitecture(const unsigned&) const { return {}; }
-void NeuralNetworkWidget::setMultilayerSection(const QVector<unsigned int>&, const QStringList&) {}
-void NeuralNetworkWidget::setScalingSection(const unsigned&, const QVector< QVector<double> >&) {}
-void NeuralNetworkWidget::setUnscalingSection(const unsigned&, const QVector< QVector<double> >&) {}
-void NeuralNetworkWidget::setProbabilisticSection(const QString&) {}
-unsigned NeuralNetworkWidget::getInputsNumber() const { return 0; }
-unsigned NeuralNetworkWidget::getOutputsNumber() const { return 0; }
-unsigned NeuralNetworkWidget::getParametersNumber() const { return 0; }
+    for (unsigned i = 0; i < number; ++i) {
+        const int row = static_cast<int>(i);
+        QDomElement item = document.createElement(Tag::item);
+        item.setAttribute(Tag::index, QString::number(i + 1));
+        appendTextElement(document, item, Tag::name, arrangeText(itemText(table, row, 0)));
+        appendTextElement(document, item, Tag::units, arrangeText(itemText(table, row, 1)));
+        appendTextElement(document, item, Tag::description, arrangeText(itemText(table, row, 2)));
+        section.appendChild(item);
+    }
+    return document;
+}
+
+QDomDocument NeuralNetworkWidget::statisticsToXML(const QString& sectionTag, const QString& numberTag,
+                                                  const QString& methodTag, const QTableWidget* table,
+                                                  const unsigned& number, const QString& method) const
+{
+    QDomDocument document;
+    QDomElement section = document.createElement(sectionTag);
+    document.appendChild(section);
+    appendTextElement(document, section, numberTag, QString::number(number));
+
+    for (unsigned i = 0; i < number; ++i) {
+        const int row = static_cast<int>(i);
+        QDomElement statistics = document.createElement(Tag::statistics);
+        statistics.setAttribute(Tag::index, QString::number(i + 1));
+        appendTextElement(document, statistics, Tag::minimum, cellText(table, row, 0));
+        appendTextElement(document, statistics, Tag::maximum, cellText(table, row, 1));
+        appendTextElement(document, statistics, Tag::mean, cellText(table, row, 2));
+        appendTextElement(document, statistics, Tag::standardDeviation, cellText(table, row, 3));
+        section.appendChild(statistics);
+    }
+    appendTextElement(document, section, methodTag, method);
+    return document;
+}
+
+QDomDocument NeuralNetworkWidget::inputsToXML() const
+{
+    return itemsToXML(Tag::inputs, Tag::inputsNumber, ui->inputsTableWidget, getInputsNumber());
+}
+
+QDomDocument NeuralNetworkWidget::outputsToXML() const
+{
+    return itemsToXML(Tag::outputs, Tag::outputsNumber, ui->outputsTableWidget, getOutputsNumber());
+}
+
+QDomDocument NeuralNetworkWidget::scalingToXML() const
+{
+    return statisticsToXML(Tag::scalingLayer, Tag::scalingNeuronsNumber, Tag::scalingMethod,
+                           ui->scalingTableWidget, getInputsNumber(), getScalingMethod());
+}
+
+QDomDocument NeuralNetworkWidget::unscalingToXML() const
+{
+    return statisticsToXML(Tag::unscalingLayer, Tag::unscalingNeuronsNumber, Tag::unscalingMethod,
+                           ui->unscalingTableWidget, getOutputsNumber(), getUnscalingMethod());
+}
+
+QDomDocument NeuralNetworkWidget::probabilisticToXML() const
+{
+    QDomDocument document;
+    QDomElement section = document.createElement(Tag::probabilisticLayer);
+    document.appendChild(section);
+    appendTextElement(document, section, Tag::probabilisticNeuronsNumber, QString::number(getOutputsNumber()));
+    appendTextElement(document, section, Tag::probabilisticMethod, getProbabilisticMethod());
+    return document;
+}
+
+QDomDocument NeuralNetworkWidget::multilayerToXML() const
+{
+    QDomDocument document;
+    QDomElement section = document.createElement(Tag::multilayerPerceptron);
+    document.appendChild(section);
+
+    appendTextElement(document, section, Tag::architecture, ui->architectureLineEdit->text());
+    appendTextElement(document, section, Tag::layersActivationFunction, getLayersActivationFunction());
+
+    const unsigned parametersNumber = getParametersNumber();
+    QString parameters;
+    if (parametersNumber < maximumParametersNumber) {
+        QStringList texts;
+        for (unsigned k = 0; k < parametersNumber; ++k) {
+            texts << cellText(ui->parametersTableWidget, static_cast<int>(k) / parametersPerRow,
+                              static_cast<int>(k) % parametersPerRow);
+        }
+        parameters = texts.join(' ');
+    } else {
+        parameters = heldParameters;
+    }
+    appendTextElement(document, section, Tag::parameters, parameters);
+    return document;
+}
+
+// ---------------------------------------------------------------- reading
+
+// Each section is checked whole before anything of it is applied: a failure
+// leaves that section as it was, and the sections read before it complete.
+void NeuralNetworkWidget::fromXML(const QDomDocument& document)
+{
+    const QDomElement root = document.firstChildElement(Tag::neuralNetwork);
+    if (root.isNull()) {
+        throwReaderError("fromXML", "Missing tag 'NeuralNetwork'");
+    }
+
+    using Reader = void (NeuralNetworkWidget::*)(const QDomDocument&);
+    const QVector<QPair<QString, Reader>> sections{
+        {Tag::inputs, &NeuralNetworkWidget::inputsFromXML},
+        {Tag::scalingLayer, &NeuralNetworkWidget::scalingFromXML},
+        {Tag::multilayerPerceptron, &NeuralNetworkWidget::multilayerFromXML},
+        {Tag::unscalingLayer, &NeuralNetworkWidget::unscalingFromXML},
+        {Tag::probabilisticLayer, &NeuralNetworkWidget::probabilisticFromXML},
+        {Tag::outputs, &NeuralNetworkWidget::outputsFromXML}};
+
+    for (const auto& section : sections) {
+        const QDomElement element = root.firstChildElement(section.first);
+        if (element.isNull()) {
+            continue;
+        }
+        QDomDocument sectionDocument;
+        sectionDocument.appendChild(sectionDocument.importNode(element, true));
+        (this->*section.second)(sectionDocument);
+    }
+}
+
+void NeuralNetworkWidget::inputsFromXML(const QDomDocument& document)
+{
+    const StoredItems stored = readItems(document, inputsReader, ui->inputsTableWidget->rowCount());
+    setItemsTable(ui->inputsNumberLineEdit, ui->inputsTableWidget, stored.number, stored.rows);
+}
+
+void NeuralNetworkWidget::outputsFromXML(const QDomDocument& document)
+{
+    const StoredItems stored = readItems(document, outputsReader, ui->outputsTableWidget->rowCount());
+    setItemsTable(ui->outputsNumberLineEdit, ui->outputsTableWidget, stored.number, stored.rows);
+}
+
+void NeuralNetworkWidget::scalingFromXML(const QDomDocument& document)
+{
+    const StoredStatistics stored = readStatistics(document, scalingReader, ui->scalingTableWidget->rowCount());
+    applyStatistics(stored.rows, stored.method, ui->scalingTableWidget, ui->scalingMethodComboBox);
+}
+
+void NeuralNetworkWidget::unscalingFromXML(const QDomDocument& document)
+{
+    const StoredStatistics stored = readStatistics(document, unscalingReader, ui->unscalingTableWidget->rowCount());
+    applyStatistics(stored.rows, stored.method, ui->unscalingTableWidget, ui->unscalingMethodComboBox);
+}
+
+void NeuralNetworkWidget::probabilisticFromXML(const QDomDocument& document)
+{
+    const QString reader = "probabilisticFromXML";
+    const QDomElement section = requiredTop(document, Tag::probabilisticLayer, reader, "Missing tag 'ProbabilisticLayer' ");
+    requiredChild(section, Tag::probabilisticNeuronsNumber, reader, "Missing tag 'ProbabilisticNeuronsNumber' ");
+    const QString method = requiredChild(section, Tag::probabilisticMethod, reader, "Missing tag 'ProbabilisticMethod' ").text();
+    if (!probabilisticMethodNames.contains(method)) {
+        throwReaderError(reader, "Error: the probabilistic method does not exist.");
+    }
+    ui->probabilisticMethodComboBox->setCurrentText(method);
+}
+
+void NeuralNetworkWidget::multilayerFromXML(const QDomDocument& document)
+{
+    const QString reader = "multilayerFromXML";
+    const QDomElement section = requiredTop(document, Tag::multilayerPerceptron, reader, "Missing tag 'MultilayerPerceptron' ");
+    const QString architectureText = requiredChild(section, Tag::architecture, reader, "Missing tag 'Architecture' ").text();
+    if (architectureText.isEmpty()) {
+        return;
+    }
+
+    const QStringList sizes = architectureText.split(' ');
+    if (sizes.size() == 1) {
+        throw std::logic_error("void NeuralNetworkWidget::multilayerFromXML(const QDomDocument& document)"
+                               "Size of multilayer perceptron architecture is 1.");
+    }
+    const int layersNumber = sizes.size() - 1;
+    const int maximumLayersNumber = ui->layersNumberSpinBox->maximum();
+    if (layersNumber > maximumLayersNumber) {
+        throwReaderError(reader, "Number of layers (" + QString::number(layersNumber) + ") is greater than "
+                                     + QString::number(maximumLayersNumber) + ".");
+    }
+
+    const QStringList names = requiredChild(section, Tag::layersActivationFunction, reader,
+                                            "Missing tag 'LayersActivationFunction' ").text().split(' ');
+    if (names.size() != layersNumber) {
+        throwReaderError(reader, "Number of activation functions (" + QString::number(names.size())
+                                     + ") is not equal to number of layers (" + QString::number(layersNumber) + ").");
+    }
+
+    QVector<unsigned int> architecture;
+    for (const QString& size : sizes) {
+        architecture << toUnsigned(size);
+    }
+    const QString parameters = parametersFromXML(section, calculateParametersNumber(architecture));
+
+    // A name that is none of the five keeps what the layer shows now, or the
+    // default for a network of another size.
+    const QStringList current = layersNumber == getLayersNumber() && layersNumber == ui->multilayerTableWidget->rowCount()
+                                    ? getActivationFunctions()
+                                    : getDefaultActivationFunctions(static_cast<unsigned>(layersNumber));
+    QStringList activationFunctions;
+    for (int i = 0; i < layersNumber; ++i) {
+        activationFunctions << (activationFunctionNames.contains(names[i]) ? names[i] : current.value(i, "Threshold"));
+    }
+
+    setLayersNumberValue(layersNumber);
+    setLayersRows(architecture, activationFunctions);
+    ui->architectureLineEdit->setText(architectureText);
+
+    const int parametersNumber = parameters.count(' ') + 1;
+    if (static_cast<unsigned>(parametersNumber) < maximumParametersNumber) {
+        heldParameters.clear();
+        setParametersCells(parameters.split(' '));
+    } else {
+        heldParameters = parameters;
+        setParametersLabel("Number of parameters is greater than " + QString::number(maximumParametersNumber)
+                               + ". The parameters table will not be shown.",
+                           QString());
+    }
+    ui->parametersNumberLineEdit->setText(QString::number(parametersNumber));
+}
+
+// Returns the stored Parameters text once its count matches the architecture.
+QString NeuralNetworkWidget::parametersFromXML(const QDomElement& multilayer, const quint64& architectureParametersNumber)
+{
+    const QDomElement element = multilayer.firstChildElement(Tag::parameters);
+    if (element.isNull()) {
+        throwReaderError("parametersFromXML", "Missing tag 'Parameters' ");
+    }
+    const QString parameters = element.text();
+    const quint64 parametersNumber = static_cast<quint64>(parameters.count(' ')) + 1;
+    if (parametersNumber != architectureParametersNumber) {
+        writeError("Error: Number of parameters in project is wrong.");
+    }
+    return parameters;
+}

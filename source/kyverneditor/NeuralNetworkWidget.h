@@ -2,13 +2,26 @@
 #define NEURALNETWORKWIDGET_H
 
 #include <QDomDocument>
+#include <QString>
 #include <QStringList>
 #include <QVector>
 #include <QWidget>
 
+class OutputWidget;
 class Project;
+class QComboBox;
+class QEvent;
+class QLineEdit;
+class QSpinBox;
+class QTableWidget;
 
-// Placeholder: the members that the rest of the editor calls.
+namespace Ui {
+class NeuralNetworkWidget;
+}
+
+// The neural network page: inputs, scaling layer, multilayer perceptron,
+// unscaling or probabilistic layer and outputs. The network lives in the
+// form's controls; the getters read them when called.
 class NeuralNetworkWidget : public QWidget
 {
     Q_OBJECT
@@ -17,28 +30,128 @@ public:
     explicit NeuralNetworkWidget(QWidget* parent = nullptr);
     ~NeuralNetworkWidget() override;
 
-    void setProject(Project* project);
-    QDomDocument toXML() const;
-    void fromXML(const QDomDocument& document);
-    void clear();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
+    void setProject(Project* project);
     void setUnscalingLayerVisible(const bool& visible);
     void setProbabilisticLayerVisible(const bool& visible);
+    void clear();
 
-    void setInputsSection(const unsigned& inputsNumber, const QVector<QStringList>& information);
-    void newOutputsNumber(const unsigned& outputsNumber, const QVector<QStringList>& information);
-    QVector<unsigned int> getDefaultArchitecture(const unsigned& hiddenLayersNumber) const;
-    void setMultilayerSection(const QVector<unsigned int>& architecture, const QStringList& activationFunctions);
-    void setScalingSection(const unsigned& inputsNumber, const QVector< QVector<double> >& statistics);
-    void setUnscalingSection(const unsigned& outputsNumber, const QVector< QVector<double> >& statistics);
-    void setProbabilisticSection(const QString& method);
+    unsigned getMaximumParametersNumber() const;
+    unsigned getParametersNumberLimit() const;
 
     unsigned getInputsNumber() const;
     unsigned getOutputsNumber() const;
     unsigned getParametersNumber() const;
+    QString getScalingMethod() const;
+    QString getUnscalingMethod() const;
+    QString getProbabilisticMethod() const;
+    QStringList getInputsNames() const;
+    QStringList getOutputsNames() const;
+    QVector<double> getInputsMinimums() const;
+    QVector<double> getInputsMaximums() const;
+
+    QLineEdit* getInputsNumberLineEdit() const;
+    QLineEdit* getOutputsNumberLineEdit() const;
+    QTableWidget* getInputsTableWidget() const;
+    QTableWidget* getScalingTableWidget() const;
+    QTableWidget* getMultilayerTableWidget() const;
+    QTableWidget* getParametersTableWidget() const;
+    QTableWidget* getUnscalingTableWidget() const;
+    QTableWidget* getOutputsTableWidget() const;
+
+    // Multilayer perceptron section.
+    void setMultilayerSection(const QVector<unsigned int>& architecture, const QStringList& activationFunctions);
+    QVector<unsigned int> getDefaultArchitecture(const unsigned& hiddenLayersNumber) const;
+    QStringList getDefaultActivationFunctions(const unsigned& layersNumber) const;
+    quint64 calculateParametersNumber(const QVector<unsigned int>& architecture) const;
+    quint64 calculateParametersNumberFromArchitecture() const;
+    int getLayersNumber() const;
+    QVector<unsigned int> getArchitectureVector() const;
+    QString getArchitecture() const;
+    QStringList getActivationFunctions() const;
+    QString getLayersActivationFunction() const;
+
+    // Inputs, scaling, unscaling, probabilistic and outputs sections.
+    void setInputsSection(const unsigned& inputsNumber, const QVector<QStringList>& information);
+    void newOutputsNumber(const unsigned& outputsNumber, const QVector<QStringList>& information);
+    void setScalingSection(const unsigned& inputsNumber, const QVector< QVector<double> >& statistics);
+    void setUnscalingSection(const unsigned& outputsNumber, const QVector< QVector<double> >& statistics);
+    void setProbabilisticSection(const QString& method);
+
+    // Task checks.
+    void checkScalingTable(const QString& taskName);
+    void checkUnscalingTable(const QString& taskName);
+    void checkArchitecture(const QString& taskName);
+    void checkParametersTable(const QString& taskName);
+    void checkProbabilisticLayer(const QString& taskName);
+
+    // The NeuralNetwork element of the project file.
+    QDomDocument toXML() const;
+    QDomDocument inputsToXML() const;
+    QDomDocument scalingToXML() const;
+    QDomDocument multilayerToXML() const;
+    QDomDocument unscalingToXML() const;
+    QDomDocument probabilisticToXML() const;
+    QDomDocument outputsToXML() const;
+
+    void fromXML(const QDomDocument& document);
+    void inputsFromXML(const QDomDocument& document);
+    void scalingFromXML(const QDomDocument& document);
+    void multilayerFromXML(const QDomDocument& document);
+    void unscalingFromXML(const QDomDocument& document);
+    void probabilisticFromXML(const QDomDocument& document);
+    void outputsFromXML(const QDomDocument& document);
+
+public slots:
+    void setDefaultInteraction();
+    void setLayersInteraction();
+    void setPerceptronsNumberInteraction();
+    void setProbabilisticInteraction();
 
 private:
+    OutputWidget* getOutputWidget() const;
+    [[noreturn]] void writeError(const QString& message);
+    void writeWarning(const QString& message);
+    void markUnsaved();
+
+    void setItemsTable(QLineEdit* numberLineEdit, QTableWidget* table, const unsigned& number,
+                       const QVector<QStringList>& rows);
+    QLineEdit* createStatisticsCell(QTableWidget* table, const QString& text, const int& column);
+    QLineEdit* createParameterCell(const QString& text, const int& index);
+    QSpinBox* perceptronsSpinBox(const int& row) const;
+    QComboBox* activationComboBox(const int& row) const;
+
+    void setLayersNumberValue(const int& layersNumber);
+    void setLayersRows(const QVector<unsigned int>& architecture, const QStringList& activationFunctions);
+    void setParametersCells(const QStringList& parameters);
+    void setParametersLabel(const QString& text, const QString& headerText);
+    void restoreLayersControls();
+    QString drawParameters(const quint64& parametersNumber) const;
+
+    void checkStatisticsTable(const QString& taskName, const QTableWidget* table, const unsigned& number,
+                              const QString& tableName, const QString& variableKind);
+
+    QDomDocument itemsToXML(const QString& sectionTag, const QString& numberTag,
+                            const QTableWidget* table, const unsigned& number) const;
+    QDomDocument statisticsToXML(const QString& sectionTag, const QString& numberTag, const QString& methodTag,
+                                 const QTableWidget* table, const unsigned& number, const QString& method) const;
+
+    void applyStatistics(const QVector<QStringList>& rows, const QString& method,
+                         QTableWidget* table, QComboBox* methodComboBox);
+    QString parametersFromXML(const QDomElement& multilayer, const quint64& architectureParametersNumber);
+
+    Ui::NeuralNetworkWidget* ui = nullptr;
     Project* project = nullptr;
+    const unsigned maximumParametersNumber = 1000;
+
+    // Above this many parameters the page refuses an architecture: its
+    // parameters are held as one text and written into the project file.
+    const quint64 parametersNumberLimit = 10000000;
+
+    // From maximumParametersNumber on there is no table: the values are held
+    // here, one blank between them, for as long as the architecture stays.
+    QString heldParameters;
 };
 
 #endif

@@ -2,13 +2,18 @@
 #define PERFORMANCEFUNCTIONALWIDGET_H
 
 #include <QDomDocument>
-#include <QStringList>
-#include <QVector>
+#include <QString>
 #include <QWidget>
 
 class Project;
+class QListWidgetItem;
 
-// Placeholder: the members that the rest of the editor calls.
+namespace Ui {
+class PerformanceFunctionalWidget;
+}
+
+// The performance functional page: one objective term, one regularization
+// term and their two parameters. The state lives in the form's controls.
 class PerformanceFunctionalWidget : public QWidget
 {
     Q_OBJECT
@@ -18,15 +23,37 @@ public:
     ~PerformanceFunctionalWidget() override;
 
     void setProject(Project* project);
-    QDomDocument toXML() const;
-    void fromXML(const QDomDocument& document);
-    void clear();
+
     QString getObjectivePage() const;
     QString getRegularizationPage() const;
+    double getMinkowskiParameter() const;
+    double getNeuralParametersNormWeight() const;
 
     void setDefault();
+    void clear();
+
+    void checkTrainingInstances(const QString& taskName) const;
+    void checkGeneralizationInstances(const QString& taskName) const;
+    void checkTestingInstances(const QString& taskName) const;
+    void checkObjectiveRegularization(const QString& taskName) const;
+    void checkMinkowskiParameter(const QString& taskName) const;
+    void checkNeuralParametersNormWeight(const QString& taskName) const;
+
+    QDomDocument toXML() const;
+    void fromXML(const QDomDocument& document);
+
+public slots:
+    void setObjectivePage(QListWidgetItem* current, QListWidgetItem* previous);
+    void setRegularizationPage(QListWidgetItem* current, QListWidgetItem* previous);
+    void setDefaultInteraction();
+    void checkRootMinkowskiNeuralPagesWarning();
+    void checkRootMinkowskiNeuralPagesError();
 
 private:
+    QString levenbergMarquardtConflict() const;
+    [[noreturn]] void fail(const QString& message) const;
+
+    Ui::PerformanceFunctionalWidget* ui;
     Project* project = nullptr;
 };
 

@@ -1,0 +1,492 @@
+#include "test_dataset_support.h"
+
+#include "DataFileReader.h"
+
+#include <QBuffer>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QWheelEvent>
+
+#include <sys/stat.h>
+
+#include <cmath>
+
+using Matrix = QVector< QVector<double> >;
+
+class TestDataSetLoading : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void newPage()
+    {
+        DataSetFixture fixture;
+        DataSetWidget* page = fixture.page;
+        QCOMPARE(page->getDataFileName(), QString());
+        QCOMPARE(page->getVariablesNumber() + page->getInstancesNumber() + page->getInputVariablesNumber()
+                     + page->getTargetVariablesNumber() + page->getUnusedVariablesNumber()
+                     + page->getTrainingInstancesNumber() + page->getGeneralizationInstancesNumber()
+                     + page->getTestingInstancesNumber() + page->getUnusedInstancesNumber(),
+                 0u);
+        QCOMPARE(fixture.control<QTableWidget>("instancesTableWidget")->columnCount(), 10);
+        QCOMPARE(fixture.control<QTableWidget>("variablesTableWidget")->columnCount(), 4);
+        QCOMPARE(fixture.control<QTableWidget>("filePreviewTableWidget")->maximumHeight(), 24);
+        QVERIFY(fixture.control<QLineEdit>("dataFileNameLineEdit")->isReadOnly());
+        QVERIFY(fixture.control<QLineEdit>("trainingInstancesLineEdit")->isReadOnly());
+        QCOMPARE(fixture.control<QPushButton>("browsePushButton")->text(), QString("Browse data file"));
+    }
+
+    // The checks run in the order file name, inputs, targets.
+    void taskChecks()
+    {
+        DataSetFixture fixture;
+        DataSetWidget* page = fixture.page;
+        try {
+            page->checkDataFileName("Perform training");
+            QFAIL("no error");
+        } catch (const std::logic_error& error) {
+            QCOMPARE(QString(error.what()), QString("Perform training error: Data file has not been selected."));
+        }
+        QCOMPARE(fixture.outputLines().last(), QString("Perform training error: Data file has not been selected."));
+
+        fixture.writeMatrix("data.dat", 4, 3);
+        fixture.page->setDataFile("data.dat");
+        page->checkDataFileName("T");
+        page->checkInputVariablesNumber("T");
+        page->checkTargetVariablesNumber("T");
+
+        fixture.variableCombo(2)->setCurrentText("Input");
+        QVERIFY_EXCEPTION_THROWN(page->checkTargetVariablesNumber("T"), std::logic_error);
+        QCOMPARE(fixture.outputLines().last(), QString("T error: The number of target variables in the data set is zero."));
+        for (int row = 0; row < 3; ++row) fixture.variableCombo(row)->setCurrentText("Target");
+        QVERIFY_EXCEPTION_THROWN(page->checkInputVariablesNumber("T"), std::logic_error);
+        QCOMPARE(fixture.outputLines().last(), QString("T error: The number of input variables in the data set is zero."));
+    }
+
+    void fixtures_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<Matrix>("values");
+
+        const Matrix none;
+        QTest::newRow("blank and white-space lines") << QString("blank_lines.dat") << QString() << Matrix{{1, 2}, {3, 4}};
+        QTest::newRow("tabs and runs of blanks") << QString("tabs.dat") << QString() << Matrix{{1, 2, 3}, {4, 5, 6}};
+        QTest::newRow("signs and points") << QString("signs.dat") << QString() << Matrix{{1, -2, 0.5}, {5, -0.25, 0}};
+        QTest::newRow("windows line ends") << QString("crlf.dat") << QString() << Matrix{{1, 2}, {3, 4}};
+        QTest::newRow("no last line end") << QString("no_last_line_end.dat") << QString() << Matrix{{1, 2}, {3, 4}};
+        QTest::newRow("byte order mark") << QString("bom.dat") << QString() << Matrix{{1, 2}, {3, 4}};
+        QTest::newRow("no-break space separates") << QString("no_break_space.dat") << QString() << Matrix{{1, 2}, {3, 4}};
+        QTest::newRow("letter") << QString("letter.dat") << "Error: File %1 contains non numeric data." << none;
+        QTest::newRow("header line") << QString("header.dat") << "Error: File %1 contains non numeric data." << none;
+        QTest::newRow("exponent") << QString("exponent.dat") << "Error: File %1 contains non numeric data." << none;
+        QTest::newRow("non-ASCII letter") << QString("non_ascii_letter.dat") << "Error: File %1 contains non numeric data." << none;
+        QTest::newRow("two points") << QString("two_points.dat") << "Error: File %1 contains non numeric data." << none;
+        QTest::newRow("lone minus") << QString("lone_minus.dat") << "Error: File %1 contains non numeric data." << none;
+        QTest::newRow("signs in a row") << QString("signs_in_a_row.dat") << "Error: File %1 contains non numeric data." << none;
+        QTest::newRow("percent") << QString("percent.dat") << "Error: File %1 contains non numeric data." << none;
+        QTest::newRow("comma") << QString("comma.dat") << "Error: File %1 contains the comma character which is not allowed." << none;
+        QTest::newRow("letter beats comma") << QString("letter_and_comma.dat") << "Error: File %1 contains non numeric data." << none;
+        QTest::newRow("apostrophe") << QString("apostrophe.dat") << "Error: File %1 contains the single quotes character which is not allowed." << none;
+        QTest::newRow("double quote") << QString("double_quote.dat") << "Error: File %1 contains the double quotes character which is not allowed." << none;
+        QTest::newRow("rows of different lengths") << QString("columns.dat") << "Error: Data file %1 has not the same number of columns" << none;
+        QTest::newRow("empty file") << QString("empty.dat") << "Error: File %1 is empty." << none;
+        QTest::newRow("only white space") << QString("white_space.dat") << "Error: File %1 is empty." << none;
+        QTest::newRow("one instance") << QString("one_instance.dat") << "Error: Only one instance found in data file, more than one needed." << none;
+        QTest::newRow("one variable") << QString("one_variable.dat") << "Error: Only one variable found in data file, more than one needed." << none;
+    }
+
+    // A file that fails changes nothing on the page: name, data, tables, counts, saved flag.
+    void fixtures()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        QFETCH(Matrix, values);
+
+        DataSetFixture fixture;
+        fixture.writeMatrix("previous.dat", 5, 3);
+        QCOMPARE(fixture.load("previous.dat"), QString());
+        fixture.project->setSaved(true);
+        const Matrix previous = fixture.page->getDataMatrix();
+        const QVector<double> previousMeans = fixture.page->getMeans();
+        const int lines = fixture.outputLines().size();
+
+        QVERIFY(QFile::copy(QString(KYVERN_TEST_DATA_DIR) + "/dataset/loading/" + file, fixture.path(file)));
+        const QString error = fixture.load(file);
+        if (message.isEmpty()) {
+            QCOMPARE(error, QString());
+            QCOMPARE(fixture.page->getDataMatrix(), values);
+            QCOMPARE(fixture.page->getDataFileName(), file);
+            QCOMPARE(fixture.page->getVariablesNumber(), static_cast<unsigned>(values.first().size()));
+            QCOMPARE(fixture.page->getInstancesNumber(), static_cast<unsigned>(values.size()));
+            QCOMPARE(fixture.project->getSaved(), false);
+            return;
+        }
+        const QString expected = message.arg(file);
+        QCOMPARE(error, expected);
+        QCOMPARE(fixture.outputLines().size(), lines + 1);
+        QCOMPARE(fixture.outputLines().last(), expected);
+        QCOMPARE(fixture.page->getDataFileName(), QString("previous.dat"));
+        QCOMPARE(fixture.page->getDataMatrix(), previous);
+        QCOMPARE(fixture.page->getMeans(), previousMeans);
+        QCOMPARE(fixture.page->getVariablesNumber(), 3u);
+        QCOMPARE(fixture.page->getInstancesNumber(), 5u);
+        QCOMPARE(fixture.control<QTableWidget>("variablesTableWidget")->rowCount(), 3);
+        QCOMPARE(fixture.control<QTableWidget>("filePreviewTableWidget")->rowCount(), 4);
+        QCOMPARE(fixture.project->getSaved(), true);
+    }
+
+    // A missing file, a device, a pipe and a folder all read as "does not exist".
+    void notARegularFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("missing") << "missing";
+        QTest::newRow("device") << "device";
+        QTest::newRow("pipe") << "pipe";
+        QTest::newRow("folder") << "folder";
+    }
+    void notARegularFile()
+    {
+        QFETCH(QString, kind);
+        DataSetFixture fixture;
+        QString name = "missing.dat";
+        if (kind == "device") {
+            name = "/dev/zero";
+        } else if (kind == "pipe") {
+            QCOMPARE(::mkfifo(QFile::encodeName(fixture.path("pipe.dat")).constData(), 0600), 0);
+            name = "pipe.dat";
+        } else if (kind == "folder") {
+            QDir(fixture.folder.path()).mkdir("folder.dat");
+            name = "folder.dat";
+        }
+        const QString expected = "Error: Data file " + name + " does not exist.";
+        QCOMPARE(fixture.load(name), expected);
+        QCOMPARE(fixture.outputLines().last(), expected);
+        QCOMPARE(fixture.page->getDataFileName(), QString());
+        QVERIFY(fixture.page->getDataMatrix().isEmpty());
+    }
+
+    // Lines that cross the reader's blocks, and one line longer than a block.
+    void largeFiles()
+    {
+        DataSetFixture fixture;
+        QByteArray content;
+        const int instances = 150000;
+        for (int i = 0; i < instances; ++i) {
+            content += QByteArray::number(i) + " " + QByteArray::number(i + 0.25, 'f', 2) + "\n";
+        }
+        fixture.write("long.dat", content);
+        QCOMPARE(fixture.load("long.dat"), QString());
+        const Matrix& matrix = fixture.page->getDataMatrix();
+        QCOMPARE(matrix.size(), instances);
+        for (int i = 0; i < instances; ++i) {
+            if (matrix.at(i) != QVector<double>{double(i), i + 0.25}) {
+                QFAIL(qPrintable(QString("row %1 misread").arg(i)));
+            }
+        }
+        QCOMPARE(fixture.page->getMeans().at(1), (instances - 1) / 2.0 + 0.25);
+
+        // One line longer than a block, read straight from the reader.
+        QByteArray wide;
+        for (int line = 0; line < 2; ++line) {
+            for (int j = 0; j < 300000; ++j) wide += QByteArray::number(j + line) + ' ';
+            wide += '\n';
+        }
+        QBuffer buffer(&wide);
+        buffer.open(QIODevice::ReadOnly);
+        Matrix wideMatrix;
+        QCOMPARE(DataFileReader::read(buffer, wideMatrix), DataFileReader::NoFailure);
+        QCOMPARE(wideMatrix.size(), 2);
+        QCOMPARE(wideMatrix.at(0).size(), 300000);
+        QCOMPARE(wideMatrix.at(1).last(), 300000.0);
+    }
+
+    void wholeTokens_data()
+    {
+        QTest::addColumn<QByteArray>("token");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<double>("value");
+        QTest::newRow("integer") << QByteArray("42") << true << 42.0;
+        QTest::newRow("plus") << QByteArray("+0.5") << true << 0.5;
+        QTest::newRow("minus point") << QByteArray("-.5") << true << -0.5;
+        QTest::newRow("trailing point") << QByteArray("7.") << true << 7.0;
+        QTest::newRow("empty") << QByteArray("") << false << 0.0;
+        QTest::newRow("point") << QByteArray(".") << false << 0.0;
+        QTest::newRow("plus alone") << QByteArray("+") << false << 0.0;
+        QTest::newRow("minus minus") << QByteArray("--1") << false << 0.0;
+        QTest::newRow("inf") << QByteArray("inf") << false << 0.0;
+        QTest::newRow("minus nan") << QByteArray("-nan") << false << 0.0;
+        QTest::newRow("hex") << QByteArray("0x1") << false << 0.0;
+        QTest::newRow("too large") << QByteArray("1" + QByteArray(400, '0')) << false << 0.0;
+    }
+    // The reader takes a token as the C locale reads a whole real.
+    void wholeTokens()
+    {
+        QFETCH(QByteArray, token);
+        QFETCH(bool, accepted);
+        QFETCH(double, value);
+        double parsed = 0.0;
+        QCOMPARE(DataFileReader::parseValue(token.constData(), token.constData() + token.size(), parsed), accepted);
+        // Letters never reach the parse: the line is refused before.
+        if (!QString::fromLatin1(token).contains(QRegularExpression("[a-zA-Z]"))) {
+            bool ok = false;
+            QLocale::c().toDouble(QString::fromLatin1(token), &ok);
+            QCOMPARE(ok, accepted);
+        }
+        if (accepted) QCOMPARE(parsed, value);
+    }
+
+    void paths()
+    {
+        DataSetFixture fixture;
+        const QDir location(fixture.folder.path());
+        QDir(fixture.folder.path()).mkpath("project");
+        QDir(fixture.folder.path()).mkpath("other");
+        fixture.project->setLocation(QDir(fixture.path("project")));
+
+        QCOMPARE(fixture.page->getRelativeFilePath(fixture.path("project/data.dat")), QString("data.dat"));
+        QCOMPARE(fixture.page->getRelativeFilePath(fixture.path("other/data.dat")), QString("../other/data.dat"));
+
+        const QString applicationRelative = fixture.page->getApplicationRelativeFilePath("../other/data.dat");
+        QVERIFY(QDir::isRelativePath(applicationRelative));
+        QCOMPARE(QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).filePath(applicationRelative)),
+                 fixture.path("other/data.dat"));
+        QCOMPARE(fixture.page->getApplicationRelativeFilePath(fixture.path("other/data.dat")), applicationRelative);
+    }
+
+    // The chosen file is stored relative to the project folder; cancelling changes nothing.
+    void browse()
+    {
+        DataSetFixture fixture;
+        QDir(fixture.folder.path()).mkpath("project");
+        fixture.project->setLocation(QDir(fixture.path("project")));
+        fixture.writeMatrix("other/data.dat", 3, 2);
+        fixture.project->setSaved(true);
+
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QCOMPARE(dialog->windowTitle(), QString("Open data file"));
+            dialog->reject();
+        });
+        QTest::mouseClick(fixture.control<QPushButton>("browsePushButton"), Qt::LeftButton);
+        QCOMPARE(fixture.page->getDataFileName(), QString());
+        QCOMPARE(fixture.project->getSaved(), true);
+
+        const QString chosen = fixture.path("other/data.dat");
+        QTimer::singleShot(0, [chosen] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->selectFile(chosen);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        QTest::mouseClick(fixture.control<QPushButton>("browsePushButton"), Qt::LeftButton);
+        QCOMPARE(fixture.page->getDataFileName(), QString("../other/data.dat"));
+        QCOMPARE(fixture.page->getInstancesNumber(), 3u);
+        QCOMPARE(fixture.project->getSaved(), false);
+    }
+
+    void browseFailureIsLogged()
+    {
+        DataSetFixture fixture;
+        fixture.write("bad.dat", "1 2\n3 x\n");
+        static QStringList log;
+        log.clear();
+        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+            log << text;
+        });
+        const QString chosen = fixture.path("bad.dat");
+        QTimer::singleShot(0, [chosen] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            dialog->selectFile(chosen);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        QTest::mouseClick(fixture.control<QPushButton>("browsePushButton"), Qt::LeftButton);
+        qInstallMessageHandler(previous);
+        QVERIFY(log.contains("void DataSetWidget::browseDataFile() exception: \nError: File bad.dat contains non numeric data."));
+        QCOMPARE(fixture.outputLines().last(), QString("Error: File bad.dat contains non numeric data."));
+    }
+
+    void statistics_data()
+    {
+        QTest::addColumn<QByteArray>("column");
+        QTest::addColumn<double>("minimum");
+        QTest::addColumn<double>("maximum");
+        QTest::addColumn<double>("mean");
+        QTest::addColumn<double>("deviation");
+        QTest::newRow("1 and 3") << QByteArray("1 3") << 1.0 << 3.0 << 2.0 << std::sqrt(2.0);
+        QTest::newRow("textbook") << QByteArray("2 4 4 4 5 5 7 9") << 2.0 << 9.0 << 5.0 << std::sqrt(32.0 / 7.0);
+        QTest::newRow("negative") << QByteArray("-1.5 -0.5 -2.5") << -2.5 << -0.5 << -1.5 << 1.0;
+        QTest::newRow("constant 0.1") << QByteArray("0.1 0.1 0.1") << 0.1 << 0.1 << 0.1 << 0.0;
+        QTest::newRow("constant large") << QByteArray("100000000.1 100000000.1 100000000.1 100000000.1 100000000.1")
+                                        << 100000000.1 << 100000000.1 << 100000000.1 << 0.0;
+        QTest::newRow("large offset") << QByteArray("1000000001 1000000002 1000000003") << 1000000001.0 << 1000000003.0
+                                      << 1000000002.0 << 1.0;
+        const QByteArray huge = "2" + QByteArray(100, '0');
+        QTest::newRow("above 1e99") << QByteArray(huge + " " + huge) << 1e99 << 2e100 << 2e100 << 0.0;
+    }
+    // Every instance counts, whatever its use.
+    void statistics()
+    {
+        QFETCH(QByteArray, column);
+        QFETCH(double, minimum);
+        QFETCH(double, maximum);
+        QFETCH(double, mean);
+        QFETCH(double, deviation);
+
+        DataSetFixture fixture;
+        QByteArray content;
+        for (const QByteArray& value : column.split(' ')) content += "7 " + value + "\n";
+        fixture.write("column.dat", content);
+        QCOMPARE(fixture.load("column.dat"), QString());
+        QCOMPARE(fixture.page->getMinimums().at(1), minimum);
+        QCOMPARE(fixture.page->getMaximums().at(1), maximum);
+        QCOMPARE(fixture.page->getMeans().at(1), mean);
+        QVERIFY2(std::fabs(fixture.page->getStandardDeviations().at(1) - deviation) <= 1e-12 * qMax(1.0, deviation),
+                 qPrintable(QString::number(fixture.page->getStandardDeviations().at(1), 'g', 17)));
+        QCOMPARE(fixture.page->getStandardDeviations().at(0), 0.0);
+    }
+
+    void statisticsFollowTheFile()
+    {
+        DataSetFixture fixture;
+        fixture.writeMatrix("wide.dat", 3, 5);
+        fixture.writeMatrix("narrow.dat", 3, 2);
+        fixture.load("wide.dat");
+        QCOMPARE(fixture.page->getMeans().size(), 5);
+        fixture.load("narrow.dat");
+        QCOMPARE(fixture.page->getMinimums().size(), 2);
+        QCOMPARE(fixture.page->getMaximums().size(), 2);
+        QCOMPARE(fixture.page->getMeans(), (QVector<double>{0.5, 1.5}));
+        QCOMPARE(fixture.page->getStandardDeviations().size(), 2);
+    }
+
+    void preview_data()
+    {
+        QTest::addColumn<int>("instances");
+        QTest::addColumn<int>("variables");
+        QTest::addColumn<QStringList>("rowHeaders");
+        QTest::addColumn<QStringList>("columnHeaders");
+        QTest::addColumn<QStringList>("lastRow");
+        const QStringList one{"1", "2"};
+        QTest::newRow("2 x 2") << 2 << 2 << QStringList{"1", "2"} << one << QStringList{"0.5", "1.5"};
+        QTest::newRow("3 x 2") << 3 << 2 << QStringList{"1", "2", "3"} << one << QStringList{"1", "2"};
+        QTest::newRow("4 x 2") << 4 << 2 << QStringList{"1", "2", "...", "4"} << one << QStringList{"1.5", "2.5"};
+        QTest::newRow("many x 10") << 250 << 10 << QStringList{"1", "2", "...", "250"}
+                                  << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}
+                                  << QStringList{"124.5", "125.5", "126.5", "127.5", "128.5", "129.5", "130.5", "131.5", "132.5", "133.5"};
+        QTest::newRow("4 x 11") << 4 << 11 << QStringList{"1", "2", "...", "4"}
+                                << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "...", "11"}
+                                << QStringList{"1.5", "2.5", "3.5", "4.5", "5.5", "6.5", "7.5", "8.5", "...", "11.5"};
+        QTest::newRow("1000 x 12") << 1000 << 12 << QStringList{"1", "2", "...", "1000"}
+                                   << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "...", "12"}
+                                   << QStringList{"499.5", "500.5", "501.5", "502.5", "503.5", "504.5", "505.5", "506.5", "...", "510.5"};
+    }
+    void preview()
+    {
+        QFETCH(int, instances);
+        QFETCH(int, variables);
+        QFETCH(QStringList, rowHeaders);
+        QFETCH(QStringList, columnHeaders);
+        QFETCH(QStringList, lastRow);
+
+        DataSetFixture fixture;
+        fixture.writeMatrix("many.dat", 5, 12);
+        fixture.load("many.dat");
+        fixture.writeMatrix("data.dat", instances, variables);
+        QCOMPARE(fixture.load("data.dat"), QString());
+
+        const QTableWidget* table = fixture.control<QTableWidget>("filePreviewTableWidget");
+        QCOMPARE(table->rowCount(), rowHeaders.size());
+        QCOMPARE(table->columnCount(), columnHeaders.size());
+        QCOMPARE(table->maximumHeight(), rowHeaders.size() * 20 + 24);
+        QCOMPARE(table->minimumHeight(), rowHeaders.size() * 20 + 24);
+        for (int row = 0; row < table->rowCount(); ++row) {
+            QCOMPARE(table->model()->headerData(row, Qt::Vertical).toString(), rowHeaders.at(row));
+        }
+        QStringList shownLast, shownFirst;
+        for (int column = 0; column < table->columnCount(); ++column) {
+            QCOMPARE(table->model()->headerData(column, Qt::Horizontal).toString(), columnHeaders.at(column));
+            shownLast << table->item(table->rowCount() - 1, column)->text();
+            shownFirst << table->item(0, column)->text();
+            QCOMPARE(table->item(0, column)->flags(), Qt::NoItemFlags);
+        }
+        QCOMPARE(shownLast, lastRow);
+        QCOMPARE(shownFirst.first(), QString("0"));
+        if (instances > 3) {
+            QCOMPARE(table->item(2, 0)->text(), QString("..."));
+            QCOMPARE(table->item(2, 0)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+        }
+        if (variables > 10) {
+            QCOMPARE(table->item(0, 8)->text(), QString("..."));
+            QCOMPARE(table->item(2, 8)->text(), QString("..."));
+        }
+        QCOMPARE(table->item(0, 1)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+    }
+
+    void previewNumberFormat()
+    {
+        DataSetFixture fixture;
+        fixture.write("format.dat", "1000000 0.00001 0.5 3.14159265\n-2500000 0.0001 12345678 0\n");
+        QCOMPARE(fixture.load("format.dat"), QString());
+        const QTableWidget* table = fixture.control<QTableWidget>("filePreviewTableWidget");
+        QStringList first, second;
+        for (int column = 0; column < 4; ++column) {
+            first << table->item(0, column)->text();
+            second << table->item(1, column)->text();
+        }
+        QCOMPARE(first, (QStringList{"1e+06", "1e-05", "0.5", "3.14159"}));
+        QCOMPARE(second, (QStringList{"-2.5e+06", "0.0001", "1.23457e+07", "0"}));
+    }
+
+    // The mouse wheel never changes a use; other controls are not filtered.
+    void wheelIsSwallowed()
+    {
+        DataSetFixture fixture;
+        fixture.writeMatrix("data.dat", 12, 3);
+        fixture.load("data.dat");
+        QComboBox* variable = fixture.variableCombo(0);
+        QComboBox* instance = fixture.instanceCombo(11);
+        const int variableIndex = variable->currentIndex();
+        const int instanceIndex = instance->currentIndex();
+        for (QComboBox* comboBox : {variable, instance}) {
+            QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(comboBox, &wheel);
+        }
+        QCOMPARE(variable->currentIndex(), variableIndex);
+        QCOMPARE(instance->currentIndex(), instanceIndex);
+
+        QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QVERIFY(fixture.page->eventFilter(variable, &wheel));
+        QVERIFY(!fixture.page->eventFilter(fixture.control<QLineEdit>("dataFileNameLineEdit"), &wheel));
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QVERIFY(!fixture.page->eventFilter(variable, &key));
+    }
+
+    // Clear empties names, units and descriptions, keeps uses, marks unsaved.
+    void clearVariablesInformation()
+    {
+        DataSetFixture fixture;
+        fixture.project->setSaved(true);
+        fixture.page->clearVariablesInformation();
+        QCOMPARE(fixture.project->getSaved(), false);
+
+        fixture.writeMatrix("data.dat", 3, 3);
+        fixture.load("data.dat");
+        fixture.variableCombo(0)->setCurrentText("Unused");
+        fixture.project->setSaved(true);
+        fixture.page->clearVariablesInformation();
+        const QTableWidget* table = fixture.control<QTableWidget>("variablesTableWidget");
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 3; ++column) QCOMPARE(table->item(row, column)->text(), QString());
+        }
+        QCOMPARE(fixture.variableCombo(0)->currentText(), QString("Unused"));
+        QCOMPARE(fixture.variableCombo(2)->currentText(), QString("Target"));
+        QCOMPARE(fixture.project->getSaved(), false);
+    }
+};
+
+QTEST_MAIN(TestDataSetLoading)
+#include "test_dataset_loading.moc"
