@@ -135,6 +135,31 @@ private slots:
         QCOMPARE(window->windowTitle(), QString("work - Kyvern Designer - Editor"));
     }
 
+    // The page in front is reset and the project marked unsaved.
+    void clearResetsThePageInFront_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::newRow("performance functional") << QByteArray("actionPerformanceFunctional");
+        QTest::newRow("training strategy") << QByteArray("actionTrainingStrategy");
+    }
+
+    void clearResetsThePageInFront()
+    {
+        QFETCH(QByteArray, page);
+        auto window = windowWithProject();
+        Project* project = window->getProject();
+        auto* minkowski = project->getPerformanceFunctionalWidget()->findChild<QLineEdit*>("minkowskiParameterLineEdit");
+        QVERIFY(minkowski);
+        minkowski->setText("1.9");
+        project->writeKVP();
+        QCOMPARE(window->windowTitle(), QString("work - Kyvern Designer - Editor"));
+
+        trigger(*window, page.constData());
+        trigger(*window, "actionClear");
+        QCOMPARE(window->windowTitle(), QString("work* - Kyvern Designer - Editor"));
+        QCOMPARE(minkowski->text(), QString(page == "actionPerformanceFunctional" ? "1.5" : "1.9"));
+    }
+
     void startPageToggles()
     {
         auto window = windowWithProject();
