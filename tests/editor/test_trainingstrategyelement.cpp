@@ -517,12 +517,16 @@ private slots:
     void oddSizeWithEmptyPopulationWritesItEmpty()
     {
         ProjectFixture fixture;
+        DebugLog log;
         fixture.control<QListWidget>("initTrainingListWidget")->setCurrentRow(2);
         fixture.control<QSpinBox>("eaPopulationSizeSB")->setValue(7);
         const QDomDocument written = fixture.page()->toXML();
         QCOMPARE(elementAt(written, "Initialization/Population").text(), QString());
         QCOMPARE(elementAt(written, "Initialization").childNodes().size(), 23);
         QCOMPARE(fixture.outputLines(), QStringList{"The value of population size cannot be odd"});
+        QCOMPARE(DebugLog::lines().count(
+                     "void TrainingStrategyWidget::setEaPopulationSize() exception:\nThe value of population size cannot be odd"),
+                 1);
     }
 
     void readingAPopulationSetsTheSize()

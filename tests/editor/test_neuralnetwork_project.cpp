@@ -1,0 +1,178 @@
+#include "DataSetWidget.h"
+#include "MainWindow.h"
+#include "NeuralNetworkWidget.h"
+#include "OutputWidget.h"
+#include "Project.h"
+#include "RandomGenerator.h"
+
+#include <QtTest>
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(Project::LearningTask)
+
+static void initEditorResources()
+{
+    Q_INIT_RESOURCE(editor);
+}
+
+namespace {
+
+const QString fixtures = QStringLiteral(KYVERN_TEST_DATA_DIR "/neuralnetwork/");
+
+// The editor's main window with a new project, saved in a folder that holds a copy of one data file.
+struct Editor
+{
+    Editor(const Project::LearningTask& task, const QString& folder)
+        : window(new MainWindow)
+    {
+        window->setNewProject("network", folder,
+                              task == Project::FunctionRegression ? "FunctionRegression" : "PatternRecognition");
+        project = window->getProject();
+        page = project->getNeuralNetworkWidget();
+    }
+
+    std::unique_ptr<MainWindow> window;
+    Project* project = nullptr;
+    NeuralNetworkWidget* page = nullptr;
+};
+
+QString fileText(const QString& name)
+{
+    QFile file(name);
+    file.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(file.readAll());
+}
+
+} // namespace
+
+class TestNeuralNetworkProject : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { initEditorResources(); }
+    void init() { RandomGenerator::seed(); }
+
+    void dataFileGivesTheDefaultNetwork_data()
+    {
+        QTest::addColumn<Project::LearningTask>("task");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("architecture");
+        QTest::addColumn<QString>("activations");
+        QTest::addColumn<unsigned>("parameters");
+        QTest::newRow("function regression") << Project::FunctionRegression << "regression.dat"
+                                             << "3 3 1" << "HyperbolicTangent Linear" << 16u;
+        QTest::newRow("pattern recognition") << Project::PatternRecognition << "classes.dat"
+                                             << "2 2 1" << "Logistic Logistic" << 9u;
+        QTest::newRow("thirty inputs") << Project::FunctionRegression << "wide.dat"
+                                       << "30 30 1" << "HyperbolicTangent Linear" << 961u;
+    }
+    void dataFileGivesTheDefaultNetwork()
+    {
+        QFETCH(Project::LearningTask, task);
+        QFETCH(QString, file);
+        QFETCH(QString, architecture);
+        QFETCH(QString, activations);
+        QFETCH(unsigned, parameters);
+
+        QTemporaryDir folder;
+        QVERIFY(QFile::copy(fixtures + file, folder.filePath(file)));
+        Editor editor(task, folder.path());
+        editor.project->getDataSetWidget()->setDataFile(file);
+
+        NeuralNetworkWidget* page = editor.page;
+        const unsigned inputs = editor.project->getDataSetWidget()->getInputVariablesNumber();
+        QCOMPARE(page->getInputsNumber(), inputs);
+        QCOMPARE(page->getOutputsNumber(), 1u);
+        QCOMPARE(page->getInputsNames().size(), int(inputs));
+        QCOMPARE(page->findChild<QLineEdit*>("architectureLineEdit")->text(), architecture);
+        QCOMPARE(page->getLayersActivationFunction(), activations);
+        QCOMPARE(page->getParametersNumber(), parameters);
+        QCOMPARE(page->getScalingTableWidget()->rowCount(), int(inputs));
+        const QVector<double> minimums = page->getInputsMinimums();
+        const QVector<double> maximums = page->getInputsMaximums();
+        for (unsigned i = 0; i < inputs; ++i) {
+            QVERIFY(minimums[int(i)] <= maximums[int(i)]);
+        }
+        if (task == Project::FunctionRegression) {
+            QCOMPARE(page->getUnscalingTableWidget()->rowCount(), 1);
+        } else {
+            QCOMPARE(page->getProbabilisticMethod(), QString("NoProbabilistic"));
+        }
+
+        // The page the data set left passes its own checks.
+        page->checkScalingTable("Perform training");
+        page->checkArchitecture("Perform training");
+        page->checkParametersTable("Perform training");
+    }
+
+    void projectFileRoundTrip_data()
+    {
+        QTest::addColumn<Project::LearningTask>("task");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("hiddenSize");
+        QTest::newRow("function regression") << Project::FunctionRegression << "regression.dat" << 5;
+        QTest::newRow("pattern recognition") << Project::PatternRecognition << "classes.dat" << 4;
+        // 3 300 1: 1501 parameters, held as text rather than shown.
+        QTest::newRow("large network") << Project::FunctionRegression << "regression.dat" << 300;
+    }
+    void projectFileRoundTrip()
+    {
+        QFETCH(Project::LearningTask, task);
+        QFETCH(QString, file);
+        QFETCH(int, hiddenSize);
+
+        QTemporaryDir folder;
+        QVERIFY(QFile::copy(fixtures + file, folder.filePath(file)));
+        const QString projectFile = folder.filePath("network.kvp");
+        QString written;
+        {
+            Editor editor(task, folder.path());
+            editor.project->getDataSetWidget()->setDataFile(file);
+            NeuralNetworkWidget* page = editor.page;
+
+            // A network of the user's own: sizes, methods, one parameter typed in.
+            auto* hidden = qobject_cast<QSpinBox*>(page->getMultilayerTableWidget()->cellWidget(0, 1));
+            hidden->selectAll();
+            QTest::keyClicks(hidden, QString::number(hiddenSize));
+            QTest::keyClick(hidden, Qt::Key_Enter);
+            page->findChild<QComboBox*>("scalingMethodComboBox")->setCurrentText("MeanStandardDeviation");
+            if (auto* cell = qobject_cast<QLineEdit*>(page->getParametersTableWidget()->cellWidget(0, 1))) {
+                cell->setText("1.5e-3");
+            }
+            editor.project->writeKVP();
+            QVERIFY(editor.project->getSaved());
+            written = fileText(projectFile);
+        }
+        QVERIFY(written.contains("<ScalingMethod>MeanStandardDeviation</ScalingMethod>"));
+        QVERIFY(written.contains(QString("<Architecture>%1 %2 1</Architecture>")
+                                     .arg(task == Project::FunctionRegression ? 3 : 2).arg(hiddenSize)));
+
+        // Open the saved file in a fresh editor and save it again.
+        MainWindow reopened;
+        reopened.setExistingProject(projectFile);
+        QVERIFY(reopened.getProject());
+        QVERIFY(reopened.getProject()->getSaved());
+        reopened.getProject()->writeKVP();
+        QCOMPARE(fileText(projectFile), written);
+
+        NeuralNetworkWidget* page = reopened.getProject()->getNeuralNetworkWidget();
+        QCOMPARE(page->getMultilayerTableWidget()->rowCount(), 2);
+        if (hiddenSize == 300) {
+            QVERIFY(qobject_cast<QLabel*>(page->getParametersTableWidget()->cellWidget(0, 0)));
+            QCOMPARE(page->getParametersNumber(), 1501u);
+        }
+    }
+};
+
+QTEST_MAIN(TestNeuralNetworkProject)
+#include "test_neuralnetwork_project.moc"
