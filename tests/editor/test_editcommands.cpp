@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QToolBar>
 
 #include <memory>
@@ -139,6 +140,7 @@ private slots:
     void clearResetsThePageInFront_data()
     {
         QTest::addColumn<QByteArray>("page");
+        QTest::newRow("data set") << QByteArray("actionDataSet");
         QTest::newRow("performance functional") << QByteArray("actionPerformanceFunctional");
         QTest::newRow("training strategy") << QByteArray("actionTrainingStrategy");
     }
@@ -148,6 +150,15 @@ private slots:
         QFETCH(QByteArray, page);
         auto window = windowWithProject();
         Project* project = window->getProject();
+        QFile data(folder.filePath("clear.dat"));
+        QVERIFY(data.open(QIODevice::WriteOnly));
+        data.write("1 2 3\n4 5 6\n7 8 9\n");
+        data.close();
+        project->getDataSetWidget()->setDataFile(data.fileName());
+        auto* variables = project->getDataSetWidget()->findChild<QTableWidget*>("variablesTableWidget");
+        QVERIFY(variables);
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column) variables->item(row, column)->setText("text");
         auto* minkowski = project->getPerformanceFunctionalWidget()->findChild<QLineEdit*>("minkowskiParameterLineEdit");
         QVERIFY(minkowski);
         minkowski->setText("1.9");
@@ -158,6 +169,10 @@ private slots:
         trigger(*window, "actionClear");
         QCOMPARE(window->windowTitle(), QString("work* - Kyvern Designer - Editor"));
         QCOMPARE(minkowski->text(), QString(page == "actionPerformanceFunctional" ? "1.5" : "1.9"));
+        const QString kept = page == "actionDataSet" ? QString() : QString("text");
+        QCOMPARE(variables->rowCount(), 3);
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column) QCOMPARE(variables->item(row, column)->text(), kept);
     }
 
     void startPageToggles()
