@@ -1,0 +1,6 @@
+#include "AssistantArguments.h"
+
+QStringList getAssistantArguments()
+{
+    return {"-collectionFile", "kyvernassistant.qhc", "-enableRemoteControl"};
+}
