@@ -1,5 +1,7 @@
 #include "TaskManagerRunSupport.h"
 
+#include "ProgramFolder.h"
+
 #include <QInputDialog>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -39,6 +41,8 @@ private slots:
     {
         Q_INIT_RESOURCE(editor);
         qInstallMessageHandler(recordDebugLine);
+        // The engine stand-in lives in the programs' folder, not beside the tests.
+        setProgramFolder(KYVERN_BIN_DIR);
     }
 
     void init()
@@ -60,6 +64,16 @@ private slots:
         QCOMPARE(currentOutputTab(fixture)->objectName(), QString("engineOutput"));
         QVERIFY(stopEnabled(fixture));
         QVERIFY(debugLines().filter("runTask").isEmpty());
+    }
+
+    void runEndsOnTheEngineStandIn()
+    {
+        ProjectFixture fixture(Project::FunctionRegression);
+        QVERIFY(loadData(fixture));
+        choose(fixture, "Report data set");
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.lines().contains("Done!"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.taskManager()->isEnabled(), 20000);
+        QVERIFY(QFile::exists(fixture.taskManager()->getOutputFileName()));
     }
 
     void returnStartsTheCurrentTask()
