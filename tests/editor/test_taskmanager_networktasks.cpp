@@ -108,7 +108,7 @@ private slots:
         QFETCH(QStringList, values);
         QFETCH(QStringList, warnings);
         ProjectFixture fixture(Project::FunctionRegression);
-        setInputs(fixture, {"x", "y"}, {-1, 0}, {QTest::currentDataTag() == QByteArray("six digits") ? 0 : 1, 2.5});
+        setInputs(fixture, {"x", "y"}, {-1, 0}, {QTest::currentDataTag() == QByteArray("six digits") ? 0.0 : 1.0, 2.5});
         answerValues("inputsTableWidget", values);
         QCOMPARE(run(fixture, task), QString());
         QCOMPARE(fixture.lines(), warnings);
