@@ -1,13 +1,20 @@
 #include "MainWindow.h"
 #include "ui_MainWindow.h"
 
+#include "AssistantArguments.h"
 #include "DataSetWidget.h"
 #include "Helpers.h"
+#include "NeuralNetworkWidget.h"
 #include "NewProjectDialog.h"
 #include "OutputWidget.h"
+#include "PerformanceFunctionalWidget.h"
+#include "ProcessWindow.h"
+#include "ProgramFolder.h"
 #include "Project.h"
 #include "StartPageWidget.h"
 #include "TaskManagerWidget.h"
+#include "TrainingStrategyWidget.h"
+#include "WebPage.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,6 +24,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -26,6 +34,7 @@ namespace {
 
 const char* const whiteBackground = "background-color: rgb(255, 255, 255);";
 const QString projectFileExtension = ".kvp";
+const int processStartTimeout = 30000;
 
 // The project name of a project file path: its file name without the
 // ".kvp" extension, so that "a.b.kvp" stays "a.b".
@@ -36,6 +45,20 @@ QString projectNameOf(const QString& fileName)
     if (name.endsWith(projectFileExtension) && name.size() > projectFileExtension.size())
         return name.left(name.size() - projectFileExtension.size());
     return info.completeBaseName();
+}
+
+// One debug line, written as it stands.
+void logDebug(const QString& text)
+{
+    qDebug().noquote() << text;
+}
+
+// Children are started by absolute path from the program folder, with an
+// argument list: never looked up in PATH, never through a shell.
+bool startChildProcess(QProcess& process, const QString& programName, const QStringList& arguments)
+{
+    process.start(getProgramPath(programName), arguments, QIODevice::ReadWrite);
+    return process.waitForStarted(processStartTimeout);
 }
 
 // A child's output chunk as text, up to its first zero byte.
@@ -407,28 +430,135 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 // Edit, view and help commands
 
-void MainWindow::on_actionUndo_triggered() {}
-void MainWindow::on_actionRedo_triggered() {}
-void MainWindow::on_actionCut_triggered() {}
-void MainWindow::on_actionCopy_triggered() {}
-void MainWindow::on_actionPaste_triggered() {}
-void MainWindow::on_actionDelete_triggered() {}
-void MainWindow::on_actionClear_triggered() {}
-void MainWindow::on_actionStartPage_triggered() {}
-void MainWindow::on_actionTaskManager_triggered() {}
-void MainWindow::on_actionOutput_triggered() {}
-void MainWindow::on_actionStandardBar_triggered() {}
-void MainWindow::on_actionComponentsBar_triggered() {}
-void MainWindow::on_actionEditBar_triggered() {}
-void MainWindow::on_actionNavigationBar_triggered() {}
-void MainWindow::on_actionDataSet_triggered() {}
-void MainWindow::on_actionNeuralNetwork_triggered() {}
-void MainWindow::on_actionPerformanceFunctional_triggered() {}
-void MainWindow::on_actionTrainingStrategy_triggered() {}
-void MainWindow::on_actionPreviousPage_triggered() {}
-void MainWindow::on_actionNextPage_triggered() {}
-void MainWindow::on_actionWebPage_triggered() {}
-void MainWindow::on_actionAbout_triggered() {}
+// The menus and tool bar buttons take the focus only for a moment: the keys
+// reach the control being edited once they have closed.
+void MainWindow::postControlKey(int key)
+{
+    QWidget* target = QApplication::focusWidget();
+    if (!target) return;
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, Qt::ControlModifier, QString(), false, 1));
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, Qt::ControlModifier, QString(), false, 1));
+}
+
+void MainWindow::on_actionUndo_triggered() { postControlKey(Qt::Key_Z); }
+void MainWindow::on_actionRedo_triggered() { postControlKey(Qt::Key_Y); }
+void MainWindow::on_actionCut_triggered() { postControlKey(Qt::Key_X); }
+void MainWindow::on_actionCopy_triggered() { postControlKey(Qt::Key_C); }
+void MainWindow::on_actionPaste_triggered() { postControlKey(Qt::Key_V); }
+void MainWindow::on_actionDelete_triggered() { postControlKey(Qt::Key_Delete); }
+
+void MainWindow::on_actionClear_triggered()
+{
+    if (!project) return;
+
+    QWidget* current = ui->tabWidget->currentWidget();
+    if (!current) return;
+    DataSetWidget* dataSet = project->getDataSetWidget();
+    NeuralNetworkWidget* neuralNetwork = project->getNeuralNetworkWidget();
+    PerformanceFunctionalWidget* performanceFunctional = project->getPerformanceFunctionalWidget();
+    TrainingStrategyWidget* trainingStrategy = project->getTrainingStrategyWidget();
+
+    if (current == dataSet)
+        dataSet->clearVariablesInformation();
+    else if (current == neuralNetwork)
+        neuralNetwork->clear();
+    else if (current == performanceFunctional)
+        performanceFunctional->clear();
+    else if (current == trainingStrategy)
+        trainingStrategy->clear();
+}
+
+void MainWindow::on_actionStartPage_triggered()
+{
+    QTabWidget* tabs = ui->tabWidget;
+    const bool shown = tabs->currentWidget() == startPageWidget;
+
+    if (tabs->count() == 1) {
+        if (!shown) setStartPage(true);
+    } else if (shown) {
+        setStartPage(false);
+    } else {
+        setStartPage(true);
+        tabs->setCurrentWidget(startPageWidget);
+    }
+}
+
+void MainWindow::on_actionTaskManager_triggered() { ui->taskManagerDockWidget->show(); }
+void MainWindow::on_actionOutput_triggered() { ui->outputDockWidget->show(); }
+
+// The action's icon is the tick in the Toolbars menu; it follows the bar.
+void MainWindow::toggleToolBar(QToolBar* toolBar, QAction* action)
+{
+    const bool show = toolBar->isHidden();
+    toolBar->setVisible(show);
+    action->setIconVisibleInMenu(show);
+}
+
+void MainWindow::on_actionStandardBar_triggered() { toggleToolBar(ui->standardToolBar, ui->actionStandardBar); }
+void MainWindow::on_actionComponentsBar_triggered()
+{
+    toggleToolBar(ui->componentsToolBar, ui->actionComponentsBar);
+}
+void MainWindow::on_actionEditBar_triggered() { toggleToolBar(ui->editToolBar, ui->actionEditBar); }
+void MainWindow::on_actionNavigationBar_triggered()
+{
+    toggleToolBar(ui->navigationToolBar, ui->actionNavigationBar);
+}
+
+// Pages are found by widget: their tab index shifts with the start page tab.
+void MainWindow::showPage(QWidget* page)
+{
+    if (page && ui->tabWidget->indexOf(page) >= 0) ui->tabWidget->setCurrentWidget(page);
+}
+
+void MainWindow::on_actionDataSet_triggered()
+{
+    if (project) showPage(project->getDataSetWidget());
+}
+
+void MainWindow::on_actionNeuralNetwork_triggered()
+{
+    if (project) showPage(project->getNeuralNetworkWidget());
+}
+
+void MainWindow::on_actionPerformanceFunctional_triggered()
+{
+    if (project) showPage(project->getPerformanceFunctionalWidget());
+}
+
+void MainWindow::on_actionTrainingStrategy_triggered()
+{
+    if (project) showPage(project->getTrainingStrategyWidget());
+}
+
+void MainWindow::on_actionPreviousPage_triggered()
+{
+    const int index = ui->tabWidget->currentIndex();
+    if (index > 0) ui->tabWidget->setCurrentIndex(index - 1);
+}
+
+void MainWindow::on_actionNextPage_triggered()
+{
+    const int index = ui->tabWidget->currentIndex();
+    if (index >= 0 && index + 1 < ui->tabWidget->count()) ui->tabWidget->setCurrentIndex(index + 1);
+}
+
+void MainWindow::on_actionWebPage_triggered()
+{
+    openUrl(getWebPageUrl());
+}
+
+void MainWindow::on_actionAbout_triggered()
+{
+    const QStringList paragraphs = {
+        "Kyvern Designer - Editor",
+        QString("Version %1.%2.%3.").arg(majorVersion).arg(minorVersion).arg(patchVersion),
+        "",
+        "Kyvern Designer builds neural network models from tabular data; "
+        "the computing engine does the training and the viewer shows its results.",
+    };
+    QMessageBox::about(this, "About Kyvern Designer - Editor", paragraphs.join("\n\n"));
+}
 
 // Child processes
 
@@ -437,9 +567,59 @@ void MainWindow::on_actionKyvernViewer_triggered()
     executeViewerByButton();
 }
 
-void MainWindow::on_actionKyvernAssistant_triggered() {}
+void MainWindow::on_actionKyvernAssistant_triggered()
+{
+    try {
+        // A help program that still runs is reused.
+        const bool running = assistantProcess.state() != QProcess::NotRunning;
+        if (!running && !startChildProcess(assistantProcess, "kyvernassistant", getAssistantArguments()))
+            outputWidget->writeErrorMessageException("Error: Cannot start Kyvern Assistant.");
+    } catch (const std::logic_error& error) {
+        logDebug("void MainWindow::on_actionKyvernAssistant_triggered() exception:\n" + QString::fromUtf8(error.what()));
+        return;
+    }
 
-void MainWindow::executeEngine() {}
+    postControlKey(Qt::Key_F1);
+    assistantProcess.write(helpPageCommand().toUtf8());
+    raiseProcessWindow(assistantProcess.processId());
+}
+
+// The help page that belongs to the tab in front.
+QString MainWindow::helpPageCommand() const
+{
+    QString page = "index";
+    if (project) {
+        const QWidget* current = ui->tabWidget->currentWidget();
+        if (current && current == project->getDataSetWidget())
+            page = "dataset";
+        else if (current && current == project->getNeuralNetworkWidget())
+            page = "neuralnetwork";
+        else if (current && current == project->getPerformanceFunctionalWidget())
+            page = "performancefunctional";
+        else if (current && current == project->getTrainingStrategyWidget())
+            page = "trainingstrategy";
+    }
+    return "setSource ./" + page + ".html\n";
+}
+
+void MainWindow::executeEngine()
+{
+    if (!project) throw std::logic_error("Error: void MainWindow::executeEngine()\nNo project is open.");
+
+    const QString projectFileName = project->getProjectFileName();
+    if (!QFileInfo::exists(projectFileName))
+        outputWidget->writeMissingProjectFileException(QFileInfo(projectFileName).absoluteFilePath());
+
+    TaskManagerWidget* taskManager = project->getTaskManagerWidget();
+    const QString tasksFileName = taskManager ? taskManager->getTasksFileName() : QString();
+    if (!QFileInfo::exists(tasksFileName)) outputWidget->writeMissingTasksFileException(tasksFileName);
+
+    const QStringList arguments = {project->getName(), project->getLocation().absolutePath()};
+    if (!startChildProcess(engineProcess, "kyvernengine", arguments))
+        outputWidget->writeErrorMessageException("Error: Cannot start Kyvern Engine process.");
+
+    readEngineOutput();
+}
 
 void MainWindow::readEngineOutput()
 {
@@ -453,13 +633,101 @@ void MainWindow::readViewerOutput()
     outputWidget->writeViewerOutput(textUpToZeroByte(viewerProcess.readAllStandardOutput()));
 }
 
-void MainWindow::executeViewerByButton() {}
+void MainWindow::executeViewerByButton()
+{
+    if (viewerProcess.isOpen()) viewerProcess.close();
 
-void MainWindow::executeViewer(int, QProcess::ExitStatus)
+    QStringList arguments;
+    if (project) {
+        const TaskManagerWidget* taskManager = project->getTaskManagerWidget();
+        const QString outputFileName = taskManager ? taskManager->getOutputFileName() : QString();
+        if (QFileInfo::exists(outputFileName)) arguments << outputFileName;
+    }
+
+    try {
+        if (!startChildProcess(viewerProcess, "kyvernviewer", arguments))
+            outputWidget->writeErrorMessageException("Error: Cannot start Kyvern Viewer process.");
+    } catch (const std::logic_error& error) {
+        logDebug("void MainWindow::executeViewerByButton() exception:\n" + QString::fromUtf8(error.what()));
+    }
+}
+
+void MainWindow::executeViewer(int exitCode, QProcess::ExitStatus exitStatus)
 {
     readEngineOutput();
     // Closing or exiting deletes the project before the engine is closed,
     // and closing the engine lands here at once.
+    if (!project) return;
+
+    if (exitCode != 0 || exitStatus == QProcess::CrashExit) {
+        engineProcess.close();
+        enableTaskManager();
+        logDebug("Error: void MainWindow::executeViewer() exception: \nKyvern Engine exited with code: "
+                 + QString::number(exitCode));
+    }
+    if (exitStatus == QProcess::CrashExit) {
+        logDebug("Error: void MainWindow::executeViewer() \nKyvern Engine has crashed.");
+        return;
+    }
+    if (engineProcess.isOpen()) engineProcess.close();
+
+    outputWidget->writeDoneMessage();
+
+    try {
+        TaskManagerWidget* taskManager = project->getTaskManagerWidget();
+        const QString taskName = taskManager ? taskManager->getTaskName() : QString();
+        if (reloadTaskNames().contains(taskName)) reloadProject();
+
+        const QString outputFileName = project->getTaskManagerWidget()->getOutputFileName();
+        if (!QFileInfo::exists(outputFileName)) outputWidget->writeMissingOutputFileException(outputFileName);
+
+        if (viewerProcess.isOpen()) viewerProcess.close();
+        if (!startChildProcess(viewerProcess, "kyvernviewer", {outputFileName}))
+            outputWidget->writeErrorMessageException("Error: Cannot start Kyvern Viewer process.");
+
+        raiseProcessWindow(viewerProcess.processId());
+        enableTaskManager();
+        readViewerOutput();
+    } catch (const std::logic_error& error) {
+        logDebug("void MainWindow::executeViewer() exception:\n" + QString::fromUtf8(error.what()));
+        enableTaskManager();
+    }
+}
+
+// The engine rewrites the project file for these tasks.
+const QStringList& MainWindow::reloadTaskNames()
+{
+    static const QStringList names = {"Unuse repeated instances", "Split instances", "Randomize parameters",
+                                      "Perform training"};
+    return names;
+}
+
+// Re-reads the project file into the same pages and keeps the tab in front.
+// A file that no longer reads closes the project, as a failed open does.
+void MainWindow::reloadProject()
+{
+    QTabWidget* tabs = ui->tabWidget;
+    const bool startPageShown = tabs->indexOf(startPageWidget) >= 0;
+    QWidget* current = tabs->currentWidget();
+    const int currentIndex = tabs->currentIndex();
+
+    try {
+        project->readKVP();
+    } catch (const std::logic_error&) {
+        deleteProject();
+        showNoProject();
+        throw;
+    }
+
+    if (startPageShown) setStartPage(true);
+    if (current && tabs->indexOf(current) >= 0)
+        tabs->setCurrentWidget(current);
+    else if (currentIndex >= 0 && currentIndex < tabs->count())
+        tabs->setCurrentIndex(currentIndex);
+}
+
+void MainWindow::enableTaskManager()
+{
     if (!project) return;
     if (TaskManagerWidget* taskManager = project->getTaskManagerWidget()) taskManager->setEnabled(true);
 }

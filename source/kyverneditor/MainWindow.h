@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QProcess>
+#include <QStringList>
 
 class Project;
 class StartPageWidget;
@@ -11,6 +12,8 @@ class OutputWidget;
 class QDir;
 class QDockWidget;
 class QTabWidget;
+class QToolBar;
+class QAction;
 
 namespace Ui {
 class MainWindow;
@@ -99,6 +102,14 @@ private:
     void deleteProject();
     void showNoProject();
     void rebaseDataFileName(const QDir& newLocation);
+
+    static void postControlKey(int key);
+    static void toggleToolBar(QToolBar* toolBar, QAction* action);
+    void showPage(QWidget* page);
+    QString helpPageCommand() const;
+    static const QStringList& reloadTaskNames();
+    void reloadProject();
+    void enableTaskManager();
 
     Ui::MainWindow* ui;
     StartPageWidget* startPageWidget = nullptr;

@@ -7,8 +7,18 @@
 #include <QWidget>
 
 class Project;
+class OutputWidget;
+class QTreeWidgetItem;
 
-// Placeholder: the members that the rest of the editor calls.
+namespace Ui {
+class TaskManagerWidget;
+}
+
+// The tree of components and their tasks. Choosing a task checks the pages,
+// asks for the task's parameters, writes the task document beside the project
+// file and has the main window start the engine. The widget stays disabled
+// from the start of a run until the run fails or the main window is done
+// with the engine, which keeps a second run from starting.
 class TaskManagerWidget : public QWidget
 {
     Q_OBJECT
@@ -19,17 +29,60 @@ public:
 
     void setProject(Project* project);
 
+    QString getTaskName() const;
+    void setTaskName(const QString& name);
+    QString getTasksFileName() const;
+    QString getOutputFileName() const;
+
     void setPatternRecognitionTasksHidden(const bool& hidden);
     void setFunctionRegressionTasksHidden(const bool& hidden);
     void hideBinaryClassificationTests();
-    QString getTasksFileName() const;
-    QString getOutputFileName() const;
-    QString getTaskName() const;
+
+    void showComponent(const QString& componentName);
+
     void runTask(const QString& componentName);
+
+    void checkTask(const QString& componentName);
     void checkDataSetTask();
+    void checkNeuralNetworkTask();
+    void checkPerformanceFunctionalTask();
+    void checkTrainingStrategyTask();
+    void checkTestingAnalysisTask();
+
+    void writeKVT(const QString& componentName);
+    QDomDocument toKVT(const QString& componentName);
+    QDomDocument dataSetTaskToXML();
+    QDomDocument neuralNetworkTaskToXML();
+    QDomDocument performanceFunctionalTaskToXML();
+    QDomDocument trainingStrategyTaskToXML();
+    QDomDocument testingAnalysisTaskToXML();
+
+    void checkInputDataFile(const QString& fileName);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public slots:
+    void selectAction(QTreeWidgetItem* item);
+    void showContextMenu(const QPoint& position);
 
 private:
+    enum class Differentiability { Jacobian, Training };
+
+    OutputWidget* getOutputWidget() const;
+    void setTasksHidden(const QStringList& tasks, bool hidden);
+
+    void checkNeuralNetworkComponent();
+    void checkPerformanceFunctionalComponent();
+    void checkTrainingStrategyComponent();
+    void checkActivationFunctions(Differentiability variant);
+
+    int askBinsNumber(const QString& title, const QString& label);
+    void writeRangeWarning(const QString& prefix, const QString& name, double value, double minimum,
+                           double maximum);
+
     Project* project = nullptr;
+    Ui::TaskManagerWidget* ui;
+    QString taskName;
 };
 
 #endif

@@ -1,0 +1,43 @@
+#ifndef DIRECTIONALINPUTDIALOG_H
+#define DIRECTIONALINPUTDIALOG_H
+
+#include <QDialog>
+#include <QStringList>
+#include <QVector>
+
+namespace Ui {
+class DirectionalInputDialog;
+}
+
+// Asks for the direction input, a reference point for the other inputs and
+// the number of points of "Plot directional output". The direction's own row
+// of the reference point table is greyed out and follows the chosen direction.
+class DirectionalInputDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit DirectionalInputDialog(QWidget* parent = nullptr);
+    ~DirectionalInputDialog() override;
+
+    void setInputsNames(const QStringList& names);
+    void arrangeReferencePointTable();
+
+    QString getDirection() const;
+    int getDirectionIndex() const;
+    double getPointsNumber() const;
+    bool checkReferencePointValues() const;
+    QVector<double> getReferencePoint() const;
+    QStringList getReferencePointNames() const;
+
+public slots:
+    void directionalInputInteraction(int directionIndex);
+
+private:
+    void buildReferencePointTable(int directionIndex);
+
+    Ui::DirectionalInputDialog* ui;
+    QStringList inputsNames;
+};
+
+#endif

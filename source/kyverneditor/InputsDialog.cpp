@@ -1,0 +1,46 @@
+#include "InputsDialog.h"
+#include "ui_InputsDialog.h"
+
+#include "TaskDialogCells.h"
+
+#include <QLineEdit>
+
+InputsDialog::InputsDialog(QWidget* parent)
+    : QDialog(parent), ui(new Ui::InputsDialog)
+{
+    ui->setupUi(this);
+    ui->scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ui->scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+InputsDialog::~InputsDialog()
+{
+    delete ui;
+}
+
+void InputsDialog::setInputsNames(const QStringList& names)
+{
+    arrangeValuesTable(ui->inputsTableWidget, names);
+}
+
+bool InputsDialog::checkInputsValues() const
+{
+    for (int row = 0; row < ui->inputsTableWidget->rowCount(); ++row) {
+        const QLineEdit* cell = getValueCell(ui->inputsTableWidget, row);
+        if (!cell || cell->text().isEmpty()) return false;
+    }
+    return true;
+}
+
+QVector<double> InputsDialog::getInputsValues() const
+{
+    QVector<double> values;
+    for (int row = 0; row < ui->inputsTableWidget->rowCount(); ++row)
+        values.append(readValueCell(ui->inputsTableWidget, row));
+    return values;
+}
+
+QTableWidget* InputsDialog::getInputsTableWidget() const
+{
+    return ui->inputsTableWidget;
+}

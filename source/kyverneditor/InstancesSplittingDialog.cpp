@@ -1,0 +1,58 @@
+#include "InstancesSplittingDialog.h"
+#include "ui_InstancesSplittingDialog.h"
+
+#include <QLocale>
+
+InstancesSplittingDialog::InstancesSplittingDialog(QWidget* parent)
+    : QDialog(parent), ui(new Ui::InstancesSplittingDialog)
+{
+    ui->setupUi(this);
+
+    const QList<QDoubleSpinBox*> spinBoxes = {ui->trainingDoubleSpinBox, ui->generalizationDoubleSpinBox,
+                                              ui->testingDoubleSpinBox};
+    // Ratios read and show with a point whatever the user's locale.
+    for (QDoubleSpinBox* spinBox : spinBoxes) spinBox->setLocale(QLocale::c());
+    for (QDoubleSpinBox* spinBox : spinBoxes) spinBox->setRange(0.0, 100.0);
+    for (QDoubleSpinBox* spinBox : spinBoxes) spinBox->setDecimals(2);
+    ui->trainingDoubleSpinBox->setValue(0.6);
+    ui->generalizationDoubleSpinBox->setValue(0.2);
+    ui->testingDoubleSpinBox->setValue(0.2);
+    for (QDoubleSpinBox* spinBox : spinBoxes) spinBox->setSingleStep(0.01);
+
+    ui->instancesSplittingComboBox->setMinimumWidth(200);
+    ui->instancesSplittingComboBox->setMaximumWidth(200);
+    ui->instancesSplittingComboBox->setMinimumHeight(20);
+    ui->instancesSplittingComboBox->setMaximumHeight(20);
+}
+
+InstancesSplittingDialog::~InstancesSplittingDialog()
+{
+    delete ui;
+}
+
+double InstancesSplittingDialog::getTrainingInstancesRatio() const
+{
+    return ui->trainingDoubleSpinBox->value();
+}
+
+double InstancesSplittingDialog::getGeneralizationInstancesRatio() const
+{
+    return ui->generalizationDoubleSpinBox->value();
+}
+
+double InstancesSplittingDialog::getTestingInstancesRatio() const
+{
+    return ui->testingDoubleSpinBox->value();
+}
+
+QString InstancesSplittingDialog::getInstancesSplittingCombo()
+{
+    return ui->instancesSplittingComboBox->currentText();
+}
+
+bool InstancesSplittingDialog::checkRatios() const
+{
+    if (getTrainingInstancesRatio() != 0.0) return true;
+    if (getGeneralizationInstancesRatio() != 0.0) return true;
+    return getTestingInstancesRatio() != 0.0;
+}

@@ -1,0 +1,27 @@
+#ifndef TASKDIALOGCELLS_H
+#define TASKDIALOGCELLS_H
+
+#include <QStringList>
+#include <QVector>
+
+class QLineEdit;
+class QTableWidget;
+
+// Cell editors shared by the task dialogs' value tables.
+
+// A frameless, read-only, left-aligned editor showing a name.
+QLineEdit* createNameCell(const QString& name);
+
+// A frameless, right-aligned, empty editor that takes one real number.
+QLineEdit* createValueCell();
+
+// Gives the table one row per name, a name cell and a value cell in each,
+// and the fixed height of that many rows.
+void arrangeValuesTable(QTableWidget* table, const QStringList& names);
+
+QLineEdit* getValueCell(const QTableWidget* table, int row);
+
+// Empty text and text that does not read as a number both give 0.
+double readValueCell(const QTableWidget* table, int row);
+
+#endif

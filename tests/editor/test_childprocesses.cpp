@@ -1,0 +1,499 @@
+#include "AssistantArguments.h"
+#include "DataSetWidget.h"
+#include "MainWindow.h"
+#include "OutputWidget.h"
+#include "Project.h"
+#include "ProcessWindow.h"
+#include "ProgramFolder.h"
+#include "StartPageWidget.h"
+#include "TaskManagerWidget.h"
+
+#include <QtTest>
+#include <QAction>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <memory>
+
+namespace {
+
+QStringList debugLines;
+QtMessageHandler previousHandler = nullptr;
+
+void collectDebugLine(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtDebugMsg) debugLines << message;
+    if (previousHandler && type != QtDebugMsg) previousHandler(type, context, message);
+}
+
+QList<qint64> raised;
+
+const QString binFolder = QStringLiteral(KYVERN_BIN_DIR);
+
+// The component element of the task document and the component's name.
+struct Task
+{
+    QString element;
+    QString component;
+    QString name;
+};
+
+const Task performTraining = {"TrainingStrategyTask", "Training strategy", "Perform training"};
+const Task reportDataSet = {"DataSetTask", "Data set", "Report data set"};
+const Task splitInstances = {"DataSetTask", "Data set", "Split instances"};
+
+}
+
+Q_DECLARE_METATYPE(Task)
+
+class TestChildProcesses : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> folder;
+    QStringList environment;
+
+    std::unique_ptr<MainWindow> windowWithProject(const QString& name = "work")
+    {
+        auto window = std::make_unique<MainWindow>();
+        window->setNewProject(name, folder->path(), "FunctionRegression");
+        window->getOutputWidget()->writeInformationMessage("Done!");
+        window->getOutputWidget()->cleanAllOutput();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return window;
+    }
+
+    static QStringList lineTexts(MainWindow& window)
+    {
+        QStringList texts;
+        for (QPushButton* button : window.getOutputWidget()->findChildren<QPushButton*>())
+            if (!button->text().isEmpty()) texts << button->text();
+        return texts;
+    }
+
+    static QString engineText(MainWindow& window)
+    {
+        return window.getOutputWidget()->findChild<QPlainTextEdit*>("enginePlainTextEdit")->toPlainText();
+    }
+
+    static bool logged(const QString& text)
+    {
+        for (const QString& line : debugLines)
+            if (line.contains(text)) return true;
+        return false;
+    }
+
+    void setEngineMode(const char* variable, const QByteArray& value = "1")
+    {
+        qputenv(variable, value);
+        environment << variable;
+    }
+
+    static void writeTasks(Project* project, const Task& task)
+    {
+        QFile file(project->getTaskManagerWidget()->getTasksFileName());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version='1.0'?>\n<KyvernDesignerTasks>\n <" + task.element.toUtf8() + ">"
+                   + task.name.toUtf8() + "</" + task.element.toUtf8() + ">\n</KyvernDesignerTasks>\n");
+    }
+
+    // What the task manager does for a run, up to the start of the engine.
+    static void startRun(MainWindow& window, const Task& task)
+    {
+        Project* project = window.getProject();
+        TaskManagerWidget* taskManager = project->getTaskManagerWidget();
+        taskManager->setTaskName(task.name);
+        writeTasks(project, task);
+        taskManager->setEnabled(false);
+        window.getOutputWidget()->writeRunningTaskMessage(task.component, task.name);
+        window.getOutputWidget()->showEngineOutput();
+        window.executeEngine();
+    }
+
+    static void waitForEnd(MainWindow& window)
+    {
+        QProcess* engine = window.getEngineProcess();
+        QTRY_VERIFY_WITH_TIMEOUT(engine->state() == QProcess::NotRunning, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.getProject() || window.getProject()->getTaskManagerWidget()->isEnabled(),
+                                 20000);
+    }
+
+    // The project in memory says "before", its file on disc "after": only a
+    // reload brings "after" in.
+    static void divergeFromTheFile(Project* project)
+    {
+        project->setDescription("after");
+        project->writeKVP();
+        project->setDescription("before");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Q_INIT_RESOURCE(editor);
+        QApplication::setQuitOnLastWindowClosed(false);
+        for (const char* program : {"kyvernengine", "kyvernviewer", "kyvernassistant"})
+            QVERIFY2(QFileInfo(binFolder + "/" + program).isExecutable(), program);
+        setProgramFolder(binFolder);
+        setProcessWindowRaiser([](qint64 pid) { raised << pid; });
+    }
+
+    void cleanupTestCase()
+    {
+        setProgramFolder(QString());
+        resetProcessWindowRaiser();
+    }
+
+    void init()
+    {
+        folder = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder->isValid());
+        debugLines.clear();
+        raised.clear();
+        previousHandler = qInstallMessageHandler(collectDebugLine);
+    }
+
+    void cleanup()
+    {
+        qInstallMessageHandler(previousHandler);
+        for (const QString& variable : environment) qunsetenv(qPrintable(variable));
+        environment.clear();
+        setProgramFolder(binFolder);
+    }
+
+    void assistantArguments()
+    {
+        QCOMPARE(getAssistantArguments(),
+                 QStringList({"-collectionFile", "kyvernassistant.qhc", "-enableRemoteControl"}));
+    }
+
+    void helpPageFollowsTheTab_data()
+    {
+        QTest::addColumn<bool>("withProject");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QByteArray>("command");
+        QTest::newRow("no project") << false << 0 << QByteArray("setSource ./index.html\n");
+        QTest::newRow("start page") << true << 0 << QByteArray("setSource ./index.html\n");
+        QTest::newRow("data set") << true << 1 << QByteArray("setSource ./dataset.html\n");
+        QTest::newRow("neural network") << true << 2 << QByteArray("setSource ./neuralnetwork.html\n");
+        QTest::newRow("performance functional") << true << 3 << QByteArray("setSource ./performancefunctional.html\n");
+        QTest::newRow("training strategy") << true << 4 << QByteArray("setSource ./trainingstrategy.html\n");
+    }
+
+    void helpPageFollowsTheTab()
+    {
+        QFETCH(bool, withProject);
+        QFETCH(int, tab);
+        QFETCH(QByteArray, command);
+        auto window = withProject ? windowWithProject() : std::make_unique<MainWindow>();
+        window->getTabWidget()->setCurrentIndex(tab);
+
+        window->findChild<QAction*>("actionKyvernAssistant")->trigger();
+        QProcess* assistant = window->getAssistantProcess();
+        QCOMPARE(assistant->state(), QProcess::Running);
+        QCOMPARE(assistant->program(), binFolder + "/kyvernassistant");
+        QCOMPARE(assistant->arguments(), getAssistantArguments());
+        QCOMPARE(raised, QList<qint64>({assistant->processId()}));
+
+        // The stand-in echoes each page command it understood.
+        QTRY_VERIFY_WITH_TIMEOUT(assistant->canReadLine(), 10000);
+        QCOMPARE(assistant->readLine(), command);
+    }
+
+    void helpProgramIsReused()
+    {
+        auto window = windowWithProject();
+        QProcess* assistant = window->getAssistantProcess();
+        window->getTabWidget()->setCurrentIndex(0);
+        window->on_actionKyvernAssistant_triggered();
+        const qint64 pid = assistant->processId();
+        window->getTabWidget()->setCurrentIndex(2);
+        window->on_actionKyvernAssistant_triggered();
+        QCOMPARE(assistant->processId(), pid);
+        QCOMPARE(raised, QList<qint64>({pid, pid}));
+
+        QByteArray echoed;
+        QTRY_VERIFY_WITH_TIMEOUT((echoed += assistant->readAllStandardOutput()).count('\n') == 2, 10000);
+        QCOMPARE(echoed, QByteArray("setSource ./index.html\nsetSource ./neuralnetwork.html\n"));
+    }
+
+    // Programs are taken from the program folder only, never from PATH.
+    void startFailures_data()
+    {
+        QTest::addColumn<int>("program");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("debug");
+        QTest::newRow("help program") << 0 << "Error: Cannot start Kyvern Assistant."
+                                      << "void MainWindow::on_actionKyvernAssistant_triggered() exception:\n";
+        QTest::newRow("viewer by button") << 1 << "Error: Cannot start Kyvern Viewer process."
+                                          << "void MainWindow::executeViewerByButton() exception:\n";
+        QTest::newRow("engine") << 2 << "Error: Cannot start Kyvern Engine process." << QString();
+    }
+
+    void startFailures()
+    {
+        QFETCH(int, program);
+        QFETCH(QString, line);
+        QFETCH(QString, debug);
+        auto window = windowWithProject();
+        QTemporaryDir empty;
+        setProgramFolder(empty.path());
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", binFolder.toUtf8() + ":" + path);
+
+        if (program == 0) {
+            window->on_actionKyvernAssistant_triggered();
+        } else if (program == 1) {
+            window->on_actionKyvernViewer_triggered();
+        } else {
+            writeTasks(window->getProject(), reportDataSet);
+            QVERIFY_EXCEPTION_THROWN(window->executeEngine(), std::logic_error);
+        }
+        qputenv("PATH", path);
+
+        QCOMPARE(lineTexts(*window), QStringList({line}));
+        if (!debug.isEmpty()) QVERIFY(logged(debug + line));
+        QVERIFY(raised.isEmpty());
+    }
+
+    void missingFilesStopTheEngineStart_data()
+    {
+        QTest::addColumn<bool>("projectFile");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("project file") << false << "Project";
+        QTest::newRow("task document") << true << "Tasks";
+    }
+
+    void missingFilesStopTheEngineStart()
+    {
+        QFETCH(bool, projectFile);
+        QFETCH(QString, kind);
+        auto window = windowWithProject();
+        Project* project = window->getProject();
+        if (projectFile) QVERIFY(QFile::exists(project->getProjectFileName()));
+        else QVERIFY(QFile::remove(project->getProjectFileName()));
+
+        QVERIFY_EXCEPTION_THROWN(window->executeEngine(), std::logic_error);
+        const QString path = projectFile ? project->getTaskManagerWidget()->getTasksFileName()
+                                         : project->getProjectFileName();
+        QCOMPARE(lineTexts(*window), QStringList({"Error: " + kind + " file " + path + " does not exist."}));
+        QVERIFY(!window->getEngineProcess()->isOpen());
+    }
+
+    // Name and folder go to the engine as two arguments, blanks and all.
+    void engineArguments()
+    {
+        QVERIFY(QDir(folder->path()).mkdir("my projects"));
+        auto window = std::make_unique<MainWindow>();
+        window->setNewProject("two words", folder->path() + "/my projects", "FunctionRegression");
+        startRun(*window, reportDataSet);
+        QProcess* engine = window->getEngineProcess();
+        QCOMPARE(engine->program(), binFolder + "/kyvernengine");
+        QCOMPARE(engine->arguments(), QStringList({"two words", QDir(folder->path()).absoluteFilePath("my projects")}));
+        waitForEnd(*window);
+        QVERIFY(lineTexts(*window).contains("Done!"));
+    }
+
+    void engineEnds_data()
+    {
+        QTest::addColumn<Task>("task");
+        QTest::addColumn<QByteArray>("mode");
+        QTest::addColumn<bool>("done");
+        QTest::addColumn<bool>("reloaded");
+        QTest::addColumn<bool>("viewer");
+        QTest::addColumn<QString>("debug");
+
+        QTest::newRow("training reloads") << performTraining << QByteArray() << true << true << true << QString();
+        QTest::newRow("report keeps the pages") << reportDataSet << QByteArray() << true << false << true << QString();
+        QTest::newRow("exit code 3 goes on")
+            << splitInstances << QByteArray("KYVERNENGINE_STANDIN_EXIT_CODE") << true << true << true
+            << "Error: void MainWindow::executeViewer() exception: \nKyvern Engine exited with code: 3";
+        QTest::newRow("no output document")
+            << reportDataSet << QByteArray("KYVERNENGINE_STANDIN_NO_OUTPUT") << true << false << false
+            << "void MainWindow::executeViewer() exception:\nError: Output file ";
+        QTest::newRow("crash") << performTraining << QByteArray("KYVERNENGINE_STANDIN_CRASH") << false << false
+                               << false << "Error: void MainWindow::executeViewer() \nKyvern Engine has crashed.";
+    }
+
+    void engineEnds()
+    {
+        QFETCH(Task, task);
+        QFETCH(QByteArray, mode);
+        QFETCH(bool, done);
+        QFETCH(bool, reloaded);
+        QFETCH(bool, viewer);
+        QFETCH(QString, debug);
+        if (!mode.isEmpty()) setEngineMode(mode, mode.endsWith("EXIT_CODE") ? "3" : "1");
+
+        auto window = windowWithProject();
+        Project* project = window->getProject();
+        divergeFromTheFile(project);
+        window->on_actionNeuralNetwork_triggered();
+        QWidget* shown = window->getTabWidget()->currentWidget();
+
+        startRun(*window, task);
+        waitForEnd(*window);
+
+        QVERIFY(engineText(*window).contains("Task: " + task.component + ": " + task.name));
+        const QString outputFileName = project->getTaskManagerWidget()->getOutputFileName();
+        QStringList lines = {"Running " + task.component + " task: " + task.name + "..."};
+        if (done) lines << "Done!";
+        if (done && !viewer) lines << "Error: Output file " + outputFileName + " does not exist.";
+        QCOMPARE(lineTexts(*window), lines);
+        QCOMPARE(project->getDescription(), QString(reloaded ? "after" : "before"));
+        QCOMPARE(window->getTabWidget()->currentWidget(), shown);
+        QCOMPARE(window->getTabWidget()->indexOf(window->getStartPageWidget()), 0);
+        QCOMPARE(window->getTabWidget()->count(), 5);
+        QCOMPARE(window->getTabWidget()->widget(1), static_cast<QWidget*>(project->getDataSetWidget()));
+        QVERIFY(project->getTaskManagerWidget()->isEnabled());
+        QVERIFY(!window->getEngineProcess()->isOpen());
+        if (!debug.isEmpty()) QVERIFY2(logged(debug), qPrintable(debugLines.join('|')));
+
+        QProcess* viewerProcess = window->getViewerProcess();
+        QCOMPARE(viewerProcess->state() == QProcess::Running, viewer);
+        if (viewer) {
+            QCOMPARE(viewerProcess->program(), binFolder + "/kyvernviewer");
+            QCOMPARE(viewerProcess->arguments(), QStringList({outputFileName}));
+            QCOMPARE(raised, QList<qint64>({viewerProcess->processId()}));
+        } else {
+            QVERIFY(raised.isEmpty());
+        }
+    }
+
+    void viewerThatCannotStartAfterARun()
+    {
+        QTemporaryDir engineOnly;
+        QVERIFY(QFile::link(binFolder + "/kyvernengine", engineOnly.filePath("kyvernengine")));
+        setProgramFolder(engineOnly.path());
+        auto window = windowWithProject();
+        startRun(*window, reportDataSet);
+        waitForEnd(*window);
+        QCOMPARE(lineTexts(*window), QStringList({"Running Data set task: Report data set...", "Done!",
+                                                  "Error: Cannot start Kyvern Viewer process."}));
+        QVERIFY(logged("void MainWindow::executeViewer() exception:\nError: Cannot start Kyvern Viewer process."));
+        QVERIFY(window->getProject()->getTaskManagerWidget()->isEnabled());
+        QVERIFY(raised.isEmpty());
+    }
+
+    void stopDuringARun()
+    {
+        setEngineMode("KYVERNENGINE_STANDIN_DELAY_MS", "20000");
+        auto window = windowWithProject();
+        startRun(*window, performTraining);
+        QTRY_VERIFY_WITH_TIMEOUT(engineText(*window).contains("Task: "), 10000);
+
+        QTest::mouseClick(window->getOutputWidget()->findChild<QPushButton*>("stopPushButton"), Qt::LeftButton);
+        waitForEnd(*window);
+        QTest::qWait(50);
+        QCOMPARE(lineTexts(*window), QStringList({"Running Training strategy task: Perform training...",
+                                                  "The engine process has been closed by the user."}));
+        QVERIFY(window->getProject()->getTaskManagerWidget()->isEnabled());
+        QCOMPARE(window->getViewerProcess()->state(), QProcess::NotRunning);
+        QVERIFY(logged("Kyvern Engine has crashed."));
+    }
+
+    void nextRunReplacesTheViewer()
+    {
+        auto window = windowWithProject();
+        startRun(*window, reportDataSet);
+        waitForEnd(*window);
+        QProcess* viewer = window->getViewerProcess();
+        QCOMPARE(viewer->state(), QProcess::Running);
+        const qint64 first = viewer->processId();
+
+        startRun(*window, reportDataSet);
+        waitForEnd(*window);
+        QCOMPARE(viewer->state(), QProcess::Running);
+        QVERIFY(viewer->processId() != first);
+        QCOMPARE(raised, QList<qint64>({first, viewer->processId()}));
+        QVERIFY(!QFileInfo::exists("/proc/" + QString::number(first)));
+    }
+
+    // A project file that no longer reads closes the project as a failed open does.
+    void failedReloadClosesTheProject()
+    {
+        setEngineMode("KYVERNENGINE_STANDIN_DELAY_MS", "500");
+        auto window = windowWithProject();
+        const QString fileName = window->getProject()->getProjectFileName();
+        startRun(*window, performTraining);
+        QTRY_VERIFY_WITH_TIMEOUT(engineText(*window).contains("Task: "), 10000);
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("not a project");
+        file.close();
+
+        QTRY_VERIFY_WITH_TIMEOUT(!window->getProject(), 20000);
+        QCOMPARE(lineTexts(*window).mid(1), QStringList({"Done!", "Error: " + fileName
+                                                                      + " is not a valid project file. Load process aborted."}));
+        QVERIFY(logged("void MainWindow::executeViewer() exception:\n"));
+        QCOMPARE(window->getViewerProcess()->state(), QProcess::NotRunning);
+        QCOMPARE(window->windowTitle(), QString("Kyvern Designer - Editor"));
+    }
+
+    void viewerButton_data()
+    {
+        QTest::addColumn<bool>("withProject");
+        QTest::addColumn<bool>("outputDocument");
+        QTest::newRow("no project") << false << false;
+        QTest::newRow("no output document") << true << false;
+        QTest::newRow("output document") << true << true;
+    }
+
+    void viewerButton()
+    {
+        QFETCH(bool, withProject);
+        QFETCH(bool, outputDocument);
+        auto window = withProject ? windowWithProject() : std::make_unique<MainWindow>();
+        QString outputFileName;
+        if (withProject) {
+            outputFileName = window->getProject()->getTaskManagerWidget()->getOutputFileName();
+            window->getProject()->getTaskManagerWidget()->setEnabled(false);
+        }
+        if (outputDocument) {
+            QFile file(outputFileName);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("<?xml version='1.0'?>\n<KyvernDesignerOutput/>\n");
+        }
+        QProcess* viewer = window->getViewerProcess();
+        window->findChild<QAction*>("actionKyvernViewer")->trigger();
+        QCOMPARE(viewer->state(), QProcess::Running);
+        const qint64 first = viewer->processId();
+        QCOMPARE(viewer->program(), binFolder + "/kyvernviewer");
+        QCOMPARE(viewer->arguments(), outputDocument ? QStringList({outputFileName}) : QStringList());
+
+        // A second press ends the first viewer; neither is raised and the
+        // task manager is left alone.
+        window->on_actionKyvernViewer_triggered();
+        QCOMPARE(viewer->state(), QProcess::Running);
+        QVERIFY(viewer->processId() != first);
+        QVERIFY(raised.isEmpty());
+        if (withProject) QVERIFY(!window->getProject()->getTaskManagerWidget()->isEnabled());
+        QVERIFY(lineTexts(*window).isEmpty());
+    }
+
+    void exitEndsAllThree()
+    {
+        setEngineMode("KYVERNENGINE_STANDIN_DELAY_MS", "20000");
+        auto window = windowWithProject();
+        window->show();
+        window->on_actionKyvernAssistant_triggered();
+        window->on_actionKyvernViewer_triggered();
+        startRun(*window, performTraining);
+        QList<QProcess*> processes = {window->getEngineProcess(), window->getViewerProcess(),
+                                      window->getAssistantProcess()};
+        for (QProcess* process : processes) QCOMPARE(process->state(), QProcess::Running);
+
+        window->on_actionExit_triggered();
+        QVERIFY(!window->isVisible());
+        for (QProcess* process : processes) {
+            QCOMPARE(process->state(), QProcess::NotRunning);
+            QVERIFY(!process->isOpen());
+        }
+        QVERIFY(!lineTexts(*window).contains("Done!"));
+        QVERIFY(logged("Kyvern Engine has crashed."));
+    }
+};
+
+QTEST_MAIN(TestChildProcesses)
+#include "test_childprocesses.moc"

@@ -1,0 +1,168 @@
+#include "DirectionalInputDialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QtTest>
+
+namespace {
+
+const QString greyRow = "background-color: rgb(205, 205, 205);";
+
+QTableWidget* table(DirectionalInputDialog& dialog)
+{
+    return dialog.findChild<QTableWidget*>("referencePointTableWidget");
+}
+
+QLineEdit* cell(DirectionalInputDialog& dialog, int row, int column)
+{
+    return qobject_cast<QLineEdit*>(table(dialog)->cellWidget(row, column));
+}
+
+void type(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    QTest::keyClicks(edit, text);
+}
+
+void arrange(DirectionalInputDialog& dialog, const QStringList& names)
+{
+    dialog.setInputsNames(names);
+    dialog.arrangeReferencePointTable();
+    dialog.show();
+}
+
+} // namespace
+
+class TestDirectionalInputDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        Q_INIT_RESOURCE(editor);
+    }
+
+    void window()
+    {
+        DirectionalInputDialog dialog;
+        QCOMPARE(dialog.objectName(), QString("DirectionalInputDialog"));
+        QCOMPARE(dialog.windowTitle(), QString("Directional input"));
+        QCOMPARE(dialog.minimumSize(), QSize(550, 300));
+        QCOMPARE(dialog.maximumSize(), QSize(550, 300));
+        QVERIFY(dialog.findChild<QDialogButtonBox*>("buttonBox"));
+        QCOMPARE(table(dialog)->horizontalHeaderItem(0)->text(), QString("Input name"));
+        QCOMPARE(table(dialog)->horizontalHeaderItem(1)->text(), QString("Value"));
+        QCOMPARE(dialog.findChild<QComboBox*>("directionComboBox")->count(), 0);
+        auto* points = dialog.findChild<QSpinBox*>("pointsNumberSpinBox");
+        QCOMPARE(points->minimum(), 2);
+        QCOMPARE(points->maximum(), 1000);
+        QCOMPARE(dialog.getPointsNumber(), 51.0);
+    }
+
+    void firstInputIsTheDirection()
+    {
+        DirectionalInputDialog dialog;
+        arrange(dialog, {"a", "b", "c"});
+        QCOMPARE(dialog.getDirection(), QString("a"));
+        QCOMPARE(dialog.getDirectionIndex(), 0);
+        QCOMPARE(table(dialog)->rowCount(), 3);
+        QCOMPARE(table(dialog)->maximumHeight(), 84);
+        QCOMPARE(table(dialog)->horizontalHeader()->sectionResizeMode(0), QHeaderView::Stretch);
+        QCOMPARE(dialog.getReferencePointNames(), QStringList({"a", "b", "c"}));
+        QCOMPARE(cell(dialog, 0, 0)->styleSheet(), greyRow);
+        QCOMPARE(cell(dialog, 0, 1)->styleSheet(), greyRow);
+        QVERIFY(cell(dialog, 0, 1)->isReadOnly());
+        for (int row = 1; row < 3; ++row) {
+            QVERIFY(cell(dialog, row, 0)->isReadOnly());
+            QVERIFY(!cell(dialog, row, 1)->isReadOnly());
+            QVERIFY(cell(dialog, row, 1)->styleSheet().isEmpty());
+        }
+    }
+
+    void changingTheDirectionMovesTheGreyRowAndClearsValues()
+    {
+        DirectionalInputDialog dialog;
+        arrange(dialog, {"a", "b", "c"});
+        type(cell(dialog, 1, 1), "4");
+        type(cell(dialog, 2, 1), "5");
+
+        auto* combo = dialog.findChild<QComboBox*>("directionComboBox");
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Down);
+        QCOMPARE(dialog.getDirectionIndex(), 1);
+
+        QCOMPARE(cell(dialog, 1, 1)->styleSheet(), greyRow);
+        QVERIFY(cell(dialog, 1, 1)->isReadOnly());
+        QVERIFY(!cell(dialog, 0, 1)->isReadOnly());
+        QVERIFY(cell(dialog, 0, 1)->styleSheet().isEmpty());
+        for (int row = 0; row < 3; ++row) QVERIFY(cell(dialog, row, 1)->text().isEmpty());
+
+        type(cell(dialog, 0, 1), "1.5");
+        QVERIFY(!dialog.checkReferencePointValues());
+        type(cell(dialog, 2, 1), "-");
+        QVERIFY(dialog.checkReferencePointValues());
+        QCOMPARE(dialog.getReferencePoint(), QVector<double>({1.5, 0, 0}));
+        type(cell(dialog, 2, 1), "3");
+        QCOMPARE(dialog.getReferencePoint(), QVector<double>({1.5, 0, -3}));
+    }
+
+    void directionValueIsNeverRead()
+    {
+        DirectionalInputDialog dialog;
+        arrange(dialog, {"a", "b"});
+        QVERIFY(!dialog.checkReferencePointValues());
+        type(cell(dialog, 1, 1), "7");
+        QVERIFY(dialog.checkReferencePointValues());
+        QCOMPARE(dialog.getReferencePoint(), QVector<double>({0, 7}));
+    }
+
+    void singleInput()
+    {
+        DirectionalInputDialog dialog;
+        arrange(dialog, {"x"});
+        QVERIFY(dialog.checkReferencePointValues());
+        QCOMPARE(dialog.getReferencePoint(), QVector<double>{0});
+    }
+
+    void noInputs()
+    {
+        DirectionalInputDialog dialog;
+        arrange(dialog, {});
+        QCOMPARE(dialog.getDirectionIndex(), -1);
+        QCOMPARE(table(dialog)->rowCount(), 0);
+        QCOMPARE(table(dialog)->maximumHeight(), 24);
+        QVERIFY(dialog.checkReferencePointValues());
+        QVERIFY(dialog.getReferencePoint().isEmpty());
+    }
+
+    void pointsNumberStaysInRange_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("points");
+        QTest::newRow("lowest") << "2" << 2.0;
+        QTest::newRow("highest") << "1000" << 1000.0;
+        QTest::newRow("above") << "1001" << 100.0;
+        QTest::newRow("below") << "1" << 51.0;
+    }
+    void pointsNumberStaysInRange()
+    {
+        QFETCH(QString, typed);
+        QFETCH(double, points);
+        DirectionalInputDialog dialog;
+        arrange(dialog, {"a"});
+        auto* spinBox = dialog.findChild<QSpinBox*>("pointsNumberSpinBox");
+        spinBox->setFocus();
+        spinBox->selectAll();
+        QTest::keyClicks(spinBox, typed);
+        QTest::keyClick(spinBox, Qt::Key_Enter);
+        QCOMPARE(dialog.getPointsNumber(), points);
+    }
+};
+
+QTEST_MAIN(TestDirectionalInputDialog)
+#include "test_directionalinputdialog.moc"

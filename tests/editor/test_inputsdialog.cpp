@@ -1,0 +1,140 @@
+#include "InputsDialog.h"
+
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QtTest>
+
+namespace {
+
+QLineEdit* cell(InputsDialog& dialog, int row, int column)
+{
+    return qobject_cast<QLineEdit*>(dialog.getInputsTableWidget()->cellWidget(row, column));
+}
+
+void type(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    QTest::keyClicks(edit, text);
+}
+
+} // namespace
+
+class TestInputsDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        Q_INIT_RESOURCE(editor);
+    }
+
+    void cleanup()
+    {
+        QLocale::setDefault(QLocale::c());
+    }
+
+    void window()
+    {
+        InputsDialog dialog;
+        QCOMPARE(dialog.objectName(), QString("InputsDialog"));
+        QCOMPARE(dialog.windowTitle(), QString("Inputs"));
+        QCOMPARE(dialog.minimumSize(), QSize(550, 300));
+        QCOMPARE(dialog.maximumSize(), QSize(550, 300));
+        QVERIFY(dialog.findChild<QDialogButtonBox*>("inputsButtonBox"));
+        QTableWidget* table = dialog.findChild<QTableWidget*>("inputsTableWidget");
+        QVERIFY(table);
+        QCOMPARE(table->columnCount(), 2);
+        QCOMPARE(table->horizontalHeaderItem(0)->text(), QString("Name"));
+        QCOMPARE(table->horizontalHeaderItem(1)->text(), QString("Value"));
+        QCOMPARE(table->rowCount(), 0);
+    }
+
+    void tableFollowsTheNames()
+    {
+        InputsDialog dialog;
+        dialog.setInputsNames({"sepal length", "sepal width", "petal length"});
+        QTableWidget* table = dialog.getInputsTableWidget();
+        QCOMPARE(table->rowCount(), 3);
+        QCOMPARE(table->height(), 84);
+        QCOMPARE(table->minimumHeight(), 84);
+        QCOMPARE(table->maximumHeight(), 84);
+        QCOMPARE(table->horizontalHeader()->sectionResizeMode(0), QHeaderView::Stretch);
+        QCOMPARE(table->horizontalHeader()->sectionResizeMode(1), QHeaderView::Interactive);
+        QCOMPARE(cell(dialog, 0, 0)->text(), QString("sepal length"));
+        QCOMPARE(cell(dialog, 2, 0)->text(), QString("petal length"));
+        for (int row = 0; row < 3; ++row) {
+            QVERIFY(cell(dialog, row, 0)->isReadOnly());
+            QVERIFY(!cell(dialog, row, 1)->isReadOnly());
+            QVERIFY(cell(dialog, row, 1)->text().isEmpty());
+            QCOMPARE(cell(dialog, row, 1)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        }
+        QVERIFY(!dialog.checkInputsValues());
+    }
+
+    void noNames()
+    {
+        InputsDialog dialog;
+        dialog.setInputsNames({});
+        QCOMPARE(dialog.getInputsTableWidget()->rowCount(), 0);
+        QCOMPARE(dialog.getInputsTableWidget()->maximumHeight(), 24);
+        QVERIFY(dialog.checkInputsValues());
+        QVERIFY(dialog.getInputsValues().isEmpty());
+    }
+
+    void typedValues_data()
+    {
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<bool>("filled");
+        QTest::addColumn<QVector<double>>("values");
+        QTest::newRow("plain") << QStringList{"0.5", "2", "-1.25"} << true << QVector<double>{0.5, 2, -1.25};
+        QTest::newRow("exponent") << QStringList{"2.5e-3", "1", "1"} << true << QVector<double>{0.0025, 1, 1};
+        QTest::newRow("last empty") << QStringList{"1", "2", ""} << false << QVector<double>{1, 2, 0};
+        QTest::newRow("first empty") << QStringList{"", "2", "3"} << false << QVector<double>{0, 2, 3};
+        QTest::newRow("lone minus") << QStringList{"-", "2", "3"} << true << QVector<double>{0, 2, 3};
+        QTest::newRow("letters kept out") << QStringList{"abc", "2", "3"} << false << QVector<double>{0, 2, 3};
+    }
+    void typedValues()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(bool, filled);
+        QFETCH(QVector<double>, values);
+        InputsDialog dialog;
+        dialog.setInputsNames({"x", "y", "z"});
+        dialog.show();
+        for (int row = 0; row < typed.size(); ++row) type(cell(dialog, row, 1), typed.at(row));
+        QCOMPARE(dialog.checkInputsValues(), filled);
+        QCOMPARE(dialog.getInputsValues(), values);
+    }
+
+    void valuesUseAPointInEveryLocale()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        InputsDialog dialog;
+        dialog.setInputsNames({"x"});
+        dialog.show();
+        type(cell(dialog, 0, 1), "1.5");
+        QCOMPARE(cell(dialog, 0, 1)->text(), QString("1.5"));
+        QCOMPARE(dialog.getInputsValues(), QVector<double>{1.5});
+
+        // A decimal comma would be read back as 0, so it cannot be typed.
+        dialog.setInputsNames({"y"});
+        type(cell(dialog, 0, 1), "1,5");
+        QCOMPARE(cell(dialog, 0, 1)->text(), QString("15"));
+        QCOMPARE(dialog.getInputsValues(), QVector<double>{15});
+    }
+
+    void namesCannotBeEdited()
+    {
+        InputsDialog dialog;
+        dialog.setInputsNames({"x"});
+        dialog.show();
+        type(cell(dialog, 0, 0), "zz");
+        QCOMPARE(cell(dialog, 0, 0)->text(), QString("x"));
+    }
+};
+
+QTEST_MAIN(TestInputsDialog)
+#include "test_inputsdialog.moc"

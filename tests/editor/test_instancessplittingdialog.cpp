@@ -1,0 +1,157 @@
+#include "InstancesSplittingDialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+class TestInstancesSplittingDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        Q_INIT_RESOURCE(editor);
+    }
+
+    void cleanup()
+    {
+        QLocale::setDefault(QLocale::c());
+    }
+
+    void opensWithDefaults()
+    {
+        InstancesSplittingDialog dialog;
+        QCOMPARE(dialog.objectName(), QString("InstancesSplittingDialog"));
+        QCOMPARE(dialog.windowTitle(), QString("Instances splitting"));
+        QCOMPARE(dialog.minimumSize(), QSize(550, 300));
+        QCOMPARE(dialog.maximumSize(), QSize(550, 300));
+        QVERIFY(!dialog.windowIcon().isNull());
+
+        auto* combo = dialog.findChild<QComboBox*>("instancesSplittingComboBox");
+        QVERIFY(combo);
+        QCOMPARE(combo->count(), 2);
+        QCOMPARE(combo->itemText(0), QString("Sequential"));
+        QCOMPARE(combo->itemText(1), QString("Random"));
+        QCOMPARE(combo->currentText(), QString("Random"));
+        QCOMPARE(combo->minimumSize(), QSize(200, 20));
+        QCOMPARE(combo->maximumSize(), QSize(200, 20));
+
+        QCOMPARE(dialog.findChild<QLabel*>("testingLabel")->text(), QString("Testing instaces ratio:"));
+        QCOMPARE(dialog.findChild<QLabel*>("generalizationLabel")->text(),
+                 QString("Generalization instances ratio:"));
+
+        const QStringList names = {"trainingDoubleSpinBox", "generalizationDoubleSpinBox", "testingDoubleSpinBox"};
+        const QStringList texts = {"0.60", "0.20", "0.20"};
+        for (int i = 0; i < names.size(); ++i) {
+            auto* spinBox = dialog.findChild<QDoubleSpinBox*>(names.at(i));
+            QVERIFY2(spinBox, qPrintable(names.at(i)));
+            QCOMPARE(spinBox->minimum(), 0.0);
+            QCOMPARE(spinBox->maximum(), 100.0);
+            QCOMPARE(spinBox->decimals(), 2);
+            QCOMPARE(spinBox->singleStep(), 0.01);
+            QCOMPARE(spinBox->text(), texts.at(i));
+        }
+    }
+
+    void okAtOnceGivesTheDefaults()
+    {
+        InstancesSplittingDialog dialog;
+        QTimer::singleShot(0, &dialog, [&dialog] {
+            auto* box = dialog.findChild<QDialogButtonBox*>("instancesSplittingButtonBox");
+            QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+        QCOMPARE(dialog.getInstancesSplittingCombo(), QString("Random"));
+        QCOMPARE(dialog.getTrainingInstancesRatio(), 0.6);
+        QCOMPARE(dialog.getGeneralizationInstancesRatio(), 0.2);
+        QCOMPARE(dialog.getTestingInstancesRatio(), 0.2);
+    }
+
+    void cancelRejects()
+    {
+        InstancesSplittingDialog dialog;
+        QTimer::singleShot(0, &dialog, [&dialog] {
+            dialog.findChild<QDoubleSpinBox*>("trainingDoubleSpinBox")->setValue(0.9);
+            auto* box = dialog.findChild<QDialogButtonBox*>("instancesSplittingButtonBox");
+            QTest::mouseClick(box->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+        });
+        QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+    }
+
+    void checkRatios_data()
+    {
+        QTest::addColumn<double>("training");
+        QTest::addColumn<double>("generalization");
+        QTest::addColumn<double>("testing");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("all zero") << 0.0 << 0.0 << 0.0 << false;
+        QTest::newRow("only testing") << 0.0 << 0.0 << 0.01 << true;
+        QTest::newRow("only generalization") << 0.0 << 0.3 << 0.0 << true;
+        QTest::newRow("only training") << 100.0 << 0.0 << 0.0 << true;
+        QTest::newRow("sum above one") << 0.5 << 0.5 << 0.5 << true;
+    }
+    void checkRatios()
+    {
+        QFETCH(double, training);
+        QFETCH(double, generalization);
+        QFETCH(double, testing);
+        QFETCH(bool, valid);
+        InstancesSplittingDialog dialog;
+        dialog.findChild<QDoubleSpinBox*>("trainingDoubleSpinBox")->setValue(training);
+        dialog.findChild<QDoubleSpinBox*>("generalizationDoubleSpinBox")->setValue(generalization);
+        dialog.findChild<QDoubleSpinBox*>("testingDoubleSpinBox")->setValue(testing);
+        QCOMPARE(dialog.checkRatios(), valid);
+        // Ratios are taken as they are, never normalised.
+        QCOMPARE(dialog.getTrainingInstancesRatio(), training);
+        QCOMPARE(dialog.getGeneralizationInstancesRatio(), generalization);
+        QCOMPARE(dialog.getTestingInstancesRatio(), testing);
+    }
+
+    void keysChangeRatiosByOneHundredth()
+    {
+        InstancesSplittingDialog dialog;
+        dialog.show();
+        auto* training = dialog.findChild<QDoubleSpinBox*>("trainingDoubleSpinBox");
+        training->setFocus();
+        QTest::keyClick(training, Qt::Key_Up);
+        QCOMPARE(dialog.getTrainingInstancesRatio(), 0.61);
+
+        // A third decimal cannot be typed.
+        training->selectAll();
+        QTest::keyClicks(training, "0.555");
+        training->interpretText();
+        QCOMPARE(dialog.getTrainingInstancesRatio(), 0.55);
+    }
+
+    void ratiosUseAPointInEveryLocale()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        InstancesSplittingDialog dialog;
+        auto* testing = dialog.findChild<QDoubleSpinBox*>("testingDoubleSpinBox");
+        QCOMPARE(testing->text(), QString("0.20"));
+        dialog.show();
+        testing->setFocus();
+        testing->selectAll();
+        QTest::keyClicks(testing, "0.35");
+        testing->interpretText();
+        QCOMPARE(dialog.getTestingInstancesRatio(), 0.35);
+    }
+
+    void sequentialChosenByKeyboard()
+    {
+        InstancesSplittingDialog dialog;
+        dialog.show();
+        auto* combo = dialog.findChild<QComboBox*>("instancesSplittingComboBox");
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Up);
+        QCOMPARE(dialog.getInstancesSplittingCombo(), QString("Sequential"));
+    }
+};
+
+QTEST_MAIN(TestInstancesSplittingDialog)
+#include "test_instancessplittingdialog.moc"

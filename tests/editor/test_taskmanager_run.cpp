@@ -1,0 +1,237 @@
+#include "TaskManagerRunSupport.h"
+
+#include "ProgramFolder.h"
+
+#include <QInputDialog>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace {
+
+QTreeWidgetItem* taskItem(ProjectFixture& fixture, const QString& task)
+{
+    auto* tree = fixture.taskManager()->findChild<QTreeWidget*>("taksManagerWidget");
+    return tree->findItems(task, Qt::MatchExactly | Qt::MatchRecursive).value(0);
+}
+
+// Chooses the task as a double click on its item does.
+void choose(ProjectFixture& fixture, const QString& task)
+{
+    fixture.taskManager()->selectAction(taskItem(fixture, task));
+}
+
+QWidget* currentOutputTab(ProjectFixture& fixture)
+{
+    return fixture.output()->findChild<QTabWidget*>("outputTabWidget")->currentWidget();
+}
+
+bool stopEnabled(ProjectFixture& fixture)
+{
+    return fixture.output()->findChild<QPushButton*>("stopPushButton")->isEnabled();
+}
+
+} // namespace
+
+class TestTaskManagerRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        Q_INIT_RESOURCE(editor);
+        qInstallMessageHandler(recordDebugLine);
+        // The engine stand-in lives in the programs' folder, not beside the tests.
+        setProgramFolder(KYVERN_BIN_DIR);
+    }
+
+    void init()
+    {
+        debugLines().clear();
+    }
+
+    void startedRunLeavesTheManagerDisabled()
+    {
+        ProjectFixture fixture(Project::FunctionRegression);
+        QVERIFY(loadData(fixture));
+        const int linesBefore = fixture.lines().size();
+        choose(fixture, "Report data set");
+
+        QCOMPARE(fixture.lines().mid(linesBefore), QStringList{"Running Data set task: Report data set..."});
+        QCOMPARE(readFile(fixture.taskManager()->getTasksFileName()), readFixture("report_data_set.kvt"));
+        QVERIFY(!fixture.taskManager()->isEnabled());
+        QCOMPARE(fixture.taskManager()->getTaskName(), QString("Report data set"));
+        QCOMPARE(currentOutputTab(fixture)->objectName(), QString("engineOutput"));
+        QVERIFY(stopEnabled(fixture));
+        QVERIFY(debugLines().filter("runTask").isEmpty());
+    }
+
+    void runEndsOnTheEngineStandIn()
+    {
+        ProjectFixture fixture(Project::FunctionRegression);
+        QVERIFY(loadData(fixture));
+        choose(fixture, "Report data set");
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.lines().contains("Done!"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.taskManager()->isEnabled(), 20000);
+        QVERIFY(QFile::exists(fixture.taskManager()->getOutputFileName()));
+    }
+
+    void returnStartsTheCurrentTask()
+    {
+        ProjectFixture fixture(Project::FunctionRegression);
+        QVERIFY(loadData(fixture));
+        fixture.window.show();
+        auto* tree = fixture.taskManager()->findChild<QTreeWidget*>("taksManagerWidget");
+        tree->expandAll();
+        tree->setCurrentItem(taskItem(fixture, "Calculate data statistics"));
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key_Return);
+
+        QCOMPARE(fixture.taskManager()->getTaskName(), QString("Calculate data statistics"));
+        QCOMPARE(fixture.lines().last(), QString("Running Data set task: Calculate data statistics..."));
+        QVERIFY(!fixture.taskManager()->isEnabled());
+    }
+
+    void failingCheckEndsTheRun()
+    {
+        ProjectFixture fixture(Project::FunctionRegression);
+        fixture.output()->showEngineOutput();
+        choose(fixture, "Calculate data statistics");
+
+        const QString error = "Calculate data statistics error: Data file has not been selected.";
+        QCOMPARE(fixture.lines(), QStringList{error});
+        QVERIFY(fixture.taskManager()->isEnabled());
+        QVERIFY(!QFile::exists(fixture.taskManager()->getTasksFileName()));
+        QCOMPARE(currentOutputTab(fixture)->objectName(), QString("editorOutput"));
+        QVERIFY(!stopEnabled(fixture));
+        QCOMPARE(debugLines().filter("runTask"), QStringList{"void TaskManagerWidget::runTask() exception: \n" + error});
+    }
+
+    void cancelledDialogEndsTheRunSilently()
+    {
+        ProjectFixture fixture(Project::FunctionRegression);
+        QVERIFY(loadData(fixture));
+        fixture.taskManager()->setTaskName("Report data set");
+        fixture.taskManager()->writeKVT("Data set");
+        const QStringList linesBefore = fixture.lines();
+        debugLines().clear();
+
+        answerModal([](QWidget* dialog) {
+            if (auto* input = qobject_cast<QInputDialog*>(dialog)) input->reject();
+        });
+        choose(fixture, "Calculate data histograms");
+
+        QCOMPARE(fixture.lines(), linesBefore);
+        QVERIFY(fixture.taskManager()->isEnabled());
+        QCOMPARE(readFile(fixture.taskManager()->getTasksFileName()), readFixture("report_data_set.kvt"));
+        QCOMPARE(debugLines().filter("runTask"), QStringList{"void TaskManagerWidget::runTask() exception: \n"});
+    }
+
+    void unsavedProjectIsWrittenFirst()
+    {
+        ProjectFixture fixture(Project::FunctionRegression);
+        const QString projectFile = fixture.project->getProjectFileName();
+        QVERIFY(QFile::remove(projectFile));
+        fixture.project->setSaved(false);
+
+        // Written even though the checks then fail.
+        choose(fixture, "Report data set");
+        QVERIFY(QFile::exists(projectFile));
+        QVERIFY(fixture.project->getSaved());
+        QCOMPARE(fixture.lines(), QStringList{"Report data set error: Data file has not been selected."});
+    }
+
+    void savedProjectIsNotWrittenAgain()
+    {
+        ProjectFixture fixture(Project::FunctionRegression);
+        const QString projectFile = fixture.project->getProjectFileName();
+        QVERIFY(fixture.project->getSaved());
+        QVERIFY(QFile::remove(projectFile));
+        choose(fixture, "Report data set");
+        QVERIFY(!QFile::exists(projectFile));
+    }
+
+    void unwritableProjectFileLetsTheRunGoOn()
+    {
+        ProjectFixture fixture(Project::FunctionRegression);
+        QVERIFY(loadData(fixture));
+        QVERIFY(!fixture.project->getSaved());
+        // A folder in the project file's place cannot be written.
+        const QString projectFile = fixture.project->getProjectFileName();
+        QVERIFY(QFile::remove(projectFile));
+        QVERIFY(QDir().mkpath(projectFile));
+        const int linesBefore = fixture.lines().size();
+
+        choose(fixture, "Report data set");
+        QCOMPARE(fixture.lines().mid(linesBefore),
+                 QStringList({"Error: Cannot write project file " + projectFile + " to disc.",
+                              "Running Data set task: Report data set..."}));
+        QVERIFY(QFile::exists(fixture.taskManager()->getTasksFileName()));
+    }
+
+    void unknownComponentEndsTheRunSilently()
+    {
+        ProjectFixture fixture(Project::FunctionRegression);
+        fixture.taskManager()->setTaskName("Report data set");
+        fixture.taskManager()->runTask("Data Set");
+        QVERIFY(fixture.lines().isEmpty());
+        QVERIFY(fixture.taskManager()->isEnabled());
+        QCOMPARE(debugLines().filter("runTask"),
+                 QStringList{"void TaskManagerWidget::runTask() exception: \n"
+                             "Error: void TaskManagerWidget::checkTask(const QString&, const QString&)\n"
+                             "Unknown component name: Data Set"});
+    }
+
+    void secondTargetHidesBinaryClassificationTests()
+    {
+        ProjectFixture fixture(Project::PatternRecognition);
+        QVERIFY(loadData(fixture));
+        QTreeWidgetItem* binary = taskItem(fixture, "Calculate binary classification tests");
+        QVERIFY(!binary->isHidden());
+        variableUseComboBox(fixture, 2)->setCurrentText("Target");
+        QVERIFY(binary->isHidden());
+        QVERIFY(!taskItem(fixture, "Calculate confusion")->isHidden());
+    }
+
+    void reloadKeepsTheTaskManager()
+    {
+        ProjectFixture fixture(Project::PatternRecognition);
+        QVERIFY(loadData(fixture));
+        variableUseComboBox(fixture, 2)->setCurrentText("Target");
+        fixture.project->writeKVP();
+        TaskManagerWidget* taskManager = fixture.taskManager();
+        taskManager->setTaskName("Perform training");
+
+        fixture.project->readKVP();
+        QCOMPARE(fixture.taskManager(), taskManager);
+        QCOMPARE(taskManager->getTaskName(), QString("Perform training"));
+        QVERIFY(taskItem(fixture, "Calculate binary classification tests")->isHidden());
+        QVERIFY(taskItem(fixture, "Calculate error data")->isHidden());
+        QVERIFY(!taskItem(fixture, "Calculate confusion")->isHidden());
+    }
+
+    void noSecondRunWhileOneRuns()
+    {
+        ProjectFixture fixture(Project::FunctionRegression);
+        QVERIFY(loadData(fixture));
+        fixture.window.show();
+        choose(fixture, "Report data set");
+        QVERIFY(!fixture.taskManager()->isEnabled());
+        const QStringList lines = fixture.lines();
+
+        auto* tree = fixture.taskManager()->findChild<QTreeWidget*>("taksManagerWidget");
+        tree->expandAll();
+        QTreeWidgetItem* other = taskItem(fixture, "Calculate data statistics");
+        tree->setCurrentItem(other);
+        const QPoint position = tree->visualItemRect(other).center();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, position);
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, position);
+        QTest::keyClick(tree, Qt::Key_Return);
+
+        QCOMPARE(fixture.taskManager()->getTaskName(), QString("Report data set"));
+        QCOMPARE(fixture.lines(), lines);
+    }
+};
+
+QTEST_MAIN(TestTaskManagerRun)
+#include "test_taskmanager_run.moc"
