@@ -73,16 +73,8 @@ class TestTaskManager : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        Q_INIT_RESOURCE(editor);
-        qInstallMessageHandler(recordDebugLine);
-    }
-
-    void init()
-    {
-        debugLines().clear();
-    }
+    void initTestCase() { initEditorResourcesAndLog(); }
+    void init() { debugLines().clear(); }
 
     void treeHoldsEveryComponentAndTask()
     {

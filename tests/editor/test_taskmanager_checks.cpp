@@ -34,16 +34,8 @@ class TestTaskManagerChecks : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        Q_INIT_RESOURCE(editor);
-        qInstallMessageHandler(recordDebugLine);
-    }
-
-    void init()
-    {
-        debugLines().clear();
-    }
+    void initTestCase() { initEditorResourcesAndLog(); }
+    void init() { debugLines().clear(); }
 
     void everyTaskPassesOnAFreshProject_data()
     {

@@ -68,16 +68,8 @@ class TestTaskManagerDocument : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        Q_INIT_RESOURCE(editor);
-        qInstallMessageHandler(recordDebugLine);
-    }
-
-    void init()
-    {
-        debugLines().clear();
-    }
+    void initTestCase() { initEditorResourcesAndLog(); }
+    void init() { debugLines().clear(); }
 
     void tasksWithoutParameters_data()
     {

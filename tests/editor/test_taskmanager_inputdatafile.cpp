@@ -32,16 +32,8 @@ class TestTaskManagerInputDataFile : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        Q_INIT_RESOURCE(editor);
-        qInstallMessageHandler(recordDebugLine);
-    }
-
-    void init()
-    {
-        debugLines().clear();
-    }
+    void initTestCase() { initEditorResourcesAndLog(); }
+    void init() { debugLines().clear(); }
 
     void check_data()
     {

@@ -71,11 +71,7 @@ class TestTaskManagerNetworkTasks : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        Q_INIT_RESOURCE(editor);
-        qInstallMessageHandler(recordDebugLine);
-    }
+    void initTestCase() { initEditorResourcesAndLog(); }
 
     void calculateOutputs()
     {

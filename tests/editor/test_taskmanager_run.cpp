@@ -39,8 +39,7 @@ class TestTaskManagerRun : public QObject
 private slots:
     void initTestCase()
     {
-        Q_INIT_RESOURCE(editor);
-        qInstallMessageHandler(recordDebugLine);
+        initEditorResourcesAndLog();
         // The engine stand-in lives in the programs' folder, not beside the tests.
         setProgramFolder(KYVERN_BIN_DIR);
     }

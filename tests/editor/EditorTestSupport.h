@@ -1,0 +1,80 @@
+#ifndef EDITORTESTSUPPORT_H
+#define EDITORTESTSUPPORT_H
+
+// Shared by the editor tests: the editor's resources, the debug log, the
+// output panel's lines, answers to modal widgets and reading files back.
+
+#include "MainWindow.h"
+#include "OutputWidget.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPushButton>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+
+// Icons and forms live in the editor library's resources, which a static
+// library does not register by itself.
+inline void initEditorResources()
+{
+    Q_INIT_RESOURCE(editor);
+}
+
+inline QStringList& debugLines()
+{
+    static QStringList lines;
+    return lines;
+}
+
+// Only debug lines: the platform plugin's warnings are not the editor's log.
+inline void recordDebugLine(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtDebugMsg) debugLines().append(message);
+}
+
+// Resources plus the debug log caught into debugLines() for the whole test program.
+inline void initEditorResourcesAndLog()
+{
+    initEditorResources();
+    qInstallMessageHandler(recordDebugLine);
+}
+
+// Lines of the "Editor output" tab; the panel's own tool buttons have no text.
+inline QStringList outputLines(const OutputWidget* outputWidget)
+{
+    QStringList lines;
+    for (const QPushButton* button : outputWidget->findChildren<QPushButton*>()) {
+        if (!button->text().isEmpty()) lines.append(button->text());
+    }
+    return lines;
+}
+
+inline QStringList outputLines(MainWindow& window)
+{
+    return outputLines(window.getOutputWidget());
+}
+
+// Runs the answer on the next modal widget as soon as it shows.
+inline void answerModal(std::function<void(QWidget*)> answer, int attempts = 200)
+{
+    QTimer::singleShot(10, [answer, attempts] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->isVisible()) {
+            answer(modal);
+        } else if (attempts > 0) {
+            answerModal(answer, attempts - 1);
+        }
+    });
+}
+
+// The file's bytes, or nothing when it cannot be read.
+inline QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QByteArray();
+    return file.readAll();
+}
+
+#endif
