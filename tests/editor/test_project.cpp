@@ -8,6 +8,8 @@
 #include "TaskManagerWidget.h"
 #include "TrainingStrategyWidget.h"
 
+#include "EditorTestSupport.h"
+
 #include <QtTest>
 #include <QDockWidget>
 #include <QPushButton>
@@ -20,20 +22,6 @@ class TestProject : public QObject
     Q_OBJECT
 
     QTemporaryDir folder;
-
-    static QStringList lineTexts(MainWindow& window)
-    {
-        QStringList texts;
-        for (QPushButton* button : window.getOutputWidget()->findChildren<QPushButton*>())
-            if (!button->text().isEmpty()) texts << button->text();
-        return texts;
-    }
-
-    static QByteArray contents(const QString& fileName)
-    {
-        QFile file(fileName);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
 
     static void writeFile(const QString& fileName, const QByteArray& bytes)
     {
@@ -52,7 +40,7 @@ class TestProject : public QObject
 private slots:
     void initTestCase()
     {
-        Q_INIT_RESOURCE(editor);
+        initEditorResources();
         QVERIFY(folder.isValid());
     }
 
@@ -157,7 +145,7 @@ private slots:
         written.writeKVP();
         QVERIFY(written.getSaved());
 
-        const QByteArray bytes = contents(first + "/round.trip.kvp");
+        const QByteArray bytes = readFile(first + "/round.trip.kvp");
         QVERIFY(bytes.startsWith("<?xml version='1.0'?>\n<KyvernDesignerProject "));
         QVERIFY(bytes.contains("LearningTask=\"" + learningTask.toUtf8() + "\""));
         QVERIFY(bytes.contains("Version=\"1\""));
@@ -185,7 +173,7 @@ private slots:
 
         read.setLocation(QDir(second));
         read.writeKVP();
-        QCOMPARE(contents(second + "/round.trip.kvp"), bytes);
+        QCOMPARE(readFile(second + "/round.trip.kvp"), bytes);
     }
 
     // Reading a project file and writing it again gives a file that the next
@@ -206,11 +194,11 @@ private slots:
             for (QByteArray& bytes : written) {
                 MainWindow window;
                 window.setExistingProject(copy + "/" + name + ".kvp");
-                QVERIFY2(window.getProject(), qPrintable(lineTexts(window).join("\n")));
+                QVERIFY2(window.getProject(), qPrintable(outputLines(window).join("\n")));
                 window.getProject()->setSaved(false);
                 window.on_actionSaveProject_triggered();
                 QVERIFY(window.getProject()->getSaved());
-                bytes = contents(copy + "/" + name + ".kvp");
+                bytes = readFile(copy + "/" + name + ".kvp");
             }
             QCOMPARE(written[1], written[0]);
         }
@@ -225,7 +213,7 @@ private slots:
         project.setLearningTask(Project::FunctionRegression);
         project.setDescription("   ");
         project.writeKVP();
-        QVERIFY(contents(folder.filePath("blank.kvp")).contains("<Description>   </Description>"));
+        QVERIFY(readFile(folder.filePath("blank.kvp")).contains("<Description>   </Description>"));
         Project read(&window);
         read.setName("blank");
         read.setLocation(QDir(folder.path()));
@@ -247,7 +235,7 @@ private slots:
         QCOMPARE(project.getLearningTask(), Project::PatternRecognition);
         QVERIFY(project.getTrainingStrategyWidget());
         QCOMPARE(project.getDescription(), QString("stays"));
-        QVERIFY(lineTexts(window).isEmpty());
+        QVERIFY(outputLines(window).isEmpty());
     }
 
     void readErrors_data()
@@ -285,7 +273,7 @@ private slots:
         } catch (const std::logic_error& error) {
             QCOMPARE(QString::fromUtf8(error.what()), line);
         }
-        QCOMPARE(lineTexts(window), QStringList({line}));
+        QCOMPARE(outputLines(window), QStringList({line}));
         QVERIFY(!project.getSaved());
         QCOMPARE(project.getDataSetWidget() != nullptr, built);
     }
@@ -301,7 +289,7 @@ private slots:
         project->writeKVP();
         QVERIFY(!project->getSaved());
         QCOMPARE(window.windowTitle(), title);
-        QCOMPARE(lineTexts(window), QStringList({"Error: Cannot write project file "
+        QCOMPARE(outputLines(window), QStringList({"Error: Cannot write project file "
                                                  + folder.filePath("no/such/folder/lost.kvp") + " to disc."}));
         delete project;
     }
@@ -315,13 +303,13 @@ private slots:
         project.setLocation(QDir(folder.path()));
         project.setLearningTask(Project::FunctionRegression);
         project.writeKVP();
-        const QByteArray before = contents(folder.filePath("kept.kvp"));
+        const QByteArray before = readFile(folder.filePath("kept.kvp"));
         QVERIFY(!before.isEmpty());
 
         project.setLearningTask(static_cast<Project::LearningTask>(7));
         project.setSaved(false);
         QVERIFY_EXCEPTION_THROWN(project.writeKVP(), std::logic_error);
-        QCOMPARE(contents(folder.filePath("kept.kvp")), before);
+        QCOMPARE(readFile(folder.filePath("kept.kvp")), before);
         QVERIFY(!project.getSaved());
         QCOMPARE(QDir(folder.path()).entryList({"kept*"}, QDir::Files), QStringList({"kept.kvp"}));
     }

@@ -7,6 +7,8 @@
 
 #include "ModalAnswers.h"
 
+#include "EditorTestSupport.h"
+
 #include <QtTest>
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -36,20 +38,6 @@ class TestProjectCommands : public QObject
     QTemporaryDir home;
     QString projects;
 
-    static QStringList lineTexts(MainWindow& window)
-    {
-        QStringList texts;
-        for (QPushButton* button : window.getOutputWidget()->findChildren<QPushButton*>())
-            if (!button->text().isEmpty()) texts << button->text();
-        return texts;
-    }
-
-    static QByteArray contents(const QString& fileName)
-    {
-        QFile file(fileName);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
     // A shown window whose project "work" has an edit that is not on disc yet.
     std::unique_ptr<MainWindow> unsavedWindow(const QString& name = "work")
     {
@@ -63,7 +51,7 @@ class TestProjectCommands : public QObject
 
     QString fileOf(const QString& name) const { return projects + "/" + name + ".kvp"; }
 
-    bool onDisc(const QString& name) const { return contents(fileOf(name)).contains("<Description>changed"); }
+    bool onDisc(const QString& name) const { return readFile(fileOf(name)).contains("<Description>changed"); }
 
     static void run(MainWindow& window, Command command, const QString& argument = QString())
     {
@@ -87,7 +75,7 @@ class TestProjectCommands : public QObject
 private slots:
     void initTestCase()
     {
-        Q_INIT_RESOURCE(editor);
+        initEditorResources();
         QVERIFY(home.isValid());
         qputenv("HOME", home.path().toUtf8());
         projects = home.path() + "/Documents";
@@ -161,7 +149,7 @@ private slots:
             QVERIFY(window->getProject());
             QCOMPARE(window->getProject()->getName(), QString("other"));
             QCOMPARE(window->getProject()->getLearningTask(), Project::PatternRecognition);
-            QCOMPARE(lineTexts(*window).last(), QString("Done!"));
+            QCOMPARE(outputLines(*window).last(), QString("Done!"));
             return;
         }
         QCOMPARE(window->getProject(), static_cast<Project*>(nullptr));
@@ -203,7 +191,7 @@ private slots:
         QCOMPARE(window->getProject(), before);
         QVERIFY(!before->getSaved());
         QVERIFY(window->isVisible());
-        QCOMPARE(lineTexts(*window).last(),
+        QCOMPARE(outputLines(*window).last(),
                  "Error: Cannot write project file " + projects + "/gone/away/work.kvp to disc.");
     }
 
@@ -264,7 +252,7 @@ private slots:
         QCOMPARE(window.getProject()->getName(), QString("Fresh"));
         QVERIFY(window.getProject()->getSaved());
         QCOMPARE(window.windowTitle(), QString("Fresh - Kyvern Designer - Editor"));
-        QCOMPARE(lineTexts(window), QStringList({"earlier", "Setting project file Fresh...", "Done!"}));
+        QCOMPARE(outputLines(window), QStringList({"earlier", "Setting project file Fresh...", "Done!"}));
         QTabWidget* tabs = window.getTabWidget();
         QCOMPARE(tabs->count(), 5);
         QCOMPARE(tabs->indexOf(window.getStartPageWidget()), 0);
@@ -287,7 +275,7 @@ private slots:
             auto first = unsavedWindow("twice");
             first->getProject()->writeKVP();
         }
-        const QByteArray before = contents(fileOf("twice"));
+        const QByteArray before = readFile(fileOf("twice"));
         QVERIFY(before.contains("changed"));
 
         MainWindow window;
@@ -302,7 +290,7 @@ private slots:
         QCOMPARE(answers.pending(), 0);
         QCOMPARE(answers.texts, QStringList({"Project file " + fileOf("twice") + " already exists. Replace it?"}));
         QCOMPARE(window.getProject() != nullptr, answer == QMessageBox::Yes);
-        QCOMPARE(contents(fileOf("twice")) == before, answer == QMessageBox::No);
+        QCOMPARE(readFile(fileOf("twice")) == before, answer == QMessageBox::No);
     }
 
     void openProjectThroughTheFileDialog()
@@ -328,7 +316,7 @@ private slots:
         QVERIFY(window.getProject());
         QCOMPARE(window.getProject()->getName(), QString("picked"));
         QVERIFY(window.getProject()->getSaved());
-        QCOMPARE(lineTexts(window), QStringList({"Setting project file picked.kvp...", "Done!"}));
+        QCOMPARE(outputLines(window), QStringList({"Setting project file picked.kvp...", "Done!"}));
     }
 
     void severalDotsKeepTheirName()
@@ -343,7 +331,7 @@ private slots:
         window.setExistingProject(projects + "/a.b.kvp");
         QVERIFY(window.getProject());
         QCOMPARE(window.getProject()->getName(), QString("a.b"));
-        QCOMPARE(lineTexts(window), QStringList({"Setting project file a.b.kvp...", "Done!"}));
+        QCOMPARE(outputLines(window), QStringList({"Setting project file a.b.kvp...", "Done!"}));
         QVERIFY(!QFile::exists(projects + "/a.kvp"));
     }
 
@@ -358,7 +346,7 @@ private slots:
         QVERIFY(answers.unexpected.isEmpty());
         QCOMPARE(window->getProject(), before);
         QVERIFY(!before->getSaved());
-        QCOMPARE(lineTexts(*window).mid(lineTexts(*window).size() - 2),
+        QCOMPARE(outputLines(*window).mid(outputLines(*window).size() - 2),
                  QStringList({"Setting project file such.kvp...", "Error: Project file /no/such.kvp does not exist."}));
     }
 
@@ -372,7 +360,7 @@ private slots:
         window.setExistingProject(broken.fileName());
         QCOMPARE(window.getProject(), static_cast<Project*>(nullptr));
         QCOMPARE(window.windowTitle(), QString("Kyvern Designer - Editor"));
-        QCOMPARE(lineTexts(window), QStringList({"Setting project file broken.kvp...",
+        QCOMPARE(outputLines(window), QStringList({"Setting project file broken.kvp...",
                                                  "Error: Invalid contents in project document."}));
     }
 
@@ -396,7 +384,7 @@ private slots:
     {
         QVERIFY(QDir(projects).mkpath("elsewhere"));
         auto window = unsavedWindow();
-        const QByteArray oldFile = contents(fileOf("work"));
+        const QByteArray oldFile = readFile(fileOf("work"));
         ModalAnswers answers;
         const QString target = projects + "/elsewhere/copy.v2.kvp";
         answers.handle([this, target](QWidget* widget) {
@@ -412,8 +400,8 @@ private slots:
         QCOMPARE(window->getProject()->getName(), QString("copy.v2"));
         QCOMPARE(window->getProject()->getLocation().absolutePath(), projects + "/elsewhere");
         QVERIFY(window->getProject()->getSaved());
-        QVERIFY(contents(target).contains("<Description>changed"));
-        QCOMPARE(contents(fileOf("work")), oldFile);
+        QVERIFY(readFile(target).contains("<Description>changed"));
+        QCOMPARE(readFile(fileOf("work")), oldFile);
         QVERIFY(!QFile::exists(projects + "/elsewhere/copy.kvp"));
         QCOMPARE(window->windowTitle(), QString("copy.v2 - Kyvern Designer - Editor"));
     }
@@ -440,7 +428,7 @@ private slots:
         window->on_actionSaveAs_triggered();
         QCOMPARE(answers.pending(), 0);
         QCOMPARE(dataSet->getDataFileName(), QString("../../data/iris.dat"));
-        QVERIFY(contents(target).contains("<DataFileName>../../data/iris.dat</DataFileName>"));
+        QVERIFY(readFile(target).contains("<DataFileName>../../data/iris.dat</DataFileName>"));
         QCOMPARE(QDir::cleanPath(window->getProject()->getLocation().absoluteFilePath(dataSet->getDataFileName())),
                  projects + "/data/iris.dat");
     }
@@ -509,7 +497,7 @@ private slots:
         window->on_actionCloseProject_triggered();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(window->getProject(), static_cast<Project*>(nullptr));
-        QVERIFY(lineTexts(*window).isEmpty());
+        QVERIFY(outputLines(*window).isEmpty());
         QVERIFY(window->getOutputDockWidget()->isHidden());
         QVERIFY(window->getTaskManagerDockWidget()->isHidden());
         QCOMPARE(window->getTaskManagerDockWidget()->styleSheet(), QString("background-color: rgb(255, 255, 255);"));

@@ -4,6 +4,8 @@
 #include "Project.h"
 #include "StartPageWidget.h"
 
+#include "EditorTestSupport.h"
+
 #include <QtTest>
 #include <QDockWidget>
 #include <QPushButton>
@@ -16,18 +18,10 @@ class TestStartUp : public QObject
 
     QTemporaryDir folder;
 
-    static QStringList lineTexts(MainWindow& window)
-    {
-        QStringList texts;
-        for (QPushButton* button : window.getOutputWidget()->findChildren<QPushButton*>())
-            if (!button->text().isEmpty()) texts << button->text();
-        return texts;
-    }
-
 private slots:
     void initTestCase()
     {
-        Q_INIT_RESOURCE(editor);
+        initEditorResources();
         QVERIFY(folder.isValid());
     }
 
@@ -79,7 +73,7 @@ private slots:
         openCommandLineProject(window, "/no/such.kvp");
         QVERIFY(window.getOutputDockWidget()->isVisible());
         QCOMPARE(window.getOutputDockWidget()->widget(), static_cast<QWidget*>(window.getOutputWidget()));
-        QCOMPARE(lineTexts(window), QStringList({"Error: Project file /no/such.kvp does not exist."}));
+        QCOMPARE(outputLines(window), QStringList({"Error: Project file /no/such.kvp does not exist."}));
         QCOMPARE(window.getProject(), static_cast<Project*>(nullptr));
         QCOMPARE(window.getTabWidget()->count(), 1);
         QCOMPARE(window.getTabWidget()->widget(0), static_cast<QWidget*>(window.getStartPageWidget()));
@@ -105,7 +99,7 @@ private slots:
         openCommandLineProject(other, "rel.kvp");
         QDir::setCurrent(saved);
         QCOMPARE(other.getProject(), static_cast<Project*>(nullptr));
-        QCOMPARE(lineTexts(other), QStringList({"Error: Project file rel.kvp does not exist."}));
+        QCOMPARE(outputLines(other), QStringList({"Error: Project file rel.kvp does not exist."}));
     }
 
     void existingProjectFileOpens()
@@ -119,7 +113,7 @@ private slots:
         QVERIFY(window.getProject());
         QVERIFY(window.getProject()->getSaved());
         QCOMPARE(window.windowTitle(), QString("start - Kyvern Designer - Editor"));
-        QCOMPARE(lineTexts(window), QStringList({"Setting project file start.kvp...", "Done!"}));
+        QCOMPARE(outputLines(window), QStringList({"Setting project file start.kvp...", "Done!"}));
     }
 };
 
