@@ -4,6 +4,8 @@
 #include "Project.h"
 #include "RandomGenerator.h"
 
+#include "test_neuralnetwork_support.h"
+
 #include <QtTest>
 
 #include <QComboBox>
@@ -19,45 +21,9 @@
 #include <memory>
 #include <stdexcept>
 
-Q_DECLARE_METATYPE(Project::LearningTask)
-
-static void initEditorResources()
-{
-    Q_INIT_RESOURCE(editor);
-}
-
 namespace {
 
-// A main window with a project of the given learning task; the page is the project's.
-struct Editor
-{
-    explicit Editor(const Project::LearningTask& task)
-        : window(new MainWindow)
-    {
-        project = new Project(window.get());
-        project->setLearningTask(task);
-        page = project->getNeuralNetworkWidget();
-    }
-    ~Editor() { delete project; }
-
-    QStringList outputLines() const
-    {
-        QStringList lines;
-        for (const QPushButton* button : window->getOutputWidget()->findChildren<QPushButton*>()) {
-            if (!button->text().isEmpty()) {
-                lines << button->text();
-            }
-        }
-        return lines;
-    }
-
-    template <typename T>
-    T* control(const QString& name) const { return page->findChild<T*>(name); }
-
-    std::unique_ptr<MainWindow> window;
-    Project* project = nullptr;
-    NeuralNetworkWidget* page = nullptr;
-};
+using Editor = NetworkEditor;
 
 QVector<QStringList> information(const unsigned& number, const QString& prefix)
 {

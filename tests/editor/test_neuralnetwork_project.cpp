@@ -5,6 +5,8 @@
 #include "Project.h"
 #include "RandomGenerator.h"
 
+#include "test_neuralnetwork_support.h"
+
 #include <QtTest>
 
 #include <QComboBox>
@@ -16,13 +18,6 @@
 #include <QTemporaryDir>
 
 #include <memory>
-
-Q_DECLARE_METATYPE(Project::LearningTask)
-
-static void initEditorResources()
-{
-    Q_INIT_RESOURCE(editor);
-}
 
 namespace {
 
