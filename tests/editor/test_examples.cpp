@@ -8,6 +8,8 @@
 #include "Project.h"
 #include "StartPageWidget.h"
 
+#include "EditorTestSupport.h"
+
 #include <QtTest>
 
 #include <QDomDocument>
@@ -16,11 +18,6 @@
 #include <QTemporaryDir>
 
 #include <memory>
-
-static void initEditorResources()
-{
-    Q_INIT_RESOURCE(editor);
-}
 
 namespace {
 
@@ -135,14 +132,7 @@ private:
         return programFolder->path() + "/examples/" + name;
     }
 
-    QStringList outputLines() const
-    {
-        QStringList lines;
-        for (QPushButton* line : window->getOutputWidget()->findChildren<QPushButton*>()) {
-            if (!line->text().isEmpty()) lines << line->text();
-        }
-        return lines;
-    }
+    QStringList outputLines() const { return ::outputLines(window->getOutputWidget()); }
 
     bool waitForAssistantLine(const QByteArray& line)
     {

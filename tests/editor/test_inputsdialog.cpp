@@ -6,6 +6,8 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include "EditorTestSupport.h"
+
 namespace {
 
 QLineEdit* cell(InputsDialog& dialog, int row, int column)
@@ -26,10 +28,7 @@ class TestInputsDialog : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        Q_INIT_RESOURCE(editor);
-    }
+    void initTestCase() { initEditorResources(); }
 
     void cleanup()
     {

@@ -8,15 +8,14 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "EditorTestSupport.h"
+
 class TestInstancesSplittingDialog : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        Q_INIT_RESOURCE(editor);
-    }
+    void initTestCase() { initEditorResources(); }
 
     void cleanup()
     {

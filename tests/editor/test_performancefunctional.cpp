@@ -5,6 +5,8 @@
 #include "Project.h"
 #include "TrainingStrategyWidget.h"
 
+#include "EditorTestSupport.h"
+
 #include <QtTest>
 #include <QDoubleValidator>
 #include <QLabel>
@@ -15,11 +17,6 @@
 #include <QTabWidget>
 
 #include <stdexcept>
-
-static void initEditorResources()
-{
-    Q_INIT_RESOURCE(editor);
-}
 
 namespace {
 
@@ -57,14 +54,7 @@ private:
     QLineEdit* minkowskiField() const { return control<QLineEdit>("minkowskiParameterLineEdit"); }
     QLineEdit* weightField() const { return control<QLineEdit>("neuralParametersNormWeightLineEdit"); }
 
-    QStringList outputLines() const
-    {
-        QStringList lines;
-        for (QPushButton* button : mainWindow->getOutputWidget()->findChildren<QPushButton*>()) {
-            if (!button->text().isEmpty()) lines << button->text();
-        }
-        return lines;
-    }
+    QStringList outputLines() const { return ::outputLines(mainWindow->getOutputWidget()); }
 
     void clickRow(QListWidget* list, int row)
     {

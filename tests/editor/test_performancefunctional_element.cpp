@@ -4,6 +4,8 @@
 #include "Project.h"
 #include "TrainingStrategyWidget.h"
 
+#include "EditorTestSupport.h"
+
 #include <QtTest>
 #include <QFile>
 #include <QLineEdit>
@@ -11,11 +13,6 @@
 #include <QPushButton>
 
 #include <stdexcept>
-
-static void initEditorResources()
-{
-    Q_INIT_RESOURCE(editor);
-}
 
 namespace {
 
@@ -49,14 +46,7 @@ private:
     QLineEdit* field(const char* name) const { return page->findChild<QLineEdit*>(name); }
     QListWidget* list(const char* name) const { return page->findChild<QListWidget*>(name); }
 
-    QStringList outputLines() const
-    {
-        QStringList lines;
-        for (QPushButton* button : mainWindow->getOutputWidget()->findChildren<QPushButton*>()) {
-            if (!button->text().isEmpty()) lines << button->text();
-        }
-        return lines;
-    }
+    QStringList outputLines() const { return ::outputLines(mainWindow->getOutputWidget()); }
 
 private slots:
     void initTestCase() { initEditorResources(); }

@@ -1,3 +1,5 @@
+#include "EditorTestSupport.h"
+
 #include <QtTest>
 
 #include <QApplication>
@@ -19,11 +21,6 @@
 #include <memory>
 
 Q_DECLARE_METATYPE(QMargins)
-
-static void initEditorResources()
-{
-    Q_INIT_RESOURCE(editor);
-}
 
 namespace {
 

@@ -5,6 +5,8 @@
 #include "ProgramFolder.h"
 #include "StartPageWidget.h"
 
+#include "EditorTestSupport.h"
+
 #include <QtTest>
 
 #include <QFileDialog>
@@ -14,11 +16,6 @@
 #include <QTemporaryDir>
 
 #include <memory>
-
-static void initEditorResources()
-{
-    Q_INIT_RESOURCE(editor);
-}
 
 // The start page's links: every entry's two buttons, the tutorial pages sent
 // to the help program, and the page's place among the tabs.
@@ -53,14 +50,7 @@ private:
         return assistantOutput.contains(line);
     }
 
-    QStringList outputLines() const
-    {
-        QStringList lines;
-        for (QPushButton* line : window->getOutputWidget()->findChildren<QPushButton*>()) {
-            if (!line->text().isEmpty()) lines << line->text();
-        }
-        return lines;
-    }
+    QStringList outputLines() const { return ::outputLines(window->getOutputWidget()); }
 
 private slots:
     void initTestCase()
