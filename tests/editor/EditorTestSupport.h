@@ -41,6 +41,23 @@ inline void initEditorResourcesAndLog()
     qInstallMessageHandler(recordDebugLine);
 }
 
+// Catches every message of the log while it lives.
+class DebugLog
+{
+public:
+    DebugLog() { lines().clear(); previous = qInstallMessageHandler(&DebugLog::handler); }
+    ~DebugLog() { qInstallMessageHandler(previous); }
+    static QStringList& lines()
+    {
+        static QStringList captured;
+        return captured;
+    }
+
+private:
+    static void handler(QtMsgType, const QMessageLogContext&, const QString& message) { lines() << message; }
+    QtMessageHandler previous = nullptr;
+};
+
 // Lines of the "Editor output" tab; the panel's own tool buttons have no text.
 inline QStringList outputLines(const OutputWidget* outputWidget)
 {

@@ -290,11 +290,7 @@ private slots:
     {
         DataSetFixture fixture;
         fixture.write("bad.dat", "1 2\n3 x\n");
-        static QStringList log;
-        log.clear();
-        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
-            log << text;
-        });
+        DebugLog log;
         const QString chosen = fixture.path("bad.dat");
         QTimer::singleShot(0, [chosen] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -302,8 +298,7 @@ private slots:
             static_cast<QDialog*>(dialog)->accept();
         });
         QTest::mouseClick(fixture.control<QPushButton>("browsePushButton"), Qt::LeftButton);
-        qInstallMessageHandler(previous);
-        QVERIFY(log.contains("void DataSetWidget::browseDataFile() exception: \nError: File bad.dat contains non numeric data."));
+        QVERIFY(DebugLog::lines().contains("void DataSetWidget::browseDataFile() exception: \nError: File bad.dat contains non numeric data."));
         QCOMPARE(fixture.outputLines().last(), QString("Error: File bad.dat contains non numeric data."));
     }
 

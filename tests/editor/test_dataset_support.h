@@ -3,6 +3,8 @@
 
 // A project with its pages wired to a main window, in a folder of its own.
 
+#include "EditorTestSupport.h"
+
 #include "DataSetWidget.h"
 #include "MainWindow.h"
 #include "OutputWidget.h"
@@ -20,12 +22,6 @@
 
 #include <memory>
 #include <stdexcept>
-
-// The resources live in the editor's static library.
-inline void initEditorResources()
-{
-    Q_INIT_RESOURCE(editor);
-}
 
 class DataSetFixture
 {
@@ -75,16 +71,7 @@ public:
     }
 
     // The text of every message line in the editor output, oldest first.
-    QStringList outputLines() const
-    {
-        QStringList lines;
-        for (const QPushButton* button : mainWindow->getOutputWidget()->findChildren<QPushButton*>()) {
-            if (!button->text().isEmpty()) {
-                lines << button->text();
-            }
-        }
-        return lines;
-    }
+    QStringList outputLines() const { return ::outputLines(mainWindow->getOutputWidget()); }
 
     // Loads and returns the error text, or an empty text when the load passed.
     QString load(const QString& name)

@@ -1,6 +1,8 @@
 #ifndef TEST_TRAININGSTRATEGY_SUPPORT_H
 #define TEST_TRAININGSTRATEGY_SUPPORT_H
 
+#include "EditorTestSupport.h"
+
 #include "DataSetWidget.h"
 #include "MainWindow.h"
 #include "NeuralNetworkWidget.h"
@@ -14,12 +16,6 @@
 #include <QtTest>
 
 #include <memory>
-
-// The editor's resources live in its static library.
-inline void initTrainingStrategyTestResources()
-{
-    Q_INIT_RESOURCE(editor);
-}
 
 // A main window with a function regression project, as the editor builds it.
 class ProjectFixture
@@ -50,14 +46,7 @@ public:
     }
 
     // The output panel's lines, oldest first; its own tool buttons have no text.
-    QStringList outputLines() const
-    {
-        QStringList lines;
-        for (QPushButton* button : window->getOutputWidget()->findChildren<QPushButton*>()) {
-            if (!button->text().isEmpty()) lines << button->text();
-        }
-        return lines;
-    }
+    QStringList outputLines() const { return ::outputLines(window->getOutputWidget()); }
 
     // Sibling pages are reached through their controls, so a placeholder page
     // without them shows up as null here.
@@ -69,23 +58,6 @@ public:
 
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<Project> project;
-};
-
-// Catches the debug log while it lives.
-class DebugLog
-{
-public:
-    DebugLog() { lines().clear(); previous = qInstallMessageHandler(&DebugLog::handler); }
-    ~DebugLog() { qInstallMessageHandler(previous); }
-    static QStringList& lines()
-    {
-        static QStringList captured;
-        return captured;
-    }
-
-private:
-    static void handler(QtMsgType, const QMessageLogContext&, const QString& message) { lines() << message; }
-    QtMessageHandler previous = nullptr;
 };
 
 #endif

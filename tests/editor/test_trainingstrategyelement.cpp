@@ -119,7 +119,7 @@ class TestTrainingStrategyElement : public QObject
 private slots:
     void initTestCase()
     {
-        initTrainingStrategyTestResources();
+        initEditorResources();
     }
 
     // Writing and reading

@@ -128,7 +128,7 @@ private:
 private slots:
     void initTestCase()
     {
-        initTrainingStrategyTestResources();
+        initEditorResources();
     }
 
     void formControls_data()
