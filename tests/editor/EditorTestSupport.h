@@ -6,6 +6,7 @@
 
 #include "MainWindow.h"
 #include "OutputWidget.h"
+#include "Project.h"
 
 #include <QApplication>
 #include <QFile>
@@ -84,6 +85,23 @@ inline void answerModal(std::function<void(QWidget*)> answer, int attempts = 200
             answerModal(answer, attempts - 1);
         }
     });
+}
+
+// A project of the given learning task whose pages are wired to the window.
+inline Project* newProject(MainWindow* window, Project::LearningTask learningTask)
+{
+    auto* project = new Project(window);
+    project->setLearningTask(learningTask);
+    return project;
+}
+
+// The project goes first: its pages sit in the window's tabs.
+inline void deleteEditor(Project*& project, MainWindow*& window)
+{
+    delete project;
+    delete window;
+    project = nullptr;
+    window = nullptr;
 }
 
 // The file's bytes, or nothing when it cannot be read.

@@ -20,8 +20,7 @@ struct NetworkEditor
     explicit NetworkEditor(const Project::LearningTask& task)
         : window(new MainWindow)
     {
-        project = new Project(window.get());
-        project->setLearningTask(task);
+        project = newProject(window.get(), task);
         page = project->getNeuralNetworkWidget();
     }
     ~NetworkEditor() { delete project; }

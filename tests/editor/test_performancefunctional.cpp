@@ -85,8 +85,7 @@ private slots:
     void init()
     {
         mainWindow = new MainWindow;
-        project = new Project(mainWindow);
-        project->setLearningTask(Project::FunctionRegression);
+        project = newProject(mainWindow, Project::FunctionRegression);
         page = project->getPerformanceFunctionalWidget();
         mainWindow->getTabWidget()->setCurrentWidget(page);
         mainWindow->show();
@@ -94,13 +93,7 @@ private slots:
         project->setSaved(true);
     }
 
-    void cleanup()
-    {
-        delete project;
-        delete mainWindow;
-        project = nullptr;
-        mainWindow = nullptr;
-    }
+    void cleanup() { deleteEditor(project, mainWindow); }
 
     void newPageDefaults()
     {

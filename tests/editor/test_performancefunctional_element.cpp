@@ -54,19 +54,12 @@ private slots:
     void init()
     {
         mainWindow = new MainWindow;
-        project = new Project(mainWindow);
-        project->setLearningTask(Project::PatternRecognition);
+        project = newProject(mainWindow, Project::PatternRecognition);
         page = project->getPerformanceFunctionalWidget();
         project->setSaved(true);
     }
 
-    void cleanup()
-    {
-        delete project;
-        delete mainWindow;
-        project = nullptr;
-        mainWindow = nullptr;
-    }
+    void cleanup() { deleteEditor(project, mainWindow); }
 
     void newPageWritesTheDefaults()
     {
