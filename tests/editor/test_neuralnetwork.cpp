@@ -52,11 +52,7 @@ QVector<QVector<double>> statistics(const unsigned& number)
 void fillAsDataSet(Editor& editor, const unsigned& inputs, const unsigned& outputs)
 {
     NeuralNetworkWidget* page = editor.page;
-    page->setInputsSection(inputs, information(inputs, "x"));
-    page->newOutputsNumber(outputs, information(outputs, "y"));
-    const bool regression = editor.project->getLearningTask() == Project::FunctionRegression;
-    page->setMultilayerSection(page->getDefaultArchitecture(1),
-                               regression ? QStringList{"HyperbolicTangent", "Linear"} : QStringList{"Logistic", "Logistic"});
+    const bool regression = editor.setVariables(inputs, information(inputs, "x"), outputs, information(outputs, "y"));
     page->setScalingSection(inputs, statistics(inputs));
     if (regression) {
         page->setUnscalingSection(outputs, statistics(outputs));

@@ -27,6 +27,19 @@ struct NetworkEditor
 
     QStringList outputLines() const { return ::outputLines(window->getOutputWidget()); }
 
+    // The variables and the default architecture, set as the data set page
+    // sets them first; true for function regression.
+    bool setVariables(const unsigned& inputs, const QVector<QStringList>& inputsInformation,
+                      const unsigned& outputs, const QVector<QStringList>& outputsInformation) const
+    {
+        page->setInputsSection(inputs, inputsInformation);
+        page->newOutputsNumber(outputs, outputsInformation);
+        const bool regression = project->getLearningTask() == Project::FunctionRegression;
+        page->setMultilayerSection(page->getDefaultArchitecture(1),
+                                   regression ? QStringList{"HyperbolicTangent", "Linear"} : QStringList{"Logistic", "Logistic"});
+        return regression;
+    }
+
     template <typename T>
     T* control(const QString& name) const { return page->findChild<T*>(name); }
 

@@ -40,11 +40,7 @@ QVector<QStringList> information(const unsigned& number, const QString& prefix)
 void fillAsDataSet(Editor& editor, const unsigned& inputs, const unsigned& outputs)
 {
     NeuralNetworkWidget* page = editor.page;
-    page->setInputsSection(inputs, information(inputs, "x"));
-    page->newOutputsNumber(outputs, information(outputs, "y"));
-    const bool regression = editor.project->getLearningTask() == Project::FunctionRegression;
-    page->setMultilayerSection(page->getDefaultArchitecture(1),
-                               regression ? QStringList{"HyperbolicTangent", "Linear"} : QStringList{"Logistic", "Logistic"});
+    const bool regression = editor.setVariables(inputs, information(inputs, "x"), outputs, information(outputs, "y"));
     QVector<QVector<double>> statistics(4, QVector<double>());
     for (unsigned i = 0; i < inputs; ++i) {
         statistics[0] << 0.0; statistics[1] << 1.0; statistics[2] << 0.5; statistics[3] << 0.25;
