@@ -112,4 +112,17 @@ inline QByteArray readFile(const QString& path)
     return file.readAll();
 }
 
+inline QString readText(const QString& path)
+{
+    return QString::fromUtf8(readFile(path));
+}
+
+// A fixture the test cannot do without: a missing one stops the program.
+inline QString requiredText(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) qFatal("missing fixture %s", qPrintable(path));
+    return QString::fromUtf8(file.readAll());
+}
+
 #endif

@@ -6,9 +6,7 @@ namespace {
 
 QString fixtureText(const QString& name)
 {
-    QFile file(QString(KYVERN_TEST_DATA_DIR) + "/dataset/" + name);
-    file.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(file.readAll());
+    return readText(QString(KYVERN_TEST_DATA_DIR) + "/dataset/" + name);
 }
 
 QString readError(DataSetWidget* page, const QDomDocument& document)

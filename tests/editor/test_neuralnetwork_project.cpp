@@ -40,13 +40,6 @@ struct Editor
     NeuralNetworkWidget* page = nullptr;
 };
 
-QString fileText(const QString& name)
-{
-    QFile file(name);
-    file.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(file.readAll());
-}
-
 } // namespace
 
 class TestNeuralNetworkProject : public QObject
@@ -146,7 +139,7 @@ private slots:
             }
             editor.project->writeKVP();
             QVERIFY(editor.project->getSaved());
-            written = fileText(projectFile);
+            written = readText(projectFile);
         }
         QVERIFY(written.contains("<ScalingMethod>MeanStandardDeviation</ScalingMethod>"));
         QVERIFY(written.contains(QString("<Architecture>%1 %2 1</Architecture>")
@@ -158,7 +151,7 @@ private slots:
         QVERIFY(reopened.getProject());
         QVERIFY(reopened.getProject()->getSaved());
         reopened.getProject()->writeKVP();
-        QCOMPARE(fileText(projectFile), written);
+        QCOMPARE(readText(projectFile), written);
 
         NeuralNetworkWidget* page = reopened.getProject()->getNeuralNetworkWidget();
         QCOMPARE(page->getMultilayerTableWidget()->rowCount(), 2);

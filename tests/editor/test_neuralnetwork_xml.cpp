@@ -68,9 +68,7 @@ QDomDocument readFixture(const QString& name)
 
 QString fixtureText(const QString& name)
 {
-    QFile file(fixtures + name);
-    file.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(file.readAll());
+    return readText(fixtures + name);
 }
 
 // "Inputs/Item#2/Units": the second Item's Units child of Inputs.

@@ -18,9 +18,7 @@ namespace {
 
 QString fixture(const QString& name)
 {
-    QFile file(QString(KYVERN_TEST_DATA_DIR) + "/performancefunctional/" + name);
-    if (!file.open(QIODevice::ReadOnly)) qFatal("missing fixture %s", qPrintable(name));
-    return QString::fromUtf8(file.readAll());
+    return requiredText(QString(KYVERN_TEST_DATA_DIR) + "/performancefunctional/" + name);
 }
 
 QDomDocument parse(const QString& text)

@@ -17,9 +17,7 @@ const QString fixtureFolder = QStringLiteral(KYVERN_TEST_DATA_DIR "/trainingstra
 
 QString fixtureText(const QString& name)
 {
-    QFile file(fixtureFolder + name);
-    if (!file.open(QIODevice::ReadOnly)) qFatal("No fixture %s", qPrintable(name));
-    return QString::fromUtf8(file.readAll());
+    return requiredText(fixtureFolder + name);
 }
 
 QDomDocument fixtureDocument(const QString& name)
