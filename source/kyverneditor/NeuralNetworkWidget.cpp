@@ -953,48 +953,39 @@ QLineEdit* NeuralNetworkWidget::createStatisticsCell(QTableWidget* table, const 
 
 void NeuralNetworkWidget::setScalingSection(const unsigned& inputsNumber, const QVector< QVector<double> >& statistics)
 {
-    bool sizesMatch = statistics.size() == 4;
-    for (int i = 0; sizesMatch && i < 4; ++i) {
-        sizesMatch = static_cast<unsigned>(statistics[i].size()) == inputsNumber;
-    }
-    if (!sizesMatch) {
-        throw std::logic_error("Error: void NeuralNetworkWidget::setScalingSection(const unsigned&, const QVector< QVector<double> >&)\n"
-                               "Error in inputs statistics vector size");
-    }
-    QVector<QStringList> rows;
-    for (unsigned i = 0; i < inputsNumber; ++i) {
-        QStringList row;
-        for (int column = 0; column < 4; ++column) {
-            row << QString::number(statistics[column][i], 'g', 6);
-        }
-        rows.append(row);
-    }
-    ui->scalingTableWidget->setRowCount(static_cast<int>(inputsNumber));
-    fixTableHeight(ui->scalingTableWidget, static_cast<int>(inputsNumber));
-    applyStatistics(rows, QString(), ui->scalingTableWidget, nullptr);
+    setStatisticsSection(ui->scalingTableWidget, inputsNumber, statistics,
+                         "Error: void NeuralNetworkWidget::setScalingSection(const unsigned&, const QVector< QVector<double> >&)\n"
+                         "Error in inputs statistics vector size");
 }
 
 void NeuralNetworkWidget::setUnscalingSection(const unsigned& outputsNumber, const QVector< QVector<double> >& statistics)
 {
+    setStatisticsSection(ui->unscalingTableWidget, outputsNumber, statistics,
+                         "Error: void NeuralNetworkWidget::setUnscalingSection(const unsigned&, const QVector< QVector<double> >&)\n"
+                         "Error in outputs statistics vector size");
+}
+
+void NeuralNetworkWidget::setStatisticsSection(QTableWidget* table, const unsigned& variablesNumber,
+                                               const QVector< QVector<double> >& statistics, const char* sizeError)
+{
     bool sizesMatch = statistics.size() == 4;
     for (int i = 0; sizesMatch && i < 4; ++i) {
-        sizesMatch = static_cast<unsigned>(statistics[i].size()) == outputsNumber;
+        sizesMatch = static_cast<unsigned>(statistics[i].size()) == variablesNumber;
     }
     if (!sizesMatch) {
-        throw std::logic_error("Error: void NeuralNetworkWidget::setUnscalingSection(const unsigned&, const QVector< QVector<double> >&)\n"
-                               "Error in outputs statistics vector size");
+        throw std::logic_error(sizeError);
     }
     QVector<QStringList> rows;
-    for (unsigned i = 0; i < outputsNumber; ++i) {
+    for (unsigned i = 0; i < variablesNumber; ++i) {
         QStringList row;
         for (int column = 0; column < 4; ++column) {
             row << QString::number(statistics[column][i], 'g', 6);
         }
         rows.append(row);
     }
-    ui->unscalingTableWidget->setRowCount(static_cast<int>(outputsNumber));
-    fixTableHeight(ui->unscalingTableWidget, static_cast<int>(outputsNumber));
-    applyStatistics(rows, QString(), ui->unscalingTableWidget, nullptr);
+    table->setRowCount(static_cast<int>(variablesNumber));
+    fixTableHeight(table, static_cast<int>(variablesNumber));
+    applyStatistics(rows, QString(), table, nullptr);
 }
 
 void NeuralNetworkWidget::applyStatistics(const QVector<QStringList>& rows, const QString& method,

@@ -137,6 +137,8 @@ private:
     QDomDocument statisticsToXML(const QString& sectionTag, const QString& numberTag, const QString& methodTag,
                                  const QTableWidget* table, const unsigned& number, const QString& method) const;
 
+    void setStatisticsSection(QTableWidget* table, const unsigned& variablesNumber,
+                              const QVector< QVector<double> >& statistics, const char* sizeError);
     void applyStatistics(const QVector<QStringList>& rows, const QString& method,
                          QTableWidget* table, QComboBox* methodComboBox);
     QString parametersFromXML(const QDomElement& multilayer, const quint64& architectureParametersNumber);
