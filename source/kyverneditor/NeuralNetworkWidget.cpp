@@ -900,42 +900,37 @@ void NeuralNetworkWidget::setItemsTable(QLineEdit* numberLineEdit, QTableWidget*
 
 void NeuralNetworkWidget::setInputsSection(const unsigned& inputsNumber, const QVector<QStringList>& information)
 {
-    if (information.size() != 3 || static_cast<unsigned>(information[0].size()) != inputsNumber
-        || static_cast<unsigned>(information[1].size()) != inputsNumber
-        || static_cast<unsigned>(information[2].size()) != inputsNumber) {
-        throw std::logic_error("Error: void NeuralNetworkWidget::setInputsSection(const unsigned&, const QVector<QStringList>&) \n"
-                               "Error in inputs information vector size");
-    }
-    QVector<QStringList> rows;
-    for (unsigned i = 0; i < inputsNumber; ++i) {
-        rows.append({information[0][i], information[1][i], information[2][i]});
-    }
-    {
-        const QSignalBlocker blocker(ui->inputsTableWidget);
-        ui->inputsTableWidget->setRowCount(static_cast<int>(inputsNumber));
-    }
-    fixTableHeight(ui->inputsTableWidget, static_cast<int>(inputsNumber));
-    setItemsTable(ui->inputsNumberLineEdit, ui->inputsTableWidget, inputsNumber, rows);
+    setInformationSection(ui->inputsNumberLineEdit, ui->inputsTableWidget, inputsNumber, information,
+                          "Error: void NeuralNetworkWidget::setInputsSection(const unsigned&, const QVector<QStringList>&) \n"
+                          "Error in inputs information vector size");
 }
 
 void NeuralNetworkWidget::newOutputsNumber(const unsigned& outputsNumber, const QVector<QStringList>& information)
 {
-    if (information.size() != 3 || static_cast<unsigned>(information[0].size()) != outputsNumber
-        || static_cast<unsigned>(information[1].size()) != outputsNumber
-        || static_cast<unsigned>(information[2].size()) != outputsNumber) {
-        throw std::logic_error("Error: void NeuralNetworkWidget::newOutputsNumber(const unsigned&, const QVector<QStringList>&) \n"
-                               "Error in outputs information vector size");
+    setInformationSection(ui->outputsNumberLineEdit, ui->outputsTableWidget, outputsNumber, information,
+                          "Error: void NeuralNetworkWidget::newOutputsNumber(const unsigned&, const QVector<QStringList>&) \n"
+                          "Error in outputs information vector size");
+}
+
+void NeuralNetworkWidget::setInformationSection(QLineEdit* numberLineEdit, QTableWidget* table,
+                                                const unsigned& variablesNumber,
+                                                const QVector<QStringList>& information, const char* sizeError)
+{
+    if (information.size() != 3 || static_cast<unsigned>(information[0].size()) != variablesNumber
+        || static_cast<unsigned>(information[1].size()) != variablesNumber
+        || static_cast<unsigned>(information[2].size()) != variablesNumber) {
+        throw std::logic_error(sizeError);
     }
     QVector<QStringList> rows;
-    for (unsigned i = 0; i < outputsNumber; ++i) {
+    for (unsigned i = 0; i < variablesNumber; ++i) {
         rows.append({information[0][i], information[1][i], information[2][i]});
     }
     {
-        const QSignalBlocker blocker(ui->outputsTableWidget);
-        ui->outputsTableWidget->setRowCount(static_cast<int>(outputsNumber));
+        const QSignalBlocker blocker(table);
+        table->setRowCount(static_cast<int>(variablesNumber));
     }
-    fixTableHeight(ui->outputsTableWidget, static_cast<int>(outputsNumber));
-    setItemsTable(ui->outputsNumberLineEdit, ui->outputsTableWidget, outputsNumber, rows);
+    fixTableHeight(table, static_cast<int>(variablesNumber));
+    setItemsTable(numberLineEdit, table, variablesNumber, rows);
 }
 
 QLineEdit* NeuralNetworkWidget::createStatisticsCell(QTableWidget* table, const QString& text, const int& column)

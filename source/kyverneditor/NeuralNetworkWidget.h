@@ -117,6 +117,8 @@ private:
 
     void setItemsTable(QLineEdit* numberLineEdit, QTableWidget* table, const unsigned& number,
                        const QVector<QStringList>& rows);
+    void setInformationSection(QLineEdit* numberLineEdit, QTableWidget* table, const unsigned& variablesNumber,
+                               const QVector<QStringList>& information, const char* sizeError);
     QLineEdit* createStatisticsCell(QTableWidget* table, const QString& text, const int& column);
     QLineEdit* createParameterCell(const QString& text, const int& index);
     QSpinBox* perceptronsSpinBox(const int& row) const;
