@@ -95,6 +95,24 @@ QString itemText(const QTableWidget* table, const int& row, const int& column)
     return item ? item->text() : QString();
 }
 
+QStringList columnTexts(const QTableWidget* table, const unsigned& number)
+{
+    QStringList names;
+    for (unsigned row = 0; row < number; ++row) {
+        names << itemText(table, static_cast<int>(row), 0);
+    }
+    return names;
+}
+
+QVector<double> columnReals(const QTableWidget* table, const unsigned& number, const int& column)
+{
+    QVector<double> values;
+    for (unsigned row = 0; row < number; ++row) {
+        values << toReal(cellText(table, static_cast<int>(row), column));
+    }
+    return values;
+}
+
 QTableWidgetItem* createInformationItem(const QString& text)
 {
     auto* item = new QTableWidgetItem(text);
@@ -399,42 +417,22 @@ QString NeuralNetworkWidget::getProbabilisticMethod() const
 
 QStringList NeuralNetworkWidget::getInputsNames() const
 {
-    QStringList names;
-    const unsigned number = getInputsNumber();
-    for (unsigned row = 0; row < number; ++row) {
-        names << itemText(ui->inputsTableWidget, static_cast<int>(row), 0);
-    }
-    return names;
+    return columnTexts(ui->inputsTableWidget, getInputsNumber());
 }
 
 QStringList NeuralNetworkWidget::getOutputsNames() const
 {
-    QStringList names;
-    const unsigned number = getOutputsNumber();
-    for (unsigned row = 0; row < number; ++row) {
-        names << itemText(ui->outputsTableWidget, static_cast<int>(row), 0);
-    }
-    return names;
+    return columnTexts(ui->outputsTableWidget, getOutputsNumber());
 }
 
 QVector<double> NeuralNetworkWidget::getInputsMinimums() const
 {
-    QVector<double> minimums;
-    const unsigned number = getInputsNumber();
-    for (unsigned row = 0; row < number; ++row) {
-        minimums << toReal(cellText(ui->scalingTableWidget, static_cast<int>(row), 0));
-    }
-    return minimums;
+    return columnReals(ui->scalingTableWidget, getInputsNumber(), 0);
 }
 
 QVector<double> NeuralNetworkWidget::getInputsMaximums() const
 {
-    QVector<double> maximums;
-    const unsigned number = getInputsNumber();
-    for (unsigned row = 0; row < number; ++row) {
-        maximums << toReal(cellText(ui->scalingTableWidget, static_cast<int>(row), 1));
-    }
-    return maximums;
+    return columnReals(ui->scalingTableWidget, getInputsNumber(), 1);
 }
 
 QLineEdit* NeuralNetworkWidget::getInputsNumberLineEdit() const { return ui->inputsNumberLineEdit; }
