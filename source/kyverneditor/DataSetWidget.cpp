@@ -101,6 +101,23 @@ void appendTextElement(QDomDocument& document, QDomElement& parent, const QStrin
     parent.appendChild(element);
 }
 
+// A variables or instances element that opens with its count.
+QDomElement appendCountedSection(QDomDocument& document, const QString& sectionTag, const QString& numberTag,
+                                 unsigned number)
+{
+    QDomElement section = document.createElement(sectionTag);
+    document.appendChild(section);
+    appendTextElement(document, section, numberTag, QString::number(number));
+    return section;
+}
+
+QDomElement createIndexedItem(QDomDocument& document, unsigned index)
+{
+    QDomElement item = document.createElement(Tag::item);
+    item.setAttribute(Tag::index, QString::number(index));
+    return item;
+}
+
 } // namespace
 
 DataSetWidget::DataSetWidget(QWidget* parent)
@@ -856,16 +873,12 @@ QDomDocument DataSetWidget::toXML() const
 QDomDocument DataSetWidget::variablesToXML() const
 {
     QDomDocument document;
-    QDomElement variablesElement = document.createElement(Tag::variables);
-    document.appendChild(variablesElement);
-
     const unsigned variables = getVariablesNumber();
-    appendTextElement(document, variablesElement, Tag::variablesNumber, QString::number(variables));
+    QDomElement variablesElement = appendCountedSection(document, Tag::variables, Tag::variablesNumber, variables);
 
     for (unsigned i = 0; i < variables; ++i) {
         const int variable = static_cast<int>(i);
-        QDomElement item = document.createElement(Tag::item);
-        item.setAttribute(Tag::index, QString::number(i + 1));
+        QDomElement item = createIndexedItem(document, i + 1);
         appendTextElement(document, item, Tag::name, arrangeText(variableText(variable, 0)));
         appendTextElement(document, item, Tag::units, arrangeText(variableText(variable, 1)));
         appendTextElement(document, item, Tag::description, arrangeText(variableText(variable, 2)));
@@ -878,11 +891,8 @@ QDomDocument DataSetWidget::variablesToXML() const
 QDomDocument DataSetWidget::instancesToXML() const
 {
     QDomDocument document;
-    QDomElement instancesElement = document.createElement(Tag::instances);
-    document.appendChild(instancesElement);
-
     const unsigned instances = getInstancesNumber();
-    appendTextElement(document, instancesElement, Tag::instancesNumber, QString::number(instances));
+    QDomElement instancesElement = appendCountedSection(document, Tag::instances, Tag::instancesNumber, instances);
 
     QStringList uses;
     if (instances > maximumShownInstancesNumber) {
@@ -894,8 +904,7 @@ QDomDocument DataSetWidget::instancesToXML() const
         }
     }
     for (int l = 0; l < uses.size(); ++l) {
-        QDomElement item = document.createElement(Tag::item);
-        item.setAttribute(Tag::index, QString::number(l + 1));
+        QDomElement item = createIndexedItem(document, static_cast<unsigned>(l + 1));
         appendTextElement(document, item, Tag::use, uses.at(l));
         instancesElement.appendChild(item);
     }
