@@ -1,10 +1,10 @@
 #include "WebPage.h"
 
+#include "ProductWebAddress.h"
+
 #include <QDesktopServices>
 
 namespace {
-
-const char* const webPageAddress = "https://www.kyverndesigner.example/";
 
 void openWithDesktopServices(const QUrl& url)
 {
@@ -21,7 +21,7 @@ UrlOpener& currentOpener()
 
 QUrl getWebPageUrl()
 {
-    return QUrl(QString::fromLatin1(webPageAddress));
+    return QUrl(QString::fromLatin1(productWebAddress()));
 }
 
 void openUrl(const QUrl& url)

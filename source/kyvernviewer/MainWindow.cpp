@@ -4,6 +4,7 @@
 #include "DojoInterface.h"
 #include "OutputTags.h"
 #include "ProcessWindow.h"
+#include "ProductWebAddress.h"
 #include "ScriptText.h"
 #include "ViewerLog.h"
 #include "ViewerWebPage.h"
@@ -31,7 +32,6 @@
 namespace {
 
 const QString plainTitle = QStringLiteral("Kyvern Designer - Viewer");
-const QString productWebAddress = QStringLiteral("https://kyvern-designer.example.org/");
 const QString assistantName = QStringLiteral("kyvernassistant");
 const QString chartStyle = QStringLiteral("width:500px; height:300px;");
 
@@ -435,7 +435,7 @@ void MainWindow::on_actionKyvernAssistant_triggered()
 
 void MainWindow::on_actionWebPage_triggered()
 {
-    QDesktopServices::openUrl(QUrl(productWebAddress));
+    QDesktopServices::openUrl(QUrl(QString::fromLatin1(productWebAddress())));
 }
 
 void MainWindow::on_actionAbout_triggered()
