@@ -2,6 +2,7 @@
 // statistics) against a plain single-threaded reader of the same file.
 
 #include "DataSetWidget.h"
+#include "EditorBenchmark.h"
 #include "MainWindow.h"
 #include "Project.h"
 #include "RandomGenerator.h"
@@ -103,12 +104,7 @@ size_t referenceRead(const QString& path, std::vector<double>& values)
 
 int main(int argc, char** argv)
 {
-    // The style sheet comes with the resources, as in the editor.
-    Q_INIT_RESOURCE(editor);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    qputenv("QT_LOGGING_RULES", "qt.svg=false");
+    prepareEditorBenchmark();
     QApplication application(argc, argv);
     QTemporaryDir folder;
     MainWindow mainWindow;

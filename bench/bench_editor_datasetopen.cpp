@@ -2,6 +2,7 @@
 // names and uses, for a project at the variables limit and one with many instances.
 
 #include "DataSetWidget.h"
+#include "EditorBenchmark.h"
 #include "MainWindow.h"
 #include "Project.h"
 
@@ -70,12 +71,7 @@ QDomDocument storedElement(const QString& name, int instances, int variables)
 
 int main(int argc, char** argv)
 {
-    // The style sheet comes with the resources, as in the editor.
-    Q_INIT_RESOURCE(editor);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    qputenv("QT_LOGGING_RULES", "qt.svg=false");
+    prepareEditorBenchmark();
     QApplication application(argc, argv);
     QTemporaryDir folder;
     MainWindow mainWindow;

@@ -101,6 +101,23 @@ void appendTextElement(QDomDocument& document, QDomElement& parent, const QStrin
     parent.appendChild(element);
 }
 
+// A variables or instances element that opens with its count.
+QDomElement appendCountedSection(QDomDocument& document, const QString& sectionTag, const QString& numberTag,
+                                 unsigned number)
+{
+    QDomElement section = document.createElement(sectionTag);
+    document.appendChild(section);
+    appendTextElement(document, section, numberTag, QString::number(number));
+    return section;
+}
+
+QDomElement createIndexedItem(QDomDocument& document, unsigned index)
+{
+    QDomElement item = document.createElement(Tag::item);
+    item.setAttribute(Tag::index, QString::number(index));
+    return item;
+}
+
 } // namespace
 
 DataSetWidget::DataSetWidget(QWidget* parent)
@@ -856,16 +873,12 @@ QDomDocument DataSetWidget::toXML() const
 QDomDocument DataSetWidget::variablesToXML() const
 {
     QDomDocument document;
-    QDomElement variablesElement = document.createElement(Tag::variables);
-    document.appendChild(variablesElement);
-
     const unsigned variables = getVariablesNumber();
-    appendTextElement(document, variablesElement, Tag::variablesNumber, QString::number(variables));
+    QDomElement variablesElement = appendCountedSection(document, Tag::variables, Tag::variablesNumber, variables);
 
     for (unsigned i = 0; i < variables; ++i) {
         const int variable = static_cast<int>(i);
-        QDomElement item = document.createElement(Tag::item);
-        item.setAttribute(Tag::index, QString::number(i + 1));
+        QDomElement item = createIndexedItem(document, i + 1);
         appendTextElement(document, item, Tag::name, arrangeText(variableText(variable, 0)));
         appendTextElement(document, item, Tag::units, arrangeText(variableText(variable, 1)));
         appendTextElement(document, item, Tag::description, arrangeText(variableText(variable, 2)));
@@ -878,11 +891,8 @@ QDomDocument DataSetWidget::variablesToXML() const
 QDomDocument DataSetWidget::instancesToXML() const
 {
     QDomDocument document;
-    QDomElement instancesElement = document.createElement(Tag::instances);
-    document.appendChild(instancesElement);
-
     const unsigned instances = getInstancesNumber();
-    appendTextElement(document, instancesElement, Tag::instancesNumber, QString::number(instances));
+    QDomElement instancesElement = appendCountedSection(document, Tag::instances, Tag::instancesNumber, instances);
 
     QStringList uses;
     if (instances > maximumShownInstancesNumber) {
@@ -894,8 +904,7 @@ QDomDocument DataSetWidget::instancesToXML() const
         }
     }
     for (int l = 0; l < uses.size(); ++l) {
-        QDomElement item = document.createElement(Tag::item);
-        item.setAttribute(Tag::index, QString::number(l + 1));
+        QDomElement item = createIndexedItem(document, static_cast<unsigned>(l + 1));
         appendTextElement(document, item, Tag::use, uses.at(l));
         instancesElement.appendChild(item);
     }
@@ -949,29 +958,42 @@ void DataSetWidget::instancesFromXML(const QDomDocument& document)
     applyInstances(readInstances(document));
 }
 
+QDomElement DataSetWidget::storedNumberElement(const QDomDocument& document, const QString& sectionTag,
+                                               const QString& numberTag, const QString& reader) const
+{
+    const QDomElement section = document.firstChildElement(sectionTag);
+    if (section.isNull()) {
+        throw std::logic_error((reader + "Missing tag '" + sectionTag + "' ").toStdString());
+    }
+    const QDomElement numberElement = section.firstChildElement(numberTag);
+    if (numberElement.isNull()) {
+        throw std::logic_error((reader + "Missing tag '" + numberTag + "' ").toStdString());
+    }
+    return numberElement;
+}
+
+// Rows are addressed by the stored count: it must fit the loaded file.
+void DataSetWidget::checkStoredNumber(unsigned stored, unsigned available, unsigned shownMaximum,
+                                      const QString& reader, const QString& kind) const
+{
+    if (stored > available || (stored > shownMaximum) != (available > shownMaximum)) {
+        throwError(reader + "Number of " + kind + " (" + QString::number(stored)
+                   + ") does not match the data file (" + QString::number(available) + ").");
+    }
+}
+
 DataSetWidget::StoredVariables DataSetWidget::readVariables(const QDomDocument& document) const
 {
-    const QDomElement variablesElement = document.firstChildElement(Tag::variables);
-    if (variablesElement.isNull()) {
-        throw std::logic_error((variablesReader + "Missing tag 'Variables' ").toStdString());
-    }
-    const QDomElement numberElement = variablesElement.firstChildElement(Tag::variablesNumber);
-    if (numberElement.isNull()) {
-        throw std::logic_error((variablesReader + "Missing tag 'VariablesNumber' ").toStdString());
-    }
+    const QDomElement numberElement = storedNumberElement(document, Tag::variables, Tag::variablesNumber,
+                                                          variablesReader);
 
     StoredVariables stored;
     stored.number = numberElement.text().toUInt(nullptr, 10);
 
     checkMatrix(dataMatrix);
 
-    // Rows are addressed by the stored count: it must fit the loaded file.
-    const unsigned variables = static_cast<unsigned>(dataMatrix.first().size());
-    if (stored.number > variables
-        || (stored.number > maximumShownVariablesNumber) != (variables > maximumShownVariablesNumber)) {
-        throwError(variablesReader + "Number of variables (" + QString::number(stored.number)
-                   + ") does not match the data file (" + QString::number(variables) + ").");
-    }
+    checkStoredNumber(stored.number, static_cast<unsigned>(dataMatrix.first().size()), maximumShownVariablesNumber,
+                      variablesReader, QStringLiteral("variables"));
 
     QDomElement item = numberElement.nextSiblingElement(Tag::item);
     for (unsigned i = 0; i < stored.number; ++i) {
@@ -994,24 +1016,14 @@ DataSetWidget::StoredVariables DataSetWidget::readVariables(const QDomDocument& 
 
 DataSetWidget::StoredInstances DataSetWidget::readInstances(const QDomDocument& document) const
 {
-    const QDomElement instancesElement = document.firstChildElement(Tag::instances);
-    if (instancesElement.isNull()) {
-        throw std::logic_error((instancesReader + "Missing tag 'Instances' ").toStdString());
-    }
-    const QDomElement numberElement = instancesElement.firstChildElement(Tag::instancesNumber);
-    if (numberElement.isNull()) {
-        throw std::logic_error((instancesReader + "Missing tag 'InstancesNumber' ").toStdString());
-    }
+    const QDomElement numberElement = storedNumberElement(document, Tag::instances, Tag::instancesNumber,
+                                                          instancesReader);
 
     StoredInstances stored;
     stored.number = numberElement.text().toUInt(nullptr, 10);
 
-    const unsigned instances = static_cast<unsigned>(dataMatrix.size());
-    if (stored.number > instances
-        || (stored.number > maximumShownInstancesNumber) != (instances > maximumShownInstancesNumber)) {
-        throwError(instancesReader + "Number of instances (" + QString::number(stored.number)
-                   + ") does not match the data file (" + QString::number(instances) + ").");
-    }
+    checkStoredNumber(stored.number, static_cast<unsigned>(dataMatrix.size()), maximumShownInstancesNumber,
+                      instancesReader, QStringLiteral("instances"));
 
     QDomElement item = numberElement.nextSiblingElement(Tag::item);
     for (unsigned i = 0; i < stored.number; ++i) {

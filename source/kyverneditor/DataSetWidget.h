@@ -107,6 +107,10 @@ private:
         QStringList uses;
     };
 
+    QDomElement storedNumberElement(const QDomDocument& document, const QString& sectionTag,
+                                    const QString& numberTag, const QString& reader) const;
+    void checkStoredNumber(unsigned stored, unsigned available, unsigned shownMaximum,
+                           const QString& reader, const QString& kind) const;
     StoredVariables readVariables(const QDomDocument& document) const;
     StoredInstances readInstances(const QDomDocument& document) const;
     void applyVariables(const StoredVariables& stored, bool defaultsShown);

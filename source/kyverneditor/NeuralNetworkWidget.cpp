@@ -95,6 +95,24 @@ QString itemText(const QTableWidget* table, const int& row, const int& column)
     return item ? item->text() : QString();
 }
 
+QStringList columnTexts(const QTableWidget* table, const unsigned& number)
+{
+    QStringList names;
+    for (unsigned row = 0; row < number; ++row) {
+        names << itemText(table, static_cast<int>(row), 0);
+    }
+    return names;
+}
+
+QVector<double> columnReals(const QTableWidget* table, const unsigned& number, const int& column)
+{
+    QVector<double> values;
+    for (unsigned row = 0; row < number; ++row) {
+        values << toReal(cellText(table, static_cast<int>(row), column));
+    }
+    return values;
+}
+
 QTableWidgetItem* createInformationItem(const QString& text)
 {
     auto* item = new QTableWidgetItem(text);
@@ -399,42 +417,22 @@ QString NeuralNetworkWidget::getProbabilisticMethod() const
 
 QStringList NeuralNetworkWidget::getInputsNames() const
 {
-    QStringList names;
-    const unsigned number = getInputsNumber();
-    for (unsigned row = 0; row < number; ++row) {
-        names << itemText(ui->inputsTableWidget, static_cast<int>(row), 0);
-    }
-    return names;
+    return columnTexts(ui->inputsTableWidget, getInputsNumber());
 }
 
 QStringList NeuralNetworkWidget::getOutputsNames() const
 {
-    QStringList names;
-    const unsigned number = getOutputsNumber();
-    for (unsigned row = 0; row < number; ++row) {
-        names << itemText(ui->outputsTableWidget, static_cast<int>(row), 0);
-    }
-    return names;
+    return columnTexts(ui->outputsTableWidget, getOutputsNumber());
 }
 
 QVector<double> NeuralNetworkWidget::getInputsMinimums() const
 {
-    QVector<double> minimums;
-    const unsigned number = getInputsNumber();
-    for (unsigned row = 0; row < number; ++row) {
-        minimums << toReal(cellText(ui->scalingTableWidget, static_cast<int>(row), 0));
-    }
-    return minimums;
+    return columnReals(ui->scalingTableWidget, getInputsNumber(), 0);
 }
 
 QVector<double> NeuralNetworkWidget::getInputsMaximums() const
 {
-    QVector<double> maximums;
-    const unsigned number = getInputsNumber();
-    for (unsigned row = 0; row < number; ++row) {
-        maximums << toReal(cellText(ui->scalingTableWidget, static_cast<int>(row), 1));
-    }
-    return maximums;
+    return columnReals(ui->scalingTableWidget, getInputsNumber(), 1);
 }
 
 QLineEdit* NeuralNetworkWidget::getInputsNumberLineEdit() const { return ui->inputsNumberLineEdit; }
@@ -900,42 +898,37 @@ void NeuralNetworkWidget::setItemsTable(QLineEdit* numberLineEdit, QTableWidget*
 
 void NeuralNetworkWidget::setInputsSection(const unsigned& inputsNumber, const QVector<QStringList>& information)
 {
-    if (information.size() != 3 || static_cast<unsigned>(information[0].size()) != inputsNumber
-        || static_cast<unsigned>(information[1].size()) != inputsNumber
-        || static_cast<unsigned>(information[2].size()) != inputsNumber) {
-        throw std::logic_error("Error: void NeuralNetworkWidget::setInputsSection(const unsigned&, const QVector<QStringList>&) \n"
-                               "Error in inputs information vector size");
-    }
-    QVector<QStringList> rows;
-    for (unsigned i = 0; i < inputsNumber; ++i) {
-        rows.append({information[0][i], information[1][i], information[2][i]});
-    }
-    {
-        const QSignalBlocker blocker(ui->inputsTableWidget);
-        ui->inputsTableWidget->setRowCount(static_cast<int>(inputsNumber));
-    }
-    fixTableHeight(ui->inputsTableWidget, static_cast<int>(inputsNumber));
-    setItemsTable(ui->inputsNumberLineEdit, ui->inputsTableWidget, inputsNumber, rows);
+    setInformationSection(ui->inputsNumberLineEdit, ui->inputsTableWidget, inputsNumber, information,
+                          "Error: void NeuralNetworkWidget::setInputsSection(const unsigned&, const QVector<QStringList>&) \n"
+                          "Error in inputs information vector size");
 }
 
 void NeuralNetworkWidget::newOutputsNumber(const unsigned& outputsNumber, const QVector<QStringList>& information)
 {
-    if (information.size() != 3 || static_cast<unsigned>(information[0].size()) != outputsNumber
-        || static_cast<unsigned>(information[1].size()) != outputsNumber
-        || static_cast<unsigned>(information[2].size()) != outputsNumber) {
-        throw std::logic_error("Error: void NeuralNetworkWidget::newOutputsNumber(const unsigned&, const QVector<QStringList>&) \n"
-                               "Error in outputs information vector size");
+    setInformationSection(ui->outputsNumberLineEdit, ui->outputsTableWidget, outputsNumber, information,
+                          "Error: void NeuralNetworkWidget::newOutputsNumber(const unsigned&, const QVector<QStringList>&) \n"
+                          "Error in outputs information vector size");
+}
+
+void NeuralNetworkWidget::setInformationSection(QLineEdit* numberLineEdit, QTableWidget* table,
+                                                const unsigned& variablesNumber,
+                                                const QVector<QStringList>& information, const char* sizeError)
+{
+    if (information.size() != 3 || static_cast<unsigned>(information[0].size()) != variablesNumber
+        || static_cast<unsigned>(information[1].size()) != variablesNumber
+        || static_cast<unsigned>(information[2].size()) != variablesNumber) {
+        throw std::logic_error(sizeError);
     }
     QVector<QStringList> rows;
-    for (unsigned i = 0; i < outputsNumber; ++i) {
+    for (unsigned i = 0; i < variablesNumber; ++i) {
         rows.append({information[0][i], information[1][i], information[2][i]});
     }
     {
-        const QSignalBlocker blocker(ui->outputsTableWidget);
-        ui->outputsTableWidget->setRowCount(static_cast<int>(outputsNumber));
+        const QSignalBlocker blocker(table);
+        table->setRowCount(static_cast<int>(variablesNumber));
     }
-    fixTableHeight(ui->outputsTableWidget, static_cast<int>(outputsNumber));
-    setItemsTable(ui->outputsNumberLineEdit, ui->outputsTableWidget, outputsNumber, rows);
+    fixTableHeight(table, static_cast<int>(variablesNumber));
+    setItemsTable(numberLineEdit, table, variablesNumber, rows);
 }
 
 QLineEdit* NeuralNetworkWidget::createStatisticsCell(QTableWidget* table, const QString& text, const int& column)
@@ -953,48 +946,39 @@ QLineEdit* NeuralNetworkWidget::createStatisticsCell(QTableWidget* table, const 
 
 void NeuralNetworkWidget::setScalingSection(const unsigned& inputsNumber, const QVector< QVector<double> >& statistics)
 {
-    bool sizesMatch = statistics.size() == 4;
-    for (int i = 0; sizesMatch && i < 4; ++i) {
-        sizesMatch = static_cast<unsigned>(statistics[i].size()) == inputsNumber;
-    }
-    if (!sizesMatch) {
-        throw std::logic_error("Error: void NeuralNetworkWidget::setScalingSection(const unsigned&, const QVector< QVector<double> >&)\n"
-                               "Error in inputs statistics vector size");
-    }
-    QVector<QStringList> rows;
-    for (unsigned i = 0; i < inputsNumber; ++i) {
-        QStringList row;
-        for (int column = 0; column < 4; ++column) {
-            row << QString::number(statistics[column][i], 'g', 6);
-        }
-        rows.append(row);
-    }
-    ui->scalingTableWidget->setRowCount(static_cast<int>(inputsNumber));
-    fixTableHeight(ui->scalingTableWidget, static_cast<int>(inputsNumber));
-    applyStatistics(rows, QString(), ui->scalingTableWidget, nullptr);
+    setStatisticsSection(ui->scalingTableWidget, inputsNumber, statistics,
+                         "Error: void NeuralNetworkWidget::setScalingSection(const unsigned&, const QVector< QVector<double> >&)\n"
+                         "Error in inputs statistics vector size");
 }
 
 void NeuralNetworkWidget::setUnscalingSection(const unsigned& outputsNumber, const QVector< QVector<double> >& statistics)
 {
+    setStatisticsSection(ui->unscalingTableWidget, outputsNumber, statistics,
+                         "Error: void NeuralNetworkWidget::setUnscalingSection(const unsigned&, const QVector< QVector<double> >&)\n"
+                         "Error in outputs statistics vector size");
+}
+
+void NeuralNetworkWidget::setStatisticsSection(QTableWidget* table, const unsigned& variablesNumber,
+                                               const QVector< QVector<double> >& statistics, const char* sizeError)
+{
     bool sizesMatch = statistics.size() == 4;
     for (int i = 0; sizesMatch && i < 4; ++i) {
-        sizesMatch = static_cast<unsigned>(statistics[i].size()) == outputsNumber;
+        sizesMatch = static_cast<unsigned>(statistics[i].size()) == variablesNumber;
     }
     if (!sizesMatch) {
-        throw std::logic_error("Error: void NeuralNetworkWidget::setUnscalingSection(const unsigned&, const QVector< QVector<double> >&)\n"
-                               "Error in outputs statistics vector size");
+        throw std::logic_error(sizeError);
     }
     QVector<QStringList> rows;
-    for (unsigned i = 0; i < outputsNumber; ++i) {
+    for (unsigned i = 0; i < variablesNumber; ++i) {
         QStringList row;
         for (int column = 0; column < 4; ++column) {
             row << QString::number(statistics[column][i], 'g', 6);
         }
         rows.append(row);
     }
-    ui->unscalingTableWidget->setRowCount(static_cast<int>(outputsNumber));
-    fixTableHeight(ui->unscalingTableWidget, static_cast<int>(outputsNumber));
-    applyStatistics(rows, QString(), ui->unscalingTableWidget, nullptr);
+    table->setRowCount(static_cast<int>(variablesNumber));
+    fixTableHeight(table, static_cast<int>(variablesNumber));
+    applyStatistics(rows, QString(), table, nullptr);
 }
 
 void NeuralNetworkWidget::applyStatistics(const QVector<QStringList>& rows, const QString& method,

@@ -117,6 +117,8 @@ private:
 
     void setItemsTable(QLineEdit* numberLineEdit, QTableWidget* table, const unsigned& number,
                        const QVector<QStringList>& rows);
+    void setInformationSection(QLineEdit* numberLineEdit, QTableWidget* table, const unsigned& variablesNumber,
+                               const QVector<QStringList>& information, const char* sizeError);
     QLineEdit* createStatisticsCell(QTableWidget* table, const QString& text, const int& column);
     QLineEdit* createParameterCell(const QString& text, const int& index);
     QSpinBox* perceptronsSpinBox(const int& row) const;
@@ -137,6 +139,8 @@ private:
     QDomDocument statisticsToXML(const QString& sectionTag, const QString& numberTag, const QString& methodTag,
                                  const QTableWidget* table, const unsigned& number, const QString& method) const;
 
+    void setStatisticsSection(QTableWidget* table, const unsigned& variablesNumber,
+                              const QVector< QVector<double> >& statistics, const char* sizeError);
     void applyStatistics(const QVector<QStringList>& rows, const QString& method,
                          QTableWidget* table, QComboBox* methodComboBox);
     QString parametersFromXML(const QDomElement& multilayer, const quint64& architectureParametersNumber);

@@ -623,29 +623,29 @@ QDomDocument TaskManagerWidget::neuralNetworkTaskToXML()
 
 QDomDocument TaskManagerWidget::performanceFunctionalTaskToXML()
 {
-    QDomDocument document;
-    QDomElement task = createTaskDocument(document, performanceFunctionalTaskTag);
-
-    if (taskName == "Report performance functional" || taskName == "Calculate performance" ||
-        taskName == "Calculate gradient" || taskName == "Calculate generalization performance") {
-        appendTaskText(document, task, taskName);
-    } else {
-        debugLog("Error: QDomDocument TaskManagerWidget::performanceFunctionalTaskToXML(const QString&)\n"
-                 "Unknown task name: " + taskName);
-    }
-    return document;
+    return plainTaskToXML(performanceFunctionalTaskTag,
+                          {"Report performance functional", "Calculate performance", "Calculate gradient",
+                           "Calculate generalization performance"},
+                          "Error: QDomDocument TaskManagerWidget::performanceFunctionalTaskToXML(const QString&)\n");
 }
 
 QDomDocument TaskManagerWidget::trainingStrategyTaskToXML()
 {
-    QDomDocument document;
-    QDomElement task = createTaskDocument(document, trainingStrategyTaskTag);
+    return plainTaskToXML(trainingStrategyTaskTag, {"Report training strategy", "Perform training"},
+                          "Error: QDomDocument TaskManagerWidget::trainingStrategyTaskToXML(const QString&)\n");
+}
 
-    if (taskName == "Report training strategy" || taskName == "Perform training") {
+// For sections whose tasks carry no parameters: the task element holds just the name.
+QDomDocument TaskManagerWidget::plainTaskToXML(const QString& sectionTag, const QStringList& taskNames,
+                                               const QString& errorHeader)
+{
+    QDomDocument document;
+    QDomElement task = createTaskDocument(document, sectionTag);
+
+    if (taskNames.contains(taskName)) {
         appendTaskText(document, task, taskName);
     } else {
-        debugLog("Error: QDomDocument TaskManagerWidget::trainingStrategyTaskToXML(const QString&)\n"
-                 "Unknown task name: " + taskName);
+        debugLog(errorHeader + "Unknown task name: " + taskName);
     }
     return document;
 }

@@ -56,6 +56,7 @@ public:
     QDomDocument performanceFunctionalTaskToXML();
     QDomDocument trainingStrategyTaskToXML();
     QDomDocument testingAnalysisTaskToXML();
+    QDomDocument plainTaskToXML(const QString& sectionTag, const QStringList& taskNames, const QString& errorHeader);
 
     void checkInputDataFile(const QString& fileName);
 

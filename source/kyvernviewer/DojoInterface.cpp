@@ -25,6 +25,17 @@ QString scriptNumber(const QString& text)
     return toScriptNumber(text, &number) ? number : QStringLiteral("0");
 }
 
+// An array of objects, one to a line; each entry is what goes between its braces.
+QString scriptArray(const QString& name, const QStringList& entries)
+{
+    QString text = QStringLiteral("var ") + name + QStringLiteral(" = [\n");
+    for (int k = 0; k < entries.size(); ++k) {
+        text += QLatin1Char('{') + entries.at(k);
+        text += k + 1 < entries.size() ? QStringLiteral("},\n") : QStringLiteral("}\n");
+    }
+    return text + QStringLiteral("];\n");
+}
+
 } // namespace
 
 DojoInterface::DojoInterface()
@@ -102,13 +113,12 @@ QVector<unsigned> DojoInterface::toUnsignedVector(const QStringList& texts) cons
 
 QString DojoInterface::writeBarsChartData(const QVector<unsigned>& values) const
 {
-    QString text = QStringLiteral("var data = [\n");
+    QStringList entries;
     for (int k = 0; k < values.size(); ++k) {
-        text += QStringLiteral("{x:") + QString::number(k + 1) + QStringLiteral(", y:")
-            + QString::number(values.at(k));
-        text += k + 1 < values.size() ? QStringLiteral("},\n") : QStringLiteral("}\n");
+        entries << QStringLiteral("x:") + QString::number(k + 1) + QStringLiteral(", y:")
+                       + QString::number(values.at(k));
     }
-    return text + QStringLiteral("];\n");
+    return scriptArray(QStringLiteral("data"), entries);
 }
 
 QString DojoInterface::writeBarsChart(const QString& data, const QString& labels, const QString& id,
@@ -130,15 +140,13 @@ QString DojoInterface::writeBarsChart(const QString& data, const QString& labels
 
 QString DojoInterface::writePieChartData(const QStringList& values, const QStringList& legends) const
 {
-    QString text = QStringLiteral("var data = [\n");
+    QStringList entries;
     for (int k = 0; k < values.size(); ++k) {
         // The legend widget puts its texts into innerHTML.
         const QString legend = k < legends.size() ? escapeHtml(legends.at(k)) : QString();
-        text += QStringLiteral("{y:") + scriptNumber(values.at(k)) + QStringLiteral(", legend:")
-            + quoted(legend);
-        text += k + 1 < values.size() ? QStringLiteral("},\n") : QStringLiteral("}\n");
+        entries << QStringLiteral("y:") + scriptNumber(values.at(k)) + QStringLiteral(", legend:") + quoted(legend);
     }
-    return text + QStringLiteral("];\n");
+    return scriptArray(QStringLiteral("data"), entries);
 }
 
 QString DojoInterface::writePiePlotOptions() const
@@ -162,13 +170,12 @@ QString DojoInterface::writePieChart(const QString& data, const QString& chartId
 
 QString DojoInterface::writeHistogramData(const QStringList& frequencies) const
 {
-    QString text = QStringLiteral("var data = [\n");
+    QStringList entries;
     for (int k = 0; k < frequencies.size(); ++k) {
-        text += QStringLiteral("{x:") + QString::number(k + 1) + QStringLiteral(", y:")
-            + scriptNumber(frequencies.at(k));
-        text += k + 1 < frequencies.size() ? QStringLiteral("},\n") : QStringLiteral("}\n");
+        entries << QStringLiteral("x:") + QString::number(k + 1) + QStringLiteral(", y:")
+                       + scriptNumber(frequencies.at(k));
     }
-    return text + QStringLiteral("];\n");
+    return scriptArray(QStringLiteral("data"), entries);
 }
 
 QString DojoInterface::writeHistogramChart(const unsigned& maximum, const QString& data,
@@ -238,13 +245,12 @@ QString DojoInterface::writeSeries(const QString& name, const QStringList& x, co
     // A flat series is perturbed once. A single point stays "flat" after any
     // number of perturbations, so this must not be repeated until it is not.
     const QStringList values = areValuesEqual(y) ? perturbFirstValue(y) : y;
-    QString text = QStringLiteral("var ") + name + QStringLiteral(" = [\n");
+    QStringList entries;
     for (int k = 0; k < values.size(); ++k) {
-        text += QStringLiteral("{x:") + scriptNumber(k < x.size() ? x.at(k) : QString())
-            + QStringLiteral(", y:") + scriptNumber(values.at(k));
-        text += k + 1 < values.size() ? QStringLiteral("},\n") : QStringLiteral("}\n");
+        entries << QStringLiteral("x:") + scriptNumber(k < x.size() ? x.at(k) : QString())
+                       + QStringLiteral(", y:") + scriptNumber(values.at(k));
     }
-    return text + QStringLiteral("];\n");
+    return scriptArray(name, entries);
 }
 
 QString DojoInterface::writeChartOpening() const
@@ -505,22 +511,21 @@ QString checkedAlignment(const QString& alignment)
 
 QString DojoInterface::writeTableData(const QVector<QStringList>& rows, const QStringList& rowsName) const
 {
-    QString text = QStringLiteral("var data = [\n");
-    if (rows.isEmpty()) return text + QStringLiteral("];\n");
-    const int columns = rows.first().size();
+    const int columns = rows.isEmpty() ? 0 : rows.first().size();
+    QStringList entries;
     // Short rows and a short name list are padded with empty cells.
     for (int i = 0; i < rows.size(); ++i) {
         const QStringList& row = rows.at(i);
-        text += QStringLiteral("{c0:") + quoted(i < rowsName.size() ? rowsName.at(i) : QString())
+        QString entry = QStringLiteral("c0:") + quoted(i < rowsName.size() ? rowsName.at(i) : QString())
             + QStringLiteral(", ");
         for (int j = 1; j <= columns; ++j) {
-            if (j > 1) text += QStringLiteral(", ");
-            text += QLatin1Char('c') + QString::number(j) + QLatin1Char(':')
+            if (j > 1) entry += QStringLiteral(", ");
+            entry += QLatin1Char('c') + QString::number(j) + QLatin1Char(':')
                 + quoted(j - 1 < row.size() ? row.at(j - 1) : QString());
         }
-        text += i + 1 < rows.size() ? QStringLiteral("},\n") : QStringLiteral("}\n");
+        entries << entry;
     }
-    return text + QStringLiteral("];\n");
+    return scriptArray(QStringLiteral("data"), entries);
 }
 
 QString DojoInterface::writeTableStructure(const QStringList& columnsName, const QString& alignment,

@@ -840,16 +840,30 @@ void MainWindow::appendItemError(const QString& logMessage, const QString& itemN
                        + QStringLiteral(" is not displayed."));
 }
 
+bool MainWindow::listSizesMatch(const QStringList& first, const QStringList& second, const QString& logMessage,
+                                const QString& itemName)
+{
+    if (first.size() == second.size()) return true;
+    appendItemError(logMessage.arg(QString::number(first.size()), QString::number(second.size())), itemName);
+    return false;
+}
+
+bool MainWindow::readScriptNumbers(const QStringList& texts, QStringList* numbers, const QString& logMessage,
+                                   const QString& itemName)
+{
+    if (toScriptNumbers(texts, numbers)) return true;
+    appendItemError(logMessage, itemName);
+    return false;
+}
+
 void MainWindow::parseBarsChart(const QDomElement& item)
 {
     appendCaption(item);
     const QStringList values = splitList(item, OutputTags::data);
     const QStringList names = splitList(item, OutputTags::names);
-    if (values.size() != names.size()) {
-        appendItemError(QStringLiteral("Error: the number of bars = ") + QString::number(values.size())
-                            + QStringLiteral(" is different that the number of values = ")
-                            + QString::number(names.size()),
-                        QStringLiteral("bars chart"));
+    if (!listSizesMatch(values, names,
+                        QStringLiteral("Error: the number of bars = %1 is different that the number of values = %2"),
+                        QStringLiteral("bars chart"))) {
         return;
     }
     const unsigned maximum = readUnsigned(childText(item, OutputTags::maximum));
@@ -865,16 +879,15 @@ void MainWindow::parsePieChart(const QDomElement& item)
     appendCaption(item);
     const QStringList values = splitList(item, OutputTags::data);
     const QStringList legends = splitList(item, OutputTags::names);
-    if (values.size() != legends.size()) {
-        appendItemError(QStringLiteral("Error: the number of pie chart divisions = ") + QString::number(values.size())
-                            + QStringLiteral(" is different that the number of descriptions = ")
-                            + QString::number(legends.size()),
-                        QStringLiteral("pie chart"));
+    const QString itemName = QStringLiteral("pie chart");
+    if (!listSizesMatch(values, legends,
+                        QStringLiteral("Error: the number of pie chart divisions = %1"
+                                       " is different that the number of descriptions = %2"),
+                        itemName)) {
         return;
     }
     QStringList numbers;
-    if (!toScriptNumbers(values, &numbers)) {
-        appendItemError(QStringLiteral("Error: a pie chart value is not a number."), QStringLiteral("pie chart"));
+    if (!readScriptNumbers(values, &numbers, QStringLiteral("Error: a pie chart value is not a number."), itemName)) {
         return;
     }
     const QString data = dojoInterface->writePieChartData(numbers, legends);
@@ -889,17 +902,15 @@ void MainWindow::parseHistogramChart(const QDomElement& item)
     appendCaption(item);
     const QStringList centers = splitList(item, OutputTags::centers);
     const QStringList frequencies = splitList(item, OutputTags::frequencies);
-    if (centers.size() != frequencies.size()) {
-        appendItemError(QStringLiteral("Error: the number of centers = ") + QString::number(centers.size())
-                            + QStringLiteral(" is different that the number of frecuencies = ")
-                            + QString::number(frequencies.size()),
-                        QStringLiteral("histogram chart"));
+    const QString itemName = QStringLiteral("histogram chart");
+    if (!listSizesMatch(centers, frequencies,
+                        QStringLiteral("Error: the number of centers = %1 is different that the number of frecuencies = %2"),
+                        itemName)) {
         return;
     }
     QStringList numbers;
-    if (!toScriptNumbers(frequencies, &numbers)) {
-        appendItemError(QStringLiteral("Error: a histogram frequency is not a number."),
-                        QStringLiteral("histogram chart"));
+    if (!readScriptNumbers(frequencies, &numbers, QStringLiteral("Error: a histogram frequency is not a number."),
+                           itemName)) {
         return;
     }
     const unsigned maximum = readUnsigned(childText(item, OutputTags::maximum));
@@ -945,11 +956,9 @@ void MainWindow::parseLineChart(const QDomElement& item)
     const QStringList xTexts = splitList(item, OutputTags::xData);
     const QStringList yTexts = splitList(item, OutputTags::yData);
     const QString itemName = QStringLiteral("line chart");
-    if (xTexts.size() != yTexts.size()) {
-        appendItemError(QStringLiteral("Error: the number of x values = ") + QString::number(xTexts.size())
-                            + QStringLiteral(" is different that the number of y values = ")
-                            + QString::number(yTexts.size()),
-                        itemName);
+    if (!listSizesMatch(xTexts, yTexts,
+                        QStringLiteral("Error: the number of x values = %1 is different that the number of y values = %2"),
+                        itemName)) {
         return;
     }
     ChartValues values;
@@ -973,11 +982,9 @@ void MainWindow::parseLinearRegressionChart(const QDomElement& item)
     const QStringList xTexts = splitList(item, OutputTags::xData);
     const QStringList yTexts = splitList(item, OutputTags::yData);
     const QString itemName = QStringLiteral("linear regression chart");
-    if (xTexts.size() != yTexts.size()) {
-        appendItemError(QStringLiteral("Error: the number of x values = ") + QString::number(xTexts.size())
-                            + QStringLiteral(" is different that the number of y values = ")
-                            + QString::number(yTexts.size()),
-                        itemName);
+    if (!listSizesMatch(xTexts, yTexts,
+                        QStringLiteral("Error: the number of x values = %1 is different that the number of y values = %2"),
+                        itemName)) {
         return;
     }
     bool interceptOk = false;

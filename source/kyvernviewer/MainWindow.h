@@ -130,6 +130,11 @@ private:
     QDomElement paragraphParent() const;
     void appendCaption(const QDomElement& item);
     void appendItemError(const QString& logMessage, const QString& itemName);
+    // Log messages carry %1 and %2 for the two list sizes.
+    bool listSizesMatch(const QStringList& first, const QStringList& second, const QString& logMessage,
+                        const QString& itemName);
+    bool readScriptNumbers(const QStringList& texts, QStringList* numbers, const QString& logMessage,
+                           const QString& itemName);
     QStringList splitList(const QDomElement& item, const QString& tag) const;
 
     bool saved = true;
