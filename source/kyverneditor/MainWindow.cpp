@@ -3,6 +3,7 @@
 
 #include "AssistantArguments.h"
 #include "DataSetWidget.h"
+#include "EditKeys.h"
 #include "Helpers.h"
 #include "NeuralNetworkWidget.h"
 #include "NewProjectDialog.h"
@@ -24,7 +25,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -434,10 +434,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
 // reach the control being edited once they have closed.
 void MainWindow::postControlKey(int key)
 {
-    QWidget* target = QApplication::focusWidget();
-    if (!target) return;
-    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, Qt::ControlModifier, QString(), false, 1));
-    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, Qt::ControlModifier, QString(), false, 1));
+    postControlKeyTo(QApplication::focusWidget(), key);
 }
 
 void MainWindow::on_actionUndo_triggered() { postControlKey(Qt::Key_Z); }
