@@ -3,6 +3,7 @@
 
 #include "AssistantArguments.h"
 #include "DataSetWidget.h"
+#include "EditKeys.h"
 #include "Helpers.h"
 #include "NeuralNetworkWidget.h"
 #include "NewProjectDialog.h"
@@ -24,7 +25,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -37,14 +37,27 @@ const QString projectFileExtension = ".kvp";
 const int processStartTimeout = 30000;
 
 // The project name of a project file path: its file name without the
-// ".kvp" extension, so that "a.b.kvp" stays "a.b".
+// ".kvp" extension in any letter case, so that "a.b.kvp" stays "a.b".
 QString projectNameOf(const QString& fileName)
 {
     const QFileInfo info(fileName);
     const QString name = info.fileName();
-    if (name.endsWith(projectFileExtension) && name.size() > projectFileExtension.size())
+    if (name.endsWith(projectFileExtension, Qt::CaseInsensitive) && name.size() > projectFileExtension.size())
         return name.left(name.size() - projectFileExtension.size());
     return info.completeBaseName();
+}
+
+// The rest of the file name after the project name, as it was given.
+QString fileExtensionOf(const QString& fileName)
+{
+    return QFileInfo(fileName).fileName().mid(projectNameOf(fileName).size());
+}
+
+// The line for a failed read that its reader did not write itself.
+QString readFailureLine(const QString& fileName, const QString& reason)
+{
+    if (reason.isEmpty()) return "Error: Cannot read project file " + fileName + ".";
+    return reason.startsWith("Error") ? reason : "Error: " + reason;
 }
 
 // One debug line, written as it stands.
@@ -183,6 +196,8 @@ bool MainWindow::saveProjectFile()
         outputWidget->writeErrorMessage("Error: Cannot write project file " + project->getProjectFileName()
                                         + " to disc.");
     }
+    // A write that failed leaves the title as it was: it must show the unsaved project.
+    setWindowTitle(arrangeWindowTitle());
     return project && project->getSaved();
 }
 
@@ -279,7 +294,7 @@ void MainWindow::on_actionOpenProject_triggered()
 void MainWindow::setExistingProject(const QString& fileName)
 {
     const QString name = projectNameOf(fileName);
-    outputWidget->writeInformationMessage("Setting project file " + name + projectFileExtension + "...");
+    outputWidget->writeInformationMessage("Setting project file " + QFileInfo(fileName).fileName() + "...");
 
     // A path that names no file leaves the open project as it is.
     if (!QFileInfo(fileName).isFile()) {
@@ -291,6 +306,7 @@ void MainWindow::setExistingProject(const QString& fileName)
         return;
     }
 
+    const int errorLinesBefore = outputWidget->getErrorLinesNumber();
     try {
         if (project && project->getSaved()) {
             deleteProject();
@@ -303,13 +319,19 @@ void MainWindow::setExistingProject(const QString& fileName)
 
         project = new Project(this);
         project->setName(name);
+        project->setFileExtension(fileExtensionOf(fileName));
         project->setLocation(QFileInfo(fileName).absoluteDir());
         project->readKVP();
         outputWidget->writeDoneMessage();
-    } catch (const std::logic_error& error) {
+    } catch (const std::exception& error) {
         qDebug() << "void MainWindow::setExistingProject(const QString&) exception: \n" << error.what();
+        const QString failedFileName = project ? project->getProjectFileName() : fileName;
         deleteProject();
         showNoProject();
+        setStartPage(true);
+        // Most readers write their own line; the others are reported here.
+        if (outputWidget->getErrorLinesNumber() == errorLinesBefore)
+            outputWidget->writeErrorMessage(readFailureLine(failedFileName, QString::fromUtf8(error.what())));
     }
 }
 
@@ -334,6 +356,11 @@ void MainWindow::on_actionSaveAs_triggered()
     rebaseDataFileName(QDir(location));
     project->setLocation(QDir(location));
     project->setName(name);
+    const QString extension = fileExtensionOf(fileName);
+    project->setFileExtension(extension.compare(projectFileExtension, Qt::CaseInsensitive) == 0 ? extension
+                                                                                                : projectFileExtension);
+    // The new file does not hold the project until it has been written.
+    project->setSaved(false);
     saveProjectFile();
 }
 
@@ -434,10 +461,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
 // reach the control being edited once they have closed.
 void MainWindow::postControlKey(int key)
 {
-    QWidget* target = QApplication::focusWidget();
-    if (!target) return;
-    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, Qt::ControlModifier, QString(), false, 1));
-    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, Qt::ControlModifier, QString(), false, 1));
+    postControlKeyTo(QApplication::focusWidget(), key);
 }
 
 void MainWindow::on_actionUndo_triggered() { postControlKey(Qt::Key_Z); }

@@ -7,6 +7,7 @@
 #include "TaskManagerWidget.h"
 
 #include <QDebug>
+#include <QDockWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
@@ -97,6 +98,18 @@ void OutputWidget::writeWarningMessage(const QString& message, QWidget* page)
 void OutputWidget::writeErrorMessage(const QString& message, QWidget* page)
 {
     writeMessage(message, ":/icons/icons/error.svg", page);
+    ++errorLinesNumber;
+
+    // An error is never left in a hidden panel.
+    if (mainWindow) {
+        QDockWidget* dock = mainWindow->getOutputDockWidget();
+        if (dock->isHidden()) dock->show();
+    }
+}
+
+int OutputWidget::getErrorLinesNumber() const
+{
+    return errorLinesNumber;
 }
 
 void OutputWidget::writeErrorMessageException(const QString& message, QWidget* page)

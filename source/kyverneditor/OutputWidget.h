@@ -32,6 +32,10 @@ public:
     [[noreturn]] void writeMissingProjectFileException(const QString& name);
 
     void writeDoneMessage();
+
+    // Error lines written so far: a caller tells by it whether a failure has
+    // already been reported.
+    int getErrorLinesNumber() const;
     void writeRunningTaskMessage(const QString& component, const QString& task);
 
     void showEditorOutput();
@@ -58,6 +62,7 @@ private:
 
     Ui::OutputWidget* ui;
     MainWindow* mainWindow = nullptr;
+    int errorLinesNumber = 0;
 };
 
 #endif

@@ -68,7 +68,7 @@ TrainingStrategyWidget* Project::getTrainingStrategyWidget() const { return trai
 QString Project::getName() const { return name; }
 QDir Project::getLocation() const { return location; }
 Project::LearningTask Project::getLearningTask() const { return learningTask; }
-QString Project::getProjectFileName() const { return location.absoluteFilePath(name + ".kvp"); }
+QString Project::getProjectFileName() const { return location.absoluteFilePath(name + fileExtension); }
 bool Project::getSaved() const { return saved; }
 QString Project::getDescription() const { return description; }
 
@@ -80,6 +80,7 @@ void Project::setPerformanceFunctionalWidget(PerformanceFunctionalWidget* widget
 void Project::setTrainingStrategyWidget(TrainingStrategyWidget* widget) { trainingStrategyWidget = widget; }
 void Project::setName(const QString& newName) { name = newName; }
 void Project::setLocation(const QDir& newLocation) { location = newLocation; }
+void Project::setFileExtension(const QString& extension) { fileExtension = extension; }
 void Project::setDescription(const QString& newDescription) { description = newDescription; }
 
 void Project::setLearningTask(const LearningTask& newLearningTask)

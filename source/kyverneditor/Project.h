@@ -43,6 +43,7 @@ public:
     void setTrainingStrategyWidget(TrainingStrategyWidget* widget);
     void setName(const QString& name);
     void setLocation(const QDir& location);
+    void setFileExtension(const QString& extension);
     void setDescription(const QString& description);
 
     void setLearningTask(const LearningTask& learningTask);
@@ -72,6 +73,8 @@ private:
     TrainingStrategyWidget* trainingStrategyWidget = nullptr;
     QString name = "default_name";
     QDir location = QDir("default_location");
+    // Kept as the file was named, so that "Upper.KVP" is read and written as such.
+    QString fileExtension = ".kvp";
     LearningTask learningTask = static_cast<LearningTask>(0);
     bool saved = false;
     QString description;

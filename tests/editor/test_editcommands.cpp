@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDockWidget>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
@@ -105,6 +106,72 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(edit->text(), text);
         QCOMPARE(QApplication::clipboard()->text(), clipboard);
+    }
+
+    // A control that does not take the key itself must not hand it back to
+    // the action that sent it.
+    void editCommandsTriggerOnce_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("task tree") << "taksManagerWidget";
+        QTest::newRow("variables table") << "variablesTableWidget";
+        QTest::newRow("combo box") << "scalingMethodComboBox";
+        QTest::newRow("push button") << "browsePushButton";
+    }
+
+    void editCommandsTriggerOnce()
+    {
+        QFETCH(QString, control);
+        auto window = windowWithProject();
+        window->show();
+        QWidget* target = window->findChild<QWidget*>(control);
+        QVERIFY(target);
+        for (QWidget* page = target; page; page = page->parentWidget()) {
+            if (window->getTabWidget()->indexOf(page) >= 0) window->getTabWidget()->setCurrentWidget(page);
+        }
+        QApplication::setActiveWindow(window.get());
+        target->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), target);
+
+        const QByteArrayList names = {"actionUndo", "actionRedo", "actionCut", "actionCopy", "actionPaste",
+                                      "actionDelete"};
+        QVector<int> counts(names.size(), 0);
+        for (int i = 0; i < names.size(); ++i) {
+            auto* action = window->findChild<QAction*>(names.at(i));
+            QVERIFY(action);
+            connect(action, &QAction::triggered, window.get(), [&counts, i] { ++counts[i]; });
+        }
+        for (const QByteArray& name : names) trigger(*window, name.constData());
+
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 1000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QCOMPARE(counts, QVector<int>(names.size(), 1));
+        QCOMPARE(QApplication::focusWidget(), target);
+    }
+
+    // A cell being edited takes the key as a line edit does.
+    void pasteIntoACellBeingEdited()
+    {
+        auto window = windowWithProject();
+        window->show();
+        window->on_actionDataSet_triggered();
+        auto* variables = window->findChild<QTableWidget*>("variablesTableWidget");
+        QVERIFY(variables);
+        variables->setRowCount(1);
+        variables->setItem(0, 0, new QTableWidgetItem("old"));
+        QApplication::setActiveWindow(window.get());
+        variables->setFocus();
+        variables->setCurrentCell(0, 0);
+        variables->editItem(variables->item(0, 0));
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        editor->selectAll();
+        QApplication::clipboard()->setText("pasted");
+
+        trigger(*window, "actionPaste");
+        QCoreApplication::processEvents();
+        QCOMPARE(editor->text(), QString("pasted"));
     }
 
     void redoAfterUndo()

@@ -11,6 +11,7 @@
 #include "EditorTestSupport.h"
 
 #include <QtTest>
+#include <QDockWidget>
 
 #include <QDomDocument>
 #include <QProcess>
@@ -314,6 +315,7 @@ private slots:
         qInstallMessageHandler(nullptr);
 
         QCOMPARE(outputLines(), QStringList("Error: Project file " + expectedPath + " does not exist."));
+        QVERIFY(!window->getOutputDockWidget()->isHidden());
         QVERIFY(debugLog.contains("void StartPageWidget::openBreastCancerExample() exception:\n"
                                   "Error: Project file " + expectedPath + " does not exist."));
         QVERIFY(!QFileInfo::exists(home->path() + "/Documents"));

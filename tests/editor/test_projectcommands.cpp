@@ -350,18 +350,115 @@ private slots:
                  QStringList({"Setting project file such.kvp...", "Error: Project file /no/such.kvp does not exist."}));
     }
 
-    void failedOpenLeavesNoProject()
+    // Every failed open says why in a visible panel and leaves no project behind.
+    void failedOpenIsVisible_data()
     {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QString>("error");
+        const QByteArray head = "<?xml version='1.0'?>\n<KyvernDesignerProject Version=\"1\" LearningTask=\"";
+        const QByteArray regression = head + "FunctionRegression\">";
+        const QByteArray tail = "</KyvernDesignerProject>";
+
+        QTest::newRow("not XML") << QByteArray("this is no XML <") << "Error: %1 is not a valid project file. Load process aborted.";
+        QTest::newRow("wrong root") << QByteArray("<Project LearningTask=\"FunctionRegression\"/>")
+                                    << "Error: Invalid contents in project document.";
+        QTest::newRow("unknown learning task") << head + "Other\"/>" << "Error: Invalid contents in project document.";
+        QTest::newRow("data set without file name")
+            << regression + "<DataSet/>" + tail
+            << "Error: void DataSetWidget::fromXML(const QDomDocument&)\nDataFileName element is null";
+        QTest::newRow("data set with a missing data file")
+            << regression + "<DataSet><DataFileName>nowhere.dat</DataFileName></DataSet>" + tail
+            << "Error: Data file nowhere.dat does not exist.";
+        QTest::newRow("neural network of one layer size")
+            << regression + "<NeuralNetwork><MultilayerPerceptron><Architecture>3</Architecture>"
+                            "</MultilayerPerceptron></NeuralNetwork>" + tail
+            << "Error: void NeuralNetworkWidget::multilayerFromXML(const QDomDocument& document)"
+               "Size of multilayer perceptron architecture is 1.";
+        QTest::newRow("performance functional without objective")
+            << regression + "<PerformanceFunctional><Regularization Type=\"NONE\"/></PerformanceFunctional>" + tail
+            << "Error: void PerformanceFunctionalWidget::fromXML(const QDomDocument&)\nMissing tag 'Objective'";
+        QTest::newRow("training strategy without initialization")
+            << regression + "<TrainingStrategy><Main Type=\"QUASI_NEWTON_METHOD\"/></TrainingStrategy>" + tail
+            << "Error: void TrainingStrategyWidget::fromXML(const QDomDocument&)\nMissing tag 'Initialization'";
+    }
+
+    void failedOpenIsVisible()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, error);
         QFile broken(projects + "/broken.kvp");
         QVERIFY(broken.open(QIODevice::WriteOnly));
-        broken.write("<KyvernDesignerProject LearningTask=\"Other\"/>");
+        broken.write(contents);
         broken.close();
+
+        // A saved project is closed without a question before the file is read.
+        auto window = unsavedWindow();
+        window->getProject()->writeKVP();
+        window->getOutputWidget()->cleanOutput();
+        window->getOutputDockWidget()->hide();
+        window->setExistingProject(broken.fileName());
+
+        QVERIFY(window->getOutputDockWidget()->isVisible());
+        QCOMPARE(window->getOutputDockWidget()->widget(), static_cast<QWidget*>(window->getOutputWidget()));
+        QCOMPARE(outputLines(*window), QStringList({"Setting project file broken.kvp...", QString(error).replace("%1", broken.fileName())}));
+        QCOMPARE(window->getProject(), static_cast<Project*>(nullptr));
+        QCOMPARE(window->windowTitle(), QString("Kyvern Designer - Editor"));
+        QCOMPARE(window->getTabWidget()->count(), 1);
+        QCOMPARE(window->getTabWidget()->widget(0), static_cast<QWidget*>(window->getStartPageWidget()));
+        QVERIFY(window->getTaskManagerDockWidget()->isHidden());
+    }
+
+    // The file is read and reported under the name it was given.
+    void fileNameAsGiven()
+    {
+        {
+            MainWindow writer;
+            writer.setNewProject("Upper", projects, "FunctionRegression");
+        }
+        QFile::remove(projects + "/Upper.KVP");
+        QVERIFY(QFile::rename(fileOf("Upper"), projects + "/Upper.KVP"));
+
         MainWindow window;
-        window.setExistingProject(broken.fileName());
-        QCOMPARE(window.getProject(), static_cast<Project*>(nullptr));
-        QCOMPARE(window.windowTitle(), QString("Kyvern Designer - Editor"));
-        QCOMPARE(outputLines(window), QStringList({"Setting project file broken.kvp...",
-                                                 "Error: Invalid contents in project document."}));
+        window.setExistingProject(projects + "/Upper.KVP");
+        QVERIFY(window.getProject());
+        QCOMPARE(window.getProject()->getName(), QString("Upper"));
+        QCOMPARE(window.getProject()->getProjectFileName(), projects + "/Upper.KVP");
+        QCOMPARE(outputLines(window), QStringList({"Setting project file Upper.KVP...", "Done!"}));
+
+        // Saving writes the same file back.
+        window.getProject()->setDescription("changed");
+        window.getProject()->setSaved(false);
+        window.on_actionSaveProject_triggered();
+        QVERIFY(readFile(projects + "/Upper.KVP").contains("<Description>changed"));
+        QVERIFY(!QFile::exists(fileOf("Upper")));
+    }
+
+    // A project whose file could not be written is open and unsaved, and the title says so.
+    void failedWriteShowsTheUnsavedProject()
+    {
+        MainWindow window;
+        window.setNewProject("nowhere", projects + "/gone/away", "FunctionRegression");
+        QVERIFY(window.getProject());
+        QVERIFY(!window.getProject()->getSaved());
+        QCOMPARE(window.windowTitle(), QString("nowhere* - Kyvern Designer - Editor"));
+
+        auto saved = unsavedWindow();
+        saved->on_actionSaveProject_triggered();
+        QCOMPARE(saved->windowTitle(), QString("work - Kyvern Designer - Editor"));
+        ModalAnswers answers;
+        const QString target = projects + "/gone/away/copy.kvp";
+        answers.handle([target](QWidget* widget) {
+            auto* chooser = qobject_cast<QFileDialog*>(widget);
+            QVERIFY(chooser);
+            chooser->selectFile(target);
+            static_cast<QDialog*>(chooser)->accept();
+        });
+        saved->on_actionSaveAs_triggered();
+        QCOMPARE(answers.pending(), 0);
+        QCOMPARE(saved->getProject()->getName(), QString("copy"));
+        QVERIFY(!saved->getProject()->getSaved());
+        QCOMPARE(outputLines(*saved).last(), "Error: Cannot write project file " + target + " to disc.");
+        QCOMPARE(saved->windowTitle(), QString("copy* - Kyvern Designer - Editor"));
     }
 
     void saveProject()

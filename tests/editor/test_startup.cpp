@@ -80,6 +80,24 @@ private slots:
         QCOMPARE(window.windowTitle(), QString("Kyvern Designer - Editor"));
     }
 
+    // A file that is there but no project file is reported in view as well.
+    void malformedProjectFile()
+    {
+        QFile broken(folder.path() + "/broken.kvp");
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("<NotAProject/>");
+        broken.close();
+        MainWindow window;
+        window.show();
+        openCommandLineProject(window, broken.fileName());
+        QVERIFY(window.getOutputDockWidget()->isVisible());
+        QCOMPARE(outputLines(window), QStringList({"Setting project file broken.kvp...",
+                                                 "Error: Invalid contents in project document."}));
+        QCOMPARE(window.getProject(), static_cast<Project*>(nullptr));
+        QCOMPARE(window.getTabWidget()->count(), 1);
+        QCOMPARE(window.getTabWidget()->widget(0), static_cast<QWidget*>(window.getStartPageWidget()));
+    }
+
     // Relative paths are taken against the program's folder, the current one.
     void relativePathCountsFromTheCurrentFolder()
     {
