@@ -132,16 +132,16 @@ QDomDocument documentOf(const QDomElement& element)
     return document;
 }
 
-// "nan" and "inf" read as numbers, and an overflow such as 1e999 as infinity;
-// none of them passes a range check, so the file is refused instead.
+// Refuses the file with a reason; the reader's first line goes before it.
 using Refusal = std::function<void(const QString&)>;
 
-void setRealText(QLineEdit* lineEdit, const QDomElement& element, const QString& header, const Refusal& refusal)
+// "nan" and "inf" read as numbers, and an overflow such as 1e999 as infinity;
+// none of them passes a range check, so the file is refused instead.
+void setRealText(QLineEdit* lineEdit, const QDomElement& element, const Refusal& refusal)
 {
     const double value = element.text().toDouble();
     if (!std::isfinite(value)) {
-        refusal(header + "\nValue '" + element.text().trimmed() + "' of tag '" + element.tagName()
-               + "' is not a finite number");
+        refusal("Value '" + element.text().trimmed() + "' of tag '" + element.tagName() + "' is not a finite number");
     }
     lineEdit->setText(realText(value));
 }
@@ -1170,13 +1170,14 @@ void TrainingStrategyWidget::fromXML(const QDomDocument& document)
 void TrainingStrategyWidget::randomSearchFromXML(const QDomDocument& document)
 {
     const QString header = "Error: void TrainingStrategyWidget::randomSearchFromXML(const QDomDocument&)";
-    const Refusal refusal = [this](const QString& message) { refuse(message); };
+    const Refusal refusal = [this, &header](const QString& reason) { refuse(header + "\n" + reason); };
     const QDomElement element = requiredElement(document, Tag::initialization, header, "'");
 
-    setRealText(ui->rsFirstTraningRateLineEdit, requiredElement(element, Tag::firstTrainingRate, header), header, refusal);
-    setRealText(ui->rsTrainingRateReductionFactorLineEdit, requiredElement(element, Tag::trainingRateReductionFactor, header), header, refusal);
+    setRealText(ui->rsFirstTraningRateLineEdit, requiredElement(element, Tag::firstTrainingRate, header), refusal);
+    setRealText(ui->rsTrainingRateReductionFactorLineEdit,
+                requiredElement(element, Tag::trainingRateReductionFactor, header), refusal);
     setCount(ui->rsTrainingRateReductionPeriodSB, requiredElement(element, Tag::trainingRateReductionPeriod, header));
-    setRealText(ui->rsPerformanceGoalLineEdit, requiredElement(element, Tag::performanceGoal, header), header, refusal);
+    setRealText(ui->rsPerformanceGoalLineEdit, requiredElement(element, Tag::performanceGoal, header), refusal);
     setCount(ui->rsMaximumGeneralizationPerformanceDecreasesSB,
              requiredElement(element, Tag::maximumGeneralizationPerformanceDecreases, header));
     setCount(ui->rsMaximumIterationsNumberSB, requiredElement(element, Tag::maximumIterationsNumber, header));
@@ -1190,25 +1191,25 @@ void TrainingStrategyWidget::randomSearchFromXML(const QDomDocument& document)
 void TrainingStrategyWidget::evolutionaryAlgorithmFromXML(const QDomDocument& document)
 {
     const QString header = "Error: void TrainingStrategyWidget::evolutionaryAlgorithmFromXML(const QDomDocument&)";
-    const Refusal refusal = [this](const QString& message) { refuse(message); };
+    const Refusal refusal = [this, &header](const QString& reason) { refuse(header + "\n" + reason); };
     const QDomElement element = requiredElement(document, Tag::initialization, header);
 
     setPopulation(requiredElement(element, Tag::population, header).text());
     setChoice(ui->eaFitnessAssignmentMethodCBB, 0, requiredElement(element, Tag::fitnessAssignmentMethod, header));
-    setRealText(ui->eaSelectivePressureLineEdit, requiredElement(element, Tag::selectivePressure, header), header, refusal);
+    setRealText(ui->eaSelectivePressureLineEdit, requiredElement(element, Tag::selectivePressure, header), refusal);
     setChoice(ui->eaSelectionMethodCBB, 0, requiredElement(element, Tag::selectionMethod, header));
     // Unsigned: a negative text is no number and reads as 0.
     const uint elitismSize = requiredElement(element, Tag::elitismSize, header).text().toUInt();
     ui->eaElitismSizeSB->setValue(static_cast<int>(std::min<uint>(elitismSize, INT_MAX)));
     setChoice(ui->eaRecombinationMethodCBB, 0, requiredElement(element, Tag::recombinationMethod, header));
-    setRealText(ui->eaRecombinationSizeLineEdit, requiredElement(element, Tag::recombinationSize, header), header, refusal);
+    setRealText(ui->eaRecombinationSizeLineEdit, requiredElement(element, Tag::recombinationSize, header), refusal);
     setChoice(ui->eaMutationMethodCBB, 0, requiredElement(element, Tag::mutationMethod, header));
-    setRealText(ui->eaMutationRateLineEdit, requiredElement(element, Tag::mutationRate, header), header, refusal);
-    setRealText(ui->eaMutationRangeLineEdit, requiredElement(element, Tag::mutationRange, header, "'"), header, refusal);
-    setRealText(ui->eaMeanPerformanceGoalLineEdit, requiredElement(element, Tag::meanPerformanceGoal, header), header, refusal);
+    setRealText(ui->eaMutationRateLineEdit, requiredElement(element, Tag::mutationRate, header), refusal);
+    setRealText(ui->eaMutationRangeLineEdit, requiredElement(element, Tag::mutationRange, header, "'"), refusal);
+    setRealText(ui->eaMeanPerformanceGoalLineEdit, requiredElement(element, Tag::meanPerformanceGoal, header), refusal);
     setRealText(ui->eaStandardDeviationPerformanceGoalLineEdit,
-                requiredElement(element, Tag::standardDeviationPerformanceGoal, header), header, refusal);
-    setRealText(ui->eaBestPerformanceGoalLineEdit, requiredElement(element, Tag::bestPerformanceGoal, header), header, refusal);
+                requiredElement(element, Tag::standardDeviationPerformanceGoal, header), refusal);
+    setRealText(ui->eaBestPerformanceGoalLineEdit, requiredElement(element, Tag::bestPerformanceGoal, header), refusal);
     setCount(ui->eaMaximumGeneralizationPerformanceDecreasesSB,
              requiredElement(element, Tag::maximumGeneralizationPerformanceDecreases, header));
     setCount(ui->eaMaximumGenerationsNumberSB, requiredElement(element, Tag::maximumGenerationsNumber, header));
@@ -1250,16 +1251,17 @@ void readTrainingRateAlgorithm(const QDomElement& main, const QString& header, c
 {
     const QDomElement group = requiredElement(main, Tag::trainingRateAlgorithm, header);
     setChoice(method, trainingRateMethodDefault, requiredElement(group, Tag::trainingRateMethod, header));
-    setRealText(tolerance, requiredElement(group, Tag::trainingRateTolerance, header), header, refusal);
+    setRealText(tolerance, requiredElement(group, Tag::trainingRateTolerance, header), refusal);
 }
 
 void readMainCommonBlock(const QDomElement& main, const QString& header, const Refusal& refusal,
                          const MainCommonControls& c)
 {
-    setRealText(c.minimumParametersIncrementNorm, requiredElement(main, Tag::minimumParametersIncrementNorm, header), header, refusal);
-    setRealText(c.minimumPerformanceIncrease, requiredElement(main, Tag::minimumPerformanceIncrease, header), header, refusal);
-    setRealText(c.performanceGoal, requiredElement(main, Tag::performanceGoal, header), header, refusal);
-    setRealText(c.gradientNormGoal, requiredElement(main, Tag::gradientNormGoal, header), header, refusal);
+    setRealText(c.minimumParametersIncrementNorm,
+                requiredElement(main, Tag::minimumParametersIncrementNorm, header), refusal);
+    setRealText(c.minimumPerformanceIncrease, requiredElement(main, Tag::minimumPerformanceIncrease, header), refusal);
+    setRealText(c.performanceGoal, requiredElement(main, Tag::performanceGoal, header), refusal);
+    setRealText(c.gradientNormGoal, requiredElement(main, Tag::gradientNormGoal, header), refusal);
     setCount(c.maximumGeneralizationPerformanceDecreases,
              requiredElement(main, Tag::maximumGeneralizationPerformanceDecreases, header));
     setCount(c.maximumIterationsNumber, requiredElement(main, Tag::maximumIterationsNumber, header));
@@ -1276,7 +1278,7 @@ void readMainCommonBlock(const QDomElement& main, const QString& header, const R
 void TrainingStrategyWidget::gradientDescentFromXML(const QDomDocument& document)
 {
     const QString header = "Error: void TrainingStrategyWidget::gradientDescentFromXML(const QDomDocument&)";
-    const Refusal refusal = [this](const QString& message) { refuse(message); };
+    const Refusal refusal = [this, &header](const QString& reason) { refuse(header + "\n" + reason); };
     const QDomElement main = requiredElement(document, Tag::main, header);
     readTrainingRateAlgorithm(main, header, refusal, ui->gdTrainingRateMethodCBB, ui->gdTrainingRateToleranceLineEdit);
     readMainCommonBlock(main, header, refusal, {
@@ -1290,7 +1292,7 @@ void TrainingStrategyWidget::gradientDescentFromXML(const QDomDocument& document
 void TrainingStrategyWidget::conjugateGradientFromXML(const QDomDocument& document)
 {
     const QString header = "Error: void TrainingStrategyWidget::conjugateGradientFromXML(const QDomDocument&)";
-    const Refusal refusal = [this](const QString& message) { refuse(message); };
+    const Refusal refusal = [this, &header](const QString& reason) { refuse(header + "\n" + reason); };
     const QDomElement main = requiredElement(document, Tag::main, header);
     setChoice(ui->cgTrainingDirectionMethodCBB, 1, requiredElement(main, Tag::trainingDirectionMethod, header));
     readTrainingRateAlgorithm(main, header, refusal, ui->cgTrainingRateMethodCBB, ui->cgTrainingRateToleranceLineEdit);
@@ -1305,10 +1307,11 @@ void TrainingStrategyWidget::conjugateGradientFromXML(const QDomDocument& docume
 void TrainingStrategyWidget::quasiNewtonMethodFromXML(const QDomDocument& document)
 {
     const QString header = "Error: void TrainingStrategyWidget::quasiNewtonMethodFromXML(const QDomDocument&)";
-    const Refusal refusal = [this](const QString& message) { refuse(message); };
+    const Refusal refusal = [this, &header](const QString& reason) { refuse(header + "\n" + reason); };
     const QDomElement main = requiredElement(document, Tag::main, header);
     setChoice(ui->qnmInverseHessianMethodCBB, 1, requiredElement(main, Tag::inverseHessianApproximationMethod, header));
-    readTrainingRateAlgorithm(main, header, refusal, ui->qnmTrainingRateMethodCBB, ui->qnmTrainingRateToleranceLineEdit);
+    readTrainingRateAlgorithm(main, header, refusal, ui->qnmTrainingRateMethodCBB,
+                              ui->qnmTrainingRateToleranceLineEdit);
     readMainCommonBlock(main, header, refusal, {
         ui->qnmMinimumParametersIncrementNormLineEdit, ui->qnmMinimumPerformanceIncreaseLineEdit,
         ui->qnmPerformanceGoalLineEdit, ui->qnmGradientNormGoalLineEdit,
@@ -1321,9 +1324,10 @@ void TrainingStrategyWidget::levenbergMarquardtAlgorithmFromXML(const QDomDocume
 {
     // The missing blank after "Error:" is the text callers already match.
     const QString header = "Error:void TrainingStrategyWidget::levenbergMarquardtAlgorithmFromXML(const QDomDocument&)";
-    const Refusal refusal = [this](const QString& message) { refuse(message); };
+    const Refusal refusal = [this, &header](const QString& reason) { refuse(header + "\n" + reason); };
     const QDomElement main = requiredElement(document, Tag::main, header);
-    setRealText(ui->lmaDampingParameterFactorLineEdit, requiredElement(main, Tag::dampingParameterFactor, header), header, refusal);
+    setRealText(ui->lmaDampingParameterFactorLineEdit,
+                requiredElement(main, Tag::dampingParameterFactor, header), refusal);
     readMainCommonBlock(main, header, refusal, {
         ui->lmaMinimumParametersIncrementNormLineEdit, ui->lmaMinimumPerformanceIncreaseLineEdit,
         ui->lmaPerformanceGoalLineEdit, ui->lmaGradientNormGoalLineEdit,
