@@ -89,6 +89,15 @@ bool DirectionalInputDialog::checkReferencePointValues() const
     return true;
 }
 
+bool DirectionalInputDialog::checkReferencePointNumbers() const
+{
+    const int direction = getDirectionIndex();
+    for (int row = 0; row < ui->referencePointTableWidget->rowCount(); ++row) {
+        if (row != direction && valueCellHoldsComma(ui->referencePointTableWidget, row)) return false;
+    }
+    return true;
+}
+
 QVector<double> DirectionalInputDialog::getReferencePoint() const
 {
     const int direction = getDirectionIndex();

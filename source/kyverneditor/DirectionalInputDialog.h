@@ -27,6 +27,8 @@ public:
     int getDirectionIndex() const;
     double getPointsNumber() const;
     bool checkReferencePointValues() const;
+    // False at the first value cell outside the direction row that holds a comma.
+    bool checkReferencePointNumbers() const;
     QVector<double> getReferencePoint() const;
     QStringList getReferencePointNames() const;
 

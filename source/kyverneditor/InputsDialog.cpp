@@ -32,6 +32,14 @@ bool InputsDialog::checkInputsValues() const
     return true;
 }
 
+bool InputsDialog::checkInputsNumbers() const
+{
+    for (int row = 0; row < ui->inputsTableWidget->rowCount(); ++row) {
+        if (valueCellHoldsComma(ui->inputsTableWidget, row)) return false;
+    }
+    return true;
+}
+
 QVector<double> InputsDialog::getInputsValues() const
 {
     QVector<double> values;

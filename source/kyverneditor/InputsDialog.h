@@ -24,6 +24,8 @@ public:
     void setInputsNames(const QStringList& names);
 
     bool checkInputsValues() const;
+    // False at the first value cell that holds a comma.
+    bool checkInputsNumbers() const;
     QVector<double> getInputsValues() const;
 
     QTableWidget* getInputsTableWidget() const;

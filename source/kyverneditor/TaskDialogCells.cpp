@@ -2,10 +2,10 @@
 
 #include "Helpers.h"
 
-#include <QDoubleValidator>
+#include "PointDecimalValidator.h"
+
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QLocale>
 #include <QTableWidget>
 
 QLineEdit* createNameCell(const QString& name)
@@ -22,13 +22,9 @@ QLineEdit* createValueCell()
     auto* cell = new QLineEdit();
     cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cell->setFrame(false);
-    auto* validator = new QDoubleValidator(-1e99, 1e99, 10, cell);
-    // Values are read with a point whatever the user's locale; a group
-    // separator would make the value read as 0.
-    QLocale locale = QLocale::c();
-    locale.setNumberOptions(QLocale::RejectGroupSeparator);
-    validator->setLocale(locale);
-    cell->setValidator(validator);
+    // Values are read with a point whatever the user's locale; a comma stays
+    // visible so the dialog's caller can refuse it.
+    cell->setValidator(new PointDecimalValidator(-1e99, 1e99, 10, cell));
     return cell;
 }
 
@@ -54,4 +50,10 @@ double readValueCell(const QTableWidget* table, int row)
 {
     const QLineEdit* cell = getValueCell(table, row);
     return cell ? cell->text().toDouble() : 0.0;
+}
+
+bool valueCellHoldsComma(const QTableWidget* table, int row)
+{
+    const QLineEdit* cell = getValueCell(table, row);
+    return cell && PointDecimalValidator::holdsComma(cell->text());
 }

@@ -12,7 +12,8 @@ class QTableWidget;
 // A frameless, read-only, left-aligned editor showing a name.
 QLineEdit* createNameCell(const QString& name);
 
-// A frameless, right-aligned, empty editor that takes one real number.
+// A frameless, right-aligned, empty editor that takes one real number written
+// with a decimal point.
 QLineEdit* createValueCell();
 
 // Gives the table one row per name, a name cell and a value cell in each,
@@ -23,5 +24,8 @@ QLineEdit* getValueCell(const QTableWidget* table, int row);
 
 // Empty text and text that does not read as a number both give 0.
 double readValueCell(const QTableWidget* table, int row);
+
+// True when the row's value cell holds a comma, which no value may contain.
+bool valueCellHoldsComma(const QTableWidget* table, int row);
 
 #endif

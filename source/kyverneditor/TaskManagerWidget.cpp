@@ -35,6 +35,9 @@ const QString performanceFunctionalComponent = "Performance functional";
 const QString trainingStrategyComponent = "Training strategy";
 const QString testingAnalysisComponent = "Testing analysis";
 
+// The task dialogs' value cells keep a typed comma so that it is refused here.
+const QString decimalCommaReason = "Comma in cell. Please, use a point as decimal separator.";
+
 // The task document's elements, as the engine reads them.
 const QString rootTag = "KyvernDesignerTasks";
 const QString dataSetTaskTag = "DataSetTask";
@@ -226,8 +229,17 @@ void TaskManagerWidget::selectAction(QTreeWidgetItem* item)
 
     const QString componentName = parentItem->text(0);
     taskName = item->text(0);
-    // The engine reads the project file, so it must hold what the pages show.
-    if (!project->getSaved()) project->writeKVP();
+    // The engine reads the project file, so it must hold what the pages show. A
+    // page that refuses to be written has put its error line out already.
+    if (!project->getSaved()) {
+        try {
+            project->writeKVP();
+        } catch (const std::logic_error& error) {
+            debugLog("void TaskManagerWidget::selectAction(treeWidgetItem) exception: \n"
+                     + QString::fromUtf8(error.what()));
+            return;
+        }
+    }
     runTask(componentName);
 }
 
@@ -544,6 +556,8 @@ QDomDocument TaskManagerWidget::neuralNetworkTaskToXML()
         if (!dialog.checkInputsValues())
             getOutputWidget()->writeErrorMessageException(
                 "Inputs dialog error: Empty cell. Please, revise table values.");
+        if (!dialog.checkInputsNumbers())
+            getOutputWidget()->writeErrorMessageException("Inputs dialog error: " + decimalCommaReason);
 
         QVector<double> inputs;
         for (int i = 0; i < static_cast<int>(inputsNumber); ++i) {
@@ -578,6 +592,8 @@ QDomDocument TaskManagerWidget::neuralNetworkTaskToXML()
         if (!dialog.checkReferencePointValues())
             getOutputWidget()->writeErrorMessageException(
                 "Directional input dialog error: Empty cell. Please, revise table values.");
+        if (!dialog.checkReferencePointNumbers())
+            getOutputWidget()->writeErrorMessageException("Directional input dialog error: " + decimalCommaReason);
 
         QVector<double> referenceInputs;
         for (int i = 0; i < static_cast<int>(inputsNumber); ++i) {
@@ -599,6 +615,8 @@ QDomDocument TaskManagerWidget::neuralNetworkTaskToXML()
         if (!dialog.checkInputsValues())
             getOutputWidget()->writeErrorMessageException(
                 "Calculate Jacobian error: Empty cell. Please, revise table values.");
+        if (!dialog.checkInputsNumbers())
+            getOutputWidget()->writeErrorMessageException("Calculate Jacobian error: " + decimalCommaReason);
 
         const QVector<double> values = dialog.getInputsValues();
         const unsigned inputsNumber = neuralNetwork->getInputsNumber();

@@ -7,19 +7,28 @@
 #include "NeuralNetworkWidget.h"
 #include "OutputWidget.h"
 #include "PerformanceFunctionalWidget.h"
+#include "PointDecimalValidator.h"
 #include "Project.h"
 
 #include <QDebug>
-#include <QDoubleValidator>
+#include <QLabel>
 #include <QSignalBlocker>
 #include <QTextStream>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <climits>
+#include <functional>
+#include <cmath>
 #include <stdexcept>
 
 namespace {
+
+QString populationLimitText()
+{
+    return "The population size times the number of parameters cannot exceed "
+           + QString::number(TrainingStrategyWidget::maximumPopulationValues);
+}
 
 // Algorithm names: the stack page index is the position in these lists.
 const QStringList initializationNames = {
@@ -123,9 +132,18 @@ QDomDocument documentOf(const QDomElement& element)
     return document;
 }
 
-void setRealText(QLineEdit* lineEdit, const QDomElement& element)
+// Refuses the file with a reason; the reader's first line goes before it.
+using Refusal = std::function<void(const QString&)>;
+
+// "nan" and "inf" read as numbers, and an overflow such as 1e999 as infinity;
+// none of them passes a range check, so the file is refused instead.
+void setRealText(QLineEdit* lineEdit, const QDomElement& element, const Refusal& refusal)
 {
-    lineEdit->setText(realText(element.text().toDouble()));
+    const double value = element.text().toDouble();
+    if (!std::isfinite(value)) {
+        refusal("Value '" + element.text().trimmed() + "' of tag '" + element.tagName() + "' is not a finite number");
+    }
+    lineEdit->setText(realText(value));
 }
 
 void setCount(QSpinBox* spinBox, const QDomElement& element)
@@ -230,6 +248,7 @@ TrainingStrategyWidget::TrainingStrategyWidget(QWidget* parent)
 
     setTrainingParametersHidden(false);
     setLineEdit();
+    acceptedPopulationSize = ui->eaPopulationSizeSB->value();
 
     connectControls();
 }
@@ -254,6 +273,7 @@ void TrainingStrategyWidget::connectControls()
             connect(lineEdit, &QLineEdit::textChanged, this, &TrainingStrategyWidget::setDefaultInteraction);
         }
         for (QSpinBox* spinBox : page->findChildren<QSpinBox*>()) {
+            if (spinBox == ui->eaPopulationSizeSB) continue;
             connect(spinBox, qOverload<int>(&QSpinBox::valueChanged), this, &TrainingStrategyWidget::setDefaultInteraction);
         }
         for (QCheckBox* checkBox : page->findChildren<QCheckBox*>()) {
@@ -263,6 +283,9 @@ void TrainingStrategyWidget::connectControls()
             connect(comboBox, &QComboBox::currentTextChanged, this, &TrainingStrategyWidget::setDefaultInteraction);
         }
     }
+
+    connect(ui->eaPopulationSizeSB, qOverload<int>(&QSpinBox::valueChanged),
+            this, &TrainingStrategyWidget::enterPopulationSize);
 
     connect(ui->mainTrainingStackedWidget, &QStackedWidget::currentChanged,
             this, &TrainingStrategyWidget::checkLevenbergMarquardtPageWarning);
@@ -290,6 +313,13 @@ OutputWidget* TrainingStrategyWidget::getOutputWidget() const
 void TrainingStrategyWidget::writeCheckError(const QString& message)
 {
     getOutputWidget()->writeErrorMessageException(message, this);
+}
+
+// Also for the page's writer: the error line is in view before the throw.
+void TrainingStrategyWidget::refuse(const QString& message)
+{
+    if (project && project->getMainWindow()) getOutputWidget()->writeErrorMessageException(message, this);
+    throw std::logic_error(message.toStdString());
 }
 
 // Page selection
@@ -430,7 +460,7 @@ void TrainingStrategyWidget::setLineEdit()
         QLineEdit* lineEdit = ui->*entry.lineEdit;
         lineEdit->setText(entry.text);
         lineEdit->setAlignment(Qt::AlignRight);
-        lineEdit->setValidator(new QDoubleValidator(entry.bottom, entry.top, entry.decimals, lineEdit));
+        lineEdit->setValidator(new PointDecimalValidator(entry.bottom, entry.top, entry.decimals, lineEdit));
         lineEdit->setToolTip(entry.toolTip);
     }
 }
@@ -480,6 +510,7 @@ void TrainingStrategyWidget::clear()
     ui->rsMaximumIterationsNumberSB->setValue(0);
     ui->rsMaximumTimeSB->setValue(0);
 
+    acceptedPopulationSize = ui->eaPopulationSizeSB->minimum();
     ui->eaPopulationSizeSB->setValue(0);
     ui->eaFitnessAssignmentMethodCBB->setCurrentIndex(0);
     ui->eaSelectionMethodCBB->setCurrentIndex(0);
@@ -535,13 +566,7 @@ void TrainingStrategyWidget::setEaPopulationSize(int size)
             getOutputWidget()->writeErrorMessageException("The value of population size cannot be odd");
         }
         parametersNumber = project->getNeuralNetworkWidget()->getParametersNumber();
-        // An individual without values still costs a list entry.
-        const qint64 values = static_cast<qint64>(std::max(size, 0)) * std::max(parametersNumber, 1u);
-        if (values > maximumPopulationValues) {
-            getOutputWidget()->writeErrorMessageException(
-                "The population size times the number of parameters cannot exceed "
-                + QString::number(maximumPopulationValues));
-        }
+        if (populationExceedsLimit(size)) getOutputWidget()->writeErrorMessageException(populationLimitText());
     } catch (const std::logic_error& e) {
         qDebug().noquote() << "void TrainingStrategyWidget::setEaPopulationSize() exception:\n" + QString(e.what());
         return;
@@ -557,6 +582,30 @@ void TrainingStrategyWidget::setEaPopulationSize(int size)
         }
         population.append(individual);
     }
+}
+
+bool TrainingStrategyWidget::populationExceedsLimit(int size) const
+{
+    const unsigned parametersNumber = project->getNeuralNetworkWidget()->getParametersNumber();
+    // An individual without values still costs a list entry.
+    const qint64 values = static_cast<qint64>(std::max(size, 0)) * std::max(parametersNumber, 1u);
+    return values > maximumPopulationValues;
+}
+
+// A size that could never be drawn is refused as it is entered, so that the
+// population saved always has the size shown.
+void TrainingStrategyWidget::enterPopulationSize(int size)
+{
+    if (size != acceptedPopulationSize && populationExceedsLimit(size)) {
+        {
+            const QSignalBlocker blocker(ui->eaPopulationSizeSB);
+            ui->eaPopulationSizeSB->setValue(acceptedPopulationSize);
+        }
+        getOutputWidget()->writeErrorMessage(populationLimitText(), this);
+        return;
+    }
+    acceptedPopulationSize = size;
+    project->setSaved(false);
 }
 
 void TrainingStrategyWidget::checkPopulation()
@@ -589,6 +638,9 @@ void TrainingStrategyWidget::setPopulation(const QString& text)
         population.append(line.split(' '));
     }
 
+    // Read, not entered: the individuals are there already.
+    acceptedPopulationSize = std::clamp(population.size(), ui->eaPopulationSizeSB->minimum(),
+                                        ui->eaPopulationSizeSB->maximum());
     ui->eaPopulationSizeSB->setValue(population.size());
 }
 
@@ -756,11 +808,16 @@ void TrainingStrategyWidget::checkLevenbergMarquardtPageError()
     if (!message.isEmpty()) writeCheckError(message);
 }
 
-void TrainingStrategyWidget::checkLevenbergMarquardtPageWarning()
+void TrainingStrategyWidget::writeLevenbergMarquardtWarning()
 {
     const QString message = getLevenbergMarquardtIncompatibility();
-    if (message.isEmpty()) return;
-    getOutputWidget()->writeWarningMessage(message, this);
+    if (!message.isEmpty()) getOutputWidget()->writeWarningMessage(message, this);
+}
+
+void TrainingStrategyWidget::checkLevenbergMarquardtPageWarning()
+{
+    if (getLevenbergMarquardtIncompatibility().isEmpty()) return;
+    writeLevenbergMarquardtWarning();
     if (project->getPerformanceFunctionalWidget()->getObjectivePage() == "ROOT_MEAN_SQUARED_ERROR_OBJECTIVE") {
         ui->mainTrainingListWidget->setCurrentRow(3);
     }
@@ -810,8 +867,32 @@ void TrainingStrategyWidget::checkGeneralizationInstancesWarning()
 
 // TrainingStrategy element: writing
 
+// A comma is kept in a field so that it is refused here: written as a number
+// it would be stored as 0.
+void TrainingStrategyWidget::checkDecimalSeparators()
+{
+    const QList<QWidget*> writtenPages = {ui->initTrainingStackedWidget->currentWidget(),
+                                          ui->mainTrainingStackedWidget->currentWidget()};
+    for (const LineEditDefault& entry : lineEditDefaults) {
+        const QLineEdit* lineEdit = ui->*entry.lineEdit;
+        if (!PointDecimalValidator::holdsComma(lineEdit->text())) continue;
+        if (std::none_of(writtenPages.begin(), writtenPages.end(),
+                         [lineEdit](const QWidget* page) { return page && page->isAncestorOf(lineEdit); })) {
+            continue;
+        }
+        QString labelName = lineEdit->objectName();
+        labelName.replace("LineEdit", "Label").replace("Traning", "Training");
+        const QLabel* label = findChild<QLabel*>(labelName);
+        const QString name = label ? label->text().remove(':') : lineEdit->objectName();
+        refuse("Training strategy error: " + name + " holds \"" + lineEdit->text()
+                   + "\". Please, use a point as decimal separator.");
+    }
+}
+
 QDomDocument TrainingStrategyWidget::toXML()
 {
+    checkDecimalSeparators();
+
     QDomDocument document;
     QDomElement root = document.createElement(Tag::trainingStrategy);
     document.appendChild(root);
@@ -1061,11 +1142,12 @@ void TrainingStrategyWidget::fromXML(const QDomDocument& document)
     const int mainIndex = mainNames.indexOf(main.attribute(Tag::type));
     if (mainIndex < 0) throw std::logic_error((header + "Unknown main training algorithm tag ").toStdString());
 
-    // List and page change together with their signals held back: otherwise the
-    // Levenberg-Marquardt warning, run half way, moves the list away from the
-    // page and writes itself twice. The warning is written once, after the read.
-    if (ui->mainTrainingListWidget->currentRow() != mainIndex
-        || ui->mainTrainingStackedWidget->currentIndex() != mainIndex) {
+    // List and page change together with their signals held back: the
+    // Levenberg-Marquardt warning of a user's change would move the list away
+    // from the page the file names. The page change still writes the warning,
+    // once, before the algorithm's values are read.
+    const bool pageChanges = ui->mainTrainingStackedWidget->currentIndex() != mainIndex;
+    if (ui->mainTrainingListWidget->currentRow() != mainIndex || pageChanges) {
         {
             const QSignalBlocker listBlocker(ui->mainTrainingListWidget);
             const QSignalBlocker stackBlocker(ui->mainTrainingStackedWidget);
@@ -1073,6 +1155,7 @@ void TrainingStrategyWidget::fromXML(const QDomDocument& document)
             ui->mainTrainingStackedWidget->setCurrentIndex(mainIndex);
         }
         project->setSaved(false);
+        if (pageChanges) writeLevenbergMarquardtWarning();
     }
 
     switch (mainIndex) {
@@ -1082,20 +1165,19 @@ void TrainingStrategyWidget::fromXML(const QDomDocument& document)
     case 4: levenbergMarquardtAlgorithmFromXML(documentOf(main)); break;
     default: break;
     }
-
-    const QString incompatibility = getLevenbergMarquardtIncompatibility();
-    if (!incompatibility.isEmpty()) getOutputWidget()->writeWarningMessage(incompatibility, this);
 }
 
 void TrainingStrategyWidget::randomSearchFromXML(const QDomDocument& document)
 {
     const QString header = "Error: void TrainingStrategyWidget::randomSearchFromXML(const QDomDocument&)";
+    const Refusal refusal = [this, &header](const QString& reason) { refuse(header + "\n" + reason); };
     const QDomElement element = requiredElement(document, Tag::initialization, header, "'");
 
-    setRealText(ui->rsFirstTraningRateLineEdit, requiredElement(element, Tag::firstTrainingRate, header));
-    setRealText(ui->rsTrainingRateReductionFactorLineEdit, requiredElement(element, Tag::trainingRateReductionFactor, header));
+    setRealText(ui->rsFirstTraningRateLineEdit, requiredElement(element, Tag::firstTrainingRate, header), refusal);
+    setRealText(ui->rsTrainingRateReductionFactorLineEdit,
+                requiredElement(element, Tag::trainingRateReductionFactor, header), refusal);
     setCount(ui->rsTrainingRateReductionPeriodSB, requiredElement(element, Tag::trainingRateReductionPeriod, header));
-    setRealText(ui->rsPerformanceGoalLineEdit, requiredElement(element, Tag::performanceGoal, header));
+    setRealText(ui->rsPerformanceGoalLineEdit, requiredElement(element, Tag::performanceGoal, header), refusal);
     setCount(ui->rsMaximumGeneralizationPerformanceDecreasesSB,
              requiredElement(element, Tag::maximumGeneralizationPerformanceDecreases, header));
     setCount(ui->rsMaximumIterationsNumberSB, requiredElement(element, Tag::maximumIterationsNumber, header));
@@ -1109,24 +1191,25 @@ void TrainingStrategyWidget::randomSearchFromXML(const QDomDocument& document)
 void TrainingStrategyWidget::evolutionaryAlgorithmFromXML(const QDomDocument& document)
 {
     const QString header = "Error: void TrainingStrategyWidget::evolutionaryAlgorithmFromXML(const QDomDocument&)";
+    const Refusal refusal = [this, &header](const QString& reason) { refuse(header + "\n" + reason); };
     const QDomElement element = requiredElement(document, Tag::initialization, header);
 
     setPopulation(requiredElement(element, Tag::population, header).text());
     setChoice(ui->eaFitnessAssignmentMethodCBB, 0, requiredElement(element, Tag::fitnessAssignmentMethod, header));
-    setRealText(ui->eaSelectivePressureLineEdit, requiredElement(element, Tag::selectivePressure, header));
+    setRealText(ui->eaSelectivePressureLineEdit, requiredElement(element, Tag::selectivePressure, header), refusal);
     setChoice(ui->eaSelectionMethodCBB, 0, requiredElement(element, Tag::selectionMethod, header));
     // Unsigned: a negative text is no number and reads as 0.
     const uint elitismSize = requiredElement(element, Tag::elitismSize, header).text().toUInt();
     ui->eaElitismSizeSB->setValue(static_cast<int>(std::min<uint>(elitismSize, INT_MAX)));
     setChoice(ui->eaRecombinationMethodCBB, 0, requiredElement(element, Tag::recombinationMethod, header));
-    setRealText(ui->eaRecombinationSizeLineEdit, requiredElement(element, Tag::recombinationSize, header));
+    setRealText(ui->eaRecombinationSizeLineEdit, requiredElement(element, Tag::recombinationSize, header), refusal);
     setChoice(ui->eaMutationMethodCBB, 0, requiredElement(element, Tag::mutationMethod, header));
-    setRealText(ui->eaMutationRateLineEdit, requiredElement(element, Tag::mutationRate, header));
-    setRealText(ui->eaMutationRangeLineEdit, requiredElement(element, Tag::mutationRange, header, "'"));
-    setRealText(ui->eaMeanPerformanceGoalLineEdit, requiredElement(element, Tag::meanPerformanceGoal, header));
+    setRealText(ui->eaMutationRateLineEdit, requiredElement(element, Tag::mutationRate, header), refusal);
+    setRealText(ui->eaMutationRangeLineEdit, requiredElement(element, Tag::mutationRange, header, "'"), refusal);
+    setRealText(ui->eaMeanPerformanceGoalLineEdit, requiredElement(element, Tag::meanPerformanceGoal, header), refusal);
     setRealText(ui->eaStandardDeviationPerformanceGoalLineEdit,
-                requiredElement(element, Tag::standardDeviationPerformanceGoal, header));
-    setRealText(ui->eaBestPerformanceGoalLineEdit, requiredElement(element, Tag::bestPerformanceGoal, header));
+                requiredElement(element, Tag::standardDeviationPerformanceGoal, header), refusal);
+    setRealText(ui->eaBestPerformanceGoalLineEdit, requiredElement(element, Tag::bestPerformanceGoal, header), refusal);
     setCount(ui->eaMaximumGeneralizationPerformanceDecreasesSB,
              requiredElement(element, Tag::maximumGeneralizationPerformanceDecreases, header));
     setCount(ui->eaMaximumGenerationsNumberSB, requiredElement(element, Tag::maximumGenerationsNumber, header));
@@ -1163,20 +1246,22 @@ struct MainCommonControls
 // Form defaults of the line search combo boxes: "BrentMethod".
 const int trainingRateMethodDefault = 2;
 
-void readTrainingRateAlgorithm(const QDomElement& main, const QString& header, QComboBox* method,
-                               QLineEdit* tolerance)
+void readTrainingRateAlgorithm(const QDomElement& main, const QString& header, const Refusal& refusal,
+                               QComboBox* method, QLineEdit* tolerance)
 {
     const QDomElement group = requiredElement(main, Tag::trainingRateAlgorithm, header);
     setChoice(method, trainingRateMethodDefault, requiredElement(group, Tag::trainingRateMethod, header));
-    setRealText(tolerance, requiredElement(group, Tag::trainingRateTolerance, header));
+    setRealText(tolerance, requiredElement(group, Tag::trainingRateTolerance, header), refusal);
 }
 
-void readMainCommonBlock(const QDomElement& main, const QString& header, const MainCommonControls& c)
+void readMainCommonBlock(const QDomElement& main, const QString& header, const Refusal& refusal,
+                         const MainCommonControls& c)
 {
-    setRealText(c.minimumParametersIncrementNorm, requiredElement(main, Tag::minimumParametersIncrementNorm, header));
-    setRealText(c.minimumPerformanceIncrease, requiredElement(main, Tag::minimumPerformanceIncrease, header));
-    setRealText(c.performanceGoal, requiredElement(main, Tag::performanceGoal, header));
-    setRealText(c.gradientNormGoal, requiredElement(main, Tag::gradientNormGoal, header));
+    setRealText(c.minimumParametersIncrementNorm,
+                requiredElement(main, Tag::minimumParametersIncrementNorm, header), refusal);
+    setRealText(c.minimumPerformanceIncrease, requiredElement(main, Tag::minimumPerformanceIncrease, header), refusal);
+    setRealText(c.performanceGoal, requiredElement(main, Tag::performanceGoal, header), refusal);
+    setRealText(c.gradientNormGoal, requiredElement(main, Tag::gradientNormGoal, header), refusal);
     setCount(c.maximumGeneralizationPerformanceDecreases,
              requiredElement(main, Tag::maximumGeneralizationPerformanceDecreases, header));
     setCount(c.maximumIterationsNumber, requiredElement(main, Tag::maximumIterationsNumber, header));
@@ -1193,9 +1278,10 @@ void readMainCommonBlock(const QDomElement& main, const QString& header, const M
 void TrainingStrategyWidget::gradientDescentFromXML(const QDomDocument& document)
 {
     const QString header = "Error: void TrainingStrategyWidget::gradientDescentFromXML(const QDomDocument&)";
+    const Refusal refusal = [this, &header](const QString& reason) { refuse(header + "\n" + reason); };
     const QDomElement main = requiredElement(document, Tag::main, header);
-    readTrainingRateAlgorithm(main, header, ui->gdTrainingRateMethodCBB, ui->gdTrainingRateToleranceLineEdit);
-    readMainCommonBlock(main, header, {
+    readTrainingRateAlgorithm(main, header, refusal, ui->gdTrainingRateMethodCBB, ui->gdTrainingRateToleranceLineEdit);
+    readMainCommonBlock(main, header, refusal, {
         ui->gdMinimumParametersIncrementNormLineEdit, ui->gdMinimumPerformanceIncreaseLineEdit,
         ui->gdPerformanceGoalLineEdit, ui->gdGradientNormGoalLineEdit,
         ui->gdMaximumGeneralizationPerformanceDecreasesSB, ui->gdMaximumIterationsNumberSB, ui->gdMaximumTimeSB,
@@ -1206,10 +1292,11 @@ void TrainingStrategyWidget::gradientDescentFromXML(const QDomDocument& document
 void TrainingStrategyWidget::conjugateGradientFromXML(const QDomDocument& document)
 {
     const QString header = "Error: void TrainingStrategyWidget::conjugateGradientFromXML(const QDomDocument&)";
+    const Refusal refusal = [this, &header](const QString& reason) { refuse(header + "\n" + reason); };
     const QDomElement main = requiredElement(document, Tag::main, header);
     setChoice(ui->cgTrainingDirectionMethodCBB, 1, requiredElement(main, Tag::trainingDirectionMethod, header));
-    readTrainingRateAlgorithm(main, header, ui->cgTrainingRateMethodCBB, ui->cgTrainingRateToleranceLineEdit);
-    readMainCommonBlock(main, header, {
+    readTrainingRateAlgorithm(main, header, refusal, ui->cgTrainingRateMethodCBB, ui->cgTrainingRateToleranceLineEdit);
+    readMainCommonBlock(main, header, refusal, {
         ui->cgMinimumParametersIncrementNormLineEdit, ui->cgMinimumPerformanceIncreaseLineEdit,
         ui->cgPerformanceGoalLineEdit, ui->cgGradientNormGoalLineEdit,
         ui->cgMaximumGeneralizationPerformanceDecreasesSB, ui->cgMaximumIterationsNumberSB, ui->cgMaximumTimeSB,
@@ -1220,10 +1307,12 @@ void TrainingStrategyWidget::conjugateGradientFromXML(const QDomDocument& docume
 void TrainingStrategyWidget::quasiNewtonMethodFromXML(const QDomDocument& document)
 {
     const QString header = "Error: void TrainingStrategyWidget::quasiNewtonMethodFromXML(const QDomDocument&)";
+    const Refusal refusal = [this, &header](const QString& reason) { refuse(header + "\n" + reason); };
     const QDomElement main = requiredElement(document, Tag::main, header);
     setChoice(ui->qnmInverseHessianMethodCBB, 1, requiredElement(main, Tag::inverseHessianApproximationMethod, header));
-    readTrainingRateAlgorithm(main, header, ui->qnmTrainingRateMethodCBB, ui->qnmTrainingRateToleranceLineEdit);
-    readMainCommonBlock(main, header, {
+    readTrainingRateAlgorithm(main, header, refusal, ui->qnmTrainingRateMethodCBB,
+                              ui->qnmTrainingRateToleranceLineEdit);
+    readMainCommonBlock(main, header, refusal, {
         ui->qnmMinimumParametersIncrementNormLineEdit, ui->qnmMinimumPerformanceIncreaseLineEdit,
         ui->qnmPerformanceGoalLineEdit, ui->qnmGradientNormGoalLineEdit,
         ui->qnmMaximumGeneralizationPerformanceDecreasesSB, ui->qnmMaximumIterationsNumberSB, ui->qnmMaximumTimeSB,
@@ -1235,9 +1324,11 @@ void TrainingStrategyWidget::levenbergMarquardtAlgorithmFromXML(const QDomDocume
 {
     // The missing blank after "Error:" is the text callers already match.
     const QString header = "Error:void TrainingStrategyWidget::levenbergMarquardtAlgorithmFromXML(const QDomDocument&)";
+    const Refusal refusal = [this, &header](const QString& reason) { refuse(header + "\n" + reason); };
     const QDomElement main = requiredElement(document, Tag::main, header);
-    setRealText(ui->lmaDampingParameterFactorLineEdit, requiredElement(main, Tag::dampingParameterFactor, header));
-    readMainCommonBlock(main, header, {
+    setRealText(ui->lmaDampingParameterFactorLineEdit,
+                requiredElement(main, Tag::dampingParameterFactor, header), refusal);
+    readMainCommonBlock(main, header, refusal, {
         ui->lmaMinimumParametersIncrementNormLineEdit, ui->lmaMinimumPerformanceIncreaseLineEdit,
         ui->lmaPerformanceGoalLineEdit, ui->lmaGradientNormGoalLineEdit,
         ui->lmaMaximumGeneralizationPerformanceDecreasesSB, ui->lmaMaximumIterationsNumberSB, ui->lmaMaximumTimeSB,

@@ -167,16 +167,23 @@ public slots:
     void checkLevenbergMarquardtPageError();
     void checkPopulation();
     void checkGeneralizationInstancesWarning();
+    void enterPopulationSize(int size);
 
 private:
     OutputWidget* getOutputWidget() const;
     [[noreturn]] void writeCheckError(const QString& message);
+    [[noreturn]] void refuse(const QString& message);
+    void checkDecimalSeparators();
+    bool populationExceedsLimit(int size) const;
+    void writeLevenbergMarquardtWarning();
     QString getLevenbergMarquardtIncompatibility() const;
     void connectControls();
 
     Ui::TrainingStrategyWidget* ui;
     Project* project = nullptr;
     QVector<QStringList> population;
+    // The last population size that fitted the limit when it was entered.
+    int acceptedPopulationSize = 0;
 };
 
 #endif

@@ -121,6 +121,24 @@ private slots:
         QCOMPARE(dialog.getReferencePoint(), QVector<double>({0, 7}));
     }
 
+    // A comma stays in the cell and fails the number check, except in the
+    // direction row, whose value is never read.
+    void commaIsKeptAndRefused()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        DirectionalInputDialog dialog;
+        arrange(dialog, {"a", "b"});
+        type(cell(dialog, 1, 1), "0,5");
+        QCOMPARE(cell(dialog, 1, 1)->text(), QString("0,5"));
+        QVERIFY(dialog.checkReferencePointValues());
+        QVERIFY(!dialog.checkReferencePointNumbers());
+        cell(dialog, 1, 1)->clear();
+        type(cell(dialog, 1, 1), "0.5");
+        QVERIFY(dialog.checkReferencePointNumbers());
+        QCOMPARE(dialog.getReferencePoint(), QVector<double>({0, 0.5}));
+        QLocale::setDefault(QLocale::c());
+    }
+
     void singleInput()
     {
         DirectionalInputDialog dialog;

@@ -118,11 +118,16 @@ private slots:
         QCOMPARE(cell(dialog, 0, 1)->text(), QString("1.5"));
         QCOMPARE(dialog.getInputsValues(), QVector<double>{1.5});
 
-        // A decimal comma would be read back as 0, so it cannot be typed.
+        QVERIFY(dialog.checkInputsNumbers());
+
+        // A decimal comma is neither dropped (which would give 15) nor read as
+        // 0 unseen: it stays in the cell, which the number check refuses.
         dialog.setInputsNames({"y"});
         type(cell(dialog, 0, 1), "1,5");
-        QCOMPARE(cell(dialog, 0, 1)->text(), QString("15"));
-        QCOMPARE(dialog.getInputsValues(), QVector<double>{15});
+        QCOMPARE(cell(dialog, 0, 1)->text(), QString("1,5"));
+        QVERIFY(!cell(dialog, 0, 1)->hasAcceptableInput());
+        QVERIFY(dialog.checkInputsValues());
+        QVERIFY(!dialog.checkInputsNumbers());
     }
 
     void namesCannotBeEdited()

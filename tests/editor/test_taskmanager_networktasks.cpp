@@ -135,6 +135,36 @@ private slots:
         QVERIFY(!QFile::exists(fixture.taskManager()->getTasksFileName()));
     }
 
+    // A comma typed into a value cell stays in view and stops the run, under a
+    // decimal-comma locale too; it never reaches the task document.
+    void commaInCell_data()
+    {
+        QTest::addColumn<QString>("task");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("error");
+        const QString reason = "Comma in cell. Please, use a point as decimal separator.";
+        QTest::newRow("outputs") << "Calculate outputs" << "inputsTableWidget" << "Inputs dialog error: " + reason;
+        QTest::newRow("jacobian") << "Calculate Jacobian" << "inputsTableWidget"
+                                  << "Calculate Jacobian error: " + reason;
+        QTest::newRow("directional") << "Plot directional output" << "referencePointTableWidget"
+                                     << "Directional input dialog error: " + reason;
+    }
+    void commaInCell()
+    {
+        QFETCH(QString, task);
+        QFETCH(QString, table);
+        QFETCH(QString, error);
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        ProjectFixture fixture(Project::FunctionRegression);
+        setInputs(fixture, {"a", "b", "c"}, {0, 0, 0}, {1, 1, 1});
+        answerValues(table, {"0.5", "0.5", "0,5"});
+        const QString thrown = run(fixture, task);
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(thrown, error);
+        QCOMPARE(fixture.lines(), QStringList{error});
+        QVERIFY(!QFile::exists(fixture.taskManager()->getTasksFileName()));
+    }
+
     void noInputs()
     {
         ProjectFixture fixture(Project::FunctionRegression);

@@ -1,8 +1,11 @@
 #include "TaskManagerRunSupport.h"
 
 #include "ProgramFolder.h"
+#include "TrainingStrategyWidget.h"
 
 #include <QInputDialog>
+#include <QListWidget>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -166,6 +169,28 @@ private slots:
                  QStringList({"Error: Cannot write project file " + projectFile + " to disc.",
                               "Running Data set task: Report data set..."}));
         QVERIFY(QFile::exists(fixture.taskManager()->getTasksFileName()));
+    }
+
+    // A page that refuses to be written ends the run before the engine could
+    // read an older file; the page's line is the one the user sees.
+    void refusedProjectFileEndsTheRun()
+    {
+        ProjectFixture fixture(Project::FunctionRegression);
+        QVERIFY(loadData(fixture));
+        const QString projectFile = fixture.project->getProjectFileName();
+        const QByteArray before = readFile(projectFile);
+        auto* strategy = fixture.project->getTrainingStrategyWidget();
+        strategy->findChild<QListWidget*>("mainTrainingListWidget")->setCurrentRow(1);
+        strategy->findChild<QLineEdit*>("gdPerformanceGoalLineEdit")->setText("0,5");
+        const int linesBefore = fixture.lines().size();
+
+        choose(fixture, "Report data set");
+        QCOMPARE(fixture.lines().mid(linesBefore),
+                 QStringList{"Training strategy error: Performance goal holds \"0,5\". "
+                             "Please, use a point as decimal separator."});
+        QCOMPARE(readFile(projectFile), before);
+        QVERIFY(!QFile::exists(fixture.taskManager()->getTasksFileName()));
+        QCOMPARE(debugLines().filter("selectAction").size(), 1);
     }
 
     void unknownComponentEndsTheRunSilently()

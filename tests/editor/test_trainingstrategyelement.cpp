@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <stdexcept>
@@ -212,7 +213,6 @@ private slots:
         QTest::newRow("ten million") << "10000000" << "1e+07";
         QTest::newRow("empty") << "" << "0";
         QTest::newRow("no number") << "abc" << "0";
-        QTest::newRow("comma") << "0,5" << "0";
     }
     void realsAreWrittenInTheProjectFileForm()
     {
@@ -359,7 +359,7 @@ private slots:
         row("lma GradientNormGoal", lma, "remove:Main/GradientNormGoal", "frame", lmaHead + "Missing tag 'GradientNormGoal' ");
         row("lma Main", lma, "", "lma", lmaHead + "Missing tag 'Main' ");
     }
-    // Readers throw their texts and write nothing to the output panel.
+    // Readers throw their texts and write no error line.
     void failures()
     {
         QFETCH(QString, name);
@@ -380,7 +380,10 @@ private slots:
             {"lma", [&] { page->levenbergMarquardtAlgorithmFromXML(document); }},
         };
         QCOMPARE(thrownBy(readers.value(reader)), message);
-        QVERIFY(fixture.outputLines().isEmpty());
+        // Selecting the Levenberg-Marquardt page before its values are read warns
+        // of the page's default regularization, as a user's change would.
+        const bool selectsLevenbergMarquardt = reader == "frame" && name.contains("levenberg_marquardt");
+        QCOMPARE(fixture.outputLines(), selectsLevenbergMarquardt ? QStringList{parametersNormWarning} : QStringList());
     }
 
     void failedReadsKeepWhatWasSet()
@@ -459,6 +462,148 @@ private slots:
         QCOMPARE(fixture.page()->getMainPage(), QString("NO_MAIN"));
         QCOMPARE(fixture.control<QListWidget>("mainTrainingListWidget")->currentRow(), 0);
         QCOMPARE(fixture.page()->getQnmMaximumTime(), 3600);
+    }
+
+    // Non-finite reals are refused by the reader that meets them, with its line
+    // in the output panel as well as in the exception.
+    void nonFiniteRealsAreRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("mutation");
+        QTest::addColumn<QString>("message");
+        const QString gd = "random_search_gradient_descent.xml";
+        const QString ea = "evolutionary_algorithm_quasi_newton_method.xml";
+        const QString lma = "random_search_levenberg_marquardt.xml";
+        auto row = [](const char* tag, const QString& name, const QString& mutation, const QString& message) {
+            QTest::newRow(tag) << name << mutation << message;
+        };
+        const QString notFinite = "' is not a finite number";
+        row("nan goal", gd, "set:Main/PerformanceGoal=nan", gdHead + "Value 'nan' of tag 'PerformanceGoal" + notFinite);
+        row("inf tolerance", gd, "set:Main/TrainingRateAlgorithm/TrainingRateTolerance=inf",
+            gdHead + "Value 'inf' of tag 'TrainingRateTolerance" + notFinite);
+        row("overflow", gd, "set:Initialization/FirstTrainingRate=1e999",
+            rsHead + "Value '1e999' of tag 'FirstTrainingRate" + notFinite);
+        row("-inf mutation rate", ea, "set:Initialization/MutationRate=-inf",
+            eaHead + "Value '-inf' of tag 'MutationRate" + notFinite);
+        row("NaN damping", lma, "set:Main/DampingParameterFactor= NaN ",
+            lmaHead + "Value 'NaN' of tag 'DampingParameterFactor" + notFinite);
+    }
+    void nonFiniteRealsAreRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, mutation);
+        QFETCH(QString, message);
+        ProjectFixture fixture;
+        QDomDocument document = fixtureDocument(name);
+        mutate(document, mutation);
+        QCOMPARE(thrownBy([&] { fixture.page()->fromXML(document); }), message);
+        QCOMPARE(fixture.outputLines().last(), message);
+    }
+
+    // A project file with a value in a training strategy element: it opens, or
+    // is refused with its line and leaves no project half read behind.
+    void projectFileValues_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("error");
+        const QString notFinite = "' is not a finite number";
+        QTest::newRow("nan") << "Main/PerformanceGoal" << "nan"
+                             << gdHead + "Value 'nan' of tag 'PerformanceGoal" + notFinite;
+        QTest::newRow("inf") << "Initialization/TrainingRateReductionFactor" << "inf"
+                             << rsHead + "Value 'inf' of tag 'TrainingRateReductionFactor" + notFinite;
+        QTest::newRow("-inf") << "Main/GradientNormGoal" << "-inf"
+                              << gdHead + "Value '-inf' of tag 'GradientNormGoal" + notFinite;
+        QTest::newRow("finite") << "Main/PerformanceGoal" << "2.5e-3" << QString();
+    }
+    void projectFileValues()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, text);
+        QFETCH(QString, error);
+        QTemporaryDir folder;
+        ProjectFixture first;
+        first.page()->fromXML(fixtureDocument("random_search_gradient_descent.xml"));
+        QDomDocument project = first.project->toKVP();
+        QDomElement element = project.documentElement().firstChildElement("TrainingStrategy");
+        if (element.isNull()) QSKIP("The project file writer has not landed");
+        for (const QString& tag : path.split('/')) element = element.firstChildElement(tag);
+        element.firstChild().setNodeValue(text);
+        QFile file(folder.filePath("values.kvp"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(project.toByteArray(1));
+        file.close();
+
+        ProjectFixture second;
+        second.project->setName("values");
+        second.project->setLocation(QDir(folder.path()));
+        QCOMPARE(thrownBy([&] { second.project->readKVP(); }), error);
+        if (error.isEmpty()) {
+            QVERIFY(second.project->getSaved());
+            QCOMPARE(second.page()->getGdPerformanceGoal(), 0.0025);
+        } else {
+            QCOMPARE(second.outputLines().last(), error);
+            QVERIFY(!second.project->getSaved());
+        }
+    }
+
+    // A comma left in a field that is written stops the save with a line naming
+    // the field; the file keeps what it held. Fields of pages not written do not.
+    void commaInAWrittenFieldStopsTheSave_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("error");
+        const QString tail = " holds \"0,5\". Please, use a point as decimal separator.";
+        QTest::newRow("random search") << "initTrainingListWidget" << 1 << "rsFirstTraningRateLineEdit"
+                                       << "Training strategy error: First training rate" + tail;
+        QTest::newRow("evolutionary") << "initTrainingListWidget" << 2 << "eaMutationRateLineEdit"
+                                      << "Training strategy error: Mutation rate" + tail;
+        QTest::newRow("Levenberg-Marquardt") << "mainTrainingListWidget" << 4 << "lmaGradientNormGoalLineEdit"
+                                             << "Training strategy error: Gradient norm goal" + tail;
+        QTest::newRow("page not written") << "mainTrainingListWidget" << 3 << "gdPerformanceGoalLineEdit"
+                                          << QString();
+    }
+    void commaInAWrittenFieldStopsTheSave()
+    {
+        QFETCH(QString, list);
+        QFETCH(int, row);
+        QFETCH(QString, field);
+        QFETCH(QString, error);
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QTemporaryDir folder;
+        ProjectFixture fixture;
+        fixture.project->setName("comma");
+        fixture.project->setLocation(QDir(folder.path()));
+        fixture.control<QListWidget>(list)->setCurrentRow(row);
+        auto* lineEdit = fixture.control<QLineEdit>(field);
+        lineEdit->clear();
+        lineEdit->setFocus();
+        QTest::keyClicks(lineEdit, "0,5");
+        QCOMPARE(lineEdit->text(), QString("0,5"));
+        QVERIFY(!lineEdit->hasAcceptableInput());
+
+        const QString thrown = thrownBy([&] { fixture.project->writeKVP(); });
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(thrown, error);
+        QCOMPARE(QFile::exists(fixture.project->getProjectFileName()), error.isEmpty());
+        if (error.isEmpty()) return;
+        QCOMPARE(fixture.outputLines().last(), error);
+        QVERIFY(!fixture.project->getSaved());
+
+        lineEdit->clear();
+        QTest::keyClicks(lineEdit, "0.5");
+        fixture.project->writeKVP();
+        QVERIFY(fixture.project->getSaved());
+        QDomDocument written;
+        QVERIFY(written.setContent(readFile(fixture.project->getProjectFileName())));
+        const QString tag = field == "rsFirstTraningRateLineEdit" ? "Initialization/FirstTrainingRate"
+                            : field == "eaMutationRateLineEdit"   ? "Initialization/MutationRate"
+                                                                  : "Main/GradientNormGoal";
+        QDomElement element = written.documentElement().firstChildElement("TrainingStrategy");
+        for (const QString& part : tag.split('/')) element = element.firstChildElement(part);
+        QCOMPARE(element.text(), QString("0.5"));
     }
 
     // Evolutionary population on writing
@@ -791,6 +936,29 @@ private slots:
         QCOMPARE(fixture.page()->getLmaDampingParameterFactor(), 12.5);
         QVERIFY(!fixture.project->getSaved());
         QCOMPARE(thrownBy([&] { fixture.page()->checkLevenbergMarquardtPageError(); }), rmseWarning);
+    }
+
+    // The warning comes with the page change, before the algorithm's values are
+    // read; a read that finds the page already shown writes none.
+    void levenbergMarquardtWarningComesWithThePageChange()
+    {
+        ProjectFixture fixture;
+        auto* objectives = fixture.siblingControl<QListWidget>(fixture.project->getPerformanceFunctionalWidget(),
+                                                               "objectiveListWidget");
+        if (!objectives) QSKIP("The performance functional page has not landed");
+        objectives->setCurrentRow(3);
+        int before = fixture.outputLines().size();
+        QDomDocument broken = fixtureDocument("random_search_levenberg_marquardt.xml");
+        mutate(broken, "remove:Main/DampingParameterFactor");
+        QCOMPARE(thrownBy([&] { fixture.page()->fromXML(broken); }),
+                 lmaHead + "Missing tag 'DampingParameterFactor' ");
+        QCOMPARE(fixture.outputLines().mid(before), QStringList{rmseWarning});
+
+        before = fixture.outputLines().size();
+        fixture.page()->fromXML(fixtureDocument("random_search_levenberg_marquardt.xml"));
+        QCOMPARE(fixture.outputLines().mid(before), QStringList());
+        QCOMPARE(fixture.page()->getMainPage(), QString("LEVENBERG_MARQUARDT_ALGORITHM"));
+        QCOMPARE(fixture.control<QListWidget>("mainTrainingListWidget")->currentRow(), 4);
     }
 
     void readingLevenbergMarquardtWithACompatibleObjectiveIsQuiet()

@@ -10,11 +10,13 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -679,6 +681,51 @@ private slots:
         QCOMPARE(fixture.page()->getEaMutationRate(), 0.25);
     }
 
+    // Under a decimal-comma desktop locale the fields still read a point: every
+    // default is acceptable input and a typed "0.5" is written as 0.5.
+    void numberFieldsReadAPointInEveryLocale_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("mutation rate") << "initTrainingListWidget" << 2 << "eaMutationRateLineEdit" << "0.5"
+                                       << "Initialization/MutationRate" << "0.5";
+        QTest::newRow("damping factor") << "mainTrainingListWidget" << 4 << "lmaDampingParameterFactorLineEdit"
+                                        << "12.5" << "Main/DampingParameterFactor" << "12.5";
+        QTest::newRow("exponent") << "mainTrainingListWidget" << 1 << "gdPerformanceGoalLineEdit" << "2.5e-3"
+                                  << "Main/PerformanceGoal" << "0.0025";
+    }
+    void numberFieldsReadAPointInEveryLocale()
+    {
+        QFETCH(QString, list);
+        QFETCH(int, row);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, path);
+        QFETCH(QString, written);
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        ProjectFixture fixture;
+        for (QLineEdit* lineEdit : fixture.page()->findChildren<QLineEdit*>(QRegularExpression("LineEdit$"))) {
+            QVERIFY2(lineEdit->hasAcceptableInput(), qPrintable(lineEdit->objectName()));
+        }
+        fixture.control<QListWidget>(list)->setCurrentRow(row);
+        auto* lineEdit = fixture.control<QLineEdit>(field);
+        lineEdit->clear();
+        lineEdit->setFocus();
+        QTest::keyClicks(lineEdit, typed);
+        const bool acceptable = lineEdit->hasAcceptableInput();
+        const QDomDocument document = fixture.page()->toXML();
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(lineEdit->text(), typed);
+        QVERIFY(acceptable);
+        QDomElement element = document.documentElement();
+        for (const QString& tag : path.split('/')) element = element.firstChildElement(tag);
+        QCOMPARE(element.text(), written);
+    }
+
     // Evolutionary population
 
     void populationTextForm_data()
@@ -790,6 +837,41 @@ private slots:
         const QString message = "The population size times the number of parameters cannot exceed 5000000";
         QCOMPARE(fixture.outputLines(), QStringList{message});
         QVERIFY(DebugLog::lines().contains("void TrainingStrategyWidget::setEaPopulationSize() exception:\n" + message));
+    }
+
+    // A size whose population would pass the limit is refused as it is entered:
+    // the previous size stays and the line gives the limit.
+    void populationSizeBeyondTheLimitIsRefusedWhenEntered()
+    {
+        ProjectFixture fixture;
+        auto* parameters = fixture.siblingControl<QLineEdit>(fixture.project->getNeuralNetworkWidget(),
+                                                             "parametersNumberLineEdit");
+        if (parameters) parameters->setText("1000");
+        const int perIndividual = static_cast<int>(
+            std::max(fixture.project->getNeuralNetworkWidget()->getParametersNumber(), 1u));
+        const int largest = static_cast<int>(TrainingStrategyWidget::maximumPopulationValues) / perIndividual;
+        auto* sizeBox = fixture.control<QSpinBox>("eaPopulationSizeSB");
+        sizeBox->setValue(12);
+        fixture.project->setSaved(true);
+
+        sizeBox->setValue(largest + 2);
+        QCOMPARE(sizeBox->value(), 12);
+        QCOMPARE(fixture.page()->getEaPopulationSize(), 12);
+        QCOMPARE(fixture.outputLines(),
+                 QStringList{"The population size times the number of parameters cannot exceed 5000000"});
+        QVERIFY(fixture.project->getSaved());
+
+        sizeBox->setValue(largest);
+        QCOMPARE(sizeBox->value(), largest);
+        QVERIFY(!fixture.project->getSaved());
+        QCOMPARE(fixture.outputLines().size(), 1);
+
+        // Reading a population and clearing the page are not entries.
+        fixture.page()->setPopulation("1 \n2 \n3 \n4 \n5 \n6 \n");
+        QCOMPARE(sizeBox->value(), 6);
+        fixture.page()->clear();
+        QCOMPARE(sizeBox->value(), 4);
+        QCOMPARE(fixture.outputLines().size(), 1);
     }
 
     void populationAtTheLimitIsDrawn()
