@@ -7,7 +7,6 @@
 #include "TaskManagerWidget.h"
 
 #include <QDebug>
-#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -135,6 +134,11 @@ void OutputWidget::writeRunningTaskMessage(const QString& component, const QStri
     writeInformationMessage("Running " + component + " task: " + task + "...");
 }
 
+void OutputWidget::writeEngineStoppedMessage()
+{
+    writeInformationMessage("The engine process has been closed by the user.");
+}
+
 void OutputWidget::showEditorOutput()
 {
     ui->outputTabWidget->setCurrentWidget(ui->editorOutput);
@@ -194,12 +198,7 @@ void OutputWidget::stopEngine()
 
     ui->stopPushButton->setEnabled(false);
 
-    if (!mainWindow) return;
-    QProcess* engine = mainWindow->getEngineProcess();
-    if (engine->isOpen()) {
-        engine->kill();
-        writeInformationMessage("The engine process has been closed by the user.");
-    }
+    if (mainWindow && mainWindow->stopEngine()) writeEngineStoppedMessage();
 }
 
 void OutputWidget::goToPreviousOutput()

@@ -33,6 +33,7 @@ public:
 
     void writeDoneMessage();
     void writeRunningTaskMessage(const QString& component, const QString& task);
+    void writeEngineStoppedMessage();
 
     void showEditorOutput();
     void showEngineOutput();
