@@ -48,6 +48,7 @@ QString projectNameOf(const QString& fileName)
     return info.completeBaseName();
 }
 
+// The question of opening a project over an unsaved one.
 QString closeBeforeOpenQuestion(const QString& projectName)
 {
     return "Project " + projectName + " will be closed. Save changes?";
@@ -302,7 +303,8 @@ void MainWindow::setExistingProject(const QString& fileName)
             deleteProject();
             setWindowTitle(arrangeWindowTitle());
         } else if (project) {
-            if (!closeProjectAfterQuestion("Open project", closeBeforeOpenQuestion(project->getName())))
+            if (!closeProjectAfterQuestion("Open project", "Project " + project->getName()
+                                                               + " will be closed. Save changes?"))
                 return;
         }
 

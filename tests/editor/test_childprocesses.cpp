@@ -498,7 +498,8 @@ private slots:
                 static_cast<QDialog*>(chooser)->accept();
             });
         }
-        if (forceQuit && command == "new") answers.handle([](QWidget* widget) { qobject_cast<QDialog*>(widget)->reject(); });
+        if (forceQuit && command == "new")
+            answers.handle([](QWidget* widget) { qobject_cast<QDialog*>(widget)->reject(); });
 
         if (command == "new") window->on_actionNewProject_triggered();
         else if (command == "open") window->on_actionOpenProject_triggered();

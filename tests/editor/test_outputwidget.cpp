@@ -273,7 +273,9 @@ private slots:
     {
         MainWindow window;
         QProcess* engine = window.getEngineProcess();
-        engine->start("/bin/sh", {"-c", "printf 'caf\\303'; sleep 0.5; printf '\\251 \\342\\202'; sleep 0.5; printf '\\254\\n'"});
+        // "café €" with the é and the € cut across reads.
+        engine->start("/bin/sh", {"-c", "printf 'caf\\303'; sleep 0.5; printf '\\251 \\342\\202'; sleep 0.5;"
+                                        "printf '\\254\\n'"});
         QVERIFY(engine->waitForStarted(5000));
         auto* text = window.getOutputWidget()->findChild<QPlainTextEdit*>("enginePlainTextEdit");
         QTRY_VERIFY_WITH_TIMEOUT(text->toPlainText().contains(QString::fromUtf8("\xe2\x82\xac")), 10000);
