@@ -35,6 +35,7 @@ namespace {
 const char* const whiteBackground = "background-color: rgb(255, 255, 255);";
 const QString projectFileExtension = ".kvp";
 const int processStartTimeout = 30000;
+const QString engineRunningQuestion = "Kyvern Engine is running. Force quit?";
 
 // The project name of a project file path: its file name without the
 // ".kvp" extension in any letter case, so that "a.b.kvp" stays "a.b".
@@ -60,6 +61,12 @@ QString readFailureLine(const QString& fileName, const QString& reason)
     return reason.startsWith("Error") ? reason : "Error: " + reason;
 }
 
+// The question of opening a project over an unsaved one.
+QString closeBeforeOpenQuestion(const QString& projectName)
+{
+    return "Project " + projectName + " will be closed. Save changes?";
+}
+
 // One debug line, written as it stands.
 void logDebug(const QString& text)
 {
@@ -72,13 +79,6 @@ bool startChildProcess(QProcess& process, const QString& programName, const QStr
 {
     process.start(getProgramPath(programName), arguments, QIODevice::ReadWrite);
     return process.waitForStarted(processStartTimeout);
-}
-
-// A child's output chunk as text, up to its first zero byte.
-QString textUpToZeroByte(const QByteArray& bytes)
-{
-    const int end = bytes.indexOf('\0');
-    return QString::fromUtf8(end < 0 ? bytes : bytes.left(end));
 }
 
 }
@@ -115,8 +115,12 @@ MainWindow::MainWindow(QWidget* parent)
 
     engineProcess.setProcessChannelMode(QProcess::SeparateChannels);
     viewerProcess.setProcessChannelMode(QProcess::SeparateChannels);
+    // The viewer's standard error carries its web view's diagnostics, not
+    // text for the user; unread, it would pile up for as long as it runs.
+    viewerProcess.setStandardErrorFile(QProcess::nullDevice());
 
     connect(&engineProcess, &QProcess::readyRead, this, &MainWindow::readEngineOutput);
+    connect(&engineProcess, &QProcess::readyReadStandardError, this, &MainWindow::readEngineErrors);
     connect(&engineProcess, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished),
             this, &MainWindow::executeViewer);
     connect(&viewerProcess, &QProcess::readyRead, this, &MainWindow::readViewerOutput);
@@ -221,6 +225,7 @@ void MainWindow::deleteProject()
 {
     Project* closing = project;
     project = nullptr;
+    if (closing == engineProject) engineProject = nullptr;
     delete closing;
 }
 
@@ -233,6 +238,7 @@ void MainWindow::showNoProject()
 
 void MainWindow::on_actionNewProject_triggered()
 {
+    if (!endEngineAfterQuestion("New project")) return;
     if (project && !closeProjectAfterQuestion("New project", "The current project will be closed. Save changes?"))
         return;
 
@@ -278,6 +284,7 @@ void MainWindow::setNewProject(const QString& name, const QString& folder, const
 
 void MainWindow::on_actionOpenProject_triggered()
 {
+    if (!endEngineAfterQuestion("Open project")) return;
     if (project && !closeProjectAfterQuestion("Open project", "The current project will be closed. Save changes?"))
         return;
 
@@ -312,8 +319,7 @@ void MainWindow::setExistingProject(const QString& fileName)
             deleteProject();
             setWindowTitle(arrangeWindowTitle());
         } else if (project) {
-            if (!closeProjectAfterQuestion("Open project", "Project " + project->getName()
-                                                               + " will be closed. Save changes?"))
+            if (!closeProjectAfterQuestion("Open project", closeBeforeOpenQuestion(project->getName())))
                 return;
         }
 
@@ -410,8 +416,8 @@ void MainWindow::on_actionCloseProject_triggered()
     if (engineProcess.isOpen()) {
         viewerProcess.close();
         // The engine keeps running while the question is shown; No and Cancel leave it alone.
-        if (askQuestion("Close project", "Kyvern Engine is running. Force quit?") != QMessageBox::Yes) return;
-        engineProcess.close();
+        if (askQuestion("Close project", engineRunningQuestion) != QMessageBox::Yes) return;
+        endEngine();
         viewerProcess.close();
         outputWidget->cleanAllOutput();
         ui->taskManagerDockWidget->hide();
@@ -638,9 +644,21 @@ void MainWindow::executeEngine()
     const QString tasksFileName = taskManager ? taskManager->getTasksFileName() : QString();
     if (!QFileInfo::exists(tasksFileName)) outputWidget->writeMissingTasksFileException(tasksFileName);
 
+    // An output document left by an earlier run must not pass for this one's.
+    outputModifiedBeforeRun = QFileInfo(taskManager->getOutputFileName()).lastModified();
+    engineStartTime = QDateTime::currentDateTime();
+    engineStopRequested = false;
+    engineOutputDecoder.reset();
+    engineErrorDecoder.reset();
+
     const QStringList arguments = {project->getName(), project->getLocation().absolutePath()};
-    if (!startChildProcess(engineProcess, "kyvernengine", arguments))
+    if (!startChildProcess(engineProcess, "kyvernengine", arguments)) {
+        // Left open, the object would pass for a running engine.
+        engineProcess.close();
         outputWidget->writeErrorMessageException("Error: Cannot start Kyvern Engine process.");
+    }
+    engineProject = project;
+    setProjectLocked(true);
 
     readEngineOutput();
 }
@@ -648,13 +666,22 @@ void MainWindow::executeEngine()
 void MainWindow::readEngineOutput()
 {
     if (!outputWidget) return;
-    outputWidget->writeEngineOutput(textUpToZeroByte(engineProcess.readAllStandardOutput()));
+    const QString text = engineOutputDecoder.decode(engineProcess.readAllStandardOutput());
+    if (!text.isEmpty()) outputWidget->writeEngineOutput(text);
+}
+
+void MainWindow::readEngineErrors()
+{
+    if (!outputWidget) return;
+    const QString text = engineErrorDecoder.decode(engineProcess.readAllStandardError());
+    if (!text.isEmpty()) outputWidget->writeEngineOutput(text);
 }
 
 void MainWindow::readViewerOutput()
 {
     if (!outputWidget) return;
-    outputWidget->writeViewerOutput(textUpToZeroByte(viewerProcess.readAllStandardOutput()));
+    const QString text = viewerOutputDecoder.decode(viewerProcess.readAllStandardOutput());
+    if (!text.isEmpty()) outputWidget->writeViewerOutput(text);
 }
 
 void MainWindow::executeViewerByButton()
@@ -669,6 +696,7 @@ void MainWindow::executeViewerByButton()
     }
 
     try {
+        viewerOutputDecoder.reset();
         if (!startChildProcess(viewerProcess, "kyvernviewer", arguments))
             outputWidget->writeErrorMessageException("Error: Cannot start Kyvern Viewer process.");
     } catch (const std::logic_error& error) {
@@ -679,9 +707,18 @@ void MainWindow::executeViewerByButton()
 void MainWindow::executeViewer(int exitCode, QProcess::ExitStatus exitStatus)
 {
     readEngineOutput();
+    readEngineErrors();
+    setProjectLocked(false);
+
     // Closing or exiting deletes the project before the engine is closed,
-    // and closing the engine lands here at once.
-    if (!project) return;
+    // and closing the engine lands here at once. The end of an engine that
+    // ran for another project never acts on this one.
+    const bool ownRun = project && project == engineProject;
+    engineProject = nullptr;
+    if (!ownRun) {
+        if (engineProcess.isOpen()) engineProcess.close();
+        return;
+    }
 
     if (exitCode != 0 || exitStatus == QProcess::CrashExit) {
         engineProcess.close();
@@ -691,6 +728,12 @@ void MainWindow::executeViewer(int exitCode, QProcess::ExitStatus exitStatus)
     }
     if (exitStatus == QProcess::CrashExit) {
         logDebug("Error: void MainWindow::executeViewer() \nKyvern Engine has crashed.");
+        // A stop by the user has said so already.
+        if (!engineStopRequested) outputWidget->writeErrorMessage("Error: Kyvern Engine has crashed.");
+        return;
+    }
+    if (exitCode != 0) {
+        outputWidget->writeErrorMessage("Error: Kyvern Engine exited with code " + QString::number(exitCode) + ".");
         return;
     }
     if (engineProcess.isOpen()) engineProcess.close();
@@ -700,12 +743,20 @@ void MainWindow::executeViewer(int exitCode, QProcess::ExitStatus exitStatus)
     try {
         TaskManagerWidget* taskManager = project->getTaskManagerWidget();
         const QString taskName = taskManager ? taskManager->getTaskName() : QString();
-        if (reloadTaskNames().contains(taskName)) reloadProject();
+        if (reloadTaskNames().contains(taskName)) {
+            // Re-reading would drop changes that never reached the file and call them saved.
+            if (project->getSaved())
+                reloadProject();
+            else
+                outputWidget->writeWarningMessage("Warning: Project file " + project->getProjectFileName()
+                                                  + " was not reloaded: the project has unsaved changes.");
+        }
 
         const QString outputFileName = project->getTaskManagerWidget()->getOutputFileName();
-        if (!QFileInfo::exists(outputFileName)) outputWidget->writeMissingOutputFileException(outputFileName);
+        if (!isOutputOfThisRun(outputFileName)) outputWidget->writeMissingOutputFileException(outputFileName);
 
         if (viewerProcess.isOpen()) viewerProcess.close();
+        viewerOutputDecoder.reset();
         if (!startChildProcess(viewerProcess, "kyvernviewer", {outputFileName}))
             outputWidget->writeErrorMessageException("Error: Cannot start Kyvern Viewer process.");
 
@@ -716,6 +767,17 @@ void MainWindow::executeViewer(int exitCode, QProcess::ExitStatus exitStatus)
         logDebug("void MainWindow::executeViewer() exception:\n" + QString::fromUtf8(error.what()));
         enableTaskManager();
     }
+}
+
+// Written by the run that just ended: present, changed since the run began
+// and not older than its start (to the second, as some file systems keep it).
+bool MainWindow::isOutputOfThisRun(const QString& fileName) const
+{
+    const QFileInfo info(fileName);
+    if (!info.isFile()) return false;
+    const QDateTime modified = info.lastModified();
+    const QDateTime runStart = engineStartTime.addMSecs(-engineStartTime.time().msec());
+    return modified >= runStart && modified != outputModifiedBeforeRun;
 }
 
 // The engine rewrites the project file for these tasks.
@@ -756,9 +818,59 @@ void MainWindow::enableTaskManager()
     if (TaskManagerWidget* taskManager = project->getTaskManagerWidget()) taskManager->setEnabled(true);
 }
 
+// While the engine runs the project file is its own: the pages and the
+// commands that change the project wait, so the re-read after the run
+// overwrites no edit.
+void MainWindow::setProjectLocked(bool locked)
+{
+    for (QAction* action : {ui->actionSaveProject, ui->actionSaveAs, ui->actionEditProjectDescription, ui->actionClear})
+        action->setEnabled(!locked);
+    if (!project) return;
+    const QList<QWidget*> pages = {project->getDataSetWidget(), project->getNeuralNetworkWidget(),
+                                   project->getPerformanceFunctionalWidget(), project->getTrainingStrategyWidget()};
+    for (QWidget* page : pages)
+        if (page) page->setEnabled(!locked);
+}
+
+// Stop in the output panel: the engine's end is then reported as a stop, not a crash.
+bool MainWindow::stopEngine()
+{
+    if (!engineProcess.isOpen()) return false;
+    engineStopRequested = true;
+    engineProcess.kill();
+    return true;
+}
+
+// Ends a running engine at once; its end is handled before this returns.
+void MainWindow::endEngine()
+{
+    if (!engineProcess.isOpen()) return;
+    engineStopRequested = true;
+    engineProcess.close();
+}
+
+// Another project must not inherit a run: the engine ends first, or nothing changes.
+bool MainWindow::endEngineAfterQuestion(const QString& title)
+{
+    if (engineProcess.state() == QProcess::NotRunning) return true;
+    if (askQuestion(title, engineRunningQuestion) != QMessageBox::Yes) return false;
+    endEngine();
+    outputWidget->writeEngineStoppedMessage();
+    return true;
+}
+
+// What opening an example must ask before its files are refreshed: a running
+// engine and an unsaved project. False leaves everything as it was.
+bool MainWindow::askToReplaceProject()
+{
+    if (!endEngineAfterQuestion("Open project")) return false;
+    if (!project || project->getSaved()) return true;
+    return closeProjectAfterQuestion("Open project", closeBeforeOpenQuestion(project->getName()));
+}
+
 void MainWindow::closeProcesses()
 {
-    if (engineProcess.isOpen()) engineProcess.close();
+    endEngine();
     if (viewerProcess.isOpen()) viewerProcess.close();
     if (assistantProcess.isOpen()) assistantProcess.close();
 }

@@ -1,6 +1,9 @@
 #ifndef MAINWINDOW_H
 #define MAINWINDOW_H
 
+#include "ChildOutputDecoder.h"
+
+#include <QDateTime>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QProcess>
@@ -35,6 +38,8 @@ public:
     void setNewProject(const QString& name, const QString& folder, const QString& learningTask);
     void setExistingProject(const QString& fileName);
     void closeProcesses();
+    bool stopEngine();
+    bool askToReplaceProject();
 
     Project* getProject() const;
     StartPageWidget* getStartPageWidget() const;
@@ -110,6 +115,11 @@ private:
     static const QStringList& reloadTaskNames();
     void reloadProject();
     void enableTaskManager();
+    bool endEngineAfterQuestion(const QString& title);
+    void endEngine();
+    void setProjectLocked(bool locked);
+    bool isOutputOfThisRun(const QString& fileName) const;
+    void readEngineErrors();
 
     Ui::MainWindow* ui;
     StartPageWidget* startPageWidget = nullptr;
@@ -121,6 +131,15 @@ private:
     QProcess assistantProcess;
     QProcess engineProcess;
     QProcess viewerProcess;
+    ChildOutputDecoder engineOutputDecoder;
+    ChildOutputDecoder engineErrorDecoder;
+    ChildOutputDecoder viewerOutputDecoder;
+    // The run in progress: whose it is, whether the editor ended it, and what
+    // the output document looked like before it.
+    Project* engineProject = nullptr;
+    bool engineStopRequested = false;
+    QDateTime engineStartTime;
+    QDateTime outputModifiedBeforeRun;
 };
 
 #endif

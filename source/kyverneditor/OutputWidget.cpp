@@ -8,7 +8,6 @@
 
 #include <QDebug>
 #include <QDockWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -148,6 +147,11 @@ void OutputWidget::writeRunningTaskMessage(const QString& component, const QStri
     writeInformationMessage("Running " + component + " task: " + task + "...");
 }
 
+void OutputWidget::writeEngineStoppedMessage()
+{
+    writeInformationMessage("The engine process has been closed by the user.");
+}
+
 void OutputWidget::showEditorOutput()
 {
     ui->outputTabWidget->setCurrentWidget(ui->editorOutput);
@@ -207,12 +211,7 @@ void OutputWidget::stopEngine()
 
     ui->stopPushButton->setEnabled(false);
 
-    if (!mainWindow) return;
-    QProcess* engine = mainWindow->getEngineProcess();
-    if (engine->isOpen()) {
-        engine->kill();
-        writeInformationMessage("The engine process has been closed by the user.");
-    }
+    if (mainWindow && mainWindow->stopEngine()) writeEngineStoppedMessage();
 }
 
 void OutputWidget::goToPreviousOutput()

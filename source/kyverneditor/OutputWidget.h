@@ -37,6 +37,7 @@ public:
     // already been reported.
     int getErrorLinesNumber() const;
     void writeRunningTaskMessage(const QString& component, const QString& task);
+    void writeEngineStoppedMessage();
 
     void showEditorOutput();
     void showEngineOutput();

@@ -233,6 +233,9 @@ void StartPageWidget::openExampleProject(const QString& exampleName, const QByte
         return;
     }
 
+    // Cancel must find the copy and the help program as they were.
+    if (!mainWindow->askToReplaceProject()) return;
+
     const QString copyFolder = openExample(exampleName);
     mainWindow->setExistingProject(copyFolder + "/" + exampleName + ".kvp");
 

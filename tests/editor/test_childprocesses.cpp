@@ -1,6 +1,7 @@
 #include "AssistantArguments.h"
 #include "DataSetWidget.h"
 #include "MainWindow.h"
+#include "NeuralNetworkWidget.h"
 #include "OutputWidget.h"
 #include "Project.h"
 #include "ProcessWindow.h"
@@ -8,7 +9,11 @@
 #include "StartPageWidget.h"
 #include "TaskManagerWidget.h"
 
+#include "ModalAnswers.h"
+
 #include <QtTest>
+#include <QComboBox>
+#include <QFileDialog>
 #include <QAction>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -295,32 +300,55 @@ private slots:
         QVERIFY(lineTexts(*window).contains("Done!"));
     }
 
+    // An output document from an earlier run, an hour old.
+    static void leaveStaleOutput(Project* project)
+    {
+        QFile file(project->getTaskManagerWidget()->getOutputFileName());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version='1.0'?>\n<KyvernDesignerOutput/>\n");
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+
+    // Lines after the running line; %1 stands for the output document's path.
     void engineEnds_data()
     {
         QTest::addColumn<Task>("task");
         QTest::addColumn<QByteArray>("mode");
-        QTest::addColumn<bool>("done");
+        QTest::addColumn<bool>("stale");
+        QTest::addColumn<QStringList>("lines");
         QTest::addColumn<bool>("reloaded");
         QTest::addColumn<bool>("viewer");
         QTest::addColumn<QString>("debug");
 
-        QTest::newRow("training reloads") << performTraining << QByteArray() << true << true << true << QString();
-        QTest::newRow("report keeps the pages") << reportDataSet << QByteArray() << true << false << true << QString();
-        QTest::newRow("exit code 3 goes on")
-            << splitInstances << QByteArray("KYVERNENGINE_STANDIN_EXIT_CODE") << true << true << true
-            << "Error: void MainWindow::executeViewer() exception: \nKyvern Engine exited with code: 3";
+        const QStringList done = {"Done!"};
+        const QStringList missing = {"Done!", "Error: Output file %1 does not exist."};
+        const QString exited = "Error: void MainWindow::executeViewer() exception: \nKyvern Engine exited with code: ";
+        QTest::newRow("training reloads") << performTraining << QByteArray() << false << done << true << true
+                                          << QString();
+        QTest::newRow("report keeps the pages") << reportDataSet << QByteArray() << false << done << false << true
+                                                << QString();
+        QTest::newRow("new document replaces a stale one")
+            << reportDataSet << QByteArray() << true << done << false << true << QString();
+        QTest::newRow("exit code 3 with a stale document")
+            << splitInstances << QByteArray("KYVERNENGINE_STANDIN_EXIT_CODE") << true
+            << QStringList({"Error: Kyvern Engine exited with code 3."}) << false << false << exited + "3";
         QTest::newRow("no output document")
-            << reportDataSet << QByteArray("KYVERNENGINE_STANDIN_NO_OUTPUT") << true << false << false
+            << reportDataSet << QByteArray("KYVERNENGINE_STANDIN_NO_OUTPUT") << false << missing << false << false
             << "void MainWindow::executeViewer() exception:\nError: Output file ";
-        QTest::newRow("crash") << performTraining << QByteArray("KYVERNENGINE_STANDIN_CRASH") << false << false
-                               << false << "Error: void MainWindow::executeViewer() \nKyvern Engine has crashed.";
+        QTest::newRow("only a stale output document")
+            << reportDataSet << QByteArray("KYVERNENGINE_STANDIN_NO_OUTPUT") << true << missing << false << false
+            << "void MainWindow::executeViewer() exception:\nError: Output file ";
+        QTest::newRow("crash") << performTraining << QByteArray("KYVERNENGINE_STANDIN_CRASH") << false
+                               << QStringList({"Error: Kyvern Engine has crashed."}) << false << false
+                               << "Error: void MainWindow::executeViewer() \nKyvern Engine has crashed.";
     }
 
     void engineEnds()
     {
         QFETCH(Task, task);
         QFETCH(QByteArray, mode);
-        QFETCH(bool, done);
+        QFETCH(bool, stale);
+        QFETCH(QStringList, lines);
         QFETCH(bool, reloaded);
         QFETCH(bool, viewer);
         QFETCH(QString, debug);
@@ -329,6 +357,7 @@ private slots:
         auto window = windowWithProject();
         Project* project = window->getProject();
         divergeFromTheFile(project);
+        if (stale) leaveStaleOutput(project);
         window->on_actionNeuralNetwork_triggered();
         QWidget* shown = window->getTabWidget()->currentWidget();
 
@@ -337,9 +366,8 @@ private slots:
 
         QVERIFY(engineText(*window).contains("Task: " + task.component + ": " + task.name));
         const QString outputFileName = project->getTaskManagerWidget()->getOutputFileName();
-        QStringList lines = {"Running " + task.component + " task: " + task.name + "..."};
-        if (done) lines << "Done!";
-        if (done && !viewer) lines << "Error: Output file " + outputFileName + " does not exist.";
+        lines.replaceInStrings("%1", outputFileName);
+        lines.prepend("Running " + task.component + " task: " + task.name + "...");
         QCOMPARE(lineTexts(*window), lines);
         QCOMPARE(project->getDescription(), QString(reloaded ? "after" : "before"));
         QCOMPARE(window->getTabWidget()->currentWidget(), shown);
@@ -347,6 +375,8 @@ private slots:
         QCOMPARE(window->getTabWidget()->count(), 5);
         QCOMPARE(window->getTabWidget()->widget(1), static_cast<QWidget*>(project->getDataSetWidget()));
         QVERIFY(project->getTaskManagerWidget()->isEnabled());
+        QVERIFY(project->getNeuralNetworkWidget()->isEnabled());
+        QVERIFY(!window->getOutputWidget()->findChild<QPushButton*>("stopPushButton")->isEnabled());
         QVERIFY(!window->getEngineProcess()->isOpen());
         if (!debug.isEmpty()) QVERIFY2(logged(debug), qPrintable(debugLines.join('|')));
 
@@ -356,9 +386,165 @@ private slots:
             QCOMPARE(viewerProcess->program(), binFolder + "/kyvernviewer");
             QCOMPARE(viewerProcess->arguments(), QStringList({outputFileName}));
             QCOMPARE(raised, QList<qint64>({viewerProcess->processId()}));
+            QFile output(outputFileName);
+            QVERIFY(output.open(QIODevice::ReadOnly) && output.readAll().contains("Stand-in engine"));
         } else {
             QVERIFY(raised.isEmpty());
         }
+    }
+
+    // While the engine runs, the pages and the commands that change the
+    // project take no edit; afterwards the project is what its file holds.
+    void runLocksTheProject()
+    {
+        setEngineMode("KYVERNENGINE_STANDIN_DELAY_MS", "1500");
+        auto window = windowWithProject();
+        Project* project = window->getProject();
+        auto* scaling = project->getNeuralNetworkWidget()->findChild<QComboBox*>("scalingMethodComboBox");
+        QVERIFY(scaling->count() > 1);
+        scaling->setCurrentIndex(0);
+        project->writeKVP();
+        const QStringList commands = {"actionSaveProject", "actionSaveAs", "actionEditProjectDescription",
+                                      "actionClear"};
+
+        startRun(*window, performTraining);
+        QVERIFY(!project->getNeuralNetworkWidget()->isEnabled());
+        for (const QString& command : commands)
+            QVERIFY2(!window->findChild<QAction*>(command)->isEnabled(), qPrintable(command));
+        window->on_actionNeuralNetwork_triggered();
+        QTest::keyClick(scaling, Qt::Key_Down);
+        QCOMPARE(scaling->currentIndex(), 0);
+        QVERIFY(project->getSaved());
+
+        waitForEnd(*window);
+        QVERIFY(lineTexts(*window).contains("Done!"));
+        QVERIFY(project->getSaved());
+        QCOMPARE(scaling->currentIndex(), 0);
+        for (const QString& command : commands) QVERIFY(window->findChild<QAction*>(command)->isEnabled());
+
+        // The same key edits the page once the run is over.
+        QVERIFY(project->getNeuralNetworkWidget()->isEnabled());
+        QTest::keyClick(scaling, Qt::Key_Down);
+        QCOMPARE(scaling->currentIndex(), 1);
+    }
+
+    // Changes that never reached the file (its save before the run failed)
+    // are not replaced by the file and not called saved.
+    void unsavedProjectIsNotReloaded()
+    {
+        auto window = windowWithProject();
+        Project* project = window->getProject();
+        divergeFromTheFile(project);
+        project->setSaved(false);
+
+        startRun(*window, performTraining);
+        waitForEnd(*window);
+        QCOMPARE(lineTexts(*window),
+                 QStringList({"Running Training strategy task: Perform training...", "Done!",
+                              "Warning: Project file " + project->getProjectFileName()
+                                  + " was not reloaded: the project has unsaved changes."}));
+        QCOMPARE(project->getDescription(), QString("before"));
+        QVERIFY(!project->getSaved());
+        QCOMPARE(window->getViewerProcess()->state(), QProcess::Running);
+    }
+
+    // Another project never inherits a run: the engine is force-quit first,
+    // or the command changes nothing and the run goes on for its project.
+    void projectCommandsDuringARun_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("forceQuit");
+        for (const char* command : {"new", "open", "example"}) {
+            QTest::addRow("%s, force quit", command) << QString(command) << true;
+            QTest::addRow("%s, keep running", command) << QString(command) << false;
+        }
+    }
+
+    void projectCommandsDuringARun()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, forceQuit);
+        setEngineMode("KYVERNENGINE_STANDIN_DELAY_MS", "1000");
+        // Examples are copied under the home folder from the program folder.
+        struct Restore
+        {
+            QByteArray home = qgetenv("HOME");
+            QString folder = QDir::currentPath();
+            ~Restore()
+            {
+                qputenv("HOME", home);
+                QDir::setCurrent(folder);
+            }
+        } restore;
+        QTemporaryDir home;
+        qputenv("HOME", home.path().toUtf8());
+        QVERIFY(QDir::setCurrent(binFolder));
+        {
+            MainWindow writer;
+            writer.setNewProject("other", folder->path(), "PatternRecognition");
+        }
+        auto window = windowWithProject();
+        Project* running = window->getProject();
+        startRun(*window, reportDataSet);
+
+        ModalAnswers answers;
+        answers.button(forceQuit ? QMessageBox::Yes : QMessageBox::No);
+        if (forceQuit && command != "example") answers.button(QMessageBox::No);
+        if (forceQuit && command == "open") {
+            answers.handle([this](QWidget* widget) {
+                auto* chooser = qobject_cast<QFileDialog*>(widget);
+                QVERIFY(chooser);
+                chooser->selectFile(folder->path() + "/other.kvp");
+                static_cast<QDialog*>(chooser)->accept();
+            });
+        }
+        if (forceQuit && command == "new")
+            answers.handle([](QWidget* widget) { qobject_cast<QDialog*>(widget)->reject(); });
+
+        if (command == "new") window->on_actionNewProject_triggered();
+        else if (command == "open") window->on_actionOpenProject_triggered();
+        else window->getStartPageWidget()->openIrisFlowerExample();
+        QCOMPARE(answers.pending(), 0);
+        QVERIFY(answers.unexpected.isEmpty());
+        QCOMPARE(answers.titles.first(), QString(command == "new" ? "New project" : "Open project"));
+        QCOMPARE(answers.texts.first(), QString("Kyvern Engine is running. Force quit?"));
+
+        if (forceQuit) {
+            QCOMPARE(window->getEngineProcess()->state(), QProcess::NotRunning);
+            QTest::qWait(1500);
+            QStringList lines = {"Running Data set task: Report data set...",
+                                 "The engine process has been closed by the user."};
+            if (command == "open") lines << "Setting project file other.kvp..." << "Done!";
+            if (command == "example") lines << "Setting project file irisflowers.kvp..." << "Done!";
+            QCOMPARE(lineTexts(*window), lines);
+            if (command == "new") QVERIFY(!window->getProject());
+            if (command == "open") QCOMPARE(window->getProject()->getName(), QString("other"));
+            if (command == "example") QCOMPARE(window->getProject()->getName(), QString("irisflowers"));
+            if (window->getProject()) QVERIFY(window->getProject()->getTaskManagerWidget()->isEnabled());
+            QCOMPARE(window->getViewerProcess()->state(), QProcess::NotRunning);
+        } else {
+            QCOMPARE(window->getProject(), running);
+            QVERIFY(!QDir(home.path() + "/Documents/KyvernDesignerProjects").exists());
+            waitForEnd(*window);
+            QCOMPARE(lineTexts(*window), QStringList({"Running Data set task: Report data set...", "Done!"}));
+        }
+    }
+
+    // A failed start leaves no process object that passes for a running engine.
+    void failedEngineStartThenClose()
+    {
+        auto window = windowWithProject();
+        QTemporaryDir empty;
+        setProgramFolder(empty.path());
+        writeTasks(window->getProject(), reportDataSet);
+        QVERIFY_EXCEPTION_THROWN(window->executeEngine(), std::logic_error);
+        QVERIFY(!window->getEngineProcess()->isOpen());
+
+        ModalAnswers answers;
+        window->on_actionCloseProject_triggered();
+        QVERIFY(answers.titles.isEmpty());
+        QVERIFY(answers.unexpected.isEmpty());
+        QVERIFY(!window->getProject());
     }
 
     void viewerThatCannotStartAfterARun()

@@ -486,25 +486,55 @@ private slots:
         QTRY_COMPARE(written, qint64(pageCommand.size()));
     }
 
-    void helpPageFollowsWhateverProjectIsOpen()
+    // The question about the unsaved project comes before the copy is
+    // refreshed: Cancel leaves the copy, the project and the help program as
+    // they were.
+    void unsavedQuestionComesBeforeTheCopy_data()
     {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("cancel") << int(QMessageBox::Cancel);
+        QTest::newRow("no") << int(QMessageBox::No);
+    }
+
+    void unsavedQuestionComesBeforeTheCopy()
+    {
+        QFETCH(int, answer);
         QVERIFY(QDir::setCurrent(KYVERN_BIN_DIR));
         QTest::mouseClick(page->findChild<QPushButton*>("simpleFunctionRegressionPushButton"), Qt::LeftButton);
-        QVERIFY(window->getProject());
+        QVERIFY(waitForAssistantLine("setSource ./simple_function_regression.html\n"));
         window->getProject()->setSaved(false);
+        const QString copy = projectsFolder() + "/irisflowers/irisflowers.kvp";
+        writeFile(copy, "edited copy");
+        qint64 written = 0;
+        connect(window->getAssistantProcess(), &QProcess::bytesWritten, this,
+                [&](qint64 count) { written += count; });
 
-        // Cancel keeps the edited project open; the copy of the other example
-        // is made all the same, and its help page is shown.
         ModalAnswers answers;
-        answers.button(QMessageBox::Cancel);
+        QByteArray copyDuringTheQuestion;
+        answers.handle([&](QWidget* widget) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            QVERIFY(box);
+            QCOMPARE(box->windowTitle(), QString("Open project"));
+            QCOMPARE(box->text(), QString("Project simplefunctionregression will be closed. Save changes?"));
+            copyDuringTheQuestion = readAll(copy);
+            box->button(QMessageBox::StandardButton(answer))->click();
+        });
         QTest::mouseClick(page->findChild<QPushButton*>("irisFlowersPushButton"), Qt::LeftButton);
         QCOMPARE(answers.pending(), 0);
-        QCOMPARE(answers.titles, QStringList("Open project"));
         QVERIFY(answers.unexpected.isEmpty());
+        QCOMPARE(copyDuringTheQuestion, QByteArray("edited copy"));
 
-        QCOMPARE(window->getProject()->getName(), QString("simplefunctionregression"));
-        QVERIFY(QFileInfo(projectsFolder() + "/irisflowers/irisflowers.kvp").isFile());
-        QVERIFY(waitForAssistantLine("setSource ./iris_flowers_classification.html\n"));
+        if (answer == QMessageBox::Cancel) {
+            QCOMPARE(window->getProject()->getName(), QString("simplefunctionregression"));
+            QVERIFY(!window->getProject()->getSaved());
+            QCOMPARE(readAll(copy), QByteArray("edited copy"));
+            QTest::qWait(200);
+            QCOMPARE(written, qint64(0));
+        } else {
+            QCOMPARE(window->getProject()->getName(), QString("irisflowers"));
+            QVERIFY(readAll(copy) != QByteArray("edited copy"));
+            QVERIFY(waitForAssistantLine("setSource ./iris_flowers_classification.html\n"));
+        }
     }
 
     void examplesOpenOneAfterAnother()

@@ -268,6 +268,48 @@ private slots:
         QCOMPARE(outputTabs(window)->currentIndex(), 0);
     }
 
+    // The pipe may deliver a character in two reads: it still shows whole.
+    void engineOutputKeepsASplitCharacter()
+    {
+        MainWindow window;
+        QProcess* engine = window.getEngineProcess();
+        // "café €" with the é and the € cut across reads.
+        engine->start("/bin/sh", {"-c", "printf 'caf\\303'; sleep 0.5; printf '\\251 \\342\\202'; sleep 0.5;"
+                                        "printf '\\254\\n'"});
+        QVERIFY(engine->waitForStarted(5000));
+        auto* text = window.getOutputWidget()->findChild<QPlainTextEdit*>("enginePlainTextEdit");
+        QTRY_VERIFY_WITH_TIMEOUT(text->toPlainText().contains(QString::fromUtf8("\xe2\x82\xac")), 10000);
+        QVERIFY2(QString(text->toPlainText()).remove('\n') == QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac"),
+                 qPrintable(text->toPlainText()));
+    }
+
+    // Standard error never piles up: the engine's is shown with its output,
+    // the viewer's (its web view's diagnostics) goes nowhere.
+    void childErrorOutput_data()
+    {
+        QTest::addColumn<bool>("engine");
+        QTest::newRow("engine") << true;
+        QTest::newRow("viewer") << false;
+    }
+
+    void childErrorOutput()
+    {
+        QFETCH(bool, engine);
+        MainWindow window;
+        QProcess* process = engine ? window.getEngineProcess() : window.getViewerProcess();
+        auto* text = window.getOutputWidget()->findChild<QPlainTextEdit*>(engine ? "enginePlainTextEdit"
+                                                                                  : "viewerPlainTextEdit");
+        // Twice: a second start keeps the same handling.
+        for (int run = 0; run < 2; ++run) {
+            process->start("/bin/sh", {"-c", "echo complaint >&2; echo said"});
+            QVERIFY(process->waitForFinished(5000));
+            QTRY_COMPARE(text->toPlainText().count("said"), run + 1);
+            QCoreApplication::processEvents();
+            QCOMPARE(text->toPlainText().count("complaint"), engine ? run + 1 : 0);
+            QVERIFY(process->readAllStandardError().isEmpty());
+        }
+    }
+
     void cleanActsOnTheCurrentTab_data()
     {
         QTest::addColumn<int>("tab");
