@@ -331,14 +331,20 @@ void MainWindow::setExistingProject(const QString& fileName)
         outputWidget->writeDoneMessage();
     } catch (const std::exception& error) {
         qDebug() << "void MainWindow::setExistingProject(const QString&) exception: \n" << error.what();
-        const QString failedFileName = project ? project->getProjectFileName() : fileName;
-        deleteProject();
-        showNoProject();
-        setStartPage(true);
-        // Most readers write their own line; the others are reported here.
-        if (outputWidget->getErrorLinesNumber() == errorLinesBefore)
-            outputWidget->writeErrorMessage(readFailureLine(failedFileName, QString::fromUtf8(error.what())));
+        closeUnreadableProject(project ? project->getProjectFileName() : fileName, error, errorLinesBefore);
     }
+}
+
+// A project file that does not read leaves no half-open project behind and
+// always says why.
+void MainWindow::closeUnreadableProject(const QString& fileName, const std::exception& error, int errorLinesBefore)
+{
+    deleteProject();
+    showNoProject();
+    setStartPage(true);
+    // Most readers write their own line; the others are reported here.
+    if (outputWidget->getErrorLinesNumber() == errorLinesBefore)
+        outputWidget->writeErrorMessage(readFailureLine(fileName, QString::fromUtf8(error.what())));
 }
 
 void MainWindow::on_actionSaveProject_triggered()
@@ -797,12 +803,12 @@ void MainWindow::reloadProject()
     QWidget* current = tabs->currentWidget();
     const int currentIndex = tabs->currentIndex();
 
+    const int errorLinesBefore = outputWidget->getErrorLinesNumber();
     try {
         project->readKVP();
-    } catch (const std::logic_error&) {
-        deleteProject();
-        showNoProject();
-        throw;
+    } catch (const std::exception& error) {
+        closeUnreadableProject(project->getProjectFileName(), error, errorLinesBefore);
+        throw std::logic_error(error.what());
     }
 
     if (startPageShown) setStartPage(true);

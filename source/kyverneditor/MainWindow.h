@@ -106,6 +106,7 @@ private:
     bool closeProjectAfterQuestion(const QString& title, const QString& text);
     void deleteProject();
     void showNoProject();
+    void closeUnreadableProject(const QString& fileName, const std::exception& error, int errorLinesBefore);
     void rebaseDataFileName(const QDir& newLocation);
 
     static void postControlKey(int key);

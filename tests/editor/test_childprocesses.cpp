@@ -596,9 +596,25 @@ private slots:
         QVERIFY(!QFileInfo::exists("/proc/" + QString::number(first)));
     }
 
-    // A project file that no longer reads closes the project as a failed open does.
+    // A project file that no longer reads closes the project as a failed open
+    // does, with one line that says why.
+    void failedReloadClosesTheProject_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("not a project") << QByteArray("not a project")
+                                       << "Error: %1 is not a valid project file. Load process aborted.";
+        QTest::newRow("page element refused")
+            << QByteArray("<?xml version='1.0'?>\n<KyvernDesignerProject Version=\"1\" LearningTask=\"FunctionRegression\">"
+                          "<PerformanceFunctional><Regularization Type=\"NONE\"/></PerformanceFunctional>"
+                          "</KyvernDesignerProject>")
+            << "Error: void PerformanceFunctionalWidget::fromXML(const QDomDocument&)\nMissing tag 'Objective'";
+    }
+
     void failedReloadClosesTheProject()
     {
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, error);
         setEngineMode("KYVERNENGINE_STANDIN_DELAY_MS", "500");
         auto window = windowWithProject();
         const QString fileName = window->getProject()->getProjectFileName();
@@ -606,15 +622,15 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(engineText(*window).contains("Task: "), 10000);
         QFile file(fileName);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write("not a project");
+        file.write(contents);
         file.close();
 
         QTRY_VERIFY_WITH_TIMEOUT(!window->getProject(), 20000);
-        QCOMPARE(lineTexts(*window).mid(1), QStringList({"Done!", "Error: " + fileName
-                                                                      + " is not a valid project file. Load process aborted."}));
+        QCOMPARE(lineTexts(*window).mid(1), QStringList({"Done!", error.replace("%1", fileName)}));
         QVERIFY(logged("void MainWindow::executeViewer() exception:\n"));
         QCOMPARE(window->getViewerProcess()->state(), QProcess::NotRunning);
         QCOMPARE(window->windowTitle(), QString("Kyvern Designer - Editor"));
+        QCOMPARE(window->getTabWidget()->indexOf(window->getStartPageWidget()), 0);
     }
 
     void viewerButton_data()
