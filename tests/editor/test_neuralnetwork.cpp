@@ -542,9 +542,9 @@ private slots:
         QTest::newRow("names short") << QVector<unsigned>{4, 3, 2, 1} << QStringList{"Logistic", "Linear"}
                                      << "Error: Number of activation functions (2) is less than number of layers (3).";
         QTest::newRow("count beyond 32 bits") << QVector<unsigned>{65535, 65536, 1} << QStringList{"Logistic", "Linear"}
-                                              << "Error: Number of parameters (4295032833) cannot be greater than 10000000.";
-        QTest::newRow("count beyond the limit") << QVector<unsigned>{4, 2000000, 1} << QStringList{"Logistic", "Linear"}
-                                                << "Error: Number of parameters (12000001) cannot be greater than 10000000.";
+                                              << "Error: Number of parameters (4295032833) cannot be greater than 25000000.";
+        QTest::newRow("count beyond the limit") << QVector<unsigned>{4, 6000000, 1} << QStringList{"Logistic", "Linear"}
+                                                << "Error: Number of parameters (36000001) cannot be greater than 25000000.";
     }
     void refusedArchitecturesLeaveTheSection()
     {
@@ -580,13 +580,13 @@ private slots:
 
         auto* hidden = qobject_cast<QSpinBox*>(editor.page->getMultilayerTableWidget()->cellWidget(0, 1));
         hidden->selectAll();
-        QTest::keyClicks(hidden, "200000");
+        QTest::keyClicks(hidden, "300000");
         QTest::ignoreMessage(QtDebugMsg, "void NeuralNetworkWidget::setPerceptronsNumberInteraction() exception:\n"
-                                         "Error: Number of parameters (20400001) cannot be greater than 10000000.");
+                                         "Error: Number of parameters (30600001) cannot be greater than 25000000.");
         QTest::keyClick(hidden, Qt::Key_Enter);
 
         QCOMPARE(editor.outputLines().last(),
-                 QString("Error: Number of parameters (20400001) cannot be greater than 10000000."));
+                 QString("Error: Number of parameters (30600001) cannot be greater than 25000000."));
         QCOMPARE(hidden->value(), 100);
         QCOMPARE(editor.page->multilayerToXML().toString(), before);
     }
