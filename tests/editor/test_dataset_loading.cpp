@@ -289,6 +289,43 @@ private slots:
         QCOMPARE(wideMatrix.at(1).last(), 300000.0);
     }
 
+    // What lies across the reader's block ends reads as if the line were whole.
+    void acrossBlocks_data()
+    {
+        QTest::addColumn<QByteArray>("tail");     // starts two bytes before the first block ends
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<QVector<double>>("lastRow");
+        const int none = DataFileReader::NoFailure;
+        QTest::newRow("number") << QByteArray("1 2345.5\n") << none << QVector<double>{1, 2345.5};
+        QTest::newRow("no-break space") << QByteArray("1\xC2\xA0" "2\n") << none << QVector<double>{1, 2};
+        QTest::newRow("ideographic space") << QByteArray("7\xE3\x80\x80" "8\n") << none << QVector<double>{7, 8};
+        QTest::newRow("letter three blocks on") << QByteArray("1 " + QByteArray(3 << 20, '5') + " x\n")
+                                                << int(DataFileReader::NonNumericData) << QVector<double>();
+        QTest::newRow("comma before a far letter") << QByteArray("1,2" + QByteArray(3 << 20, ' ') + "y\n")
+                                                   << int(DataFileReader::NonNumericData) << QVector<double>();
+        QTest::newRow("token longer than any number") << QByteArray("1 " + QByteArray(2 << 20, '0') + "\n")
+                                                      << int(DataFileReader::NonNumericData) << QVector<double>();
+        QTest::newRow("broken character ends no line") << QByteArray("1 2\xC3\n3 4\n")
+                                                       << int(DataFileReader::NonNumericData) << QVector<double>();
+    }
+    void acrossBlocks()
+    {
+        QFETCH(QByteArray, tail);
+        QFETCH(int, failure);
+        QFETCH(QVector<double>, lastRow);
+        QByteArray content;
+        while (content.size() < (1 << 20) - 64) content += "3 4\n";
+        content += QByteArray((1 << 20) - 2 - content.size() - 1, ' ') + '\n';
+        QCOMPARE(content.size(), (1 << 20) - 2);
+        content += tail;
+
+        QBuffer buffer(&content);
+        buffer.open(QIODevice::ReadOnly);
+        Matrix matrix;
+        QCOMPARE(int(DataFileReader::read(buffer, matrix)), failure);
+        if (failure == DataFileReader::NoFailure) QCOMPARE(matrix.last(), lastRow);
+    }
+
     void wholeTokens_data()
     {
         QTest::addColumn<QByteArray>("token");
