@@ -1,26 +1,33 @@
 #include "DataFileReader.h"
 
+#include <QChar>
 #include <QIODevice>
-#include <QLocale>
-#include <QString>
-#include <QStringList>
 
 #include <charconv>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
 
 const qint64 blockSize = 1 << 20;
 
+// No real number is written with this many characters; a longer token is
+// refused without being held.
+const size_t longestToken = 1 << 20;
+
 // Blanks that separate values inside a line; '\n' ends it.
 struct ByteClasses
 {
     bool blank[256] = {};
+    bool tokenByte[256] = {};
     ByteClasses()
     {
         for (const unsigned char c : {' ', '\t', '\r', '\v', '\f'}) {
             blank[c] = true;
+        }
+        for (int c = 0; c < 0x80; ++c) {
+            tokenByte[c] = !blank[c] && c != '\n';
         }
     }
 };
@@ -29,156 +36,281 @@ const ByteClasses classes;
 
 inline bool isBlank(const char c) { return classes.blank[static_cast<unsigned char>(c)]; }
 
+// An ASCII byte that belongs to a token; bytes of other characters are decoded first.
+inline bool isTokenByte(const char c) { return classes.tokenByte[static_cast<unsigned char>(c)]; }
+
 inline bool isDigitOrPoint(const char c) { return (c >= '0' && c <= '9') || c == '.'; }
 
-// Reads the number that starts at begin and returns where it ends, or null
-// when the token there is not one whole real number in the C locale.
-const char* parseToken(const char* begin, const char* end, double& value)
+// True when [begin, end) is one whole real number in the C locale.
+bool parseToken(const char* begin, const char* end, double& value)
 {
     // from_chars takes no plus sign, the C locale does; "+-5" stays refused.
     const char* start = (begin < end && *begin == '+') ? begin + 1 : begin;
     const char* first = (start == begin && start < end && *start == '-') ? start + 1 : start;
     // A digit or a point must follow, which keeps out "inf" and "nan".
     if (first >= end || !isDigitOrPoint(*first)) {
-        return nullptr;
+        return false;
     }
     const std::from_chars_result result = std::from_chars(start, end, value, std::chars_format::fixed);
-    if (result.ec != std::errc()) {
-        return nullptr;
-    }
-    if (result.ptr != end && *result.ptr != '\n' && !isBlank(*result.ptr)) {
-        return nullptr;
-    }
-    return result.ptr;
+    return result.ec == std::errc() && result.ptr == end;
 }
 
-class LineParser
+// Reads the lines as they come, in blocks of any size: a line is never held
+// whole, only its values and the token that runs over a block's end.
+class LineScanner
 {
 public:
-    explicit LineParser(QVector< QVector<double> >& rows) : rows(rows) { values.reserve(64); }
+    explicit LineScanner(QVector< QVector<double> >& rows) : rows(rows) {}
 
-    // Parses the lines of [begin, end), which ends at a line end or at the file's end.
-    DataFileReader::Failure parse(const char* begin, const char* end)
+    DataFileReader::Failure scan(const char* p, const char* end)
     {
-        const char* p = begin;
         while (p < end) {
-            const char* lineBegin = p;
-            values.clear();
-            bool clean = true;
-            for (;;) {
-                while (p < end && isBlank(*p)) ++p;
-                if (p == end || *p == '\n') break;
-                double value;
-                const char* next = clean ? parseToken(p, end, value) : nullptr;
-                if (next) {
-                    values.push_back(value);
-                    p = next;
-                } else {
-                    clean = false;
-                    while (p < end && *p != '\n' && !isBlank(*p)) ++p;
+            const unsigned char c = static_cast<unsigned char>(*p);
+            if (sequenceLength > 0) {
+                if ((c & 0xC0) != 0x80) {
+                    // A broken sequence is one unknown character; the byte is read again.
+                    sequenceLength = 0;
+                    addCharacter(QChar::ReplacementCharacter);
+                    continue;
                 }
+                codePoint = (codePoint << 6) | (c & 0x3F);
+                ++p;
+                if (++sequenceRead == sequenceLength) {
+                    addCharacter(decodedCodePoint());
+                }
+                continue;
             }
-            const char* lineEnd = p;
-            if (p < end) ++p;
-
-            if (clean && values.empty()) continue;
-            if (!clean || (variablesNumber != 0 && values.size() != variablesNumber)) {
-                // Rare: work out the exact failure, or read a line that holds
-                // non-ASCII white space.
-                const DataFileReader::Failure failure = parseSlowly(lineBegin, lineEnd);
+            if (c >= 0x80) {
+                startSequence(c);
+                ++p;
+                continue;
+            }
+            if (c == '\n') {
+                const DataFileReader::Failure failure = endLine();
                 if (failure != DataFileReader::NoFailure) return failure;
-                if (values.empty()) continue;
+                ++p;
+                continue;
             }
-            if (variablesNumber == 0) variablesNumber = values.size();
-            QVector<double> row(static_cast<int>(values.size()));
-            std::memcpy(row.data(), values.data(), values.size() * sizeof(double));
-            rows.append(std::move(row));
+            if (isBlank(*p)) {
+                endToken();
+                ++p;
+                continue;
+            }
+            const char* q = p;
+            while (q < end && isTokenByte(*q)) ++q;
+            if (!inToken && q < end && (*q == '\n' || isBlank(*q))) {
+                // The common case: the whole token lies in this block.
+                takeToken(p, q);
+            } else {
+                holdToken(p, q);
+            }
+            p = q;
         }
         return DataFileReader::NoFailure;
     }
 
-private:
-    // The line as the text stream would give it, with the checks in their order.
-    DataFileReader::Failure parseSlowly(const char* begin, const char* end)
+    DataFileReader::Failure finish()
     {
-        values.clear();
-        const QString line = QString::fromUtf8(begin, static_cast<int>(end - begin)).simplified();
-        if (line.isEmpty()) return DataFileReader::NoFailure;
-
-        bool letter = false, comma = false, single = false, quote = false;
-        for (const QChar c : line) {
-            const ushort u = c.unicode();
-            letter = letter || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
-            comma = comma || u == ',';
-            single = single || u == '\'';
-            quote = quote || u == '"';
+        if (sequenceLength > 0) {
+            sequenceLength = 0;
+            addCharacter(QChar::ReplacementCharacter);
         }
+        return endLine();
+    }
+
+private:
+    void startSequence(const unsigned char lead)
+    {
+        sequenceRead = 1;
+        if ((lead & 0xE0) == 0xC0) {
+            sequenceLength = 2;
+            codePoint = lead & 0x1F;
+        } else if ((lead & 0xF0) == 0xE0) {
+            sequenceLength = 3;
+            codePoint = lead & 0x0F;
+        } else if ((lead & 0xF8) == 0xF0) {
+            sequenceLength = 4;
+            codePoint = lead & 0x07;
+        } else {
+            sequenceLength = 0;
+            addCharacter(QChar::ReplacementCharacter);
+        }
+    }
+
+    // Overlong forms and surrogates read as unknown characters, as in a QString.
+    uint decodedCodePoint()
+    {
+        static const uint smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        const uint value = codePoint;
+        const int length = sequenceLength;
+        sequenceLength = 0;
+        if (value < smallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+            return QChar::ReplacementCharacter;
+        }
+        return value;
+    }
+
+    // A character beyond ASCII separates values when it is white space;
+    // otherwise no token that holds it is a number.
+    void addCharacter(const uint character)
+    {
+        if (QChar::isSpace(character)) {
+            endToken();
+            return;
+        }
+        inToken = true;
+        tokenRefused = true;
+    }
+
+    void takeToken(const char* begin, const char* end)
+    {
+        double value;
+        if (parseToken(begin, end, value)) {
+            addValue(value);
+        } else {
+            markCharacters(begin, end);
+            ++valuesNumber;
+            refused = true;
+        }
+    }
+
+    void holdToken(const char* begin, const char* end)
+    {
+        inToken = true;
+        markCharacters(begin, end);
+        const size_t length = static_cast<size_t>(end - begin);
+        if (tokenRefused || token.size() + length > longestToken) {
+            tokenRefused = true;
+            token.clear();
+        } else {
+            token.append(begin, length);
+        }
+    }
+
+    void endToken()
+    {
+        if (!inToken) return;
+        double value;
+        if (!tokenRefused && parseToken(token.data(), token.data() + token.size(), value)) {
+            addValue(value);
+        } else {
+            ++valuesNumber;
+            refused = true;
+        }
+        token.clear();
+        inToken = false;
+        tokenRefused = false;
+    }
+
+    void markCharacters(const char* begin, const char* end)
+    {
+        for (const char* p = begin; p < end; ++p) {
+            const char c = *p;
+            letter = letter || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+            comma = comma || c == ',';
+            singleQuote = singleQuote || c == '\'';
+            doubleQuote = doubleQuote || c == '"';
+        }
+    }
+
+    bool lineFails() const { return letter || comma || singleQuote || doubleQuote || refused; }
+
+    // Values of a line that fails are counted, not kept.
+    void addValue(const double value)
+    {
+        const size_t index = valuesNumber++;
+        if (lineFails()) return;
+        if (variablesNumber == 0) {
+            if (index < DataFileReader::maximumVariablesNumber) {
+                row.append(value);
+            }
+        } else if (index < variablesNumber) {
+            if (row.isEmpty()) row.resize(static_cast<int>(variablesNumber));
+            row[static_cast<int>(index)] = value;
+        }
+    }
+
+    DataFileReader::Failure endLine()
+    {
+        endToken();
+        const DataFileReader::Failure failure = lineFailure();
+        if (failure == DataFileReader::NoFailure && valuesNumber > 0) {
+            if (variablesNumber == 0) variablesNumber = valuesNumber;
+            rows.append(std::move(row));
+        }
+        row = QVector<double>();
+        valuesNumber = 0;
+        letter = comma = singleQuote = doubleQuote = refused = false;
+        return failure;
+    }
+
+    DataFileReader::Failure lineFailure() const
+    {
         if (letter) return DataFileReader::NonNumericData;
         if (comma) return DataFileReader::CommaCharacter;
-        if (single) return DataFileReader::SingleQuotesCharacter;
-        if (quote) return DataFileReader::DoubleQuotesCharacter;
-
-        const QStringList tokens = line.split(QLatin1Char(' '));
-        if (variablesNumber != 0 && static_cast<size_t>(tokens.size()) != variablesNumber) {
-            return DataFileReader::ColumnsNumber;
-        }
-        const QLocale c = QLocale::c();
-        for (const QString& token : tokens) {
-            bool ok = false;
-            const double value = c.toDouble(token, &ok);
-            if (!ok) return DataFileReader::NonNumericData;
-            values.push_back(value);
-        }
+        if (singleQuote) return DataFileReader::SingleQuotesCharacter;
+        if (doubleQuote) return DataFileReader::DoubleQuotesCharacter;
+        if (valuesNumber == 0) return DataFileReader::NoFailure;
+        if (variablesNumber != 0 && valuesNumber != variablesNumber) return DataFileReader::ColumnsNumber;
+        if (refused) return DataFileReader::NonNumericData;
+        if (valuesNumber > DataFileReader::maximumVariablesNumber) return DataFileReader::VariablesLimit;
+        if (static_cast<size_t>(rows.size()) >= DataFileReader::maximumInstancesNumber) return DataFileReader::InstancesLimit;
         return DataFileReader::NoFailure;
     }
 
     QVector< QVector<double> >& rows;
-    std::vector<double> values;
     size_t variablesNumber = 0;
+
+    // The line being read.
+    QVector<double> row;
+    size_t valuesNumber = 0;
+    bool letter = false;
+    bool comma = false;
+    bool singleQuote = false;
+    bool doubleQuote = false;
+    bool refused = false;
+
+    // The token that runs over a block's end.
+    std::string token;
+    bool inToken = false;
+    bool tokenRefused = false;
+
+    // The character beyond ASCII being decoded.
+    uint codePoint = 0;
+    int sequenceLength = 0;
+    int sequenceRead = 0;
 };
 
 } // namespace
 
 bool DataFileReader::parseValue(const char* begin, const char* end, double& value)
 {
-    return parseToken(begin, end, value) == end;
+    return parseToken(begin, end, value);
 }
 
 DataFileReader::Failure DataFileReader::read(QIODevice& device, QVector< QVector<double> >& matrix)
 {
     QVector< QVector<double> > rows;
-    LineParser parser(rows);
+    LineScanner scanner(rows);
 
     std::vector<char> buffer(static_cast<size_t>(blockSize));
-    size_t kept = 0;
     bool first = true;
     for (;;) {
-        if (buffer.size() - kept < static_cast<size_t>(blockSize) / 2) {
-            buffer.resize(buffer.size() * 2);
-        }
-        const qint64 count = device.read(buffer.data() + kept, static_cast<qint64>(buffer.size() - kept));
+        const qint64 count = device.read(buffer.data(), blockSize);
         if (count < 0) return ReadError;
+        if (count == 0) break;
         const char* begin = buffer.data();
-        const char* end = begin + kept + count;
         if (first) {
             first = false;
-            if (end - begin >= 3 && std::memcmp(begin, "\xEF\xBB\xBF", 3) == 0) {
+            if (count >= 3 && std::memcmp(begin, "\xEF\xBB\xBF", 3) == 0) {
                 begin += 3;
             }
         }
-        if (count == 0) {
-            const Failure failure = parser.parse(begin, end);
-            if (failure != NoFailure) return failure;
-            break;
-        }
-        // Parse the whole lines, keep the unfinished one for the next block.
-        const char* last = end;
-        while (last > begin && last[-1] != '\n') --last;
-        const Failure failure = parser.parse(begin, last);
+        const Failure failure = scanner.scan(begin, buffer.data() + count);
         if (failure != NoFailure) return failure;
-        kept = static_cast<size_t>(end - last);
-        std::memmove(buffer.data(), last, kept);
     }
+    const Failure failure = scanner.finish();
+    if (failure != NoFailure) return failure;
 
     if (rows.isEmpty()) return EmptyFile;
     matrix.swap(rows);

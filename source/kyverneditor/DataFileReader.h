@@ -3,12 +3,15 @@
 
 #include <QVector>
 
+#include <cstddef>
+
 class QIODevice;
 
-// Checks and reads a plain-text data file in one pass over large blocks:
-// one instance per non-blank line, values separated by white space, each
-// value a whole real number in the C locale. The data set page turns the
-// failure into its message.
+// Checks and reads a plain-text data file in one pass over blocks of a fixed
+// size: one instance per non-blank line, values separated by white space,
+// each value a whole real number in the C locale. A line is never held whole,
+// so its length is bounded by nothing but its values. The data set page turns
+// the failure into its message.
 class DataFileReader
 {
 public:
@@ -20,8 +23,14 @@ public:
         DoubleQuotesCharacter,
         ColumnsNumber,
         EmptyFile,
-        ReadError
+        ReadError,
+        VariablesLimit,
+        InstancesLimit
     };
+
+    // The most values of a line, and lines of a file, that the page's vectors hold.
+    static constexpr size_t maximumVariablesNumber = 200000000;
+    static constexpr size_t maximumInstancesNumber = 200000000;
 
     // Fills matrix only when the whole file passes.
     static Failure read(QIODevice& device, QVector< QVector<double> >& matrix);

@@ -24,6 +24,7 @@
 #include <QTableWidget>
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -306,7 +307,11 @@ void DataSetWidget::setDataFile(const QString& name)
                              .filePath(getApplicationRelativeFilePath(name));
 
     // A device or a pipe would never end: only regular files are data files.
+    // A folder exists but cannot be read as one.
     const QFileInfo info(path);
+    if (info.isDir()) {
+        throwError("Error: Cannot open data file " + name + " for reading.");
+    }
     if (!info.exists() || !info.isFile()) {
         if (OutputWidget* output = outputWidget()) {
             output->writeMissingDataFileException(name);
@@ -340,9 +345,16 @@ void DataSetWidget::setDataFile(const QString& name)
         throwError("Error: File " + name + " is empty.");
     case DataFileReader::ReadError:
         throwError("Error: Cannot open data file " + name + " for reading.");
+    case DataFileReader::VariablesLimit:
+        throwError("Error: Data file " + name + " has more than "
+                   + QString::number(DataFileReader::maximumVariablesNumber) + " values in a line.");
+    case DataFileReader::InstancesLimit:
+        throwError("Error: Data file " + name + " has more than "
+                   + QString::number(DataFileReader::maximumInstancesNumber) + " instances.");
     }
 
     checkMatrix(matrix);
+    checkDefaultNetwork(name, static_cast<unsigned>(matrix.first().size()));
 
     dataMatrix.swap(matrix);
     matrix = QVector< QVector<double> >();
@@ -356,6 +368,28 @@ void DataSetWidget::setDataFile(const QString& name)
     updateNeuralNetwork();
 
     setDefaultInteraction();
+}
+
+// The network page is rebuilt last: a network it would refuse must stop the
+// load before the first page changes.
+void DataSetWidget::checkDefaultNetwork(const QString& name, unsigned variablesNumber) const
+{
+    if (!project || !project->getNeuralNetworkWidget()) {
+        return;
+    }
+    const Project::LearningTask learningTask = project->getLearningTask();
+    if (learningTask != Project::FunctionRegression && learningTask != Project::PatternRecognition) {
+        return;
+    }
+    const NeuralNetworkWidget* neuralNetworkWidget = project->getNeuralNetworkWidget();
+    const quint64 parametersNumber = neuralNetworkWidget->calculateParametersNumber(
+        NeuralNetworkWidget::calculateDefaultArchitecture(variablesNumber - 1, 1, 1));
+    const quint64 limit = neuralNetworkWidget->getParametersNumberLimit();
+    if (parametersNumber > limit) {
+        throwError("Error: Data file " + name + " has " + QString::number(variablesNumber)
+                   + " variables: their default network of " + QString::number(parametersNumber)
+                   + " parameters is above the limit of " + QString::number(limit) + " parameters.");
+    }
 }
 
 void DataSetWidget::checkData()
@@ -379,8 +413,11 @@ void DataSetWidget::checkMatrix(const QVector< QVector<double> >& matrix) const
     }
 }
 
-// Statistics: Welford's running mean and sum of squared deviations stay
-// exact for a constant column and never go negative.
+// Statistics: the extremes start from the first instance. The mean and the
+// deviation come from Welford's running sums over values divided by a power
+// of two near the column's largest magnitude: the division is exact, and no
+// difference or square overflows. They stay exact for a constant column and
+// never go negative.
 void DataSetWidget::calculateVariablesStatistics()
 {
     checkData();
@@ -388,32 +425,48 @@ void DataSetWidget::calculateVariablesStatistics()
     const int instances = dataMatrix.size();
     const int variables = dataMatrix.first().size();
 
-    QVector<double> newMinimums(variables, 1e99);
-    QVector<double> newMaximums(variables, -1e99);
-    QVector<double> newMeans(variables, 0.0);
-    QVector<double> squares(variables, 0.0);
-
+    QVector<double> newMinimums = dataMatrix.first();
+    QVector<double> newMaximums = dataMatrix.first();
     double* minimum = newMinimums.data();
     double* maximum = newMaximums.data();
-    double* mean = newMeans.data();
-    double* square = squares.data();
-
-    for (int i = 0; i < instances; ++i) {
+    for (int i = 1; i < instances; ++i) {
         const double* row = dataMatrix.at(i).constData();
-        const double count = static_cast<double>(i + 1);
         for (int j = 0; j < variables; ++j) {
             const double x = row[j];
             if (x < minimum[j]) minimum[j] = x;
             if (x > maximum[j]) maximum[j] = x;
+        }
+    }
+
+    QVector<double> scales(variables, 1.0);
+    for (int j = 0; j < variables; ++j) {
+        const double magnitude = qMax(std::fabs(minimum[j]), std::fabs(maximum[j]));
+        if (magnitude > 0.0) scales[j] = std::ldexp(1.0, std::ilogb(magnitude));
+    }
+
+    QVector<double> newMeans(variables, 0.0);
+    QVector<double> squares(variables, 0.0);
+    double* mean = newMeans.data();
+    double* square = squares.data();
+    const double* scale = scales.constData();
+    for (int i = 0; i < instances; ++i) {
+        const double* row = dataMatrix.at(i).constData();
+        const double count = static_cast<double>(i + 1);
+        for (int j = 0; j < variables; ++j) {
+            const double x = row[j] / scale[j];
             const double delta = x - mean[j];
             mean[j] += delta / count;
             square[j] += delta * (x - mean[j]);
         }
     }
 
+    // Values of both signs near the largest double can spread wider than it:
+    // such a deviation is held at the largest double.
     QVector<double> newStandardDeviations(variables, 0.0);
     for (int j = 0; j < variables; ++j) {
-        newStandardDeviations[j] = std::sqrt(qMax(0.0, square[j] / (instances - 1)));
+        newMeans[j] = qBound(minimum[j], mean[j] * scale[j], maximum[j]);
+        const double deviation = std::sqrt(qMax(0.0, square[j] / (instances - 1))) * scale[j];
+        newStandardDeviations[j] = qMin(deviation, std::numeric_limits<double>::max());
     }
 
     minimums = newMinimums;

@@ -119,6 +119,7 @@ private:
     OutputWidget* outputWidget() const;
     [[noreturn]] void throwError(const QString& message) const;
     void checkMatrix(const QVector< QVector<double> >& matrix) const;
+    void checkDefaultNetwork(const QString& name, unsigned variablesNumber) const;
     bool variablesTableShown() const;
     bool instancesTableShown() const;
     QComboBox* variableUseComboBox(int row) const;

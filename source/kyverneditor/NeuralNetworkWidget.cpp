@@ -76,6 +76,47 @@ unsigned toUnsigned(const QString& text)
     return ok ? value : 0u;
 }
 
+// Cells read in the C locale, and a comma never stands in one: the C
+// locale would take it as a group separator, the engine would not.
+QLocale cellLocale()
+{
+    QLocale locale = QLocale::c();
+    locale.setNumberOptions(QLocale::RejectGroupSeparator);
+    return locale;
+}
+
+QDoubleValidator* createCellValidator(const double& bottom, QObject* parent)
+{
+    auto* validator = new QDoubleValidator(bottom, 1e99, 10, parent);
+    validator->setLocale(cellLocale());
+    return validator;
+}
+
+// What a validator lets stand while typing ("-", "1e") is no number yet.
+bool isWholeNumber(const QString& text)
+{
+    bool ok = false;
+    const double value = cellLocale().toDouble(text, &ok);
+    return ok && std::isfinite(value);
+}
+
+const QStringList statisticsColumnNames{"Minimum", "Maximum", "Mean", "Standard deviation"};
+
+QString statisticsCellName(const QString& tableName, const int& row, const int& column)
+{
+    return tableName + ", row " + QString::number(row + 1) + ", column " + statisticsColumnNames.at(column);
+}
+
+QString parameterCellName(const int& index)
+{
+    return "parameters table, parameter " + QString::number(index + 1);
+}
+
+QString notANumberText(const QString& text, const QString& cellName)
+{
+    return "Value \"" + text + "\" in " + cellName + " is not a number.";
+}
+
 double toReal(const QString& text)
 {
     bool ok = false;
@@ -624,9 +665,13 @@ QString NeuralNetworkWidget::getLayersActivationFunction() const
 
 QVector<unsigned int> NeuralNetworkWidget::getDefaultArchitecture(const unsigned& hiddenLayersNumber) const
 {
-    const unsigned inputsNumber = getInputsNumber();
-    const unsigned outputsNumber = getOutputsNumber();
+    return calculateDefaultArchitecture(getInputsNumber(), getOutputsNumber(), hiddenLayersNumber);
+}
 
+QVector<unsigned int> NeuralNetworkWidget::calculateDefaultArchitecture(const unsigned& inputsNumber,
+                                                                        const unsigned& outputsNumber,
+                                                                        const unsigned& hiddenLayersNumber)
+{
     QVector<unsigned int> architecture{inputsNumber};
     if (hiddenLayersNumber > 0) {
         // Squares summed as reals: exact for any sizes a data file can give, and no wrap-around.
@@ -661,7 +706,9 @@ QStringList NeuralNetworkWidget::getDefaultActivationFunctions(const unsigned& l
     return names;
 }
 
-void NeuralNetworkWidget::setMultilayerSection(const QVector<unsigned int>& architecture, const QStringList& activationFunctions)
+// Everything that setMultilayerSection refuses, refused before anything changes.
+void NeuralNetworkWidget::checkMultilayerSection(const QVector<unsigned int>& architecture,
+                                                 const QStringList& activationFunctions)
 {
     const int sizesNumber = architecture.size();
     if (sizesNumber == 1) {
@@ -687,6 +734,14 @@ void NeuralNetworkWidget::setMultilayerSection(const QVector<unsigned int>& arch
         writeError("Error: Number of parameters (" + QString::number(parametersNumber) + ") cannot be greater than "
                    + QString::number(parametersNumberLimit) + ".");
     }
+}
+
+void NeuralNetworkWidget::setMultilayerSection(const QVector<unsigned int>& architecture, const QStringList& activationFunctions)
+{
+    checkMultilayerSection(architecture, activationFunctions);
+
+    const int layersNumber = architecture.size() > 0 ? architecture.size() - 1 : 0;
+    const quint64 parametersNumber = calculateParametersNumber(architecture);
 
     QStringList sizes;
     for (const unsigned size : architecture) {
@@ -811,9 +866,7 @@ QLineEdit* NeuralNetworkWidget::createParameterCell(const QString& text, const i
     auto* edit = new QLineEdit(ui->parametersTableWidget);
     edit->setText(text);
     edit->setAlignment(Qt::AlignRight);
-    auto* validator = new QDoubleValidator(-1e99, 1e99, 10, edit);
-    validator->setLocale(QLocale::c());
-    edit->setValidator(validator);
+    edit->setValidator(createCellValidator(-1e99, edit));
     edit->setFrame(false);
     edit->setToolTip("Parameter number: " + QString::number(index + 1));
     return edit;
@@ -937,9 +990,7 @@ QLineEdit* NeuralNetworkWidget::createStatisticsCell(QTableWidget* table, const 
     edit->setText(text);
     edit->setAlignment(Qt::AlignRight);
     edit->setFrame(false);
-    auto* validator = new QDoubleValidator(column == 3 ? 0.0 : -1e99, 1e99, 10, edit);
-    validator->setLocale(QLocale::c());
-    edit->setValidator(validator);
+    edit->setValidator(createCellValidator(column == 3 ? 0.0 : -1e99, edit));
     connect(edit, &QLineEdit::textChanged, this, &NeuralNetworkWidget::setDefaultInteraction);
     return edit;
 }
@@ -1023,6 +1074,12 @@ void NeuralNetworkWidget::checkStatisticsTable(const QString& taskName, const QT
         if (minimumText.isEmpty() || maximumText.isEmpty() || meanText.isEmpty() || deviationText.isEmpty()) {
             writeError(taskName + " error: some value cell of " + tableName + " is empty");
         }
+        const QStringList texts{minimumText, maximumText, meanText, deviationText};
+        for (int column = 0; column < texts.size(); ++column) {
+            if (!isWholeNumber(texts[column])) {
+                writeError(taskName + " error: " + notANumberText(texts[column], statisticsCellName(tableName, row, column)));
+            }
+        }
         const double minimum = toReal(minimumText);
         const double maximum = toReal(maximumText);
         const QString variable = variableKind + " " + QString::number(k);
@@ -1063,8 +1120,43 @@ void NeuralNetworkWidget::checkParametersTable(const QString& taskName)
     for (unsigned i = 0; i < parametersNumber; ++i) {
         const int row = static_cast<int>(i) / parametersPerRow;
         const int column = static_cast<int>(i) % parametersPerRow;
-        if (cellText(ui->parametersTableWidget, row, column).isEmpty()) {
+        const QString text = cellText(ui->parametersTableWidget, row, column);
+        if (text.isEmpty()) {
             writeError(taskName + " error: some value cell of parameters table is empty.");
+        }
+        if (!isWholeNumber(text)) {
+            writeError(taskName + " error: " + notANumberText(text, parameterCellName(static_cast<int>(i))));
+        }
+    }
+}
+
+// Empty cells may be saved, as the task checks name them; a text that is no
+// number (typed half-way, or read so from a file) is refused before saving.
+void NeuralNetworkWidget::checkNumberCells()
+{
+    QVector<QPair<const QTableWidget*, unsigned>> statisticsTables{{ui->scalingTableWidget, getInputsNumber()}};
+    if (project && project->getLearningTask() == Project::FunctionRegression) {
+        statisticsTables.append({ui->unscalingTableWidget, getOutputsNumber()});
+    }
+    for (const auto& table : statisticsTables) {
+        const QString tableName = table.first == ui->scalingTableWidget ? "scaling table" : "unscaling table";
+        const int rows = qMin(static_cast<int>(table.second), table.first->rowCount());
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < statisticsColumnNames.size(); ++column) {
+                const QString text = cellText(table.first, row, column);
+                if (!text.isEmpty() && !isWholeNumber(text)) {
+                    writeError("Error: Project not saved. " + notANumberText(text, statisticsCellName(tableName, row, column)));
+                }
+            }
+        }
+    }
+    const unsigned parametersNumber = getParametersNumber();
+    if (parametersNumber < maximumParametersNumber) {
+        for (int i = 0; i < static_cast<int>(parametersNumber); ++i) {
+            const QString text = cellText(ui->parametersTableWidget, i / parametersPerRow, i % parametersPerRow);
+            if (!text.isEmpty() && !isWholeNumber(text)) {
+                writeError("Error: Project not saved. " + notANumberText(text, parameterCellName(i)));
+            }
         }
     }
 }
@@ -1294,12 +1386,9 @@ void NeuralNetworkWidget::multilayerFromXML(const QDomDocument& document)
                                      + QString::number(maximumLayersNumber) + ".");
     }
 
+    // Names beyond the layers are ignored; a missing one is no name.
     const QStringList names = requiredChild(section, Tag::layersActivationFunction, reader,
                                             "Missing tag 'LayersActivationFunction' ").text().split(' ');
-    if (names.size() != layersNumber) {
-        throwReaderError(reader, "Number of activation functions (" + QString::number(names.size())
-                                     + ") is not equal to number of layers (" + QString::number(layersNumber) + ").");
-    }
 
     QVector<unsigned int> architecture;
     for (const QString& size : sizes) {
@@ -1314,7 +1403,8 @@ void NeuralNetworkWidget::multilayerFromXML(const QDomDocument& document)
                                     : getDefaultActivationFunctions(static_cast<unsigned>(layersNumber));
     QStringList activationFunctions;
     for (int i = 0; i < layersNumber; ++i) {
-        activationFunctions << (activationFunctionNames.contains(names[i]) ? names[i] : current.value(i, "Threshold"));
+        const QString name = names.value(i);
+        activationFunctions << (activationFunctionNames.contains(name) ? name : current.value(i, "Threshold"));
     }
 
     setLayersNumberValue(layersNumber);

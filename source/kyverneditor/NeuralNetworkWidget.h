@@ -62,7 +62,10 @@ public:
 
     // Multilayer perceptron section.
     void setMultilayerSection(const QVector<unsigned int>& architecture, const QStringList& activationFunctions);
+    void checkMultilayerSection(const QVector<unsigned int>& architecture, const QStringList& activationFunctions);
     QVector<unsigned int> getDefaultArchitecture(const unsigned& hiddenLayersNumber) const;
+    static QVector<unsigned int> calculateDefaultArchitecture(const unsigned& inputsNumber, const unsigned& outputsNumber,
+                                                              const unsigned& hiddenLayersNumber);
     QStringList getDefaultActivationFunctions(const unsigned& layersNumber) const;
     quint64 calculateParametersNumber(const QVector<unsigned int>& architecture) const;
     quint64 calculateParametersNumberFromArchitecture() const;
@@ -85,6 +88,9 @@ public:
     void checkArchitecture(const QString& taskName);
     void checkParametersTable(const QString& taskName);
     void checkProbabilisticLayer(const QString& taskName);
+
+    // Before saving: every statistics and parameter cell is empty or a number.
+    void checkNumberCells();
 
     // The NeuralNetwork element of the project file.
     QDomDocument toXML() const;
@@ -151,7 +157,7 @@ private:
 
     // Above this many parameters the page refuses an architecture: its
     // parameters are held as one text and written into the project file.
-    const quint64 parametersNumberLimit = 10000000;
+    const quint64 parametersNumberLimit = 25000000;
 
     // From maximumParametersNumber on there is no table: the values are held
     // here, one blank between them, for as long as the architecture stays.

@@ -211,6 +211,17 @@ QDomDocument Project::toKVP() const
 
 void Project::writeKVP()
 {
+    // A cell the engine could not read keeps the project unsaved; its error
+    // line names the cell.
+    if (neuralNetworkWidget) {
+        try {
+            neuralNetworkWidget->checkNumberCells();
+        } catch (const std::logic_error& error) {
+            qDebug() << "void Project::writeKVP() exception: \n" << error.what();
+            return;
+        }
+    }
+
     // The whole document is built before the file is touched: a page that
     // throws leaves the old file as it was.
     const QString text = toKVP().toString(1);

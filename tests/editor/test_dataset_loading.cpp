@@ -1,6 +1,7 @@
 #include "test_dataset_support.h"
 
 #include "DataFileReader.h"
+#include "NeuralNetworkWidget.h"
 
 #include <QBuffer>
 #include <QFileDialog>
@@ -136,18 +137,21 @@ private slots:
         QCOMPARE(fixture.project->getSaved(), true);
     }
 
-    // A missing file, a device, a pipe and a folder all read as "does not exist".
+    // A missing file, a device and a pipe read as "does not exist"; a folder
+    // exists but cannot be read.
     void notARegularFile_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("missing") << "missing";
-        QTest::newRow("device") << "device";
-        QTest::newRow("pipe") << "pipe";
-        QTest::newRow("folder") << "folder";
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing") << "missing" << "Error: Data file %1 does not exist.";
+        QTest::newRow("device") << "device" << "Error: Data file %1 does not exist.";
+        QTest::newRow("pipe") << "pipe" << "Error: Data file %1 does not exist.";
+        QTest::newRow("folder") << "folder" << "Error: Cannot open data file %1 for reading.";
     }
     void notARegularFile()
     {
         QFETCH(QString, kind);
+        QFETCH(QString, message);
         DataSetFixture fixture;
         QString name = "missing.dat";
         if (kind == "device") {
@@ -159,11 +163,95 @@ private slots:
             QDir(fixture.folder.path()).mkdir("folder.dat");
             name = "folder.dat";
         }
-        const QString expected = "Error: Data file " + name + " does not exist.";
+        const QString expected = message.arg(name);
         QCOMPARE(fixture.load(name), expected);
         QCOMPARE(fixture.outputLines().last(), expected);
         QCOMPARE(fixture.page->getDataFileName(), QString());
         QVERIFY(fixture.page->getDataMatrix().isEmpty());
+    }
+
+    // What the page holds after a file that a small one came before: the new
+    // file whole, or the small one whole with the line that refused the new.
+    void pageAfterLoad_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");       // null: a folder of that name
+        QTest::addColumn<QString>("message");          // empty: the load passes
+        QTest::addColumn<QVector<double>>("statistics"); // minimum, maximum, mean, deviation of variable 1
+        QTest::addColumn<QString>("architecture");
+        QTest::addColumn<unsigned>("parameters");
+
+        auto wide = [](int variables) {
+            QByteArray content;
+            for (int i = 0; i < 5; ++i) {
+                for (int j = 0; j < variables; ++j) content += QByteArray::number((i + j) % 10) + ' ';
+                content += '\n';
+            }
+            return content;
+        };
+        const QByteArray e120(120, '0');
+        const QByteArray e307(307, '0');
+        const QVector<double> none;
+        QTest::newRow("4000 columns") << "wide.dat" << wide(4000) << QString()
+                                      << QVector<double>{0, 4, 2, std::sqrt(2.5)} << "3999 3999 1" << 16000000u;
+        QTest::newRow("5001 columns") << "wider.dat" << wide(5001)
+            << "Error: Data file wider.dat has 5001 variables: their default network of 25010001 parameters "
+               "is above the limit of 25000000 parameters." << none << QString() << 0u;
+        QTest::newRow("1e120 to 3e120") << "huge.dat" << QByteArray("1" + e120 + " 1\n2" + e120 + " 2\n3" + e120 + " 3\n")
+                                        << QString() << QVector<double>{1e120, 3e120, 2e120, 1e120} << "1 2 1" << 7u;
+        QTest::newRow("1.7e308, -1.7e308 and 0") << "extreme.dat"
+                                                  << QByteArray("17" + e307 + " 1\n-17" + e307 + " 2\n0 3\n") << QString()
+                                                  << QVector<double>{-1.7e308, 1.7e308, 0, 1.7e308} << "1 2 1" << 7u;
+        QTest::newRow("a folder") << "folder.dat" << QByteArray() << "Error: Cannot open data file folder.dat for reading."
+                                  << none << QString() << 0u;
+    }
+    void pageAfterLoad()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        QFETCH(QVector<double>, statistics);
+        QFETCH(QString, architecture);
+        QFETCH(unsigned, parameters);
+
+        DataSetFixture fixture;
+        NeuralNetworkWidget* network = fixture.project->getNeuralNetworkWidget();
+        fixture.writeMatrix("previous.dat", 5, 3);
+        QCOMPARE(fixture.load("previous.dat"), QString());
+        fixture.project->setSaved(true);
+        const Matrix previous = fixture.page->getDataMatrix();
+        const QString previousNetwork = network->toXML().toString();
+        const int lines = fixture.outputLines().size();
+
+        if (content.isNull()) {
+            QVERIFY(QDir(fixture.folder.path()).mkdir(name));
+        } else {
+            fixture.write(name, content);
+        }
+        const QString error = fixture.load(name);
+        QCOMPARE(error, message);
+        if (!message.isEmpty()) {
+            QCOMPARE(fixture.outputLines().mid(lines), QStringList{message});
+            QCOMPARE(fixture.page->getDataFileName(), QString("previous.dat"));
+            QCOMPARE(fixture.page->getDataMatrix(), previous);
+            QCOMPARE(fixture.page->getVariablesNumber(), 3u);
+            QCOMPARE(fixture.control<QTableWidget>("variablesTableWidget")->rowCount(), 3);
+            QCOMPARE(network->toXML().toString(), previousNetwork);
+            QCOMPARE(fixture.project->getSaved(), true);
+            return;
+        }
+        QCOMPARE(fixture.outputLines().size(), lines);
+        QCOMPARE(fixture.page->getDataFileName(), name);
+        const QVector<double> found{fixture.page->getMinimums().at(0), fixture.page->getMaximums().at(0),
+                                    fixture.page->getMeans().at(0), fixture.page->getStandardDeviations().at(0)};
+        for (int k = 0; k < 4; ++k) {
+            QVERIFY2(std::fabs(found[k] - statistics[k]) <= 1e-12 * qMax(1.0, std::fabs(statistics[k])),
+                     qPrintable(QString::number(found[k], 'g', 17)));
+        }
+        QCOMPARE(network->findChild<QLineEdit*>("architectureLineEdit")->text(), architecture);
+        QCOMPARE(network->getParametersNumber(), parameters);
+        QCOMPARE(network->getScalingTableWidget()->rowCount(), architecture.section(' ', 0, 0).toInt());
+        QCOMPARE(fixture.project->getSaved(), false);
     }
 
     // Lines that cross the reader's blocks, and one line longer than a block.
@@ -199,6 +287,43 @@ private slots:
         QCOMPARE(wideMatrix.size(), 2);
         QCOMPARE(wideMatrix.at(0).size(), 300000);
         QCOMPARE(wideMatrix.at(1).last(), 300000.0);
+    }
+
+    // What lies across the reader's block ends reads as if the line were whole.
+    void acrossBlocks_data()
+    {
+        QTest::addColumn<QByteArray>("tail");     // starts two bytes before the first block ends
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<QVector<double>>("lastRow");
+        const int none = DataFileReader::NoFailure;
+        QTest::newRow("number") << QByteArray("1 2345.5\n") << none << QVector<double>{1, 2345.5};
+        QTest::newRow("no-break space") << QByteArray("1\xC2\xA0" "2\n") << none << QVector<double>{1, 2};
+        QTest::newRow("ideographic space") << QByteArray("7\xE3\x80\x80" "8\n") << none << QVector<double>{7, 8};
+        QTest::newRow("letter three blocks on") << QByteArray("1 " + QByteArray(3 << 20, '5') + " x\n")
+                                                << int(DataFileReader::NonNumericData) << QVector<double>();
+        QTest::newRow("comma before a far letter") << QByteArray("1,2" + QByteArray(3 << 20, ' ') + "y\n")
+                                                   << int(DataFileReader::NonNumericData) << QVector<double>();
+        QTest::newRow("token longer than any number") << QByteArray("1 " + QByteArray(2 << 20, '0') + "\n")
+                                                      << int(DataFileReader::NonNumericData) << QVector<double>();
+        QTest::newRow("broken character ends no line") << QByteArray("1 2\xC3\n3 4\n")
+                                                       << int(DataFileReader::NonNumericData) << QVector<double>();
+    }
+    void acrossBlocks()
+    {
+        QFETCH(QByteArray, tail);
+        QFETCH(int, failure);
+        QFETCH(QVector<double>, lastRow);
+        QByteArray content;
+        while (content.size() < (1 << 20) - 64) content += "3 4\n";
+        content += QByteArray((1 << 20) - 2 - content.size() - 1, ' ') + '\n';
+        QCOMPARE(content.size(), (1 << 20) - 2);
+        content += tail;
+
+        QBuffer buffer(&content);
+        buffer.open(QIODevice::ReadOnly);
+        Matrix matrix;
+        QCOMPARE(int(DataFileReader::read(buffer, matrix)), failure);
+        if (failure == DataFileReader::NoFailure) QCOMPARE(matrix.last(), lastRow);
     }
 
     void wholeTokens_data()
@@ -318,7 +443,14 @@ private slots:
         QTest::newRow("large offset") << QByteArray("1000000001 1000000002 1000000003") << 1000000001.0 << 1000000003.0
                                       << 1000000002.0 << 1.0;
         const QByteArray huge = "2" + QByteArray(100, '0');
-        QTest::newRow("above 1e99") << QByteArray(huge + " " + huge) << 1e99 << 2e100 << 2e100 << 0.0;
+        QTest::newRow("above 1e99") << QByteArray(huge + " " + huge) << 2e100 << 2e100 << 2e100 << 0.0;
+        QTest::newRow("below -1e99") << QByteArray("-" + huge + " -" + huge) << -2e100 << -2e100 << -2e100 << 0.0;
+        const QByteArray e200 = QByteArray(200, '0');
+        QTest::newRow("near 1e200") << QByteArray("1" + e200 + " 2" + e200 + " 3" + e200) << 1e200 << 3e200 << 2e200
+                                    << 1e200;
+        const QByteArray e307 = QByteArray(307, '0');
+        QTest::newRow("both signs near the largest") << QByteArray("17" + e307 + " -17" + e307 + " 0")
+                                                     << -1.7e308 << 1.7e308 << 0.0 << 1.7e308;
     }
     // Every instance counts, whatever its use.
     void statistics()

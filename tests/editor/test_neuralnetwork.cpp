@@ -542,9 +542,9 @@ private slots:
         QTest::newRow("names short") << QVector<unsigned>{4, 3, 2, 1} << QStringList{"Logistic", "Linear"}
                                      << "Error: Number of activation functions (2) is less than number of layers (3).";
         QTest::newRow("count beyond 32 bits") << QVector<unsigned>{65535, 65536, 1} << QStringList{"Logistic", "Linear"}
-                                              << "Error: Number of parameters (4295032833) cannot be greater than 10000000.";
-        QTest::newRow("count beyond the limit") << QVector<unsigned>{4, 2000000, 1} << QStringList{"Logistic", "Linear"}
-                                                << "Error: Number of parameters (12000001) cannot be greater than 10000000.";
+                                              << "Error: Number of parameters (4295032833) cannot be greater than 25000000.";
+        QTest::newRow("count beyond the limit") << QVector<unsigned>{4, 6000000, 1} << QStringList{"Logistic", "Linear"}
+                                                << "Error: Number of parameters (36000001) cannot be greater than 25000000.";
     }
     void refusedArchitecturesLeaveTheSection()
     {
@@ -580,13 +580,13 @@ private slots:
 
         auto* hidden = qobject_cast<QSpinBox*>(editor.page->getMultilayerTableWidget()->cellWidget(0, 1));
         hidden->selectAll();
-        QTest::keyClicks(hidden, "200000");
+        QTest::keyClicks(hidden, "300000");
         QTest::ignoreMessage(QtDebugMsg, "void NeuralNetworkWidget::setPerceptronsNumberInteraction() exception:\n"
-                                         "Error: Number of parameters (20400001) cannot be greater than 10000000.");
+                                         "Error: Number of parameters (30600001) cannot be greater than 25000000.");
         QTest::keyClick(hidden, Qt::Key_Enter);
 
         QCOMPARE(editor.outputLines().last(),
-                 QString("Error: Number of parameters (20400001) cannot be greater than 10000000."));
+                 QString("Error: Number of parameters (30600001) cannot be greater than 25000000."));
         QCOMPARE(hidden->value(), 100);
         QCOMPARE(editor.page->multilayerToXML().toString(), before);
     }
@@ -708,6 +708,54 @@ private slots:
         }
         QCOMPARE(thrown, fails);
         QCOMPARE(editor.outputLines().mid(before), lines);
+    }
+
+    // A comma never stands in a cell; what the validator lets stand half-typed
+    // stops the task with the cell's name.
+    void halfTypedCells_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("decimal comma") << "parameters" << 4 << "1,5" << "15" << QString();
+        QTest::newRow("group separator") << "parameters" << 4 << "1,000" << "1000" << QString();
+        QTest::newRow("lone minus") << "parameters" << 4 << "-" << "-"
+            << "Perform training error: Value \"-\" in parameters table, parameter 5 is not a number.";
+        QTest::newRow("exponent without digits") << "scaling" << 1 << "1e" << "1e"
+            << "Perform training error: Value \"1e\" in scaling table, row 1, column Maximum is not a number.";
+        QTest::newRow("point alone") << "unscaling" << 3 << "." << "."
+            << "Perform training error: Value \".\" in unscaling table, row 1, column Standard deviation is not a number.";
+    }
+    void halfTypedCells()
+    {
+        QFETCH(QString, table);
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, error);
+        Editor editor(Project::FunctionRegression);
+        NeuralNetworkWidget* page = editor.page;
+        fillAsDataSet(editor, 1, 1);
+        QTableWidget* cells = table == "parameters" ? page->getParametersTableWidget()
+                              : table == "scaling"  ? page->getScalingTableWidget()
+                                                    : page->getUnscalingTableWidget();
+        QLineEdit* cell = cellEdit(cells, 0, column);
+        cell->clear();
+        QTest::keyClicks(cell, typed);
+        QCOMPARE(cell->text(), shown);
+
+        const int before = editor.outputLines().size();
+        try {
+            page->checkScalingTable("Perform training");
+            page->checkUnscalingTable("Perform training");
+            page->checkParametersTable("Perform training");
+            QVERIFY(error.isEmpty());
+        } catch (const std::logic_error& e) {
+            QCOMPARE(QString(e.what()), error);
+        }
+        QCOMPARE(editor.outputLines().mid(before).filter(" error: "), error.isEmpty() ? QStringList() : QStringList{error});
     }
 
     void checksNeverReadBeyondTheTables()

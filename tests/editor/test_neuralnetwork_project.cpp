@@ -160,6 +160,77 @@ private slots:
             QCOMPARE(page->getParametersNumber(), 1501u);
         }
     }
+
+    // A saved project file with one element changed: it opens, and a cell that
+    // holds no number stops the task and the next save with its line.
+    void projectFileValues_data()
+    {
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("activations");
+        QTest::addColumn<QString>("refusal");   // after "Perform training error: " or "Error: Project not saved. "
+        QTest::newRow("surplus activation name") << "LayersActivationFunction" << "Logistic Linear Logistic"
+                                                 << "Logistic Linear" << QString();
+        QTest::newRow("trailing blank") << "LayersActivationFunction" << "HyperbolicTangent Linear "
+                                        << "HyperbolicTangent Linear" << QString();
+        QTest::newRow("half-typed parameter") << "Parameters" << "0.5 1e 0 0 0 0 0 0 0 0 0 0 0 0 0 0"
+            << "HyperbolicTangent Linear" << "Value \"1e\" in parameters table, parameter 2 is not a number.";
+        QTest::newRow("parameter with a comma") << "Parameters" << "0.5 1,5 0 0 0 0 0 0 0 0 0 0 0 0 0 0"
+            << "HyperbolicTangent Linear" << "Value \"1,5\" in parameters table, parameter 2 is not a number.";
+        QTest::newRow("lone minus as minimum") << "Minimum" << "-" << "HyperbolicTangent Linear"
+            << "Value \"-\" in scaling table, row 1, column Minimum is not a number.";
+    }
+    void projectFileValues()
+    {
+        QFETCH(QString, element);
+        QFETCH(QString, text);
+        QFETCH(QString, activations);
+        QFETCH(QString, refusal);
+
+        QTemporaryDir folder;
+        QVERIFY(QFile::copy(fixtures + "regression.dat", folder.filePath("regression.dat")));
+        const QString projectFile = folder.filePath("network.kvp");
+        {
+            Editor editor(Project::FunctionRegression, folder.path());
+            editor.project->getDataSetWidget()->setDataFile("regression.dat");
+            editor.project->writeKVP();
+        }
+        QDomDocument document;
+        QFile file(projectFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(document.setContent(&file));
+        file.close();
+        QDomElement changed = document.elementsByTagName(element).at(0).toElement();
+        changed.replaceChild(document.createTextNode(text), changed.firstChild());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(document.toByteArray(1));
+        file.close();
+        const QByteArray stored = readFile(projectFile);
+
+        MainWindow window;
+        window.setExistingProject(projectFile);
+        Project* project = window.getProject();
+        QVERIFY(project);
+        NeuralNetworkWidget* page = project->getNeuralNetworkWidget();
+        QCOMPARE(page->getLayersActivationFunction(), activations);
+
+        QString error;
+        try {
+            page->checkScalingTable("Perform training");
+            page->checkParametersTable("Perform training");
+        } catch (const std::logic_error& e) {
+            error = QString(e.what());
+        }
+        QCOMPARE(error, refusal.isEmpty() ? QString() : "Perform training error: " + refusal);
+
+        project->setSaved(false);
+        project->writeKVP();
+        QCOMPARE(project->getSaved(), refusal.isEmpty());
+        if (!refusal.isEmpty()) {
+            QCOMPARE(outputLines(window).last(), "Error: Project not saved. " + refusal);
+            QCOMPARE(readFile(projectFile), stored);
+        }
+    }
 };
 
 QTEST_MAIN(TestNeuralNetworkProject)

@@ -274,6 +274,30 @@ private slots:
         QVERIFY(!editor.project->getSaved());
     }
 
+    // Each layer takes its own name; names beyond the layers count for nothing
+    // and a missing one leaves the layer as it is.
+    void activationNames_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("one per layer") << "Logistic Logistic" << "Logistic Logistic";
+        QTest::newRow("a surplus name") << "Logistic Linear Logistic" << "Logistic Linear";
+        QTest::newRow("a trailing blank") << "Threshold Linear " << "Threshold Linear";
+        QTest::newRow("one name short") << "Logistic" << "Logistic Linear";
+    }
+    void activationNames()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        Editor editor(Project::FunctionRegression);
+        fillAsDataSet(editor, 2, 1);
+        QDomDocument document = readFixture("regression.xml");
+        setText(document, "MultilayerPerceptron/LayersActivationFunction", stored);
+        editor.page->fromXML(document);
+        QCOMPARE(editor.page->getLayersActivationFunction(), shown);
+        verifyConsistent(editor.page);
+    }
+
     void sparseElements()
     {
         Editor editor(Project::FunctionRegression);
@@ -414,11 +438,6 @@ private slots:
                                                 << "Error: Number of parameters in project is wrong." << true;
         QTest::newRow("100 layers") << none << "MultilayerPerceptron/Architecture" << "2" + QString(" 2").repeated(99) + " 1"
                                     << multilayer + "Number of layers (100) is greater than 99." << false;
-        QTest::newRow("activation list short") << none << "MultilayerPerceptron/LayersActivationFunction" << "Linear"
-            << multilayer + "Number of activation functions (1) is not equal to number of layers (2)." << false;
-        QTest::newRow("activation list long") << none << "MultilayerPerceptron/LayersActivationFunction"
-            << "Logistic Linear Linear"
-            << multilayer + "Number of activation functions (3) is not equal to number of layers (2)." << false;
     }
     void failures()
     {

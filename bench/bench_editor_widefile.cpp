@@ -1,0 +1,137 @@
+// Times a wide data file through the editor: the load with its default
+// network, the save of the project and its opening, with the memory each
+// step takes. Files as wide as the parameters limit allows, and one beyond.
+
+#include "DataSetWidget.h"
+#include "EditorBenchmark.h"
+#include "MainWindow.h"
+#include "NeuralNetworkWidget.h"
+#include "Project.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <malloc.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+const int instances = 5;
+
+long statusKilobytes(const char* key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const size_t length = std::strlen(key);
+    while (std::getline(status, line)) {
+        if (line.compare(0, length, key) == 0) {
+            return std::stol(line.substr(length + 1));
+        }
+    }
+    return 0;
+}
+
+// Seconds and the peak memory above the resident set at the start, in MB.
+struct Figures
+{
+    double seconds = 0.0;
+    double peakMegabytes = 0.0;
+    QString error;
+};
+
+Figures measure(const std::function<void()>& step)
+{
+    malloc_trim(0);
+    const long baseline = statusKilobytes("VmRSS:");
+    std::ofstream("/proc/self/clear_refs") << "5";
+    Figures figures;
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        step();
+    } catch (const std::logic_error& error) {
+        figures.error = QString::fromUtf8(error.what());
+    }
+    figures.seconds = timer.nsecsElapsed() / 1e9;
+    figures.peakMegabytes = (statusKilobytes("VmHWM:") - baseline) / 1024.0;
+    return figures;
+}
+
+void writeDataFile(const QString& path, int variables)
+{
+    QByteArray text;
+    for (int i = 0; i < instances; ++i) {
+        for (int j = 0; j < variables; ++j) {
+            text += QByteArray::number((i * 7 + j * 13) % 1000 / 10.0);
+            text += j + 1 < variables ? ' ' : '\n';
+        }
+    }
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(text);
+}
+
+Project* newProject(MainWindow* mainWindow, const QString& folder)
+{
+    auto* project = new Project(mainWindow);
+    project->setName("wide");
+    project->setLocation(QDir(folder));
+    project->setLearningTask(Project::FunctionRegression);
+    return project;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    prepareEditorBenchmark();
+    QApplication application(argc, argv);
+    QTemporaryDir folder;
+    MainWindow mainWindow;
+
+    Project* probe = newProject(&mainWindow, folder.path());
+    const unsigned limit = probe->getNeuralNetworkWidget()->getParametersNumberLimit();
+    delete probe;
+    // The default network of V variables has V * V parameters.
+    const int widest = static_cast<int>(std::sqrt(static_cast<double>(limit)));
+
+    for (const int variables : {1000, 4000, widest, widest + 1}) {
+        const QString name = QString("wide_%1.dat").arg(variables);
+        writeDataFile(QDir(folder.path()).filePath(name), variables);
+
+        Project* project = newProject(&mainWindow, folder.path());
+        const Figures load = measure([&] { project->getDataSetWidget()->setDataFile(name); });
+        const unsigned parameters = project->getNeuralNetworkWidget()->getParametersNumber();
+        const Figures save = measure([&] { project->writeKVP(); });
+        delete project;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        const double fileMegabytes = QFile(QDir(folder.path()).filePath("wide.kvp")).size() / 1e6;
+        Project* reopened = newProject(&mainWindow, folder.path());
+        const Figures open = measure([&] { reopened->readKVP(); });
+        const unsigned reopenedParameters = reopened->getNeuralNetworkWidget()->getParametersNumber();
+        delete reopened;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QFile::remove(QDir(folder.path()).filePath("wide.kvp"));
+
+        std::printf("wide-file cols=%d rows=%d parameters=%u limit=%u project_mb=%.0f "
+                    "load_s=%.2f load_peak_mb=%.0f save_s=%.2f save_peak_mb=%.0f open_s=%.2f open_peak_mb=%.0f "
+                    "reopened_parameters=%u%s%s%s%s\n",
+                    variables, instances, parameters, limit, fileMegabytes, load.seconds, load.peakMegabytes,
+                    save.seconds, save.peakMegabytes, open.seconds, open.peakMegabytes, reopenedParameters,
+                    load.error.isEmpty() ? "" : " load_error=", qPrintable(load.error),
+                    open.error.isEmpty() ? "" : " open_error=", qPrintable(open.error));
+        std::fflush(stdout);
+    }
+    return 0;
+}
