@@ -259,15 +259,15 @@ void TestOutputDocument::badItemsInThePage()
     window.setExistingOutput(copyFixture(QStringLiteral("bad.kvo"), QDir(folder->path()), QStringLiteral("bad.kvo")));
     output.stop();
     const QString page = window.getHtmlDocument().toString(1);
-    QCOMPARE(page.count(QStringLiteral("src=\"dojo/error.svg\"")), 12);
+    QCOMPARE(page.count(QStringLiteral("src=\"dojo/error.svg\"")), 14);
     // Numbers that do not read never reach a script.
     QVERIFY(!page.contains(QStringLiteral("kyvernInjected")));
     QVERIFY(!page.contains(QStringLiteral("alert(8)")));
     QVERIFY(!page.contains(QStringLiteral("4000000000")));
-    // Widths of 12.5 and -3 read as 0; an unknown alignment is right.
+    // Widths of 12.5 and -3 read as 0; an unknown alignment is none.
     QVERIFY(page.contains(QStringLiteral("{name:' ', field:'c0', cellStyles:'text-align:center;', width:0},\n"
                                          "{name:'a', field:'c1' , headerStyles:'text-align:center;', "
-                                         "cellStyles:'text-align:right;', width:0}")));
+                                         "cellStyles:'text-align:;', width:0}")));
     // The single point is perturbed once, the flat line once.
     QVERIFY(page.contains(QStringLiteral("var data = [\n{x:1, y:5.001}\n];\n")));
     QVERIFY(page.contains(QStringLiteral("var data = [\n{x:0, y:5.001},\n{x:1, y:5},\n{x:2, y:5}\n];\n")));

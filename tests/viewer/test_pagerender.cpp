@@ -206,53 +206,53 @@ void TestPageRender::injectionRunsNothing()
                                    .arg(ids.last()))
                  .toString(),
              QStringLiteral("center"));
+    // The alignment that carries code is no alignment.
     QCOMPARE(evaluate(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] .dojoxGridRow .dojoxGridCell')[1].style.textAlign")
                                    .arg(ids.last()))
                  .toString(),
-             QStringLiteral("right"));
+             QString());
 }
 
 void TestPageRender::badItemsShowErrorBoxes()
 {
     QVERIFY(openAndWait(*window, testDataPath(QStringLiteral("bad.kvo"))));
     const QString text = pageText(*window);
-    QCOMPARE(text.count(QStringLiteral("The neural network graph is not displayed.")), 7);
+    QCOMPARE(text.count(QStringLiteral("The neural network graph is not displayed.")), 6);
+    QCOMPARE(text.count(QStringLiteral("The neural network graph is not displayed: it has 4000000002 neurons,"
+                                       " more than the 200000 that the viewer draws.")),
+             1);
+    QCOMPARE(text.count(QStringLiteral("The table is not displayed.")), 2);
     QCOMPARE(text.count(QStringLiteral("The pie chart is not displayed.")), 1);
     QCOMPARE(text.count(QStringLiteral("The histogram chart is not displayed.")), 1);
     QCOMPARE(text.count(QStringLiteral("The line chart is not displayed.")), 2);
     QCOMPARE(text.count(QStringLiteral("The linear regression chart is not displayed.")), 1);
-    QCOMPARE(count(*window, QStringLiteral("img[src='dojo/error.svg']")), 12);
+    QCOMPARE(count(*window, QStringLiteral("img[src='dojo/error.svg']")), 14);
     QVERIFY(text.contains(QStringLiteral("The page goes on after every bad item.")));
 
-    // Single point, flat line and the three tables still draw.
+    // Single point, flat line and the two tables that fit still draw.
     const QStringList ids = containerIds(*window);
-    QCOMPARE(ids.size(), 6);
+    QCOMPARE(ids.size(), 4);
     QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] svg').length == 1").arg(ids.at(0))));
     QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] svg polyline').length > 0").arg(ids.at(1))));
     QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] .dojoxGridRow').length == 1").arg(ids.at(2))));
-    QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] .dojoxGridRow').length == 2").arg(ids.at(3))));
-    QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] .dojoxGridRow').length == 3").arg(ids.at(4))));
     // A table without children: a header with an empty column name, no rows.
-    QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] .dojoxGridHeader th').length == 2").arg(ids.at(5))));
-    QCOMPARE(count(*window, QStringLiteral("[id='%1'] .dojoxGridRow").arg(ids.at(5))), 0);
-    QCOMPARE(evaluate(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] .dojoxGridRow')[1].textContent").arg(ids.at(3)))
-                 .toString(),
-             QStringLiteral("r2f"));
-    QCOMPARE(evaluate(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] .dojoxGridRow')[2].textContent").arg(ids.at(4)))
-                 .toString()
-                 .trimmed(),
-             QStringLiteral("c"));
+    QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] .dojoxGridHeader th').length == 2").arg(ids.at(3))));
+    QCOMPARE(count(*window, QStringLiteral("[id='%1'] .dojoxGridRow").arg(ids.at(3))), 0);
+    // An unknown alignment sets none.
     QCOMPARE(evaluate(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] .dojoxGridRow .dojoxGridCell')[1].style.textAlign")
                                    .arg(ids.at(2)))
                  .toString(),
-             QStringLiteral("right"));
+             QString());
     QCOMPARE(recorder->consoleMessages, QStringList());
 
     QFile log(getLogFileName());
     QVERIFY(log.open(QIODevice::ReadOnly));
     const QString logText = QString::fromUtf8(log.readAll());
     QVERIFY(logText.contains(QStringLiteral("Unknown learning task: functionregression\n")));
-    QVERIFY(logText.contains(QStringLiteral("Error: the architecture must be at least three whole numbers from 0 to 500: 2\\x\\1\n")));
+    QVERIFY(logText.contains(QStringLiteral("Error: the architecture must be at least three whole numbers: 2\\x\\1\n")));
+    QVERIFY(logText.contains(QStringLiteral("Error: the neural network graph has 4000000002 neurons; at most 200000 are drawn.\n")));
+    QVERIFY(logText.contains(QStringLiteral("Error: row 1 of the table has 5 cells for 3 columns\n")));
+    QVERIFY(logText.contains(QStringLiteral("Error: the number of table rows = 3 is different from the number of row names = 1\n")));
     QVERIFY(logText.contains(QStringLiteral("Error: a pie chart value is not a number.\n")));
 }
 
