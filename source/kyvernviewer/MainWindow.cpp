@@ -488,6 +488,15 @@ void MainWindow::setupTreeWidget()
         {OutputTags::neuralNetworkGraph, QStringLiteral(":/icons/icons/graph_neural_network.svg")},
     };
 
+    // Loading an SVG icon parses the file: each is loaded once per build and
+    // shared by its entries.
+    QHash<QString, QIcon> icons;
+    const auto icon = [&icons](const QString& path) {
+        auto found = icons.find(path);
+        if (found == icons.end()) found = icons.insert(path, QIcon(path));
+        return *found;
+    };
+
     QTreeWidget* tree = ui->treeWidget;
     tree->clear();
     const QDomElement root = outputDocument.firstChildElement(OutputTags::root);
@@ -496,7 +505,7 @@ void MainWindow::setupTreeWidget()
     unsigned taskNumber = 0;
     if (!root.firstChildElement(OutputTags::description).isNull()) {
         auto* entry = new QTreeWidgetItem(tree, QStringList(QStringLiteral("1. Project description")));
-        entry->setIcon(0, QIcon(QStringLiteral(":/icons/icons/text.svg")));
+        entry->setIcon(0, icon(QStringLiteral(":/icons/icons/text.svg")));
         taskNumber = 1;
     }
     for (QDomElement task = root.firstChildElement(OutputTags::task); !task.isNull();
@@ -506,7 +515,7 @@ void MainWindow::setupTreeWidget()
         auto* taskEntry = new QTreeWidgetItem(
             tree, QStringList(QString::number(taskNumber) + QStringLiteral(". ") + task.attribute(OutputTags::title)));
         if (componentIcons.contains(component)) {
-            taskEntry->setIcon(0, QIcon(componentIcons.value(component)));
+            taskEntry->setIcon(0, icon(componentIcons.value(component)));
         } else {
             writeOutputLine(QStringLiteral("void MainWindow::setupTreeWidget() \nUnknown task component: ")
                             + component + QLatin1Char('.'));
@@ -522,7 +531,7 @@ void MainWindow::setupTreeWidget()
                 writeOutputLine(QStringLiteral("void MainWindow::setupTreeWidget() \nUnknown tag name: ") + name
                                 + QLatin1Char('.'));
             } else if (!itemIcons.value(name).isEmpty()) {
-                itemEntry->setIcon(0, QIcon(itemIcons.value(name)));
+                itemEntry->setIcon(0, icon(itemIcons.value(name)));
             }
         }
     }
