@@ -221,7 +221,6 @@ void TestDojoInterface::equalValuesAndPerturbation_data()
     QTest::newRow("same number") << QStringList{"5", "5.0"} << true << QStringList{"5.001", "5.0"};
     QTest::newRow("close numbers") << QStringList{"123456", "123457"} << false << QStringList{"123456.001", "123457"};
     QTest::newRow("seven digits apart") << QStringList{"1000001", "1000002"} << false << QStringList{"1000001.001", "1000002"};
-    QTest::newRow("texts") << QStringList{"a", "a"} << true << QStringList{"a.001", "a"};
     // Appended digits beyond a double's precision would change nothing.
     QTest::newRow("full precision") << QStringList{"0.30000000000000004", "0.30000000000000004"} << true
                                     << QStringList{"0.3000000000000001", "0.30000000000000004"};
@@ -240,7 +239,7 @@ void TestDojoInterface::equalValuesAndPerturbation()
     if (equal && values.size() > 1) QVERIFY(!areValuesEqual(result));
     for (const QString& value : result) {
         QString number;
-        QVERIFY2(toScriptNumber(value, &number) || value.startsWith(QLatin1Char('a')), qPrintable(value));
+        QVERIFY2(toScriptNumber(value, &number), qPrintable(value));
     }
 }
 
