@@ -1,5 +1,6 @@
-// Prints how long the viewer takes to draw large tables and regression charts:
-// from opening the output document until the page shows every row or point.
+// Prints how long the viewer takes to draw large tables, regression charts and
+// network graphs: from opening the output document until the page shows every
+// row, point or line.
 #include "MainWindow.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QWebFrame>
 #include <QWebView>
 
+#include <array>
 #include <cstdio>
 
 namespace {
@@ -53,6 +55,23 @@ QString regressionDocument(int points)
         + x + QStringLiteral("</XData><YData>") + y
         + QStringLiteral("</YData><XMinimum>0</XMinimum><XMaximum>1</XMaximum><YMinimum>-0.1</YMinimum>"
                          "<YMaximum>1.1</YMaximum><Intercept>0</Intercept><Slope>1</Slope></LinearRegressionChart>");
+}
+
+// Input, scaling, hidden and output layers, as the engine writes them.
+QString networkDocument(int inputs, int hidden, int outputs)
+{
+    QStringList inputNames;
+    for (int i = 1; i <= inputs; ++i) inputNames << QStringLiteral("x%1").arg(i);
+    QStringList outputNames;
+    for (int i = 1; i <= outputs; ++i) outputNames << QStringLiteral("y%1").arg(i);
+    return QStringLiteral("<NeuralNetworkGraph Title=\"Network\"><Caption>Network</Caption>"
+                          "<LearningTask>PatternRecognition</LearningTask><InputsName>")
+        + inputNames.join(QLatin1Char('\\')) + QStringLiteral("</InputsName><Architecture>%1\\%1\\%2\\%3\\%3")
+                                                  .arg(inputs)
+                                                  .arg(hidden)
+                                                  .arg(outputs)
+        + QStringLiteral("</Architecture><OutputsName>") + outputNames.join(QLatin1Char('\\'))
+        + QStringLiteral("</OutputsName></NeuralNetworkGraph>");
 }
 
 QString writeDocument(const QDir& folder, const QString& name, const QString& item)
@@ -113,6 +132,14 @@ int main(int argc, char* argv[])
     for (int points : {1000, 10000}) {
         cases.append({QStringLiteral("regression %1 points").arg(points), regressionDocument(points), points,
                       QStringLiteral("document.querySelectorAll('svg path').length >= %1").arg(points)});
+    }
+
+    for (const auto& layers : {std::array<int, 3>{784, 30, 10}, std::array<int, 3>{2000, 50, 10}}) {
+        // Inputs to scaling, all to all, the probabilistic layer all to all, the outputs.
+        const int lines = layers[0] + layers[0] * layers[1] + layers[1] * layers[2] + layers[2] * layers[2] + layers[2];
+        cases.append({QStringLiteral("network %1-%2-%3").arg(layers[0]).arg(layers[1]).arg(layers[2]),
+                      networkDocument(layers[0], layers[1], layers[2]), lines,
+                      QStringLiteral("document.querySelectorAll('svg line').length >= %1").arg(lines)});
     }
 
     const QDir folder(home.path());

@@ -2,11 +2,14 @@
 
 #include "ScriptText.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTextStream>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -91,11 +94,12 @@ QString DojoInterface::writeInlineEditBox(const QString& id) const
 QString DojoInterface::writeLabels(const QStringList& names) const
 {
     if (names.isEmpty() || names.size() > 10) return QStringLiteral("var labels = [];\n");
-    // Dojo measures each label by putting it into innerHTML.
+    // The axes draw labels as text; only their measurement goes through
+    // markup, and writeLabelMeasurement escapes them there.
     QString text = QStringLiteral("var labels = [\n");
     for (int k = 0; k < names.size(); ++k) {
         text += QStringLiteral("{value:") + QString::number(k + 1) + QStringLiteral(", text: ")
-            + quoted(escapeHtml(names.at(k))) + QLatin1Char('}');
+            + quoted(names.at(k)) + QLatin1Char('}');
         text += k + 1 < names.size() ? QStringLiteral(",\n") : QStringLiteral("\n];\n");
     }
     return text;
@@ -135,7 +139,30 @@ QString DojoInterface::writeBarsChart(const QString& data, const QString& labels
         + QStringLiteral(", minorTicks:false, font:'") + font
         + QStringLiteral("'});\nchart.addAxis('y', {htmlLabels:false, labels:labels, vertical:true, titleFont:'")
         + font + QStringLiteral("', font:'") + font
-        + QStringLiteral("', minorTicks:false});\nchart.addSeries('default', data);\nchart.render();\n}\n);\n");
+        + QStringLiteral("', minorTicks:false});\nchart.addSeries('default', data);\n") + writeLabelMeasurement()
+        + QStringLiteral("chart.render();\n}\n);\n");
+}
+
+// The axis measures its labels by joining them with <br> into innerHTML
+// (_groupLabelWidth), while it draws them as SVG text. Escaping each label for
+// that measurement alone lets the drawn label show its text as written, and no
+// label is ever read as markup. The script element's text holds no '<', '>' or
+// '&', so the page's serialization leaves it as it is.
+QString DojoInterface::writeLabelMeasurement() const
+{
+    return QStringLiteral(
+        "var axis = require('dojox/charting/axis2d/Default').prototype;\n"
+        "if(!axis.labelsMeasuredAsText){\n"
+        "axis.labelsMeasuredAsText = true;\n"
+        "var groupLabelWidth = axis._groupLabelWidth;\n"
+        "axis._groupLabelWidth = function(labels, font, wcLimit){\n"
+        "var texts = labels.map(function(label){\n"
+        "var text = String(typeof label == 'object' ? label.text : label);\n"
+        "return text.replace(/\\x26/g, '\\x26amp;').replace(/\\x3C/g, '\\x26lt;').replace(/\\x3E/g, '\\x26gt;');\n"
+        "});\n"
+        "return groupLabelWidth.call(this, texts, font, wcLimit);\n"
+        "};\n"
+        "}\n");
 }
 
 QString DojoInterface::writePieChartData(const QStringList& values, const QStringList& legends) const
@@ -194,17 +221,32 @@ QString DojoInterface::writeHistogramChart(const unsigned& maximum, const QStrin
         + QStringLiteral("'});\nchart.addAxis('y', {vertical:true, titleFont:'") + font
         + QStringLiteral("', font:'") + font + QStringLiteral("', includeZero: true, max:")
         + QString::number(maximum)
-        + QStringLiteral(", minorTicks:false, title:'Frequency'});\nchart.addSeries('default', data);\n"
-                         "chart.render();\n}\n);\n");
+        + QStringLiteral(", minorTicks:false, title:'Frequency'});\nchart.addSeries('default', data);\n")
+        + writeLabelMeasurement() + QStringLiteral("chart.render();\n}\n);\n");
 }
 
 // ---------------------------------------------------------------- line, scatter, regression
+
+namespace {
+
+// Two values are the same when they read as the same number (5 and 5.0), or,
+// when either is no number, when their texts are the same.
+bool sameValue(const QString& first, const QString& second)
+{
+    bool firstRead = false;
+    bool secondRead = false;
+    const double a = QLocale::c().toDouble(first.trimmed(), &firstRead);
+    const double b = QLocale::c().toDouble(second.trimmed(), &secondRead);
+    return firstRead && secondRead ? a == b : first == second;
+}
+
+} // namespace
 
 bool areValuesEqual(const QStringList& values)
 {
     if (values.isEmpty()) return false;
     const QString& first = values.first();
-    return std::all_of(values.cbegin(), values.cend(), [&first](const QString& v) { return v == first; });
+    return std::all_of(values.cbegin(), values.cend(), [&first](const QString& v) { return sameValue(v, first); });
 }
 
 QStringList perturbFirstValue(const QStringList& values)
@@ -219,6 +261,14 @@ QStringList perturbFirstValue(const QStringList& values)
     const QString rest = exponent < 0 ? QString() : value.mid(exponent);
     mantissa += mantissa.contains(QLatin1Char('.')) ? QStringLiteral("001") : QStringLiteral(".001");
     result.first() = mantissa + rest;
+    // Digits beyond a double's precision change nothing (0.30000000000000004):
+    // the value then moves to the next number beside it.
+    bool read = false;
+    const double before = QLocale::c().toDouble(value.trimmed(), &read);
+    if (read && std::isfinite(before) && sameValue(result.first(), value)) {
+        const double limit = std::numeric_limits<double>::max();
+        result.first() = formatReal(std::nextafter(before, before < limit ? limit : 0.0));
+    }
     return result;
 }
 
@@ -336,13 +386,45 @@ bool readArchitecture(const QStringList& texts, QStringList* sizes)
         const QString trimmed = text.trimmed();
         bool ok = false;
         const unsigned size = trimmed.toUInt(&ok, 10);
-        if (!digits.match(trimmed).hasMatch() || !ok || size > maximumLayerSize) {
+        if (!digits.match(trimmed).hasMatch() || !ok) {
             sizes->clear();
             return false;
         }
         sizes->append(QString::number(size));
     }
     return true;
+}
+
+namespace {
+
+// Sums that stop at the largest count, so no architecture wraps around to a
+// small one. A product of two 32-bit sizes always fits.
+quint64 addCounts(quint64 a, quint64 b)
+{
+    return a > std::numeric_limits<quint64>::max() - b ? std::numeric_limits<quint64>::max() : a + b;
+}
+
+} // namespace
+
+quint64 countNetworkNeurons(const QStringList& sizes)
+{
+    quint64 neurons = 0;
+    for (const QString& size : sizes) neurons = addCounts(neurons, readUnsigned(size));
+    return neurons;
+}
+
+quint64 countNetworkConnections(const QStringList& sizes, bool probabilistic)
+{
+    if (sizes.size() < 3) return 0;
+    const int last = sizes.size() - 1;
+    // One line from each input to its scaling neuron, all to all between
+    // perceptron layers, then the last layer.
+    quint64 connections = readUnsigned(sizes.at(1));
+    for (int i = 2; i < last; ++i) {
+        connections = addCounts(connections, quint64(readUnsigned(sizes.at(i))) * readUnsigned(sizes.at(i - 1)));
+    }
+    const quint64 lastSize = readUnsigned(sizes.at(last));
+    return addCounts(connections, probabilistic ? lastSize * lastSize : lastSize);
 }
 
 QString DojoInterface::writeStringArray(const QString& name, const QStringList& values) const
@@ -491,22 +573,23 @@ QString DojoInterface::writeNeuralNetworkLegend(const QString& learningTask) con
 QVector<QStringList> DojoInterface::readTableData(const QString& text) const
 {
     QVector<QStringList> rows;
-    if (text.isEmpty()) return rows;
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (lines.last().isEmpty()) lines.removeLast(); // nothing follows a final line break
-    rows.reserve(lines.size());
-    for (QString line : lines) {
-        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-        rows.append(line.simplified().split(separator));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        // An empty line holds no row: padded to the table's width it would
+        // only add cells.
+        const QString simplified = line.simplified();
+        if (!simplified.isEmpty()) rows.append(simplified.split(separator));
     }
     return rows;
 }
 
 QString checkedAlignment(const QString& alignment)
 {
-    static const QStringList accepted = {QStringLiteral("left"), QStringLiteral("right"),
-                                         QStringLiteral("center"), QStringLiteral("justify")};
-    return accepted.contains(alignment) ? alignment : QStringLiteral("right");
+    static const QStringList accepted = {QStringLiteral("left"),    QStringLiteral("right"),
+                                         QStringLiteral("center"),  QStringLiteral("justify"),
+                                         QStringLiteral("start"),   QStringLiteral("end")};
+    const QString keyword = alignment.trimmed().toLower();
+    return accepted.contains(keyword) ? keyword : QString();
 }
 
 QString DojoInterface::writeTableData(const QVector<QStringList>& rows, const QStringList& rowsName) const

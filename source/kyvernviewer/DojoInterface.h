@@ -71,6 +71,7 @@ public:
 
 private:
     QString writeChartOpening() const;
+    QString writeLabelMeasurement() const;
 
     QString theme;
     QString font;
@@ -86,12 +87,19 @@ unsigned calculateMaximumValue(const QStringList& values);
 // Width in pixels that the longest of the names needs beside the drawing.
 unsigned calculateNamesWidth(const QStringList& names);
 
-// Layer sizes of a network drawing: at least three unsigned whole numbers,
-// none above maximumLayerSize. Returns false for anything else.
+// Layer sizes of a network drawing: at least three unsigned 32-bit whole
+// numbers. Returns false for anything else.
 bool readArchitecture(const QStringList& texts, QStringList* sizes);
-inline constexpr unsigned maximumLayerSize = 500;
 
-// The text-align values a table accepts; anything else is right.
+// What a drawing of these layer sizes costs: its circles, and the lines that
+// join them (the last layer of a probabilistic network is joined all to all).
+// Neither may exceed maximumNetworkShapes.
+quint64 countNetworkNeurons(const QStringList& sizes);
+quint64 countNetworkConnections(const QStringList& sizes, bool probabilistic);
+inline constexpr quint64 maximumNetworkShapes = 200000;
+
+// The CSS text-align keywords in lower case; anything else is empty, which
+// leaves the cells their own alignment.
 QString checkedAlignment(const QString& alignment);
 
 #endif

@@ -15,6 +15,8 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
@@ -27,6 +29,7 @@
 #include <QWebView>
 
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace {
@@ -63,6 +66,12 @@ QString getDocumentsPath()
     return QDir::homePath() + QStringLiteral("/Documents");
 }
 
+QString getPageFolder()
+{
+    const QFileInfo documents(getDocumentsPath());
+    return documents.isDir() && documents.isWritable() ? documents.absoluteFilePath() : QDir::tempPath();
+}
+
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
     , outputDirectory(QString())
@@ -78,6 +87,9 @@ MainWindow::MainWindow(QWidget* parent)
 
     webPage = new ViewerWebPage(ui->webView);
     ui->webView->setPage(webPage);
+    // The web engine seeds the runtime's generator from the clock when it
+    // starts; the page's element ids are to be the same on every start.
+    std::srand(1);
     ui->treeWidget->setContextMenuPolicy(Qt::CustomContextMenu);
     ui->webView->show();
 
@@ -114,7 +126,10 @@ QString MainWindow::getOutputFileName() const
 
 QString MainWindow::getHTMLFileName() const
 {
-    return outputDirectory.path() + QLatin1Char('/') + outputName + QStringLiteral(".html");
+    // With no document open the output folder is the program's, which the
+    // user may not write to.
+    const QString folder = outputName.isEmpty() ? getPageFolder() : outputDirectory.path();
+    return folder + QLatin1Char('/') + outputName + QStringLiteral(".html");
 }
 
 QUrl MainWindow::getBaseUrl() const
@@ -475,6 +490,15 @@ void MainWindow::setupTreeWidget()
         {OutputTags::neuralNetworkGraph, QStringLiteral(":/icons/icons/graph_neural_network.svg")},
     };
 
+    // Loading an SVG icon parses the file: each is loaded once per build and
+    // shared by its entries.
+    QHash<QString, QIcon> icons;
+    const auto icon = [&icons](const QString& path) {
+        auto found = icons.find(path);
+        if (found == icons.end()) found = icons.insert(path, QIcon(path));
+        return *found;
+    };
+
     QTreeWidget* tree = ui->treeWidget;
     tree->clear();
     const QDomElement root = outputDocument.firstChildElement(OutputTags::root);
@@ -483,7 +507,7 @@ void MainWindow::setupTreeWidget()
     unsigned taskNumber = 0;
     if (!root.firstChildElement(OutputTags::description).isNull()) {
         auto* entry = new QTreeWidgetItem(tree, QStringList(QStringLiteral("1. Project description")));
-        entry->setIcon(0, QIcon(QStringLiteral(":/icons/icons/text.svg")));
+        entry->setIcon(0, icon(QStringLiteral(":/icons/icons/text.svg")));
         taskNumber = 1;
     }
     for (QDomElement task = root.firstChildElement(OutputTags::task); !task.isNull();
@@ -493,7 +517,7 @@ void MainWindow::setupTreeWidget()
         auto* taskEntry = new QTreeWidgetItem(
             tree, QStringList(QString::number(taskNumber) + QStringLiteral(". ") + task.attribute(OutputTags::title)));
         if (componentIcons.contains(component)) {
-            taskEntry->setIcon(0, QIcon(componentIcons.value(component)));
+            taskEntry->setIcon(0, icon(componentIcons.value(component)));
         } else {
             writeOutputLine(QStringLiteral("void MainWindow::setupTreeWidget() \nUnknown task component: ")
                             + component + QLatin1Char('.'));
@@ -509,7 +533,7 @@ void MainWindow::setupTreeWidget()
                 writeOutputLine(QStringLiteral("void MainWindow::setupTreeWidget() \nUnknown tag name: ") + name
                                 + QLatin1Char('.'));
             } else if (!itemIcons.value(name).isEmpty()) {
-                itemEntry->setIcon(0, QIcon(itemIcons.value(name)));
+                itemEntry->setIcon(0, icon(itemIcons.value(name)));
             }
         }
     }
@@ -528,13 +552,16 @@ void MainWindow::setupWebView()
     createHTMLDocument();
     if (!outputName.isEmpty()) parseOutput();
     const QString text = htmlDocument.toString(1);
-    ui->webView->setContent(text.toUtf8(), QString(), getBaseUrl());
+    // Without a charset the web view reads the bytes as Latin-1.
+    ui->webView->setContent(text.toUtf8(), QStringLiteral("text/html; charset=utf-8"), getBaseUrl());
 }
 
 void MainWindow::createHTMLDocument()
 {
     htmlDocument.clear();
     htmlDocument = QDomDocument();
+    sectionCount = 0;
+    subsectionCount = 0;
     htmlDocument.appendChild(htmlDocument.createProcessingInstruction(QStringLiteral("xml"),
                                                                       QStringLiteral("version='1.0'")));
     QDomElement html = htmlDocument.createElement(QStringLiteral("html"));
@@ -646,6 +673,8 @@ void MainWindow::append_section(const QString& title)
     QDomElement section = htmlDocument.createElement(QStringLiteral("section"));
     section.setAttribute(QStringLiteral("title"), title);
     body.appendChild(section);
+    ++sectionCount;
+    subsectionCount = 0;
     QDomElement heading = htmlDocument.createElement(sectionTag);
     section.appendChild(heading);
     heading.appendChild(htmlDocument.createTextNode(QString::number(count_current_section_number())
@@ -659,11 +688,9 @@ unsigned MainWindow::count_current_section_number() const
         throw std::logic_error(
             pageError("unsigned count_current_section_number(void) const", "Body element is NULL.").toStdString());
     }
-    unsigned count = 0;
-    for (QDomNode node = body.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        if (node.nodeName() == QLatin1String("section")) ++count;
-    }
-    return count;
+    // Sections and subsections are only ever appended, so running counts are
+    // the counts in the page; counting the page for every heading is quadratic.
+    return sectionCount;
 }
 
 void MainWindow::parseSubtask(const QDomElement& item)
@@ -704,6 +731,7 @@ void MainWindow::appendSubsection(const QString& title)
     QDomElement subsection = htmlDocument.createElement(QStringLiteral("section"));
     subsection.setAttribute(QStringLiteral("title"), title);
     section.appendChild(subsection);
+    ++subsectionCount;
     QDomElement heading = htmlDocument.createElement(subsectionTag);
     subsection.appendChild(heading);
     heading.appendChild(htmlDocument.createTextNode(QString::number(count_current_section_number())
@@ -719,7 +747,7 @@ unsigned MainWindow::countCurrentSubsectionNumber() const
         throw std::logic_error(
             pageError("unsigned countCurrentSubsectionNumber(void) const", "Section element is NULL.").toStdString());
     }
-    return static_cast<unsigned>(section.elementsByTagName(QStringLiteral("section")).count());
+    return subsectionCount;
 }
 
 void MainWindow::parseText(const QDomElement& item)
@@ -1026,10 +1054,25 @@ void MainWindow::parseNeuralNetworkGraph(const QDomElement& item)
 
     QStringList architecture;
     if (!readArchitecture(architectureTexts, &architecture)) {
-        appendItemError(QStringLiteral("Error: the architecture must be at least three whole numbers from 0 to ")
-                            + QString::number(maximumLayerSize) + QStringLiteral(": ")
+        appendItemError(QStringLiteral("Error: the architecture must be at least three whole numbers: ")
                             + architectureTexts.join(separator),
                         itemName);
+        return;
+    }
+    // What costs time and memory is the number of shapes drawn, not the width
+    // of one layer.
+    const bool probabilistic = learningTask == QLatin1String("PatternRecognition");
+    const QPair<quint64, QString> costs[] = {
+        {countNetworkNeurons(architecture), QStringLiteral("neurons")},
+        {countNetworkConnections(architecture, probabilistic), QStringLiteral("connections")}};
+    for (const auto& cost : costs) {
+        if (cost.first <= maximumNetworkShapes) continue;
+        const QString count = QString::number(cost.first) + QLatin1Char(' ') + cost.second;
+        writeLogMessage(QStringLiteral("Error: the neural network graph has ") + count + QStringLiteral("; at most ")
+                        + QString::number(maximumNetworkShapes) + QStringLiteral(" are drawn."));
+        appendErrorMessage(QStringLiteral("The neural network graph is not displayed: it has ") + count
+                           + QStringLiteral(", more than the ") + QString::number(maximumNetworkShapes)
+                           + QStringLiteral(" that the viewer draws."));
         return;
     }
     const QString id = generateRandomId();
@@ -1061,11 +1104,31 @@ void MainWindow::parseTable(const QDomElement& item)
                         QStringLiteral("table"));
         return;
     }
+    // The separator count alone lets a long first row stand over many empty or
+    // short lines, and the grid data would pad each of them to its width.
+    const QVector<QStringList> rows = dojoInterface->readTableData(dataText);
+    // An empty RowsName may also name no rows, as an empty Data holds none.
+    const bool noRows = rows.isEmpty() && rowsName == QStringList(QString());
+    const int namedRows = noRows ? 0 : rowsName.size();
+    if (rows.size() != namedRows) {
+        appendItemError(QStringLiteral("Error: the number of table rows = ") + QString::number(rows.size())
+                            + QStringLiteral(" is different from the number of row names = ")
+                            + QString::number(namedRows),
+                        QStringLiteral("table"));
+        return;
+    }
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows.at(i).size() == columnsName.size()) continue;
+        appendItemError(QStringLiteral("Error: row ") + QString::number(i + 1) + QStringLiteral(" of the table has ")
+                            + QString::number(rows.at(i).size()) + QStringLiteral(" cells for ")
+                            + QString::number(columnsName.size()) + QStringLiteral(" columns"),
+                        QStringLiteral("table"));
+        return;
+    }
     const unsigned rowHeadingsWidth = readUnsigned(childText(item, OutputTags::rowHeadingsWidth));
     const unsigned columnHeadingsWidth = readUnsigned(childText(item, OutputTags::columnHeadingsWidth));
     const QString alignment = childText(item, OutputTags::alignment);
     const QString id = generateRandomId();
-    const QVector<QStringList> rows = dojoInterface->readTableData(dataText);
     appendScript(dojoInterface->writeTable(
         dojoInterface->writeTableData(rows, rowsName),
         dojoInterface->writeTableStructure(columnsName, alignment, rowHeadingsWidth, columnHeadingsWidth), id));

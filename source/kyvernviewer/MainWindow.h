@@ -18,6 +18,9 @@ class MainWindow;
 }
 
 QString getDocumentsPath();
+// Where the page file goes while no document is open: the documents folder,
+// or the temporary folder when that cannot be written.
+QString getPageFolder();
 
 // The viewer's only window: the index of the open output document, the report
 // page built from it, and the file, print and help actions.
@@ -148,6 +151,8 @@ private:
     QString sectionTag;
     QString subsectionTag;
     DojoInterface* dojoInterface;
+    unsigned sectionCount = 0;
+    unsigned subsectionCount = 0;
     QProcess assistantProcess;
     int majorVersion = 1;
     int minorVersion = 0;

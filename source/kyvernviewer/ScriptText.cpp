@@ -61,7 +61,7 @@ unsigned readUnsigned(const QString& text)
 
 QString formatReal(double value)
 {
-    return QString::number(value, 'g', 6);
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
 bool toScriptNumber(const QString& text, QString* number)

@@ -20,7 +20,7 @@ QString escapeHtml(const QString& text);
 double readReal(const QString& text, bool* ok = nullptr);
 
 // The script form of a number text: read in the C locale, finite, written back
-// in the 6-digit format. Returns false (and leaves number empty) otherwise.
+// with full precision. Returns false (and leaves number empty) otherwise.
 bool toScriptNumber(const QString& text, QString* number);
 
 // Every entry through toScriptNumber; false at the first that is no number.
@@ -29,7 +29,8 @@ bool toScriptNumbers(const QStringList& texts, QStringList* numbers);
 // An unsigned decimal integer as QString::toUInt reads it; 0 when it is none.
 unsigned readUnsigned(const QString& text);
 
-// The 6-digit format of a real.
+// The shortest text that reads back as the same real (1000001, 0.1234567,
+// 1e+06), so no digit of a value is lost on its way into a script.
 QString formatReal(double value);
 
 #endif

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -42,6 +43,9 @@ private slots:
     void tooManyArguments();
     void missingPath();
     void existingDocument();
+    void sameIdsOnEveryStart();
+    void pageFileWithoutDocument_data();
+    void pageFileWithoutDocument();
 };
 
 void TestCommandLine::tooManyArguments()
@@ -94,6 +98,61 @@ void TestCommandLine::existingDocument()
     const QString html = QString::fromUtf8(page.readAll());
     QVERIFY(html.startsWith(QStringLiteral("<?xml version='1.0'?>\n<html>\n")));
     QVERIFY(html.contains(QStringLiteral("<h2>2. Report data set</h2>")));
+}
+
+// The element ids of the page file the viewer writes for a copy of the report.
+QStringList pageIds(const QString& home)
+{
+    const QString document = QDir(home).filePath(QStringLiteral("report.kvo"));
+    QFile::copy(QStringLiteral(KYVERN_TEST_DATA_DIR "/report.kvo"), document);
+    QProcess process;
+    process.setProcessEnvironment(viewerEnvironment(home));
+    process.start(viewer, {document});
+    outputUntil(process, QStringLiteral("Done!\n"));
+    QFile page(QDir(home).filePath(QStringLiteral("report.html")));
+    if (!page.open(QIODevice::ReadOnly)) return {};
+    QStringList ids;
+    const QRegularExpression id(QStringLiteral(" id=\"([0-9A-Za-z]{6})\""));
+    for (auto match = id.globalMatch(QString::fromUtf8(page.readAll())); match.hasNext();) {
+        ids << match.next().captured(1);
+    }
+    return ids;
+}
+
+void TestCommandLine::sameIdsOnEveryStart()
+{
+    QTemporaryDir first;
+    QTemporaryDir second;
+    const QStringList ids = pageIds(first.path());
+    QVERIFY(ids.size() > 5);
+    QCOMPARE(pageIds(second.path()), ids);
+}
+
+void TestCommandLine::pageFileWithoutDocument_data()
+{
+    QTest::addColumn<bool>("documentsFolder");
+    QTest::newRow("documents") << true;
+    QTest::newRow("no documents folder") << false;
+}
+
+void TestCommandLine::pageFileWithoutDocument()
+{
+    QFETCH(bool, documentsFolder);
+    QTemporaryDir home;
+    QTemporaryDir temporary;
+    if (documentsFolder) QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Documents")));
+    QProcessEnvironment environment = viewerEnvironment(home.path());
+    environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(viewer, QStringList());
+    QVERIFY(process.waitForStarted());
+    const QString page = (documentsFolder ? home.path() + QStringLiteral("/Documents") : temporary.path())
+        + QStringLiteral("/.html");
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(page).size() > 0, 10000);
+    process.kill();
+    process.waitForFinished();
+    QVERIFY(!QFileInfo::exists(QStringLiteral(KYVERN_BIN_DIR "/.html")));
 }
 
 QTEST_MAIN(TestCommandLine)

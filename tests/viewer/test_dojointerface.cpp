@@ -29,6 +29,8 @@ private slots:
     void namesWidth();
     void architecture_data();
     void architecture();
+    void networkCost_data();
+    void networkCost();
     void networkGraph();
     void networkGraphUnknownLearningTask_data();
     void networkGraphUnknownLearningTask();
@@ -89,7 +91,10 @@ void TestDojoInterface::scriptNumbers_data()
     QTest::newRow("exponent") << "1e6" << true << "1e+06";
     QTest::newRow("negative") << "-3.5" << true << "-3.5";
     QTest::newRow("blanks") << " 7 " << true << "7";
-    QTest::newRow("seven digits") << "0.1234567" << true << "0.123457";
+    QTest::newRow("seven digits") << "0.1234567" << true << "0.1234567";
+    QTest::newRow("seven digit integer") << "1000001" << true << "1000001";
+    QTest::newRow("seventeen digits") << "0.30000000000000004" << true << "0.30000000000000004";
+    QTest::newRow("written longer") << "5.000" << true << "5";
     QTest::newRow("comma") << "1,5" << false << "";
     QTest::newRow("code") << "2}]; alert(1); [{" << false << "";
     QTest::newRow("identifier") << "alert" << false << "";
@@ -139,9 +144,17 @@ void TestDojoInterface::labels()
     QVERIFY(dojo.writeLabels(ten).contains(QStringLiteral("{value:10, text: '9'}\n];\n")));
     QCOMPARE(dojo.writeLabels(ten << QStringLiteral("x")), QStringLiteral("var labels = [];\n"));
     QCOMPARE(dojo.writeLabels({}), QStringLiteral("var labels = [];\n"));
-    // Labels are measured through innerHTML: markup is escaped twice over.
-    QCOMPARE(dojo.writeLabels({QStringLiteral("<b>'")}),
-             QStringLiteral("var labels = [\n{value:1, text: '\\u0026lt;b\\u0026gt;\\''}\n];\n"));
+    // Labels are drawn as text: only the script string escapes them.
+    QCOMPARE(dojo.writeLabels({QStringLiteral("<b>'"), QStringLiteral("R&D")}),
+             QStringLiteral("var labels = [\n{value:1, text: '\\u003Cb\\u003E\\''},\n{value:2, text: 'R\\u0026D'}\n];\n"));
+    // The axis measures them through markup; the chart escapes them there alone.
+    const QString measured = QStringLiteral("axis._groupLabelWidth = function(labels, font, wcLimit){\n");
+    for (const QString& chart : {dojo.writeBarsChart(QStringLiteral("D"), QStringLiteral("L"), QStringLiteral("id"), 1),
+                                 dojo.writeHistogramChart(1, QStringLiteral("D"), QStringLiteral("L"), QStringLiteral("id"))}) {
+        QVERIFY(chart.indexOf(measured) > chart.indexOf(QStringLiteral("chart.addSeries('default', data);\n")));
+        QVERIFY(chart.indexOf(measured) < chart.indexOf(QStringLiteral("chart.render();\n")));
+        QVERIFY(!chart.contains(QLatin1Char('<')) && !chart.contains(QLatin1Char('>')) && !chart.contains(QLatin1Char('&')));
+    }
 }
 
 void TestDojoInterface::unsignedVector()
@@ -205,7 +218,12 @@ void TestDojoInterface::equalValuesAndPerturbation_data()
     QTest::newRow("one") << QStringList{"5"} << true << QStringList{"5.001"};
     QTest::newRow("integers") << QStringList{"5", "5", "5"} << true << QStringList{"5.001", "5", "5"};
     QTest::newRow("fractions") << QStringList{"2.5", "2.5"} << true << QStringList{"2.5001", "2.5"};
-    QTest::newRow("text differs") << QStringList{"5", "5.0"} << false << QStringList{"5.001", "5.0"};
+    QTest::newRow("same number") << QStringList{"5", "5.0"} << true << QStringList{"5.001", "5.0"};
+    QTest::newRow("close numbers") << QStringList{"123456", "123457"} << false << QStringList{"123456.001", "123457"};
+    QTest::newRow("seven digits apart") << QStringList{"1000001", "1000002"} << false << QStringList{"1000001.001", "1000002"};
+    // Appended digits beyond a double's precision would change nothing.
+    QTest::newRow("full precision") << QStringList{"0.30000000000000004", "0.30000000000000004"} << true
+                                    << QStringList{"0.3000000000000001", "0.30000000000000004"};
     QTest::newRow("exponent") << QStringList{"1e+06", "1e+06"} << true << QStringList{"1.001e+06", "1e+06"};
     QTest::newRow("exponent fraction") << QStringList{"2.5e-05"} << true << QStringList{"2.5001e-05"};
 }
@@ -218,6 +236,7 @@ void TestDojoInterface::equalValuesAndPerturbation()
     QCOMPARE(areValuesEqual(values), equal);
     const QStringList result = perturbFirstValue(values);
     QCOMPARE(result, perturbed);
+    if (equal && values.size() > 1) QVERIFY(!areValuesEqual(result));
     for (const QString& value : result) {
         QString number;
         QVERIFY2(toScriptNumber(value, &number), qPrintable(value));
@@ -237,6 +256,11 @@ void TestDojoInterface::seriesPerturbedOnce()
     QCOMPARE(dojo.writeSeries(QStringLiteral("data"), {QStringLiteral("1")}, {QStringLiteral("5")}),
              QStringLiteral("var data = [\n{x:1, y:5.001}\n];\n"));
     QCOMPARE(dojo.writeSeries(QStringLiteral("data"), {}, {}), QStringLiteral("var data = [\n];\n"));
+    // Values keep every digit, so close values stay apart.
+    QCOMPARE(dojo.writeSeries(QStringLiteral("data"),
+                              {QStringLiteral("1000001"), QStringLiteral("1000002"), QStringLiteral("1000003")},
+                              {QStringLiteral("0.1234567"), QStringLiteral("0.1234568"), QStringLiteral("0.1234567")}),
+             QStringLiteral("var data = [\n{x:1000001, y:0.1234567},\n{x:1000002, y:0.1234568},\n{x:1000003, y:0.1234567}\n];\n"));
 }
 
 void TestDojoInterface::axisOptions()
@@ -246,7 +270,8 @@ void TestDojoInterface::axisOptions()
     QVERIFY(x.startsWith(QStringLiteral("var xAxisOptions = {\nhtmlLabels:false,\nmajorTick:{length:6},")));
     QVERIFY(x.contains(QStringLiteral("min:0,\nmax:1e+06,\ntitle:'it\\'s',\ntitleOrientation:'away',")));
     const QString y = dojo.writeYAxisOptions(QStringLiteral("y"), 0.00001, 0.1234567);
-    QVERIFY(y.contains(QStringLiteral("min:1e-05,\nmax:0.123457,\nincludeZero: true,")));
+    QVERIFY(y.contains(QStringLiteral("min:1e-05,\nmax:0.1234567,\nincludeZero: true,")));
+    QVERIFY(dojo.writeXAxisOptions(QString(), 1000001.0, 1000003.0).contains(QStringLiteral("min:1000001,\nmax:1000003,")));
     QVERIFY(y.endsWith(QStringLiteral("title:'y'\n}\n")));
 }
 
@@ -280,9 +305,9 @@ void TestDojoInterface::architecture_data()
     QTest::newRow("plus sign") << "+1\\2\\1" << false;
     QTest::newRow("fraction") << "2\\2.5\\1" << false;
     QTest::newRow("empty entry") << "2\\\\1" << false;
-    QTest::newRow("too large") << "4000000000\\1\\1" << false;
-    QTest::newRow("largest layer") << "500\\1\\1" << true;
-    QTest::newRow("above largest") << "501\\1\\1" << false;
+    QTest::newRow("image inputs") << "784\\784\\30\\10\\10" << true;
+    QTest::newRow("largest size") << "4294967295\\1\\1" << true;
+    QTest::newRow("beyond 32 bits") << "4294967296\\1\\1" << false;
     QTest::newRow("code") << "2\\2\\1'];while(1){}//" << false;
 }
 
@@ -293,6 +318,37 @@ void TestDojoInterface::architecture()
     QStringList sizes;
     QCOMPARE(readArchitecture(text.split(QLatin1Char('\\')), &sizes), accepted);
     QCOMPARE(sizes.isEmpty(), !accepted);
+}
+
+void TestDojoInterface::networkCost_data()
+{
+    QTest::addColumn<QString>("architecture");
+    QTest::addColumn<bool>("probabilistic");
+    QTest::addColumn<quint64>("neurons");
+    QTest::addColumn<quint64>("connections");
+    // 2 inputs to scaling, 2x3, 3x1, then 1 or 1x1.
+    QTest::newRow("small regression") << "2\\2\\3\\1\\1" << false << quint64(9) << quint64(12);
+    QTest::newRow("image regression") << "784\\784\\30\\10\\10" << false << quint64(1618)
+                                      << quint64(784 + 784 * 30 + 30 * 10 + 10);
+    QTest::newRow("wide classifier") << "2000\\2000\\50\\10\\10" << true << quint64(4070)
+                                     << quint64(2000 + 2000 * 50 + 50 * 10 + 10 * 10);
+    QTest::newRow("no hidden layer") << "3\\3\\2" << true << quint64(8) << quint64(3 + 4);
+    QTest::newRow("huge layers") << "4294967295\\4294967295\\4294967295\\1" << false
+                                 << quint64(3) * 4294967295u + 1 << quint64(4294967295u) * 4294967296u + 1;
+    QTest::newRow("counts stop at the largest") << "1\\4294967295\\4294967295\\4294967295\\4294967295\\1" << false
+                                                << quint64(4) * 4294967295u + 2 << std::numeric_limits<quint64>::max();
+}
+
+void TestDojoInterface::networkCost()
+{
+    QFETCH(QString, architecture);
+    QFETCH(bool, probabilistic);
+    QFETCH(quint64, neurons);
+    QFETCH(quint64, connections);
+    QStringList sizes;
+    QVERIFY(readArchitecture(architecture.split(QLatin1Char('\\')), &sizes));
+    QCOMPARE(countNetworkNeurons(sizes), neurons);
+    QCOMPARE(countNetworkConnections(sizes, probabilistic), connections);
 }
 
 void TestDojoInterface::networkGraph()
@@ -348,11 +404,12 @@ void TestDojoInterface::networkGraphUnknownLearningTask()
 void TestDojoInterface::tableRows()
 {
     const DojoInterface dojo;
-    const QVector<QStringList> rows = dojo.readTableData(QStringLiteral("x   y \\ z\r\n\n1\\2\n"));
-    QCOMPARE(rows.size(), 3);
+    // Empty and blank lines hold no row.
+    const QVector<QStringList> rows = dojo.readTableData(QStringLiteral("x   y \\ z\r\n\n \r\n1\\2\n"));
+    QCOMPARE(rows.size(), 2);
     QCOMPARE(rows.at(0), (QStringList{QStringLiteral("x y "), QStringLiteral(" z")}));
-    QCOMPARE(rows.at(1), QStringList{QString()});
-    QCOMPARE(rows.at(2), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    QCOMPARE(rows.at(1), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    QVERIFY(dojo.readTableData(QStringLiteral("\n\n\n")).isEmpty());
     QVERIFY(dojo.readTableData(QString()).isEmpty());
     QCOMPARE(dojo.writeTableData({}, {}), QStringLiteral("var data = [\n];\n"));
     QCOMPARE(dojo.writeTableData({{QStringLiteral("a"), QStringLiteral("b")}, {QStringLiteral("c"), QStringLiteral("d")}},
@@ -380,10 +437,16 @@ void TestDojoInterface::tableStructure_data()
     QTest::newRow("right") << "right" << "right";
     QTest::newRow("center") << "center" << "center";
     QTest::newRow("justify") << "justify" << "justify";
-    QTest::newRow("empty") << "" << "right";
-    QTest::newRow("upper case") << "LEFT" << "right";
-    QTest::newRow("attribute") << "right;\" onmouseover=\"alert(1)" << "right";
-    QTest::newRow("breakout") << "right;', width:1}]; alert(1); [{" << "right";
+    QTest::newRow("start") << "start" << "start";
+    QTest::newRow("end") << "end" << "end";
+    QTest::newRow("upper case") << "LEFT" << "left";
+    QTest::newRow("mixed case") << "Justify" << "justify";
+    QTest::newRow("blanks") << " Center " << "center";
+    // Anything else leaves the cells their own alignment.
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("unknown") << "middle" << "";
+    QTest::newRow("attribute") << "right;\" onmouseover=\"alert(1)" << "";
+    QTest::newRow("breakout") << "right;', width:1}]; alert(1); [{" << "";
 }
 
 void TestDojoInterface::tableStructure()

@@ -73,6 +73,7 @@ private slots:
     void unknownNamesReported();
     void missingRoot();
     void badItemsInThePage();
+    void longFirstRowOverEmptyLines();
     void readClearSaveRoundTrip();
     void severalDotsKeepTheirName();
     void otherExtensionReadsTheKvo();
@@ -259,19 +260,47 @@ void TestOutputDocument::badItemsInThePage()
     window.setExistingOutput(copyFixture(QStringLiteral("bad.kvo"), QDir(folder->path()), QStringLiteral("bad.kvo")));
     output.stop();
     const QString page = window.getHtmlDocument().toString(1);
-    QCOMPARE(page.count(QStringLiteral("src=\"dojo/error.svg\"")), 12);
+    QCOMPARE(page.count(QStringLiteral("src=\"dojo/error.svg\"")), 14);
     // Numbers that do not read never reach a script.
     QVERIFY(!page.contains(QStringLiteral("kyvernInjected")));
     QVERIFY(!page.contains(QStringLiteral("alert(8)")));
     QVERIFY(!page.contains(QStringLiteral("4000000000")));
-    // Widths of 12.5 and -3 read as 0; an unknown alignment is right.
+    // Widths of 12.5 and -3 read as 0; an unknown alignment is none.
     QVERIFY(page.contains(QStringLiteral("{name:' ', field:'c0', cellStyles:'text-align:center;', width:0},\n"
                                          "{name:'a', field:'c1' , headerStyles:'text-align:center;', "
-                                         "cellStyles:'text-align:right;', width:0}")));
+                                         "cellStyles:'text-align:;', width:0}")));
     // The single point is perturbed once, the flat line once.
     QVERIFY(page.contains(QStringLiteral("var data = [\n{x:1, y:5.001}\n];\n")));
     QVERIFY(page.contains(QStringLiteral("var data = [\n{x:0, y:5.001},\n{x:1, y:5},\n{x:2, y:5}\n];\n")));
     QCOMPARE(headings(window.getHtmlDocument()).last(), QStringLiteral("1.19. Last"));
+}
+
+void TestOutputDocument::longFirstRowOverEmptyLines()
+{
+    // One row of 1000 cells over 3000 empty lines: a table of one row, and a
+    // page that grows with the document, not with rows times columns.
+    QStringList cells;
+    QStringList columns;
+    for (int j = 0; j < 1000; ++j) {
+        cells << QStringLiteral("7");
+        columns << QStringLiteral("c");
+    }
+    const QString path = QDir(folder->path()).filePath(QStringLiteral("wide.kvo"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("<KyvernDesignerOutput><Task Title=\"t\"><Table Title=\"Wide\"><Data>%1%2</Data>"
+                              "<RowsName>r</RowsName><ColumnsName>%3</ColumnsName></Table></Task></KyvernDesignerOutput>")
+                   .arg(cells.join(QLatin1Char('\\')), QString(3000, QLatin1Char('\n')), columns.join(QLatin1Char('\\')))
+                   .toUtf8());
+    file.close();
+    MainWindow window;
+    StdoutCapture output;
+    window.setExistingOutput(path);
+    output.stop();
+    const QString page = window.getHtmlDocument().toString(1);
+    QVERIFY(page.contains(QStringLiteral("var data = [\n{c0:'r', c1:'7', ")));
+    QVERIFY(page.contains(QStringLiteral(", c1000:'7'}\n];\n")));
+    QVERIFY(page.size() < 20 * QFileInfo(path).size());
 }
 
 void TestOutputDocument::readClearSaveRoundTrip()

@@ -3,6 +3,8 @@
 #include "ViewerTestSupport.h"
 
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTextCodec>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -60,6 +62,8 @@ QString runTool(const QString& program, const QStringList& arguments)
 
 } // namespace
 
+QString copyWritten(const QTemporaryDir& folder);
+
 class TestPageRender : public QObject
 {
     Q_OBJECT
@@ -78,6 +82,11 @@ private slots:
     void onlyLocalRequests();
     void pdfExport();
     void largeTablePrintsInFull();
+    void accentedTextsAsWritten();
+    void axisLabelsAsWritten();
+    void closeValuesKeptApart();
+    void alignmentKeywords();
+    void wideNetworkDrawn();
 
 private:
     TemporaryHome* home = nullptr;
@@ -206,53 +215,53 @@ void TestPageRender::injectionRunsNothing()
                                    .arg(ids.last()))
                  .toString(),
              QStringLiteral("center"));
+    // The alignment that carries code is no alignment.
     QCOMPARE(evaluate(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] .dojoxGridRow .dojoxGridCell')[1].style.textAlign")
                                    .arg(ids.last()))
                  .toString(),
-             QStringLiteral("right"));
+             QString());
 }
 
 void TestPageRender::badItemsShowErrorBoxes()
 {
     QVERIFY(openAndWait(*window, testDataPath(QStringLiteral("bad.kvo"))));
     const QString text = pageText(*window);
-    QCOMPARE(text.count(QStringLiteral("The neural network graph is not displayed.")), 7);
+    QCOMPARE(text.count(QStringLiteral("The neural network graph is not displayed.")), 6);
+    QCOMPARE(text.count(QStringLiteral("The neural network graph is not displayed: it has 4000000002 neurons,"
+                                       " more than the 200000 that the viewer draws.")),
+             1);
+    QCOMPARE(text.count(QStringLiteral("The table is not displayed.")), 2);
     QCOMPARE(text.count(QStringLiteral("The pie chart is not displayed.")), 1);
     QCOMPARE(text.count(QStringLiteral("The histogram chart is not displayed.")), 1);
     QCOMPARE(text.count(QStringLiteral("The line chart is not displayed.")), 2);
     QCOMPARE(text.count(QStringLiteral("The linear regression chart is not displayed.")), 1);
-    QCOMPARE(count(*window, QStringLiteral("img[src='dojo/error.svg']")), 12);
+    QCOMPARE(count(*window, QStringLiteral("img[src='dojo/error.svg']")), 14);
     QVERIFY(text.contains(QStringLiteral("The page goes on after every bad item.")));
 
-    // Single point, flat line and the three tables still draw.
+    // Single point, flat line and the two tables that fit still draw.
     const QStringList ids = containerIds(*window);
-    QCOMPARE(ids.size(), 6);
+    QCOMPARE(ids.size(), 4);
     QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] svg').length == 1").arg(ids.at(0))));
     QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] svg polyline').length > 0").arg(ids.at(1))));
     QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] .dojoxGridRow').length == 1").arg(ids.at(2))));
-    QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] .dojoxGridRow').length == 2").arg(ids.at(3))));
-    QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] .dojoxGridRow').length == 3").arg(ids.at(4))));
     // A table without children: a header with an empty column name, no rows.
-    QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] .dojoxGridHeader th').length == 2").arg(ids.at(5))));
-    QCOMPARE(count(*window, QStringLiteral("[id='%1'] .dojoxGridRow").arg(ids.at(5))), 0);
-    QCOMPARE(evaluate(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] .dojoxGridRow')[1].textContent").arg(ids.at(3)))
-                 .toString(),
-             QStringLiteral("r2f"));
-    QCOMPARE(evaluate(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] .dojoxGridRow')[2].textContent").arg(ids.at(4)))
-                 .toString()
-                 .trimmed(),
-             QStringLiteral("c"));
+    QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] .dojoxGridHeader th').length == 2").arg(ids.at(3))));
+    QCOMPARE(count(*window, QStringLiteral("[id='%1'] .dojoxGridRow").arg(ids.at(3))), 0);
+    // An unknown alignment sets none.
     QCOMPARE(evaluate(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] .dojoxGridRow .dojoxGridCell')[1].style.textAlign")
                                    .arg(ids.at(2)))
                  .toString(),
-             QStringLiteral("right"));
+             QString());
     QCOMPARE(recorder->consoleMessages, QStringList());
 
     QFile log(getLogFileName());
     QVERIFY(log.open(QIODevice::ReadOnly));
     const QString logText = QString::fromUtf8(log.readAll());
     QVERIFY(logText.contains(QStringLiteral("Unknown learning task: functionregression\n")));
-    QVERIFY(logText.contains(QStringLiteral("Error: the architecture must be at least three whole numbers from 0 to 500: 2\\x\\1\n")));
+    QVERIFY(logText.contains(QStringLiteral("Error: the architecture must be at least three whole numbers: 2\\x\\1\n")));
+    QVERIFY(logText.contains(QStringLiteral("Error: the neural network graph has 4000000002 neurons; at most 200000 are drawn.\n")));
+    QVERIFY(logText.contains(QStringLiteral("Error: row 1 of the table has 5 cells for 3 columns\n")));
+    QVERIFY(logText.contains(QStringLiteral("Error: the number of table rows = 3 is different from the number of row names = 1\n")));
     QVERIFY(logText.contains(QStringLiteral("Error: a pie chart value is not a number.\n")));
 }
 
@@ -342,9 +351,151 @@ void TestPageRender::largeTablePrintsInFull()
     QVERIFY(text.count(QLatin1Char('\f')) > 5); // the table runs over many pages
 }
 
+// The written.kvo fixture under an accented name, which becomes the page title.
+QString copyWritten(const QTemporaryDir& folder)
+{
+    const QString path = folder.filePath(QStringLiteral("Résumé año.kvo"));
+    QFile::copy(testDataPath(QStringLiteral("written.kvo")), path);
+    return path;
+}
+
+void TestPageRender::accentedTextsAsWritten()
+{
+    QTemporaryDir folder;
+    QVERIFY(openAndWait(*window, copyWritten(folder)));
+    QCOMPARE(evaluate(*window, QStringLiteral("document.querySelector('h1').textContent")).toString(),
+             QStringLiteral("Résumé año"));
+    const QString text = pageText(*window);
+    QVERIFY(text.contains(QStringLiteral("1. Project description")));
+    QCOMPARE(evaluate(*window, QStringLiteral("document.querySelector('section [widgetid]').textContent")).toString(),
+             QStringLiteral("Año … °C, µ"));
+    QVERIFY(text.contains(QStringLiteral("2. Résumé des données")));
+    QVERIFY(text.contains(QStringLiteral("Año … °C, µ — naïve café")));
+
+    // The index finds an accented heading.
+    auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
+    tree->expandAll();
+    QTreeWidgetItem* item = tree->topLevelItem(1)->child(0);
+    QCOMPARE(item->text(0), QStringLiteral("2.1. Año"));
+    const QRect rect = tree->visualItemRect(item);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    QCOMPARE(window->getWebView()->selectedText(), item->text(0));
+
+    const QString pdf = folder.filePath(QStringLiteral("written.pdf"));
+    window->exportPdf(pdf);
+    const QString pdfText = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    for (const QString& expected : {QStringLiteral("Résumé año"), QStringLiteral("2. Résumé des données"),
+                                    QStringLiteral("Año … °C, µ — naïve café")}) {
+        QVERIFY2(pdfText.contains(expected), qPrintable(expected));
+    }
+}
+
+void TestPageRender::axisLabelsAsWritten()
+{
+    QTemporaryDir folder;
+    QVERIFY(openAndWait(*window, copyWritten(folder)));
+    const QStringList ids = containerIds(*window);
+    const auto svgTexts = [this](const QString& id) {
+        return evaluate(*window, QStringLiteral("Array.prototype.map.call(document.querySelectorAll(\"[id='%1'] svg text\"),"
+                                                " function(t){ return t.textContent; })")
+                                     .arg(id))
+            .toStringList();
+    };
+    QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll(\"[id='%1'] svg text\").length >= 6").arg(ids.at(0))));
+    const QStringList bars = svgTexts(ids.at(0));
+    for (const QString& name : {QStringLiteral("R&D"), QStringLiteral("x<y"),
+                                QStringLiteral("<img src=x onerror=\"window.kyvernInjected=9\">")}) {
+        QVERIFY2(bars.contains(name), qPrintable(bars.join(QLatin1Char('|'))));
+    }
+    QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll(\"[id='%1'] svg text\").length >= 4").arg(ids.at(1))));
+    const QStringList centres = svgTexts(ids.at(1));
+    for (const QString& name : {QStringLiteral("a&b"), QStringLiteral("<i>"), QStringLiteral("°C")}) {
+        QVERIFY2(centres.contains(name), qPrintable(centres.join(QLatin1Char('|'))));
+    }
+    // Measured through markup, the labels still run nothing and add no element.
+    QTest::qWait(200);
+    QCOMPARE(evaluate(*window, QStringLiteral("typeof window.kyvernInjected")).toString(), QStringLiteral("undefined"));
+    QCOMPARE(count(*window, QStringLiteral("img[src=x]")), 0);
+    QCOMPARE(count(*window, QStringLiteral("i")), 0);
+    QCOMPARE(recorder->alerts, QStringList());
+    QCOMPARE(recorder->consoleMessages, QStringList());
+}
+
+void TestPageRender::closeValuesKeptApart()
+{
+    QTemporaryDir folder;
+    QVERIFY(openAndWait(*window, copyWritten(folder)));
+    const QString id = containerIds(*window).at(2);
+    const QString line = QStringLiteral("document.querySelector(\"[id='%1'] svg polyline\")").arg(id);
+    QVERIFY(waitForScript(*window, line + QStringLiteral(" != null")));
+    const QStringList numbers = evaluate(*window, line + QStringLiteral(".getAttribute('points')"))
+                                    .toString()
+                                    .split(QRegularExpression(QStringLiteral("[ ,]+")), Qt::SkipEmptyParts);
+    QCOMPARE(numbers.size(), 6);
+    // Three points, each well to the right of the one before and higher.
+    for (int k = 2; k < numbers.size(); k += 2) {
+        QVERIFY2(numbers.at(k).toDouble() > numbers.at(k - 2).toDouble() + 100, qPrintable(numbers.join(QLatin1Char(' '))));
+        QVERIFY2(numbers.at(k + 1).toDouble() < numbers.at(k - 1).toDouble(), qPrintable(numbers.join(QLatin1Char(' '))));
+    }
+    QCOMPARE(recorder->consoleMessages, QStringList());
+}
+
+void TestPageRender::alignmentKeywords()
+{
+    QTemporaryDir folder;
+    QVERIFY(openAndWait(*window, copyWritten(folder)));
+    const QStringList ids = containerIds(*window).mid(3);
+    const QStringList expected{QStringLiteral("left"),  QStringLiteral("center"), QStringLiteral("justify"),
+                               QStringLiteral("start"), QStringLiteral("end"),    QString()};
+    QCOMPARE(ids.size(), expected.size());
+    for (int k = 0; k < ids.size(); ++k) {
+        const QString cell = QStringLiteral("document.querySelectorAll(\"[id='%1'] .dojoxGridRow .dojoxGridCell\")[1]").arg(ids.at(k));
+        QVERIFY(waitForScript(*window, cell + QStringLiteral(" != null")));
+        QCOMPARE(evaluate(*window, cell + QStringLiteral(".style.textAlign")).toString(), expected.at(k));
+    }
+}
+
+void TestPageRender::wideNetworkDrawn()
+{
+    // Image inputs: 784 inputs, 30 hidden neurons, 10 outputs; then one whose
+    // connections pass the bound.
+    QStringList inputs;
+    for (int i = 1; i <= 784; ++i) inputs << QStringLiteral("p%1").arg(i);
+    const QString graph = QStringLiteral("<NeuralNetworkGraph Title=\"%1\"><Caption>%1</Caption>"
+                                         "<LearningTask>FunctionRegression</LearningTask><InputsName>%2</InputsName>"
+                                         "<Architecture>%3</Architecture><OutputsName>0\\1\\2\\3\\4\\5\\6\\7\\8\\9</OutputsName>"
+                                         "</NeuralNetworkGraph>");
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("digits.kvo"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write((QStringLiteral("<KyvernDesignerOutput><Task Component=\"Neural network\" Title=\"Digits\">")
+                + graph.arg(QStringLiteral("Digits"), inputs.join(QLatin1Char('\\')), QStringLiteral("784\\784\\30\\10\\10"))
+                + graph.arg(QStringLiteral("Too many"), inputs.join(QLatin1Char('\\')), QStringLiteral("784\\784\\300\\10\\10"))
+                + QStringLiteral("</Task></KyvernDesignerOutput>"))
+                   .toUtf8());
+    file.close();
+    QVERIFY(openAndWait(*window, path));
+    const QStringList ids = containerIds(*window);
+    QCOMPARE(ids.size(), 1);
+    const QString circles = QStringLiteral("document.querySelectorAll(\"[id='%1'] svg circle\").length").arg(ids.first());
+    QVERIFY(waitForScript(*window, circles + QStringLiteral(" >= 1621")));
+    // The layers and the three legend circles; the lines between them and the outputs.
+    QCOMPARE(evaluate(*window, circles).toInt(), 784 + 784 + 30 + 10 + 10 + 3);
+    QCOMPARE(count(*window, QStringLiteral("[id='%1'] svg line").arg(ids.first())), 784 + 784 * 30 + 30 * 10 + 10 + 10);
+    QVERIFY(pageText(*window).contains(
+        QStringLiteral("The neural network graph is not displayed: it has %1 connections,"
+                       " more than the 200000 that the viewer draws.")
+            .arg(784 + 784 * 300 + 300 * 10 + 10)));
+    QCOMPARE(recorder->consoleMessages, QStringList());
+}
+
 void TestPageRender::initTestCase()
 {
     initViewerResources();
+    // As the viewer's start does: file names and streams are UTF-8.
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
 }
 
 QTEST_MAIN(TestPageRender)
