@@ -143,6 +143,8 @@ void TestCommandLine::pageFileWithoutDocument()
     if (documentsFolder) QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Documents")));
     QProcessEnvironment environment = viewerEnvironment(home.path());
     environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+    // A page file left there by an older build would hide a new one.
+    QFile::remove(QStringLiteral(KYVERN_BIN_DIR "/.html"));
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(viewer, QStringList());
