@@ -4,11 +4,10 @@
 #include "DataSetWidget.h"
 #include "MainWindow.h"
 #include "OutputWidget.h"
+#include "PointDecimalValidator.h"
 #include "Project.h"
 #include "TrainingStrategyWidget.h"
 
-#include <QDoubleValidator>
-#include <QLocale>
 
 #include <cmath>
 #include <stdexcept>
@@ -71,9 +70,8 @@ void setParameterField(QLineEdit* field, const QString& text, double bottom, dou
 {
     field->setText(text);
     field->setAlignment(Qt::AlignRight);
-    auto* validator = new QDoubleValidator(bottom, top, 10, field);
-    validator->setLocale(QLocale::c());
-    field->setValidator(validator);
+    // A typed comma stays in view, so that saving can refuse it rather than store 0.
+    field->setValidator(new PointDecimalValidator(bottom, top, 10, field));
     field->setToolTip(toolTip);
 }
 
@@ -265,6 +263,13 @@ void PerformanceFunctionalWidget::checkNeuralParametersNormWeight(const QString&
 
 // Element
 
+// A field that is written must hold a number with a point: "0,5" would be stored as 0.
+void PerformanceFunctionalWidget::checkDecimalSeparator(const QLineEdit* field, const QString& fieldName) const
+{
+    if (PointDecimalValidator::holdsComma(field->text()))
+        fail(PointDecimalValidator::commaRefusal("Performance functional", fieldName, field->text()));
+}
+
 QDomDocument PerformanceFunctionalWidget::toXML() const
 {
     QDomDocument document;
@@ -276,6 +281,7 @@ QDomDocument PerformanceFunctionalWidget::toXML() const
     root.appendChild(objectiveElement);
     objectiveElement.setAttribute(typeAttribute, objective);
     if (objective == QLatin1String(objectiveNames[minkowskiErrorRow])) {
+        checkDecimalSeparator(ui->minkowskiParameterLineEdit, "Minkowski parameter");
         QDomElement parameter = document.createElement(minkowskiParameterTag);
         objectiveElement.appendChild(parameter);
         parameter.appendChild(document.createTextNode(writeReal(getMinkowskiParameter())));
@@ -288,6 +294,7 @@ QDomDocument PerformanceFunctionalWidget::toXML() const
     root.appendChild(regularizationElement);
     regularizationElement.setAttribute(typeAttribute, regularization);
     if (regularization == QLatin1String(regularizationNames[neuralParametersNormRow])) {
+        checkDecimalSeparator(ui->neuralParametersNormWeightLineEdit, "Neural parameters norm weight");
         QDomElement weight = document.createElement(neuralParametersNormWeightTag);
         regularizationElement.appendChild(weight);
         weight.appendChild(document.createTextNode(writeReal(getNeuralParametersNormWeight())));

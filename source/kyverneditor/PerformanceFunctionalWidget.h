@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class Project;
+class QLineEdit;
 class QListWidgetItem;
 
 namespace Ui {
@@ -52,6 +53,7 @@ public slots:
 private:
     QString levenbergMarquardtConflict() const;
     [[noreturn]] void fail(const QString& message) const;
+    void checkDecimalSeparator(const QLineEdit* field, const QString& fieldName) const;
 
     Ui::PerformanceFunctionalWidget* ui;
     Project* project = nullptr;

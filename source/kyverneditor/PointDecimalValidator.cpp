@@ -26,3 +26,8 @@ bool PointDecimalValidator::holdsComma(const QString& text)
 {
     return text.contains(',');
 }
+
+QString PointDecimalValidator::commaRefusal(const QString& page, const QString& fieldName, const QString& text)
+{
+    return page + " error: " + fieldName + " holds \"" + text + "\". Please, use a point as decimal separator.";
+}

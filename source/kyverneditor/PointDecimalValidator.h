@@ -17,6 +17,10 @@ public:
     State validate(QString& input, int& position) const override;
 
     static bool holdsComma(const QString& text);
+
+    // The line that refuses a field holding a comma, e.g.
+    // "Training strategy error: Mutation rate holds "0,5". Please, ..."
+    static QString commaRefusal(const QString& page, const QString& fieldName, const QString& text);
 };
 
 #endif

@@ -884,8 +884,7 @@ void TrainingStrategyWidget::checkDecimalSeparators()
         labelName.replace("LineEdit", "Label").replace("Traning", "Training");
         const QLabel* label = findChild<QLabel*>(labelName);
         const QString name = label ? label->text().remove(':') : lineEdit->objectName();
-        refuse("Training strategy error: " + name + " holds \"" + lineEdit->text()
-                   + "\". Please, use a point as decimal separator.");
+        refuse(PointDecimalValidator::commaRefusal("Training strategy", name, lineEdit->text()));
     }
 }
 

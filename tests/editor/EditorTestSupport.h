@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <stdexcept>
 
 // Icons and forms live in the editor library's resources, which a static
 // library does not register by itself.
@@ -123,6 +124,17 @@ inline QString requiredText(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) qFatal("missing fixture %s", qPrintable(path));
     return QString::fromUtf8(file.readAll());
+}
+
+// The text of the failure that a call throws; empty when it throws none.
+inline QString thrownBy(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const std::logic_error& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return QString();
 }
 
 #endif

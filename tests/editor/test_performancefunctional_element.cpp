@@ -74,6 +74,39 @@ private slots:
         QCOMPARE(page->toXML().toString(1), fixture("minkowski_error.xml"));
     }
 
+    // A comma left in a field that is written stops the writing with a line
+    // naming the field, rather than storing 0; a field not written does not.
+    void commaInAWrittenField_data()
+    {
+        QTest::addColumn<int>("objective");
+        QTest::addColumn<int>("regularization");
+        QTest::addColumn<QString>("fieldName");
+        QTest::addColumn<QString>("error");
+        const QString tail = " holds \"0,5\". Please, use a point as decimal separator.";
+        QTest::newRow("Minkowski parameter") << 5 << 0 << "minkowskiParameterLineEdit"
+                                             << "Performance functional error: Minkowski parameter" + tail;
+        QTest::newRow("norm weight") << 1 << 1 << "neuralParametersNormWeightLineEdit"
+                                     << "Performance functional error: Neural parameters norm weight" + tail;
+        QTest::newRow("not written") << 1 << 0 << "neuralParametersNormWeightLineEdit" << QString();
+    }
+    void commaInAWrittenField()
+    {
+        QFETCH(int, objective);
+        QFETCH(int, regularization);
+        QFETCH(QString, fieldName);
+        QFETCH(QString, error);
+        list("objectiveListWidget")->setCurrentRow(objective);
+        list("regularizationListWidget")->setCurrentRow(regularization);
+        QLineEdit* typed = field(fieldName.toLatin1().constData());
+        typed->clear();
+        QTest::keyClicks(typed, "0,5");
+        QCOMPARE(typed->text(), QString("0,5"));
+        QVERIFY(!typed->hasAcceptableInput());
+
+        QCOMPARE(thrownBy([this] { page->toXML(); }), error);
+        if (!error.isEmpty()) QCOMPARE(outputLines().last(), error);
+    }
+
     // Read, write: the same text; every term appears in one file.
     void roundTrip_data()
     {

@@ -74,16 +74,6 @@ QString describe(QWidget* widget)
     return QString();
 }
 
-QString thrownBy(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const std::logic_error& e) {
-        return QString::fromUtf8(e.what());
-    }
-    return QString();
-}
-
 const QString fromXmlHead = "Error: void TrainingStrategyWidget::fromXML(const QDomDocument&)\n";
 const QString rsHead = "Error: void TrainingStrategyWidget::randomSearchFromXML(const QDomDocument&)\n";
 const QString eaHead = "Error: void TrainingStrategyWidget::evolutionaryAlgorithmFromXML(const QDomDocument&)\n";
