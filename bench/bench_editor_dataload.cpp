@@ -13,12 +13,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <malloc.h>
-
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -26,25 +23,6 @@ namespace {
 
 const int columns = 10;
 const int repeats = 5;
-
-long statusKilobytes(const char* key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const size_t length = std::strlen(key);
-    while (std::getline(status, line)) {
-        if (line.compare(0, length, key) == 0) {
-            return std::stol(line.substr(length + 1));
-        }
-    }
-    return 0;
-}
-
-void resetPeak()
-{
-    std::ofstream clearRefs("/proc/self/clear_refs");
-    clearRefs << "5";
-}
 
 void writeDataFile(const QString& path, int rows)
 {
@@ -127,18 +105,13 @@ int main(int argc, char** argv)
         double pageSeconds = 1e9;
         double peakMegabytes = 0.0;
         for (int i = 0; i < repeats; ++i) {
-            auto* project = new Project(&mainWindow);
-            project->setLocation(QDir(folder.path()));
-            project->setLearningTask(Project::FunctionRegression);
-            // Give freed heap back first, so the peak counts what this load touches.
-            malloc_trim(0);
-            const long baseline = statusKilobytes("VmRSS:");
-            resetPeak();
+            Project* project = newBenchmarkProject(&mainWindow, QDir(folder.path()));
+            const PeakMemory peak;
             QElapsedTimer timer;
             timer.start();
             project->getDataSetWidget()->setDataFile(name);
             pageSeconds = qMin(pageSeconds, timer.nsecsElapsed() / 1e9);
-            peakMegabytes = qMax(peakMegabytes, (statusKilobytes("VmHWM:") - baseline) / 1024.0);
+            peakMegabytes = qMax(peakMegabytes, peak.megabytes());
             delete project;
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }

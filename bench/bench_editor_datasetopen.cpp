@@ -16,20 +16,6 @@
 
 namespace {
 
-void writeDataFile(const QString& path, int instances, int variables)
-{
-    QByteArray text;
-    for (int i = 0; i < instances; ++i) {
-        for (int j = 0; j < variables; ++j) {
-            text += QByteArray::number((i * 7 + j * 13) % 1000 / 10.0);
-            text += j + 1 < variables ? ' ' : '\n';
-        }
-    }
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(text);
-}
-
 // The element as a saved project holds it: its own names and uses.
 QDomDocument storedElement(const QString& name, int instances, int variables)
 {
@@ -79,22 +65,17 @@ int main(int argc, char** argv)
     const struct { int instances; int variables; } cases[] = {{1000, 1000}, {100000, 10}};
     for (const auto& size : cases) {
         const QString name = QString("open_%1x%2.dat").arg(size.instances).arg(size.variables);
-        writeDataFile(QDir(folder.path()).filePath(name), size.instances, size.variables);
+        writePatternedDataFile(QDir(folder.path()).filePath(name), size.instances, size.variables);
         const QDomDocument element = storedElement(name, size.instances, size.variables);
 
         // The project as the user saved it: stored names and uses over the data file.
-        auto* saved = new Project(&mainWindow);
-        saved->setLocation(QDir(folder.path()));
-        saved->setName(QString("open_%1x%2").arg(size.instances).arg(size.variables));
-        saved->setLearningTask(Project::FunctionRegression);
+        Project* saved = newBenchmarkProject(&mainWindow, QDir(folder.path()),
+                                             QString("open_%1x%2").arg(size.instances).arg(size.variables));
         saved->getDataSetWidget()->fromXML(element);
         saved->writeKVP();
         const bool projectFile = QFile::exists(saved->getProjectFileName());
 
-        auto* project = new Project(&mainWindow);
-        project->setLocation(saved->getLocation());
-        project->setName(saved->getName());
-        project->setLearningTask(Project::FunctionRegression);
+        Project* project = newBenchmarkProject(&mainWindow, saved->getLocation(), saved->getName());
         delete saved;
 
         QElapsedTimer timer;

@@ -2,30 +2,13 @@
 // about 200 MB of values that a letter ends, and prints the memory it takes.
 
 #include "DataFileReader.h"
+#include "EditorBenchmark.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <string>
-
-namespace {
-
-long statusKilobytes(const char* key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const size_t length = std::strlen(key);
-    while (std::getline(status, line)) {
-        if (line.compare(0, length, key) == 0) return std::stol(line.substr(length + 1));
-    }
-    return 0;
-}
-
-} // namespace
 
 int main()
 {
@@ -41,8 +24,7 @@ int main()
     }
     const double megabytes = QFile(path).size() / 1e6;
 
-    const long baseline = statusKilobytes("VmRSS:");
-    std::ofstream("/proc/self/clear_refs") << "5";
+    const PeakMemory peak;
     QFile file(path);
     file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     QVector< QVector<double> > matrix;
@@ -51,6 +33,6 @@ int main()
     const DataFileReader::Failure failure = DataFileReader::read(file, matrix);
     const double seconds = timer.nsecsElapsed() / 1e9;
     std::printf("long-line mb=%.0f failure=%d seconds=%.2f peak_mb=%.0f\n", megabytes, static_cast<int>(failure),
-                seconds, (statusKilobytes("VmHWM:") - baseline) / 1024.0);
+                seconds, peak.megabytes());
     return 0;
 }

@@ -14,32 +14,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <malloc.h>
-
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <functional>
 #include <stdexcept>
-#include <string>
 
 namespace {
 
 const int instances = 5;
-
-long statusKilobytes(const char* key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const size_t length = std::strlen(key);
-    while (std::getline(status, line)) {
-        if (line.compare(0, length, key) == 0) {
-            return std::stol(line.substr(length + 1));
-        }
-    }
-    return 0;
-}
 
 // Seconds and the peak memory above the resident set at the start, in MB.
 struct Figures
@@ -51,9 +33,7 @@ struct Figures
 
 Figures measure(const std::function<void()>& step)
 {
-    malloc_trim(0);
-    const long baseline = statusKilobytes("VmRSS:");
-    std::ofstream("/proc/self/clear_refs") << "5";
+    const PeakMemory peak;
     Figures figures;
     QElapsedTimer timer;
     timer.start();
@@ -63,31 +43,8 @@ Figures measure(const std::function<void()>& step)
         figures.error = QString::fromUtf8(error.what());
     }
     figures.seconds = timer.nsecsElapsed() / 1e9;
-    figures.peakMegabytes = (statusKilobytes("VmHWM:") - baseline) / 1024.0;
+    figures.peakMegabytes = peak.megabytes();
     return figures;
-}
-
-void writeDataFile(const QString& path, int variables)
-{
-    QByteArray text;
-    for (int i = 0; i < instances; ++i) {
-        for (int j = 0; j < variables; ++j) {
-            text += QByteArray::number((i * 7 + j * 13) % 1000 / 10.0);
-            text += j + 1 < variables ? ' ' : '\n';
-        }
-    }
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(text);
-}
-
-Project* newProject(MainWindow* mainWindow, const QString& folder)
-{
-    auto* project = new Project(mainWindow);
-    project->setName("wide");
-    project->setLocation(QDir(folder));
-    project->setLearningTask(Project::FunctionRegression);
-    return project;
 }
 
 } // namespace
@@ -99,7 +56,7 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     MainWindow mainWindow;
 
-    Project* probe = newProject(&mainWindow, folder.path());
+    Project* probe = newBenchmarkProject(&mainWindow, QDir(folder.path()), "wide");
     const unsigned limit = probe->getNeuralNetworkWidget()->getParametersNumberLimit();
     delete probe;
     // The default network of V variables has V * V parameters.
@@ -107,9 +64,9 @@ int main(int argc, char** argv)
 
     for (const int variables : {1000, 4000, widest, widest + 1}) {
         const QString name = QString("wide_%1.dat").arg(variables);
-        writeDataFile(QDir(folder.path()).filePath(name), variables);
+        writePatternedDataFile(QDir(folder.path()).filePath(name), instances, variables);
 
-        Project* project = newProject(&mainWindow, folder.path());
+        Project* project = newBenchmarkProject(&mainWindow, QDir(folder.path()), "wide");
         const Figures load = measure([&] { project->getDataSetWidget()->setDataFile(name); });
         const unsigned parameters = project->getNeuralNetworkWidget()->getParametersNumber();
         const Figures save = measure([&] { project->writeKVP(); });
@@ -117,7 +74,7 @@ int main(int argc, char** argv)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
         const double fileMegabytes = QFile(QDir(folder.path()).filePath("wide.kvp")).size() / 1e6;
-        Project* reopened = newProject(&mainWindow, folder.path());
+        Project* reopened = newBenchmarkProject(&mainWindow, QDir(folder.path()), "wide");
         const Figures open = measure([&] { reopened->readKVP(); });
         const unsigned reopenedParameters = reopened->getNeuralNetworkWidget()->getParametersNumber();
         delete reopened;

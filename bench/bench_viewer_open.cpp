@@ -3,6 +3,7 @@
 // lines, and one task holding many items. The page must grow with the
 // document, not with rows times columns nor with items squared.
 #include "MainWindow.h"
+#include "ViewerBenchmark.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -38,26 +39,13 @@ QString textItems(int items)
     return text;
 }
 
-QString writeDocument(const QDir& folder, const QString& name, const QString& items)
-{
-    const QString path = folder.filePath(name + QStringLiteral(".kvo"));
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write((QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<KyvernDesignerOutput>"
-                               "<Task Component=\"Testing analysis\" Title=\"Bench\">")
-                + items + QStringLiteral("</Task></KyvernDesignerOutput>\n"))
-                   .toUtf8());
-    return path;
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    Q_INIT_RESOURCE(viewer);
     QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
+    prepareViewerBenchmark(home);
     QTextStream out(stdout);
 
     struct Case
@@ -78,7 +66,7 @@ int main(int argc, char* argv[])
     out << "case; document KB; open ms; page KB\n";
     out.flush();
     for (const Case& c : cases) {
-        const QString path = writeDocument(folder, QStringLiteral("bench"), c.items);
+        const QString path = writeBenchDocument(folder, QStringLiteral("bench"), c.items);
         MainWindow window;
         std::fflush(stdout);
         QElapsedTimer timer;

@@ -2,6 +2,7 @@
 // network graphs: from opening the output document until the page shows every
 // row, point or line.
 #include "MainWindow.h"
+#include "ViewerBenchmark.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -74,18 +75,6 @@ QString networkDocument(int inputs, int hidden, int outputs)
         + QStringLiteral("</OutputsName></NeuralNetworkGraph>");
 }
 
-QString writeDocument(const QDir& folder, const QString& name, const QString& item)
-{
-    const QString path = folder.filePath(name + QStringLiteral(".kvo"));
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write((QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<KyvernDesignerOutput>"
-                               "<Task Component=\"Testing analysis\" Title=\"Bench\">")
-                + item + QStringLiteral("</Task></KyvernDesignerOutput>\n"))
-                   .toUtf8());
-    return path;
-}
-
 // Milliseconds until the condition holds, or -1 after the timeout.
 qint64 timeUntilDrawn(MainWindow& window, const QString& path, const QString& condition, qint64* buildTime,
                       int timeout)
@@ -109,9 +98,8 @@ qint64 timeUntilDrawn(MainWindow& window, const QString& path, const QString& co
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    Q_INIT_RESOURCE(viewer);
     QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
+    prepareViewerBenchmark(home);
     // Arguments: the timeout in seconds, and a text that the case names must hold.
     const int timeout = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() * 1000 : 120000;
     const QString filter = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
@@ -147,7 +135,7 @@ int main(int argc, char* argv[])
     out.flush();
     for (const Case& c : cases) {
         if (!c.name.contains(filter)) continue;
-        const QString path = writeDocument(folder, QStringLiteral("bench"), c.item);
+        const QString path = writeBenchDocument(folder, QStringLiteral("bench"), c.item);
         MainWindow window;
         window.resize(1200, 900);
         window.show();

@@ -7,9 +7,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QQueue>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -39,6 +41,18 @@ public:
             titles << box->windowTitle();
             texts << box->text();
             box->button(answer)->click();
+        });
+    }
+
+    // Picks the given file in the next file dialog, after an optional look at it.
+    void chooseFile(const QString& file, const std::function<void(QFileDialog*)>& inspect = {})
+    {
+        handlers.enqueue([file, inspect](QWidget* widget) {
+            auto* chooser = qobject_cast<QFileDialog*>(widget);
+            QVERIFY(chooser);
+            if (inspect) inspect(chooser);
+            chooser->selectFile(file);
+            static_cast<QDialog*>(chooser)->accept();
         });
     }
 

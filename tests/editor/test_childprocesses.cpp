@@ -491,12 +491,7 @@ private slots:
         answers.button(forceQuit ? QMessageBox::Yes : QMessageBox::No);
         if (forceQuit && command != "example") answers.button(QMessageBox::No);
         if (forceQuit && command == "open") {
-            answers.handle([this](QWidget* widget) {
-                auto* chooser = qobject_cast<QFileDialog*>(widget);
-                QVERIFY(chooser);
-                chooser->selectFile(folder->path() + "/other.kvp");
-                static_cast<QDialog*>(chooser)->accept();
-            });
+            answers.chooseFile(folder->path() + "/other.kvp");
         }
         if (forceQuit && command == "new")
             answers.handle([](QWidget* widget) { qobject_cast<QDialog*>(widget)->reject(); });

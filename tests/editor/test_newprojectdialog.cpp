@@ -154,12 +154,8 @@ private slots:
         dialog.show();
         ModalAnswers answers;
         const QString chosen = home.path() + "/Documents/projects";
-        answers.handle([chosen](QWidget* widget) {
-            auto* chooser = qobject_cast<QFileDialog*>(widget);
-            QVERIFY(chooser);
+        answers.chooseFile(chosen, [](QFileDialog* chooser) {
             QCOMPARE(chooser->directory().absolutePath(), QDir::homePath() + "/Documents");
-            chooser->selectFile(chosen);
-            static_cast<QDialog*>(chooser)->accept();
         });
         QTest::mouseClick(dialog.findChild<QPushButton*>("browseButton"), Qt::LeftButton);
         QTRY_COMPARE(answers.pending(), 0);

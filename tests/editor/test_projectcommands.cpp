@@ -302,14 +302,10 @@ private slots:
         MainWindow window;
         window.show();
         ModalAnswers answers;
-        answers.handle([this](QWidget* widget) {
-            auto* chooser = qobject_cast<QFileDialog*>(widget);
-            QVERIFY(chooser);
+        answers.chooseFile(fileOf("picked"), [this](QFileDialog* chooser) {
             QCOMPARE(chooser->windowTitle(), QString("Open project"));
             QCOMPARE(chooser->directory().absolutePath(), projects);
             QCOMPARE(chooser->nameFilters(), QStringList({"Kyvern Designer Project Files (*.kvp)"}));
-            chooser->selectFile(fileOf("picked"));
-            static_cast<QDialog*>(chooser)->accept();
         });
         window.on_actionOpenProject_triggered();
         QCOMPARE(answers.pending(), 0);
@@ -447,12 +443,7 @@ private slots:
         QCOMPARE(saved->windowTitle(), QString("work - Kyvern Designer - Editor"));
         ModalAnswers answers;
         const QString target = projects + "/gone/away/copy.kvp";
-        answers.handle([target](QWidget* widget) {
-            auto* chooser = qobject_cast<QFileDialog*>(widget);
-            QVERIFY(chooser);
-            chooser->selectFile(target);
-            static_cast<QDialog*>(chooser)->accept();
-        });
+        answers.chooseFile(target);
         saved->on_actionSaveAs_triggered();
         QCOMPARE(answers.pending(), 0);
         QCOMPARE(saved->getProject()->getName(), QString("copy"));
@@ -484,13 +475,9 @@ private slots:
         const QByteArray oldFile = readFile(fileOf("work"));
         ModalAnswers answers;
         const QString target = projects + "/elsewhere/copy.v2.kvp";
-        answers.handle([this, target](QWidget* widget) {
-            auto* chooser = qobject_cast<QFileDialog*>(widget);
-            QVERIFY(chooser);
+        answers.chooseFile(target, [this](QFileDialog* chooser) {
             QCOMPARE(chooser->windowTitle(), QString("Save data file"));
             QCOMPARE(chooser->directory().absolutePath(), projects);
-            chooser->selectFile(target);
-            static_cast<QDialog*>(chooser)->accept();
         });
         window->on_actionSaveAs_triggered();
         QCOMPARE(answers.pending(), 0);
@@ -516,12 +503,7 @@ private slots:
 
         ModalAnswers answers;
         const QString target = projects + "/moved/deeper/moved.kvp";
-        answers.handle([target](QWidget* widget) {
-            auto* chooser = qobject_cast<QFileDialog*>(widget);
-            QVERIFY(chooser);
-            chooser->selectFile(target);
-            static_cast<QDialog*>(chooser)->accept();
-        });
+        answers.chooseFile(target);
         window->on_actionSaveAs_triggered();
         QCOMPARE(answers.pending(), 0);
         QCOMPARE(dataSet->getDataFileName(), QString("../../data/iris.dat"));

@@ -28,11 +28,18 @@ QDomDocument fixtureDocument(const QString& name)
     return document;
 }
 
-// An element below the root by a path of tag names, e.g. "Main/TrainingRateAlgorithm".
+// An element below another by a path of tag names, e.g. "Main/TrainingRateAlgorithm";
+// null where the path leads nowhere.
+QDomElement childAt(QDomElement element, const QString& path)
+{
+    for (const QString& tag : path.split('/', Qt::SkipEmptyParts)) element = element.firstChildElement(tag);
+    return element;
+}
+
+// The same below a fixture's root, where the element must be.
 QDomElement elementAt(const QDomDocument& document, const QString& path)
 {
-    QDomElement element = document.documentElement();
-    for (const QString& tag : path.split('/', Qt::SkipEmptyParts)) element = element.firstChildElement(tag);
+    const QDomElement element = childAt(document.documentElement(), path);
     if (element.isNull()) qFatal("No element %s", qPrintable(path));
     return element;
 }
@@ -63,6 +70,13 @@ void mutate(QDomDocument& document, const QString& mutation)
     } else {
         qFatal("Unknown mutation %s", qPrintable(mutation));
     }
+}
+
+QDomDocument mutatedFixture(const QString& name, const QString& mutation)
+{
+    QDomDocument document = fixtureDocument(name);
+    mutate(document, mutation);
+    return document;
 }
 
 QString describe(QWidget* widget)
@@ -97,6 +111,17 @@ unsigned setParametersNumber(ProjectFixture& fixture, unsigned number)
                                                     "parametersNumberLineEdit");
     if (field) field->setText(QString::number(number));
     return fixture.project->getNeuralNetworkWidget()->getParametersNumber();
+}
+
+// Picks an objective on the performance functional page; false where that
+// page has not landed.
+bool selectObjective(ProjectFixture& fixture, int row)
+{
+    auto* objectives = fixture.siblingControl<QListWidget>(fixture.project->getPerformanceFunctionalWidget(),
+                                                           "objectiveListWidget");
+    if (!objectives) return false;
+    objectives->setCurrentRow(row);
+    return true;
 }
 
 } // namespace
@@ -278,8 +303,7 @@ private slots:
         fixture.control<QComboBox>("cgTrainingDirectionMethodCBB")->setCurrentIndex(0);
         fixture.control<QCheckBox>("gdReservePerformanceHistoryCB")->setChecked(false);
         fixture.control<QCheckBox>("rsReservePerformanceHistoryCB")->setChecked(false);
-        QDomDocument document = fixtureDocument(name);
-        mutate(document, mutation);
+        QDomDocument document = mutatedFixture(name, mutation);
         if (mutation.startsWith("remove:")) {
             // Put the element back last, among strangers: look-ups go by name.
             QDomElement main = elementAt(document, "Main");
@@ -358,8 +382,7 @@ private slots:
         QFETCH(QString, message);
         ProjectFixture fixture;
         TrainingStrategyWidget* page = fixture.page();
-        QDomDocument document = fixtureDocument(name);
-        mutate(document, mutation);
+        QDomDocument document = mutatedFixture(name, mutation);
         const QMap<QString, std::function<void()>> readers = {
             {"frame", [&] { page->fromXML(document); }},
             {"rs", [&] { page->randomSearchFromXML(document); }},
@@ -382,8 +405,7 @@ private slots:
             // Unknown initialization: nothing changed.
             ProjectFixture fixture;
             fixture.project->setSaved(true);
-            QDomDocument document = fixtureDocument("random_search_gradient_descent.xml");
-            mutate(document, "type:Initialization=RANDOM");
+            QDomDocument document = mutatedFixture("random_search_gradient_descent.xml", "type:Initialization=RANDOM");
             QVERIFY(!thrownBy([&] { fixture.page()->fromXML(document); }).isEmpty());
             QCOMPARE(fixture.page()->getInitPage(), QString("NO_INITIALIZATION"));
             QCOMPARE(fixture.page()->getRsMaximumTime(), 600);
@@ -392,8 +414,7 @@ private slots:
         {
             // Unknown main: the initialization algorithm is read, the main one is not.
             ProjectFixture fixture;
-            QDomDocument document = fixtureDocument("random_search_gradient_descent.xml");
-            mutate(document, "type:Main=gradient_descent");
+            QDomDocument document = mutatedFixture("random_search_gradient_descent.xml", "type:Main=gradient_descent");
             QVERIFY(!thrownBy([&] { fixture.page()->fromXML(document); }).isEmpty());
             QCOMPARE(fixture.page()->getInitPage(), QString("RANDOM_SEARCH"));
             QCOMPARE(fixture.page()->getRsMaximumTime(), 90);
@@ -405,8 +426,8 @@ private slots:
         {
             // A missing element late in a main element: what came before it is set.
             ProjectFixture fixture;
-            QDomDocument document = fixtureDocument("random_search_gradient_descent.xml");
-            mutate(document, "remove:Main/ReserveGradientNormHistory");
+            QDomDocument document =
+                mutatedFixture("random_search_gradient_descent.xml", "remove:Main/ReserveGradientNormHistory");
             QVERIFY(!thrownBy([&] { fixture.page()->fromXML(document); }).isEmpty());
             QCOMPARE(fixture.page()->getMainPage(), QString("GRADIENT_DESCENT"));
             QCOMPARE(fixture.control<QListWidget>("mainTrainingListWidget")->currentRow(), 1);
@@ -417,8 +438,8 @@ private slots:
         {
             // A missing element first in a main element: nothing of that page changes.
             ProjectFixture fixture;
-            QDomDocument document = fixtureDocument("none_conjugate_gradient.xml");
-            mutate(document, "remove:Main/TrainingDirectionMethod");
+            QDomDocument document =
+                mutatedFixture("none_conjugate_gradient.xml", "remove:Main/TrainingDirectionMethod");
             QVERIFY(!thrownBy([&] { fixture.page()->fromXML(document); }).isEmpty());
             QCOMPARE(fixture.page()->getMainPage(), QString("CONJUGATE_GRADIENT"));
             QCOMPARE(fixture.page()->getCgTrainingRateMethod(), QString("BrentMethod"));
@@ -427,8 +448,9 @@ private slots:
         {
             // Evolutionary: the population and the values before the gap are set.
             ProjectFixture fixture;
-            QDomDocument document = fixtureDocument("evolutionary_algorithm_quasi_newton_method.xml");
-            mutate(document, "remove:Initialization/BestPerformanceGoal");
+            QDomDocument document =
+                mutatedFixture("evolutionary_algorithm_quasi_newton_method.xml",
+                               "remove:Initialization/BestPerformanceGoal");
             QVERIFY(!thrownBy([&] { fixture.page()->fromXML(document); }).isEmpty());
             QCOMPARE(fixture.page()->getPopulationString(), QString("0.5 -1.2 \n0.03 2 \n-0.7 1.5 \n1 -0.25 \n"));
             QCOMPARE(fixture.page()->getEaRecombinationMethod(), QString("Intermediate"));
@@ -484,8 +506,7 @@ private slots:
         QFETCH(QString, mutation);
         QFETCH(QString, message);
         ProjectFixture fixture;
-        QDomDocument document = fixtureDocument(name);
-        mutate(document, mutation);
+        QDomDocument document = mutatedFixture(name, mutation);
         QCOMPARE(thrownBy([&] { fixture.page()->fromXML(document); }), message);
         QCOMPARE(fixture.outputLines().last(), message);
     }
@@ -515,10 +536,9 @@ private slots:
         ProjectFixture first;
         first.page()->fromXML(fixtureDocument("random_search_gradient_descent.xml"));
         QDomDocument project = first.project->toKVP();
-        QDomElement element = project.documentElement().firstChildElement("TrainingStrategy");
+        const QDomElement element = project.documentElement().firstChildElement("TrainingStrategy");
         if (element.isNull()) QSKIP("The project file writer has not landed");
-        for (const QString& tag : path.split('/')) element = element.firstChildElement(tag);
-        element.firstChild().setNodeValue(text);
+        childAt(element, path).firstChild().setNodeValue(text);
         QFile file(folder.filePath("values.kvp"));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(project.toByteArray(1));
@@ -591,9 +611,7 @@ private slots:
         const QString tag = field == "rsFirstTraningRateLineEdit" ? "Initialization/FirstTrainingRate"
                             : field == "eaMutationRateLineEdit"   ? "Initialization/MutationRate"
                                                                   : "Main/GradientNormGoal";
-        QDomElement element = written.documentElement().firstChildElement("TrainingStrategy");
-        for (const QString& part : tag.split('/')) element = element.firstChildElement(part);
-        QCOMPARE(element.text(), QString("0.5"));
+        QCOMPARE(childAt(written.documentElement(), "TrainingStrategy/" + tag).text(), QString("0.5"));
     }
 
     // Evolutionary population on writing
@@ -665,8 +683,9 @@ private slots:
     void readingAPopulationSetsTheSize()
     {
         ProjectFixture fixture;
-        QDomDocument document = fixtureDocument("evolutionary_algorithm_quasi_newton_method.xml");
-        mutate(document, "set:Initialization/Population=\n 1 2\n\n3   4\n5 6");
+        QDomDocument document =
+            mutatedFixture("evolutionary_algorithm_quasi_newton_method.xml",
+                           "set:Initialization/Population=\n 1 2\n\n3   4\n5 6");
         fixture.page()->fromXML(document);
         QCOMPARE(fixture.page()->getPopulationString(), QString("1 2 \n3 4 \n5 6 \n"));
         QCOMPARE(fixture.page()->getEaPopulationSize(), 4);
@@ -911,10 +930,7 @@ private slots:
     void readingLevenbergMarquardtWithAnIncompatibleObjective()
     {
         ProjectFixture fixture;
-        auto* objectives = fixture.siblingControl<QListWidget>(fixture.project->getPerformanceFunctionalWidget(),
-                                                               "objectiveListWidget");
-        if (!objectives) QSKIP("The performance functional page has not landed");
-        objectives->setCurrentRow(3);
+        if (!selectObjective(fixture, 3)) QSKIP("The performance functional page has not landed");
         const int before = fixture.outputLines().size();
         fixture.project->setSaved(true);
 
@@ -933,13 +949,10 @@ private slots:
     void levenbergMarquardtWarningComesWithThePageChange()
     {
         ProjectFixture fixture;
-        auto* objectives = fixture.siblingControl<QListWidget>(fixture.project->getPerformanceFunctionalWidget(),
-                                                               "objectiveListWidget");
-        if (!objectives) QSKIP("The performance functional page has not landed");
-        objectives->setCurrentRow(3);
+        if (!selectObjective(fixture, 3)) QSKIP("The performance functional page has not landed");
         int before = fixture.outputLines().size();
-        QDomDocument broken = fixtureDocument("random_search_levenberg_marquardt.xml");
-        mutate(broken, "remove:Main/DampingParameterFactor");
+        QDomDocument broken =
+            mutatedFixture("random_search_levenberg_marquardt.xml", "remove:Main/DampingParameterFactor");
         QCOMPARE(thrownBy([&] { fixture.page()->fromXML(broken); }),
                  lmaHead + "Missing tag 'DampingParameterFactor' ");
         QCOMPARE(fixture.outputLines().mid(before), QStringList{rmseWarning});
@@ -996,10 +1009,7 @@ private slots:
     void projectFileWithAnIncompatiblePair()
     {
         ProjectFixture first;
-        auto* objectives = first.siblingControl<QListWidget>(first.project->getPerformanceFunctionalWidget(),
-                                                             "objectiveListWidget");
-        if (!objectives) QSKIP("The performance functional page has not landed");
-        objectives->setCurrentRow(3);
+        if (!selectObjective(first, 3)) QSKIP("The performance functional page has not landed");
         first.page()->fromXML(fixtureDocument("random_search_levenberg_marquardt.xml"));
         const QDomDocument project = first.project->toKVP();
         if (project.documentElement().firstChildElement("TrainingStrategy").isNull()) {

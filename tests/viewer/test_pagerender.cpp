@@ -60,6 +60,19 @@ QString runTool(const QString& program, const QStringList& arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// Double-clicks an entry of the index, as a user does, and returns it.
+QTreeWidgetItem* doubleClickIndexEntry(MainWindow& window, int heading, int entry)
+{
+    auto* tree = window.findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
+    tree->expandAll();
+    QTreeWidgetItem* item = tree->topLevelItem(heading)->child(entry);
+    const QRect rect = tree->visualItemRect(item);
+    // A double click is a press, release and press on the same item first.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    return item;
+}
+
 } // namespace
 
 QString copyWritten(const QTemporaryDir& folder);
@@ -132,14 +145,8 @@ void TestPageRender::reportPageLive()
 void TestPageRender::doubleClickFindsHeading()
 {
     QVERIFY(openAndWait(*window, testDataPath(QStringLiteral("charts.kvo"))));
-    auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
-    tree->expandAll();
-    QTreeWidgetItem* item = tree->topLevelItem(2)->child(1);
+    QTreeWidgetItem* item = doubleClickIndexEntry(*window, 2, 1);
     QCOMPARE(item->text(0), QStringLiteral("3.2. Classification network"));
-    const QRect rect = tree->visualItemRect(item);
-    // A double click is a press, release and press on the same item first.
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
-    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
     QCOMPARE(window->getWebView()->selectedText(), item->text(0));
     QCOMPARE(evaluate(*window, QStringLiteral("window.getSelection().anchorNode.parentNode.tagName")).toString(),
              QStringLiteral("H3"));
@@ -373,13 +380,8 @@ void TestPageRender::accentedTextsAsWritten()
     QVERIFY(text.contains(QStringLiteral("Año … °C, µ — naïve café")));
 
     // The index finds an accented heading.
-    auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
-    tree->expandAll();
-    QTreeWidgetItem* item = tree->topLevelItem(1)->child(0);
+    QTreeWidgetItem* item = doubleClickIndexEntry(*window, 1, 0);
     QCOMPARE(item->text(0), QStringLiteral("2.1. Año"));
-    const QRect rect = tree->visualItemRect(item);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
-    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
     QCOMPARE(window->getWebView()->selectedText(), item->text(0));
 
     const QString pdf = folder.filePath(QStringLiteral("written.pdf"));

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+#include <QtGlobal>
+
+// What a viewer benchmark sets once its QApplication exists: the page's
+// resources, and a home folder of its own for the log file. Kept at global
+// scope: resource initialisation cannot live inside a namespace.
+inline void prepareViewerBenchmark(const QTemporaryDir& home)
+{
+    Q_INIT_RESOURCE(viewer);
+    qputenv("HOME", home.path().toLocal8Bit());
+}
+
+// An output document of one task holding the given items; returns its path.
+inline QString writeBenchDocument(const QDir& folder, const QString& name, const QString& items)
+{
+    const QString path = folder.filePath(name + QStringLiteral(".kvo"));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write((QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<KyvernDesignerOutput>"
+                               "<Task Component=\"Testing analysis\" Title=\"Bench\">")
+                + items + QStringLiteral("</Task></KyvernDesignerOutput>\n"))
+                   .toUtf8());
+    return path;
+}
