@@ -1,4 +1,5 @@
 #include "Project.h"
+#include "BoundedXml.h"
 
 #include "DataSetWidget.h"
 #include "MainWindow.h"
@@ -271,11 +272,13 @@ void Project::readKVP()
         throwReadError("Error: Cannot open project file " + fileName + " for reading. Load process aborted.");
 
     QDomDocument document;
-    if (!document.setContent(&file)) {
-        file.close();
-        throwReadError("Error: " + fileName + " is not a valid project file. Load process aborted.");
-    }
+    const BoundedXml::Result parsed = BoundedXml::parse(file, document);
     file.close();
+    if (parsed == BoundedXml::Result::TooDeep)
+        throwReadError("Error: " + fileName + " is not a valid project file: " + BoundedXml::tooDeepReason()
+                       + ". Load process aborted.");
+    if (parsed != BoundedXml::Result::Parsed)
+        throwReadError("Error: " + fileName + " is not a valid project file. Load process aborted.");
 
     fromKVP(document);
     setSaved(true);

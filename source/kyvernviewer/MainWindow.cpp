@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 #include "ui_MainWindow.h"
+#include "BoundedXml.h"
 
 #include "DojoInterface.h"
 #include "OutputTags.h"
@@ -185,7 +186,7 @@ void MainWindow::readKVO()
 
     outputDocument = emptyDocument();
     QDomDocument parsed;
-    if (opened && parsed.setContent(&file)) {
+    if (opened && BoundedXml::parse(file, parsed) == BoundedXml::Result::Parsed) {
         outputDocument = parsed;
     } else {
         writeOutputLine(QStringLiteral("Failed to parse the output file into a DOM tree."));

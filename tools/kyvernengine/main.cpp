@@ -10,6 +10,8 @@
 //   KYVERNENGINE_STANDIN_EXIT_CODE  exit with this code (after writing)
 //   KYVERNENGINE_STANDIN_CRASH      abort instead of exiting
 //   KYVERNENGINE_STANDIN_NO_OUTPUT  write no output document
+#include "BoundedXml.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDomDocument>
@@ -45,7 +47,7 @@ bool readDocument(const QString& path, QDomDocument& document, QString& error)
         return false;
     }
     QString parseError;
-    if (!document.setContent(&file, &parseError)) {
+    if (BoundedXml::parse(file, document, &parseError) != BoundedXml::Result::Parsed) {
         error = path + " is not valid XML: " + parseError;
         return false;
     }
