@@ -1,6 +1,8 @@
 #include "InstancesSplittingDialog.h"
 #include "ui_InstancesSplittingDialog.h"
 
+#include "PointDecimalValidator.h"
+
 #include <QLocale>
 
 InstancesSplittingDialog::InstancesSplittingDialog(QWidget* parent)
@@ -10,7 +12,8 @@ InstancesSplittingDialog::InstancesSplittingDialog(QWidget* parent)
 
     const QList<QDoubleSpinBox*> spinBoxes = {ui->trainingDoubleSpinBox, ui->generalizationDoubleSpinBox,
                                               ui->testingDoubleSpinBox};
-    // Ratios read and show with a point whatever the user's locale.
+    // Ratios read and show with a point whatever the user's locale; the
+    // boxes keep a typed comma for getRatiosRefusal.
     for (QDoubleSpinBox* spinBox : spinBoxes) spinBox->setLocale(QLocale::c());
     for (QDoubleSpinBox* spinBox : spinBoxes) spinBox->setRange(0.0, 100.0);
     for (QDoubleSpinBox* spinBox : spinBoxes) spinBox->setDecimals(2);
@@ -55,4 +58,20 @@ bool InstancesSplittingDialog::checkRatios() const
     if (getTrainingInstancesRatio() != 0.0) return true;
     if (getGeneralizationInstancesRatio() != 0.0) return true;
     return getTestingInstancesRatio() != 0.0;
+}
+
+QString InstancesSplittingDialog::getRatiosRefusal() const
+{
+    const QList<QPair<const QLabel*, const QDoubleSpinBox*>> ratios = {
+        {ui->trainingLabel, ui->trainingDoubleSpinBox},
+        {ui->generalizationLabel, ui->generalizationDoubleSpinBox},
+        {ui->testingLabel, ui->testingDoubleSpinBox}};
+    for (const auto& ratio : ratios) {
+        QString name = ratio.first->text();
+        name.remove(':');
+        const QString refusal =
+            PointDecimalValidator::refusal("Instances splitting dialog", name, ratio.second->text());
+        if (!refusal.isEmpty()) return refusal;
+    }
+    return QString();
 }
