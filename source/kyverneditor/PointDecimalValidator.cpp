@@ -62,16 +62,15 @@ PointDecimalValidator::Reading PointDecimalValidator::read(const QString& text, 
 QString PointDecimalValidator::refusal(const QString& page, const QString& fieldName, const QString& text)
 {
     switch (read(text)) {
-    case Number:
-        return QString();
     case Comma:
         return commaRefusal(page, fieldName, text);
     case NotFinite:
         return page + " error: " + fieldName + " holds \"" + text + "\". Please, type a finite number.";
+    case Number:
     case NotANumber:
         break;
     }
-    return page + " error: " + fieldName + " holds \"" + text + "\". Please, type a number.";
+    return QString();
 }
 
 QString PointDecimalValidator::commaRefusal(const QString& page, const QString& fieldName, const QString& text)

@@ -25,9 +25,10 @@ public:
     // nearest one, zero; one beyond the largest real, "inf" or "nan" is no finite number.
     static Reading read(const QString& text, double* value = nullptr);
 
-    // The line that refuses a field whose text is no finite number written with
-    // a point, e.g. "Training strategy error: Mutation rate holds "0,5". Please, ...";
-    // empty when the text is such a number.
+    // The line that refuses a field holding a comma or a number that is not
+    // finite, e.g. "Training strategy error: Mutation rate holds "0,5". Please, ...";
+    // empty otherwise. Text that is no number at all is left to the field's
+    // reader, which takes it as 0.
     static QString refusal(const QString& page, const QString& fieldName, const QString& text);
     static QString commaRefusal(const QString& page, const QString& fieldName, const QString& text);
 };

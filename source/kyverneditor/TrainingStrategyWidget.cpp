@@ -924,7 +924,6 @@ void TrainingStrategyWidget::checkWrittenNumbers()
                                           ui->mainTrainingStackedWidget->currentWidget()};
     for (const LineEditDefault& entry : lineEditDefaults) {
         const QLineEdit* lineEdit = ui->*entry.lineEdit;
-        if (PointDecimalValidator::read(lineEdit->text()) == PointDecimalValidator::Number) continue;
         if (std::none_of(writtenPages.begin(), writtenPages.end(),
                          [lineEdit](const QWidget* page) { return page && page->isAncestorOf(lineEdit); })) {
             continue;
@@ -933,7 +932,8 @@ void TrainingStrategyWidget::checkWrittenNumbers()
         labelName.replace("LineEdit", "Label").replace("Traning", "Training");
         const QLabel* label = findChild<QLabel*>(labelName);
         const QString name = label ? label->text().remove(':') : lineEdit->objectName();
-        refuse(PointDecimalValidator::refusal("Training strategy", name, lineEdit->text()));
+        const QString refusal = PointDecimalValidator::refusal("Training strategy", name, lineEdit->text());
+        if (!refusal.isEmpty()) refuse(refusal);
     }
 }
 
