@@ -3,8 +3,6 @@
 
 #include "PointDecimalValidator.h"
 
-#include <QLocale>
-
 InstancesSplittingDialog::InstancesSplittingDialog(QWidget* parent)
     : QDialog(parent), ui(new Ui::InstancesSplittingDialog)
 {
@@ -12,9 +10,8 @@ InstancesSplittingDialog::InstancesSplittingDialog(QWidget* parent)
 
     const QList<QDoubleSpinBox*> spinBoxes = {ui->trainingDoubleSpinBox, ui->generalizationDoubleSpinBox,
                                               ui->testingDoubleSpinBox};
-    // Ratios read and show with a point whatever the user's locale; the
-    // boxes keep a typed comma for getRatiosRefusal.
-    for (QDoubleSpinBox* spinBox : spinBoxes) spinBox->setLocale(QLocale::c());
+    // The boxes read and show a point whatever the user's locale and keep a
+    // typed comma for getRatiosRefusal.
     for (QDoubleSpinBox* spinBox : spinBoxes) spinBox->setRange(0.0, 100.0);
     for (QDoubleSpinBox* spinBox : spinBoxes) spinBox->setDecimals(2);
     ui->trainingDoubleSpinBox->setValue(0.6);

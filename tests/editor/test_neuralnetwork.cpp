@@ -793,6 +793,11 @@ private slots:
             QCOMPARE(QString(e.what()), error);
         }
         QCOMPARE(editor.outputLines().mid(before).filter(" error: "), error.isEmpty() ? QStringList() : QStringList{error});
+
+        // Saving is refused with the same reason.
+        const QString reason = error.mid(error.indexOf("Value "));
+        QCOMPARE(thrownBy([page] { page->checkNumberCells(); }),
+                 error.isEmpty() ? QString() : "Error: Project not saved. " + reason);
     }
 
     void checksNeverReadBeyondTheTables()

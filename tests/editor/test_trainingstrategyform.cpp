@@ -606,6 +606,21 @@ private slots:
         free.setRange(0, 10);
         wheel(&free);
         QCOMPARE(free.value(), 1);
+
+        // Nor does a wheel turn take the focus, as it does for a box of Qt's own.
+        fixture.window->show();
+        fixture.window->getTabWidget()->setCurrentWidget(page);
+        QVERIFY(QTest::qWaitForWindowActive(fixture.window.get()));
+        auto* own = new QSpinBox(page);
+        own->show();
+        turnWheel(own);
+        QVERIFY(own->hasFocus());
+        for (QWidget* swallowed : {static_cast<QWidget*>(fixture.control<QSpinBox>("qnmMaximumIterationsNumberSB")),
+                                   static_cast<QWidget*>(fixture.control<QComboBox>("qnmTrainingRateMethodCBB"))}) {
+            QVERIFY(swallowed->isVisible());
+            turnWheel(swallowed);
+            QVERIFY2(!swallowed->hasFocus(), qPrintable(swallowed->objectName()));
+        }
     }
 
     void trainingParametersRowsHide()
