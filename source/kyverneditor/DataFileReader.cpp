@@ -41,18 +41,29 @@ inline bool isTokenByte(const char c) { return classes.tokenByte[static_cast<uns
 
 inline bool isDigitOrPoint(const char c) { return (c >= '0' && c <= '9') || c == '.'; }
 
-// True when [begin, end) is one whole real number in the C locale.
-bool parseToken(const char* begin, const char* end, double& value)
+enum class Token { Number, NotANumber, TooLarge };
+
+// Number when [begin, end) is one whole real number in the C locale.
+Token parseToken(const char* begin, const char* end, double& value)
 {
     // from_chars takes no plus sign, the C locale does; "+-5" stays refused.
     const char* start = (begin < end && *begin == '+') ? begin + 1 : begin;
     const char* first = (start == begin && start < end && *start == '-') ? start + 1 : start;
     // A digit or a point must follow, which keeps out "inf" and "nan".
     if (first >= end || !isDigitOrPoint(*first)) {
-        return false;
+        return Token::NotANumber;
     }
     const std::from_chars_result result = std::from_chars(start, end, value, std::chars_format::fixed);
-    return result.ec == std::errc() && result.ptr == end;
+    if (result.ptr != end) return Token::NotANumber;
+    if (result.ec == std::errc()) return Token::Number;
+    if (result.ec != std::errc::result_out_of_range) return Token::NotANumber;
+    // Out of range: beyond the largest real when a digit before the point is
+    // not 0, otherwise too small for one, which reads as zero.
+    for (const char* p = first; p < end && *p != '.'; ++p) {
+        if (*p != '0') return Token::TooLarge;
+    }
+    value = start != first ? -0.0 : 0.0;
+    return Token::Number;
 }
 
 // Reads the lines as they come, in blocks of any size: a line is never held
@@ -165,11 +176,21 @@ private:
     void takeToken(const char* begin, const char* end)
     {
         double value;
-        if (parseToken(begin, end, value)) {
+        const Token parsed = parseToken(begin, end, value);
+        if (parsed == Token::Number) {
             addValue(value);
         } else {
             markCharacters(begin, end);
-            ++valuesNumber;
+            refuseValue(parsed);
+        }
+    }
+
+    void refuseValue(const Token parsed)
+    {
+        ++valuesNumber;
+        if (parsed == Token::TooLarge) {
+            tooLarge = true;
+        } else {
             refused = true;
         }
     }
@@ -191,11 +212,12 @@ private:
     {
         if (!inToken) return;
         double value;
-        if (!tokenRefused && parseToken(token.data(), token.data() + token.size(), value)) {
+        const Token parsed =
+            tokenRefused ? Token::NotANumber : parseToken(token.data(), token.data() + token.size(), value);
+        if (parsed == Token::Number) {
             addValue(value);
         } else {
-            ++valuesNumber;
-            refused = true;
+            refuseValue(parsed);
         }
         token.clear();
         inToken = false;
@@ -213,7 +235,7 @@ private:
         }
     }
 
-    bool lineFails() const { return letter || comma || singleQuote || doubleQuote || refused; }
+    bool lineFails() const { return letter || comma || singleQuote || doubleQuote || refused || tooLarge; }
 
     // Values of a line that fails are counted, not kept.
     void addValue(const double value)
@@ -240,7 +262,7 @@ private:
         }
         row = QVector<double>();
         valuesNumber = 0;
-        letter = comma = singleQuote = doubleQuote = refused = false;
+        letter = comma = singleQuote = doubleQuote = refused = tooLarge = false;
         return failure;
     }
 
@@ -253,6 +275,7 @@ private:
         if (valuesNumber == 0) return DataFileReader::NoFailure;
         if (variablesNumber != 0 && valuesNumber != variablesNumber) return DataFileReader::ColumnsNumber;
         if (refused) return DataFileReader::NonNumericData;
+        if (tooLarge) return DataFileReader::NumberTooLarge;
         if (valuesNumber > DataFileReader::maximumVariablesNumber) return DataFileReader::VariablesLimit;
         if (static_cast<size_t>(rows.size()) >= DataFileReader::maximumInstancesNumber) return DataFileReader::InstancesLimit;
         return DataFileReader::NoFailure;
@@ -269,6 +292,7 @@ private:
     bool singleQuote = false;
     bool doubleQuote = false;
     bool refused = false;
+    bool tooLarge = false;
 
     // The token that runs over a block's end.
     std::string token;
@@ -283,9 +307,11 @@ private:
 
 } // namespace
 
-bool DataFileReader::parseValue(const char* begin, const char* end, double& value)
+bool DataFileReader::parseValue(const char* begin, const char* end, double& value, bool* tooLarge)
 {
-    return parseToken(begin, end, value);
+    const Token token = parseToken(begin, end, value);
+    if (tooLarge) *tooLarge = token == Token::TooLarge;
+    return token == Token::Number;
 }
 
 DataFileReader::Failure DataFileReader::read(QIODevice& device, QVector< QVector<double> >& matrix)

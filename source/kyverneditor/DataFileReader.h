@@ -25,7 +25,8 @@ public:
         EmptyFile,
         ReadError,
         VariablesLimit,
-        InstancesLimit
+        InstancesLimit,
+        NumberTooLarge
     };
 
     // The most values of a line, and lines of a file, that the page's vectors hold.
@@ -35,8 +36,10 @@ public:
     // Fills matrix only when the whole file passes.
     static Failure read(QIODevice& device, QVector< QVector<double> >& matrix);
 
-    // One whole token as QLocale::c().toDouble accepts it, exponents excluded.
-    static bool parseValue(const char* begin, const char* end, double& value);
+    // One whole token as QLocale::c().toDouble accepts it, exponents excluded;
+    // a number too small for a real gives the nearest one, zero. False for no
+    // number and for one beyond the largest real, which tooLarge tells apart.
+    static bool parseValue(const char* begin, const char* end, double& value, bool* tooLarge = nullptr);
 };
 
 #endif

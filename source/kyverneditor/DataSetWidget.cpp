@@ -351,6 +351,8 @@ void DataSetWidget::setDataFile(const QString& name)
     case DataFileReader::InstancesLimit:
         throwError("Error: Data file " + name + " has more than "
                    + QString::number(DataFileReader::maximumInstancesNumber) + " instances.");
+    case DataFileReader::NumberTooLarge:
+        throwError("Error: File " + name + " contains a number beyond the largest real number.");
     }
 
     checkMatrix(matrix);

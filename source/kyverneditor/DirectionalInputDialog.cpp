@@ -89,13 +89,15 @@ bool DirectionalInputDialog::checkReferencePointValues() const
     return true;
 }
 
-bool DirectionalInputDialog::checkReferencePointNumbers() const
+QString DirectionalInputDialog::getReferencePointRefusal(const QString& dialogName) const
 {
     const int direction = getDirectionIndex();
     for (int row = 0; row < ui->referencePointTableWidget->rowCount(); ++row) {
-        if (row != direction && valueCellHoldsComma(ui->referencePointTableWidget, row)) return false;
+        if (row == direction) continue;
+        const QString refusal = valueCellRefusal(ui->referencePointTableWidget, row, dialogName);
+        if (!refusal.isEmpty()) return refusal;
     }
-    return true;
+    return QString();
 }
 
 QVector<double> DirectionalInputDialog::getReferencePoint() const

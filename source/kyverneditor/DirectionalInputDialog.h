@@ -27,8 +27,9 @@ public:
     int getDirectionIndex() const;
     double getPointsNumber() const;
     bool checkReferencePointValues() const;
-    // False at the first value cell outside the direction row that holds a comma.
-    bool checkReferencePointNumbers() const;
+    // The refusal of the first value outside the direction row that is no
+    // finite number written with a point, or an empty text.
+    QString getReferencePointRefusal(const QString& dialogName) const;
     QVector<double> getReferencePoint() const;
     QStringList getReferencePointNames() const;
 

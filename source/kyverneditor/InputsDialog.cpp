@@ -32,12 +32,13 @@ bool InputsDialog::checkInputsValues() const
     return true;
 }
 
-bool InputsDialog::checkInputsNumbers() const
+QString InputsDialog::getInputsRefusal(const QString& dialogName) const
 {
     for (int row = 0; row < ui->inputsTableWidget->rowCount(); ++row) {
-        if (valueCellHoldsComma(ui->inputsTableWidget, row)) return false;
+        const QString refusal = valueCellRefusal(ui->inputsTableWidget, row, dialogName);
+        if (!refusal.isEmpty()) return refusal;
     }
-    return true;
+    return QString();
 }
 
 QVector<double> InputsDialog::getInputsValues() const

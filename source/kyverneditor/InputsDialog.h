@@ -24,8 +24,9 @@ public:
     void setInputsNames(const QStringList& names);
 
     bool checkInputsValues() const;
-    // False at the first value cell that holds a comma.
-    bool checkInputsNumbers() const;
+    // The refusal of the first value that is no finite number written with a
+    // point, or an empty text.
+    QString getInputsRefusal(const QString& dialogName) const;
     QVector<double> getInputsValues() const;
 
     QTableWidget* getInputsTableWidget() const;

@@ -1,7 +1,7 @@
 #include "InstancesSplittingDialog.h"
 #include "ui_InstancesSplittingDialog.h"
 
-#include <QLocale>
+#include "PointDecimalValidator.h"
 
 InstancesSplittingDialog::InstancesSplittingDialog(QWidget* parent)
     : QDialog(parent), ui(new Ui::InstancesSplittingDialog)
@@ -10,8 +10,8 @@ InstancesSplittingDialog::InstancesSplittingDialog(QWidget* parent)
 
     const QList<QDoubleSpinBox*> spinBoxes = {ui->trainingDoubleSpinBox, ui->generalizationDoubleSpinBox,
                                               ui->testingDoubleSpinBox};
-    // Ratios read and show with a point whatever the user's locale.
-    for (QDoubleSpinBox* spinBox : spinBoxes) spinBox->setLocale(QLocale::c());
+    // The boxes read and show a point whatever the user's locale and keep a
+    // typed comma for getRatiosRefusal.
     for (QDoubleSpinBox* spinBox : spinBoxes) spinBox->setRange(0.0, 100.0);
     for (QDoubleSpinBox* spinBox : spinBoxes) spinBox->setDecimals(2);
     ui->trainingDoubleSpinBox->setValue(0.6);
@@ -55,4 +55,20 @@ bool InstancesSplittingDialog::checkRatios() const
     if (getTrainingInstancesRatio() != 0.0) return true;
     if (getGeneralizationInstancesRatio() != 0.0) return true;
     return getTestingInstancesRatio() != 0.0;
+}
+
+QString InstancesSplittingDialog::getRatiosRefusal() const
+{
+    const QList<QPair<const QLabel*, const QDoubleSpinBox*>> ratios = {
+        {ui->trainingLabel, ui->trainingDoubleSpinBox},
+        {ui->generalizationLabel, ui->generalizationDoubleSpinBox},
+        {ui->testingLabel, ui->testingDoubleSpinBox}};
+    for (const auto& ratio : ratios) {
+        QString name = ratio.first->text();
+        name.remove(':');
+        const QString refusal =
+            PointDecimalValidator::refusal("Instances splitting dialog", name, ratio.second->text());
+        if (!refusal.isEmpty()) return refusal;
+    }
+    return QString();
 }

@@ -22,6 +22,9 @@ public:
     double getTestingInstancesRatio() const;
 
     bool checkRatios() const;
+    // The refusal of the first ratio whose text holds no number written with a
+    // point, or an empty text.
+    QString getRatiosRefusal() const;
 
 public slots:
     QString getInstancesSplittingCombo();

@@ -193,12 +193,15 @@ QMessageBox::StandardButton MainWindow::askQuestion(const QString& title, const 
 bool MainWindow::saveProjectFile()
 {
     if (!project) return false;
+    const int errorLinesBefore = outputWidget->getErrorLinesNumber();
     try {
         project->writeKVP();
     } catch (const std::logic_error& error) {
         qDebug() << "void MainWindow::saveProjectFile() exception: \n" << error.what();
-        outputWidget->writeErrorMessage("Error: Cannot write project file " + project->getProjectFileName()
-                                        + " to disc.");
+        // A page that refuses to be written has given its own line already.
+        if (outputWidget->getErrorLinesNumber() == errorLinesBefore)
+            outputWidget->writeErrorMessage("Error: Cannot write project file " + project->getProjectFileName()
+                                            + " to disc.");
     }
     // A write that failed leaves the title as it was: it must show the unsaved project.
     setWindowTitle(arrangeWindowTitle());

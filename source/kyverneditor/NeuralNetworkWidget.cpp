@@ -4,6 +4,7 @@
 #include "Helpers.h"
 #include "MainWindow.h"
 #include "OutputWidget.h"
+#include "PointDecimalValidator.h"
 #include "Project.h"
 
 #include <QComboBox>
@@ -76,28 +77,24 @@ unsigned toUnsigned(const QString& text)
     return ok ? value : 0u;
 }
 
-// Cells read in the C locale, and a comma never stands in one: the C
-// locale would take it as a group separator, the engine would not.
-QLocale cellLocale()
-{
-    QLocale locale = QLocale::c();
-    locale.setNumberOptions(QLocale::RejectGroupSeparator);
-    return locale;
-}
-
+// A typed comma stays in the cell, so that saving refuses it rather than the
+// validator dropping it ("0,5" would become 5).
 QDoubleValidator* createCellValidator(const double& bottom, QObject* parent)
 {
-    auto* validator = new QDoubleValidator(bottom, 1e99, 10, parent);
-    validator->setLocale(cellLocale());
-    return validator;
+    return new PointDecimalValidator(bottom, 1e99, 10, parent);
 }
 
-// What a validator lets stand while typing ("-", "1e") is no number yet.
+// What a validator lets stand while typing ("-", "1e", "0,5", "1e999") is no number yet.
 bool isWholeNumber(const QString& text)
 {
-    bool ok = false;
-    const double value = cellLocale().toDouble(text, &ok);
-    return ok && std::isfinite(value);
+    return PointDecimalValidator::read(text) == PointDecimalValidator::Number;
+}
+
+// The page swallows the wheel on these controls; it must not take the focus
+// either, or leaving them afterwards would finish an edit nobody made.
+void refuseWheelFocus(QWidget* control)
+{
+    control->setFocusPolicy(Qt::StrongFocus);
 }
 
 const QStringList statisticsColumnNames{"Minimum", "Maximum", "Mean", "Standard deviation"};
@@ -338,6 +335,7 @@ NeuralNetworkWidget::NeuralNetworkWidget(QWidget* parent)
                              static_cast<QWidget*>(ui->layersNumberSpinBox),
                              static_cast<QWidget*>(ui->probabilisticMethodComboBox)}) {
         control->installEventFilter(this);
+        refuseWheelFocus(control);
     }
 
     for (QTableWidget* table : {ui->inputsTableWidget, ui->scalingTableWidget, ui->multilayerTableWidget,
@@ -541,16 +539,20 @@ void NeuralNetworkWidget::setLayersInteraction()
     }
 }
 
+// Editing ends at every Enter and focus change; only a new size draws new
+// parameters, so a trained network survives a visit to a layer's size.
 void NeuralNetworkWidget::setPerceptronsNumberInteraction()
 {
-    markUnsaved();
-
     QVector<unsigned int> architecture{getInputsNumber()};
     const int layersNumber = qMin(getLayersNumber(), ui->multilayerTableWidget->rowCount());
     for (int row = 0; row < layersNumber; ++row) {
         const QSpinBox* spinBox = perceptronsSpinBox(row);
         architecture << static_cast<unsigned>(spinBox ? spinBox->value() : 1);
     }
+    if (architecture == getArchitectureVector()) {
+        return;
+    }
+    markUnsaved();
     try {
         setMultilayerSection(architecture, getActivationFunctions());
     } catch (const std::logic_error& e) {
@@ -826,6 +828,7 @@ void NeuralNetworkWidget::setLayersRows(const QVector<unsigned int>& architectur
         spinBox->setRange(1, maximumPerceptronsNumber);
         spinBox->setFixedHeight(20);
         spinBox->installEventFilter(this);
+        refuseWheelFocus(spinBox);
         spinBox->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         spinBox->setValue(static_cast<int>(qMin(architecture[row + 1], static_cast<unsigned>(maximumPerceptronsNumber))));
         spinBox->setToolTip("The number of output neurons must be equal to the number of target variables.");
@@ -834,6 +837,7 @@ void NeuralNetworkWidget::setLayersRows(const QVector<unsigned int>& architectur
         auto* comboBox = new QComboBox(table);
         comboBox->addItems(activationFunctionNames);
         comboBox->installEventFilter(this);
+        refuseWheelFocus(comboBox);
         comboBox->setFixedHeight(20);
         connect(comboBox, QOverload<int>::of(&QComboBox::currentIndexChanged),
                 this, &NeuralNetworkWidget::setDefaultInteraction);
@@ -1395,6 +1399,9 @@ void NeuralNetworkWidget::multilayerFromXML(const QDomDocument& document)
         architecture << toUnsigned(size);
     }
     const QString parameters = parametersFromXML(section, calculateParametersNumber(architecture));
+    if (static_cast<unsigned>(parameters.count(' ') + 1) >= maximumParametersNumber) {
+        checkHeldParameters(parameters);
+    }
 
     // A name that is none of the five keeps what the layer shows now, or the
     // default for a network of another size.
@@ -1437,4 +1444,22 @@ QString NeuralNetworkWidget::parametersFromXML(const QDomElement& multilayer, co
         writeError("Error: Number of parameters in project is wrong.");
     }
     return parameters;
+}
+
+// Values without a cell go to the file and the engine as they stand, so each
+// is checked here as a cell is checked before saving: a finite number with a point.
+void NeuralNetworkWidget::checkHeldParameters(const QString& parameters) const
+{
+    int start = 0;
+    for (int index = 0; start <= parameters.size(); ++index) {
+        int end = parameters.indexOf(' ', start);
+        if (end < 0) {
+            end = parameters.size();
+        }
+        const QString value = parameters.mid(start, end - start);
+        if (!isWholeNumber(value)) {
+            throwReaderError("parametersFromXML", notANumberText(value, "parameter " + QString::number(index + 1)));
+        }
+        start = end + 1;
+    }
 }

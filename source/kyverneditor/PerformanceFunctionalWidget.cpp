@@ -263,11 +263,12 @@ void PerformanceFunctionalWidget::checkNeuralParametersNormWeight(const QString&
 
 // Element
 
-// A field that is written must hold a number with a point: "0,5" would be stored as 0.
-void PerformanceFunctionalWidget::checkDecimalSeparator(const QLineEdit* field, const QString& fieldName) const
+// A field that is written must hold a finite number with a point: "0,5" or
+// "1e999" would be stored as 0.
+void PerformanceFunctionalWidget::checkWrittenNumber(const QLineEdit* field, const QString& fieldName) const
 {
-    if (PointDecimalValidator::holdsComma(field->text()))
-        fail(PointDecimalValidator::commaRefusal("Performance functional", fieldName, field->text()));
+    const QString refusal = PointDecimalValidator::refusal("Performance functional", fieldName, field->text());
+    if (!refusal.isEmpty()) fail(refusal);
 }
 
 QDomDocument PerformanceFunctionalWidget::toXML() const
@@ -281,7 +282,7 @@ QDomDocument PerformanceFunctionalWidget::toXML() const
     root.appendChild(objectiveElement);
     objectiveElement.setAttribute(typeAttribute, objective);
     if (objective == QLatin1String(objectiveNames[minkowskiErrorRow])) {
-        checkDecimalSeparator(ui->minkowskiParameterLineEdit, "Minkowski parameter");
+        checkWrittenNumber(ui->minkowskiParameterLineEdit, "Minkowski parameter");
         QDomElement parameter = document.createElement(minkowskiParameterTag);
         objectiveElement.appendChild(parameter);
         parameter.appendChild(document.createTextNode(writeReal(getMinkowskiParameter())));
@@ -294,7 +295,7 @@ QDomDocument PerformanceFunctionalWidget::toXML() const
     root.appendChild(regularizationElement);
     regularizationElement.setAttribute(typeAttribute, regularization);
     if (regularization == QLatin1String(regularizationNames[neuralParametersNormRow])) {
-        checkDecimalSeparator(ui->neuralParametersNormWeightLineEdit, "Neural parameters norm weight");
+        checkWrittenNumber(ui->neuralParametersNormWeightLineEdit, "Neural parameters norm weight");
         QDomElement weight = document.createElement(neuralParametersNormWeightTag);
         regularizationElement.appendChild(weight);
         weight.appendChild(document.createTextNode(writeReal(getNeuralParametersNormWeight())));

@@ -53,7 +53,7 @@ public slots:
 private:
     QString levenbergMarquardtConflict() const;
     [[noreturn]] void fail(const QString& message) const;
-    void checkDecimalSeparator(const QLineEdit* field, const QString& fieldName) const;
+    void checkWrittenNumber(const QLineEdit* field, const QString& fieldName) const;
 
     Ui::PerformanceFunctionalWidget* ui;
     Project* project = nullptr;

@@ -1,13 +1,25 @@
 #include "PointDecimalValidator.h"
 
 #include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace {
+
+QLocale pointLocale()
+{
+    QLocale locale = QLocale::c();
+    locale.setNumberOptions(QLocale::RejectGroupSeparator);
+    return locale;
+}
+
+} // namespace
 
 PointDecimalValidator::PointDecimalValidator(double bottom, double top, int decimals, QObject* parent)
     : QDoubleValidator(bottom, top, decimals, parent)
 {
-    QLocale locale = QLocale::c();
-    locale.setNumberOptions(QLocale::RejectGroupSeparator);
-    setLocale(locale);
+    setLocale(pointLocale());
 }
 
 QValidator::State PointDecimalValidator::validate(QString& input, int& position) const
@@ -25,6 +37,40 @@ QValidator::State PointDecimalValidator::validate(QString& input, int& position)
 bool PointDecimalValidator::holdsComma(const QString& text)
 {
     return text.contains(',');
+}
+
+PointDecimalValidator::Reading PointDecimalValidator::read(const QString& text, double* value)
+{
+    if (holdsComma(text)) return Comma;
+    bool ok = false;
+    const double number = pointLocale().toDouble(text, &ok);
+    if (ok) {
+        if (!std::isfinite(number)) return NotFinite;
+        if (value) *value = number;
+        return Number;
+    }
+    if (std::isinf(number)) return NotFinite;
+    // The locale refuses a whole number that rounds to zero; it is read as zero.
+    static const QRegularExpression wholeReal(
+        QStringLiteral("^\\s*([+-]?)(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?\\s*$"));
+    const QRegularExpressionMatch match = wholeReal.match(text);
+    if (!match.hasMatch()) return NotANumber;
+    if (value) *value = match.captured(1) == QLatin1String("-") ? -0.0 : 0.0;
+    return Number;
+}
+
+QString PointDecimalValidator::refusal(const QString& page, const QString& fieldName, const QString& text)
+{
+    switch (read(text)) {
+    case Comma:
+        return commaRefusal(page, fieldName, text);
+    case NotFinite:
+        return page + " error: " + fieldName + " holds \"" + text + "\". Please, type a finite number.";
+    case Number:
+    case NotANumber:
+        break;
+    }
+    return QString();
 }
 
 QString PointDecimalValidator::commaRefusal(const QString& page, const QString& fieldName, const QString& text)

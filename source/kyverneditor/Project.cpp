@@ -212,19 +212,10 @@ QDomDocument Project::toKVP() const
 
 void Project::writeKVP()
 {
-    // A cell the engine could not read keeps the project unsaved; its error
-    // line names the cell.
-    if (neuralNetworkWidget) {
-        try {
-            neuralNetworkWidget->checkNumberCells();
-        } catch (const std::logic_error& error) {
-            qDebug() << "void Project::writeKVP() exception: \n" << error.what();
-            return;
-        }
-    }
-
     // The whole document is built before the file is touched: a page that
-    // throws leaves the old file as it was.
+    // refuses to be written (a cell the engine could not read, say) gives its
+    // line and throws, which leaves the old file as it was and the project unsaved.
+    if (neuralNetworkWidget) neuralNetworkWidget->checkNumberCells();
     const QString text = toKVP().toString(1);
     const QString fileName = getProjectFileName();
 

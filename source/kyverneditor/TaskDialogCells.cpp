@@ -22,8 +22,8 @@ QLineEdit* createValueCell()
     auto* cell = new QLineEdit();
     cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cell->setFrame(false);
-    // Values are read with a point whatever the user's locale; a comma stays
-    // visible so the dialog's caller can refuse it.
+    // Values are read with a point whatever the user's locale; a comma or an
+    // overflow stays visible so the dialog's caller can refuse it.
     cell->setValidator(new PointDecimalValidator(-1e99, 1e99, 10, cell));
     return cell;
 }
@@ -52,8 +52,12 @@ double readValueCell(const QTableWidget* table, int row)
     return cell ? cell->text().toDouble() : 0.0;
 }
 
-bool valueCellHoldsComma(const QTableWidget* table, int row)
+QString valueCellRefusal(const QTableWidget* table, int row, const QString& dialogName)
 {
     const QLineEdit* cell = getValueCell(table, row);
-    return cell && PointDecimalValidator::holdsComma(cell->text());
+    if (!cell) return QString();
+    const auto* nameCell = qobject_cast<const QLineEdit*>(table->cellWidget(row, 0));
+    const QString name = nameCell && !nameCell->text().isEmpty() ? nameCell->text()
+                                                                 : "Input " + QString::number(row + 1);
+    return PointDecimalValidator::refusal(dialogName, name, cell->text());
 }

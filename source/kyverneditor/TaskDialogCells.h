@@ -25,7 +25,8 @@ QLineEdit* getValueCell(const QTableWidget* table, int row);
 // Empty text and text that does not read as a number both give 0.
 double readValueCell(const QTableWidget* table, int row);
 
-// True when the row's value cell holds a comma, which no value may contain.
-bool valueCellHoldsComma(const QTableWidget* table, int row);
+// The line that refuses the row's value when it is no finite number written
+// with a point, naming the row's input; empty when the value may be sent.
+QString valueCellRefusal(const QTableWidget* table, int row, const QString& dialogName);
 
 #endif

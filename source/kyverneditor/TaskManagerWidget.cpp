@@ -35,9 +35,6 @@ const QString performanceFunctionalComponent = "Performance functional";
 const QString trainingStrategyComponent = "Training strategy";
 const QString testingAnalysisComponent = "Testing analysis";
 
-// The task dialogs' value cells keep a typed comma so that it is refused here.
-const QString decimalCommaReason = "Comma in cell. Please, use a point as decimal separator.";
-
 // The task document's elements, as the engine reads them.
 const QString rootTag = "KyvernDesignerTasks";
 const QString dataSetTaskTag = "DataSetTask";
@@ -500,6 +497,7 @@ QDomDocument TaskManagerWidget::dataSetTaskToXML()
         const double generalizationRatio = dialog.getGeneralizationInstancesRatio();
         const double testingRatio = dialog.getTestingInstancesRatio();
         if (dialog.result() != QDialog::Accepted) throwCancel();
+        refuseNumbers(dialog.getRatiosRefusal());
         if (!dialog.checkRatios())
             getOutputWidget()->writeErrorMessageException(
                 "Instances splitting dialog error: all training, generalization and instances ratios are zero.");
@@ -513,6 +511,13 @@ QDomDocument TaskManagerWidget::dataSetTaskToXML()
                  taskName);
     }
     return document;
+}
+
+// A dialog value that is no finite number written with a point ends the run:
+// the engine would get 0, 5 or inf instead.
+void TaskManagerWidget::refuseNumbers(const QString& refusal)
+{
+    if (!refusal.isEmpty()) getOutputWidget()->writeErrorMessageException(refusal);
 }
 
 void TaskManagerWidget::writeRangeWarning(const QString& prefix, const QString& name, double value,
@@ -556,8 +561,7 @@ QDomDocument TaskManagerWidget::neuralNetworkTaskToXML()
         if (!dialog.checkInputsValues())
             getOutputWidget()->writeErrorMessageException(
                 "Inputs dialog error: Empty cell. Please, revise table values.");
-        if (!dialog.checkInputsNumbers())
-            getOutputWidget()->writeErrorMessageException("Inputs dialog error: " + decimalCommaReason);
+        refuseNumbers(dialog.getInputsRefusal("Inputs dialog"));
 
         QVector<double> inputs;
         for (int i = 0; i < static_cast<int>(inputsNumber); ++i) {
@@ -592,8 +596,7 @@ QDomDocument TaskManagerWidget::neuralNetworkTaskToXML()
         if (!dialog.checkReferencePointValues())
             getOutputWidget()->writeErrorMessageException(
                 "Directional input dialog error: Empty cell. Please, revise table values.");
-        if (!dialog.checkReferencePointNumbers())
-            getOutputWidget()->writeErrorMessageException("Directional input dialog error: " + decimalCommaReason);
+        refuseNumbers(dialog.getReferencePointRefusal("Directional input dialog"));
 
         QVector<double> referenceInputs;
         for (int i = 0; i < static_cast<int>(inputsNumber); ++i) {
@@ -615,8 +618,7 @@ QDomDocument TaskManagerWidget::neuralNetworkTaskToXML()
         if (!dialog.checkInputsValues())
             getOutputWidget()->writeErrorMessageException(
                 "Calculate Jacobian error: Empty cell. Please, revise table values.");
-        if (!dialog.checkInputsNumbers())
-            getOutputWidget()->writeErrorMessageException("Calculate Jacobian error: " + decimalCommaReason);
+        refuseNumbers(dialog.getInputsRefusal("Calculate Jacobian"));
 
         const QVector<double> values = dialog.getInputsValues();
         const unsigned inputsNumber = neuralNetwork->getInputsNumber();

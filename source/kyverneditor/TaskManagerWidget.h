@@ -78,6 +78,7 @@ private:
     void checkActivationFunctions(Differentiability variant);
 
     int askBinsNumber(const QString& title, const QString& label);
+    void refuseNumbers(const QString& refusal);
     void writeRangeWarning(const QString& prefix, const QString& name, double value, double minimum,
                            double maximum);
 

@@ -146,6 +146,26 @@ void setRealText(QLineEdit* lineEdit, const QDomElement& element, const Refusal&
     lineEdit->setText(realText(value));
 }
 
+// Every value of a population goes to the engine as it stands, so each must
+// be a finite number written with a point.
+QString populationText(const QDomElement& element, const Refusal& refusal)
+{
+    const QString text = element.text();
+    // Values are separated as setPopulation separates them: by any white space.
+    int start = 0;
+    for (int i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !text.at(i).isSpace()) continue;
+        if (i > start) {
+            const QString value = text.mid(start, i - start);
+            if (PointDecimalValidator::read(value) != PointDecimalValidator::Number) {
+                refusal("Value '" + value + "' of tag '" + element.tagName() + "' is not a finite number");
+            }
+        }
+        start = i + 1;
+    }
+    return text;
+}
+
 void setCount(QSpinBox* spinBox, const QDomElement& element)
 {
     spinBox->setValue(element.text().toInt());
@@ -241,9 +261,16 @@ TrainingStrategyWidget::TrainingStrategyWidget(QWidget* parent)
     ui->mainTrainingListWidget->setCurrentRow(3);
     ui->mainTrainingStackedWidget->setCurrentIndex(3);
 
+    // The wheel is swallowed on these, so it must not take the focus either.
     for (QStackedWidget* stack : {ui->initTrainingStackedWidget, ui->mainTrainingStackedWidget}) {
-        for (QSpinBox* spinBox : stack->findChildren<QSpinBox*>()) spinBox->installEventFilter(this);
-        for (QComboBox* comboBox : stack->findChildren<QComboBox*>()) comboBox->installEventFilter(this);
+        for (QSpinBox* spinBox : stack->findChildren<QSpinBox*>()) {
+            spinBox->installEventFilter(this);
+            spinBox->setFocusPolicy(Qt::StrongFocus);
+        }
+        for (QComboBox* comboBox : stack->findChildren<QComboBox*>()) {
+            comboBox->installEventFilter(this);
+            comboBox->setFocusPolicy(Qt::StrongFocus);
+        }
     }
 
     setTrainingParametersHidden(false);
@@ -286,6 +313,8 @@ void TrainingStrategyWidget::connectControls()
 
     connect(ui->eaPopulationSizeSB, qOverload<int>(&QSpinBox::valueChanged),
             this, &TrainingStrategyWidget::enterPopulationSize);
+    connect(ui->eaPopulationSizeSB, &QSpinBox::editingFinished,
+            this, &TrainingStrategyWidget::finishPopulationSizeEntry);
 
     connect(ui->mainTrainingStackedWidget, &QStackedWidget::currentChanged,
             this, &TrainingStrategyWidget::checkLevenbergMarquardtPageWarning);
@@ -558,20 +587,25 @@ bool TrainingStrategyWidget::eventFilter(QObject* watched, QEvent* event)
 
 // Evolutionary population
 
+// Why no population of this size can be drawn, or an empty text.
+QString TrainingStrategyWidget::populationSizeRefusal(int size) const
+{
+    if (size % 2 != 0) return "The value of population size cannot be odd";
+    if (populationExceedsLimit(size)) return populationLimitText();
+    return QString();
+}
+
 void TrainingStrategyWidget::setEaPopulationSize(int size)
 {
-    unsigned parametersNumber = 0;
     try {
-        if (size % 2 != 0) {
-            getOutputWidget()->writeErrorMessageException("The value of population size cannot be odd");
-        }
-        parametersNumber = project->getNeuralNetworkWidget()->getParametersNumber();
-        if (populationExceedsLimit(size)) getOutputWidget()->writeErrorMessageException(populationLimitText());
+        const QString refusal = populationSizeRefusal(size);
+        if (!refusal.isEmpty()) getOutputWidget()->writeErrorMessageException(refusal);
     } catch (const std::logic_error& e) {
         qDebug().noquote() << "void TrainingStrategyWidget::setEaPopulationSize() exception:\n" + QString(e.what());
         return;
     }
 
+    const unsigned parametersNumber = project->getNeuralNetworkWidget()->getParametersNumber();
     population.clear();
     population.reserve(std::max(size, 0));
     for (int i = 0; i < size; ++i) {
@@ -584,6 +618,14 @@ void TrainingStrategyWidget::setEaPopulationSize(int size)
     }
 }
 
+bool TrainingStrategyWidget::populationFits(int size) const
+{
+    if (population.size() != size) return false;
+    const int parametersNumber = static_cast<int>(project->getNeuralNetworkWidget()->getParametersNumber());
+    return std::all_of(population.begin(), population.end(),
+                       [parametersNumber](const QStringList& individual) { return individual.size() == parametersNumber; });
+}
+
 bool TrainingStrategyWidget::populationExceedsLimit(int size) const
 {
     const unsigned parametersNumber = project->getNeuralNetworkWidget()->getParametersNumber();
@@ -592,8 +634,9 @@ bool TrainingStrategyWidget::populationExceedsLimit(int size) const
     return values > maximumPopulationValues;
 }
 
-// A size that could never be drawn is refused as it is entered, so that the
-// population saved always has the size shown.
+// A size that could never be drawn is refused as it is entered. The value
+// changes at every digit typed, so a refusal goes back to the size accepted
+// before the typing began, not to the digits typed so far.
 void TrainingStrategyWidget::enterPopulationSize(int size)
 {
     if (size != acceptedPopulationSize && populationExceedsLimit(size)) {
@@ -604,8 +647,14 @@ void TrainingStrategyWidget::enterPopulationSize(int size)
         getOutputWidget()->writeErrorMessage(populationLimitText(), this);
         return;
     }
-    acceptedPopulationSize = size;
+    const auto* editor = ui->eaPopulationSizeSB->findChild<QLineEdit*>();
+    if (!editor || !editor->isModified()) acceptedPopulationSize = size;
     project->setSaved(false);
+}
+
+void TrainingStrategyWidget::finishPopulationSizeEntry()
+{
+    acceptedPopulationSize = ui->eaPopulationSizeSB->value();
 }
 
 void TrainingStrategyWidget::checkPopulation()
@@ -867,15 +916,14 @@ void TrainingStrategyWidget::checkGeneralizationInstancesWarning()
 
 // TrainingStrategy element: writing
 
-// A comma is kept in a field so that it is refused here: written as a number
-// it would be stored as 0.
-void TrainingStrategyWidget::checkDecimalSeparators()
+// A written field must hold a finite number with a point: "0,5" would be
+// stored as 0 and "1e999" as inf, which no reader takes back.
+void TrainingStrategyWidget::checkWrittenNumbers()
 {
     const QList<QWidget*> writtenPages = {ui->initTrainingStackedWidget->currentWidget(),
                                           ui->mainTrainingStackedWidget->currentWidget()};
     for (const LineEditDefault& entry : lineEditDefaults) {
         const QLineEdit* lineEdit = ui->*entry.lineEdit;
-        if (!PointDecimalValidator::holdsComma(lineEdit->text())) continue;
         if (std::none_of(writtenPages.begin(), writtenPages.end(),
                          [lineEdit](const QWidget* page) { return page && page->isAncestorOf(lineEdit); })) {
             continue;
@@ -884,13 +932,14 @@ void TrainingStrategyWidget::checkDecimalSeparators()
         labelName.replace("LineEdit", "Label").replace("Traning", "Training");
         const QLabel* label = findChild<QLabel*>(labelName);
         const QString name = label ? label->text().remove(':') : lineEdit->objectName();
-        refuse(PointDecimalValidator::commaRefusal("Training strategy", name, lineEdit->text()));
+        const QString refusal = PointDecimalValidator::refusal("Training strategy", name, lineEdit->text());
+        if (!refusal.isEmpty()) refuse(refusal);
     }
 }
 
 QDomDocument TrainingStrategyWidget::toXML()
 {
-    checkDecimalSeparators();
+    checkWrittenNumbers();
 
     QDomDocument document;
     QDomElement root = document.createElement(Tag::trainingStrategy);
@@ -959,17 +1008,13 @@ QDomDocument TrainingStrategyWidget::evolutionaryAlgorithmToXML()
     element.setAttribute(Tag::type, "EVOLUTIONARY_ALGORITHM");
     document.appendChild(element);
 
-    // Only the first individual's length is compared with the network.
+    // The file must hold a population of the size shown and of the network's
+    // length: one that cannot be drawn refuses the save, the size stays.
     const int populationSize = getEaPopulationSize();
-    if (population.isEmpty()) {
+    if (!populationFits(populationSize)) {
+        const QString reason = populationSizeRefusal(populationSize);
+        if (!reason.isEmpty()) refuse("Training strategy error: " + reason + ".");
         setEaPopulationSize(populationSize);
-    } else {
-        const unsigned parametersNumber = project->getNeuralNetworkWidget()->getParametersNumber();
-        if (population.size() != populationSize) {
-            setEaPopulationSize(populationSize);
-        } else if (static_cast<unsigned>(population.first().size()) != parametersNumber) {
-            setEaPopulationSize(populationSize);
-        }
     }
 
     appendTextElement(document, element, Tag::population, getPopulationString());
@@ -1193,7 +1238,8 @@ void TrainingStrategyWidget::evolutionaryAlgorithmFromXML(const QDomDocument& do
     const Refusal refusal = [this, &header](const QString& reason) { refuse(header + "\n" + reason); };
     const QDomElement element = requiredElement(document, Tag::initialization, header);
 
-    setPopulation(requiredElement(element, Tag::population, header).text());
+    const QDomElement populationElement = requiredElement(element, Tag::population, header);
+    setPopulation(populationText(populationElement, refusal));
     setChoice(ui->eaFitnessAssignmentMethodCBB, 0, requiredElement(element, Tag::fitnessAssignmentMethod, header));
     setRealText(ui->eaSelectivePressureLineEdit, requiredElement(element, Tag::selectivePressure, header), refusal);
     setChoice(ui->eaSelectionMethodCBB, 0, requiredElement(element, Tag::selectionMethod, header));

@@ -168,13 +168,16 @@ public slots:
     void checkPopulation();
     void checkGeneralizationInstancesWarning();
     void enterPopulationSize(int size);
+    void finishPopulationSizeEntry();
 
 private:
     OutputWidget* getOutputWidget() const;
     [[noreturn]] void writeCheckError(const QString& message);
     [[noreturn]] void refuse(const QString& message);
-    void checkDecimalSeparators();
+    void checkWrittenNumbers();
     bool populationExceedsLimit(int size) const;
+    QString populationSizeRefusal(int size) const;
+    bool populationFits(int size) const;
     void writeLevenbergMarquardtWarning();
     QString getLevenbergMarquardtIncompatibility() const;
     void connectControls();
@@ -182,7 +185,8 @@ private:
     Ui::TrainingStrategyWidget* ui;
     Project* project = nullptr;
     QVector<QStringList> population;
-    // The last population size that fitted the limit when it was entered.
+    // The population size last entered within the limit; while the user types,
+    // the size from before the typing.
     int acceptedPopulationSize = 0;
 };
 

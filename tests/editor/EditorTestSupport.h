@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QTimer>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <functional>
 #include <stdexcept>
@@ -135,6 +137,17 @@ inline QString thrownBy(const std::function<void()>& call)
         return QString::fromUtf8(e.what());
     }
     return QString();
+}
+
+// A wheel notch as the window system delivers it: unlike a sent event, it
+// gives the focus to a control that takes it by the wheel.
+inline void turnWheel(QWidget* control)
+{
+    const QPoint position(5, 5);
+    QWheelEvent wheel(position, control->mapToGlobal(position), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    qApp->notify(control, &wheel);
 }
 
 #endif

@@ -86,6 +86,11 @@ private slots:
         QTest::newRow("lone minus") << QString("lone_minus.dat") << "Error: File %1 contains non numeric data." << none;
         QTest::newRow("signs in a row") << QString("signs_in_a_row.dat") << "Error: File %1 contains non numeric data." << none;
         QTest::newRow("percent") << QString("percent.dat") << "Error: File %1 contains non numeric data." << none;
+        QTest::newRow("written in full, rounds to zero") << QString("rounds_to_zero.dat") << QString()
+                                                         << Matrix{{1, 0}, {-0.0, 2}};
+        QTest::newRow("beyond the largest real") << QString("beyond_largest.dat")
+                                                 << "Error: File %1 contains a number beyond the largest real number."
+                                                 << none;
         QTest::newRow("comma") << QString("comma.dat") << "Error: File %1 contains the comma character which is not allowed." << none;
         QTest::newRow("letter beats comma") << QString("letter_and_comma.dat") << "Error: File %1 contains non numeric data." << none;
         QTest::newRow("apostrophe") << QString("apostrophe.dat") << "Error: File %1 contains the single quotes character which is not allowed." << none;
@@ -343,6 +348,11 @@ private slots:
         QTest::newRow("minus nan") << QByteArray("-nan") << false << 0.0;
         QTest::newRow("hex") << QByteArray("0x1") << false << 0.0;
         QTest::newRow("too large") << QByteArray("1" + QByteArray(400, '0')) << false << 0.0;
+        QTest::newRow("too large, negative") << QByteArray("-1" + QByteArray(310, '0') + ".0") << false << 0.0;
+        // Too small for a real: the nearest one, where the locale refuses it.
+        QTest::newRow("rounds to zero") << QByteArray("0." + QByteArray(400, '0') + "1") << true << 0.0;
+        QTest::newRow("rounds to zero, negative") << QByteArray("-." + QByteArray(400, '0') + "9") << true << -0.0;
+        QTest::newRow("smallest written in full") << QByteArray("0." + QByteArray(323, '0') + "5") << true << 5e-324;
     }
     // The reader takes a token as the C locale reads a whole real.
     void wholeTokens()
@@ -351,14 +361,21 @@ private slots:
         QFETCH(bool, accepted);
         QFETCH(double, value);
         double parsed = 0.0;
-        QCOMPARE(DataFileReader::parseValue(token.constData(), token.constData() + token.size(), parsed), accepted);
+        bool tooLarge = false;
+        QCOMPARE(DataFileReader::parseValue(token.constData(), token.constData() + token.size(), parsed, &tooLarge),
+                 accepted);
+        QCOMPARE(tooLarge, QByteArray(QTest::currentDataTag()).startsWith("too large"));
         // Letters never reach the parse: the line is refused before.
-        if (!QString::fromLatin1(token).contains(QRegularExpression("[a-zA-Z]"))) {
+        const bool roundsToZero = QByteArray(QTest::currentDataTag()).startsWith("rounds to zero");
+        if (!QString::fromLatin1(token).contains(QRegularExpression("[a-zA-Z]")) && !roundsToZero) {
             bool ok = false;
             QLocale::c().toDouble(QString::fromLatin1(token), &ok);
             QCOMPARE(ok, accepted);
         }
-        if (accepted) QCOMPARE(parsed, value);
+        if (accepted) {
+            QCOMPARE(parsed, value);
+            QCOMPARE(std::signbit(parsed), std::signbit(value));
+        }
     }
 
     void paths()

@@ -121,8 +121,8 @@ private slots:
         QCOMPARE(dialog.getReferencePoint(), QVector<double>({0, 7}));
     }
 
-    // A comma stays in the cell and fails the number check, except in the
-    // direction row, whose value is never read.
+    // A comma or an overflow stays in the cell and fails the number check,
+    // except in the direction row, whose value is never read.
     void commaIsKeptAndRefused()
     {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -131,10 +131,15 @@ private slots:
         type(cell(dialog, 1, 1), "0,5");
         QCOMPARE(cell(dialog, 1, 1)->text(), QString("0,5"));
         QVERIFY(dialog.checkReferencePointValues());
-        QVERIFY(!dialog.checkReferencePointNumbers());
+        QCOMPARE(dialog.getReferencePointRefusal("Directional input dialog"),
+                 QString("Directional input dialog error: b holds \"0,5\". Please, use a point as decimal separator."));
+        cell(dialog, 1, 1)->clear();
+        type(cell(dialog, 1, 1), "1e999");
+        QCOMPARE(dialog.getReferencePointRefusal("Directional input dialog"),
+                 QString("Directional input dialog error: b holds \"1e999\". Please, type a finite number."));
         cell(dialog, 1, 1)->clear();
         type(cell(dialog, 1, 1), "0.5");
-        QVERIFY(dialog.checkReferencePointNumbers());
+        QCOMPARE(dialog.getReferencePointRefusal("Directional input dialog"), QString());
         QCOMPARE(dialog.getReferencePoint(), QVector<double>({0, 0.5}));
         QLocale::setDefault(QLocale::c());
     }

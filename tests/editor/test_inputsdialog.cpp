@@ -118,16 +118,20 @@ private slots:
         QCOMPARE(cell(dialog, 0, 1)->text(), QString("1.5"));
         QCOMPARE(dialog.getInputsValues(), QVector<double>{1.5});
 
-        QVERIFY(dialog.checkInputsNumbers());
+        QCOMPARE(dialog.getInputsRefusal("Inputs dialog"), QString());
 
         // A decimal comma is neither dropped (which would give 15) nor read as
-        // 0 unseen: it stays in the cell, which the number check refuses.
-        dialog.setInputsNames({"y"});
-        type(cell(dialog, 0, 1), "1,5");
-        QCOMPARE(cell(dialog, 0, 1)->text(), QString("1,5"));
-        QVERIFY(!cell(dialog, 0, 1)->hasAcceptableInput());
-        QVERIFY(dialog.checkInputsValues());
-        QVERIFY(!dialog.checkInputsNumbers());
+        // 0 unseen, and an overflow is not read as inf: each stays in the cell,
+        // which the number check refuses by the input's name.
+        const QStringList refused{"1,5", "1e999", "-1e999"};
+        for (const QString& text : refused) {
+            dialog.setInputsNames({"y"});
+            type(cell(dialog, 0, 1), text);
+            QCOMPARE(cell(dialog, 0, 1)->text(), text);
+            QVERIFY(!cell(dialog, 0, 1)->hasAcceptableInput());
+            QVERIFY(dialog.checkInputsValues());
+            QVERIFY(dialog.getInputsRefusal("Inputs dialog").startsWith("Inputs dialog error: y holds \"" + text + "\"."));
+        }
     }
 
     void namesCannotBeEdited()

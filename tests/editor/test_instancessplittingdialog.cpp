@@ -141,6 +141,35 @@ private slots:
         QCOMPARE(dialog.getTestingInstancesRatio(), 0.35);
     }
 
+    // A typed comma stays in view through Enter and the dialog closing, is
+    // never acceptable, and is refused by the ratio's name.
+    void commaStaysAndIsRefused()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        InstancesSplittingDialog dialog;
+        dialog.show();
+        auto* generalization = dialog.findChild<QDoubleSpinBox*>("generalizationDoubleSpinBox");
+        generalization->setFocus();
+        generalization->selectAll();
+        QTest::keyClicks(generalization, "0,5");
+        QCOMPARE(generalization->text(), QString("0,5"));
+        QVERIFY(!generalization->hasAcceptableInput());
+        QTest::keyClick(generalization, Qt::Key_Enter);
+        QVERIFY(dialog.isHidden());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(generalization->text(), QString("0,5"));
+        QCOMPARE(dialog.getRatiosRefusal(),
+                 QString("Instances splitting dialog error: Generalization instances ratio holds \"0,5\". "
+                         "Please, use a point as decimal separator."));
+
+        // Typed again with a point, the ratio reads as typed.
+        generalization->selectAll();
+        QTest::keyClicks(generalization, "0.5");
+        generalization->interpretText();
+        QCOMPARE(dialog.getRatiosRefusal(), QString());
+        QCOMPARE(dialog.getGeneralizationInstancesRatio(), 0.5);
+    }
+
     void sequentialChosenByKeyboard()
     {
         InstancesSplittingDialog dialog;

@@ -25,6 +25,14 @@ namespace {
 
 using Editor = NetworkEditor;
 
+// The page in an active window, where focus changes take place.
+void showPage(Editor& editor)
+{
+    editor.window->show();
+    editor.window->getTabWidget()->setCurrentWidget(editor.page);
+    QVERIFY(QTest::qWaitForWindowActive(editor.window.get()));
+}
+
 QVector<QStringList> information(const unsigned& number, const QString& prefix)
 {
     QVector<QStringList> lists(3);
@@ -86,6 +94,7 @@ class TestNeuralNetwork : public QObject
 private slots:
     void initTestCase() { initEditorResources(); }
     void init() { RandomGenerator::seed(); }
+    void cleanup() { QLocale::setDefault(QLocale::c()); }
 
     void newPageShowsAnEmptyNetwork()
     {
@@ -324,7 +333,9 @@ private slots:
         QVERIFY(!editor.project->getSaved());
     }
 
-    void enterInALayerRedrawsTheParameters()
+    // Trained parameters are drawn anew only for a new layer size: Enter, or
+    // the focus passing through a layer's spin box, keeps them and the saved flag.
+    void onlyANewLayerSizeRedrawsTheParameters()
     {
         Editor editor(Project::FunctionRegression);
         fillAsDataSet(editor, 4, 1);
@@ -334,12 +345,16 @@ private slots:
         auto* hidden = qobject_cast<QSpinBox*>(editor.page->getMultilayerTableWidget()->cellWidget(0, 1));
         QCOMPARE(hidden->toolTip(), QString("Press enter to set parameters."));
         QTest::keyClick(hidden, Qt::Key_Return);
+        QCOMPARE(parameterTexts(editor.page), before);
+        QVERIFY(editor.project->getSaved());
 
-        QCOMPARE(editor.control<QLineEdit>("architectureLineEdit")->text(), QString("4 4 1"));
-        const QStringList after = parameterTexts(editor.page);
-        QCOMPARE(after.size(), 25);
-        QVERIFY(after != before);
-        QVERIFY(!editor.project->getSaved());
+        showPage(editor);
+        hidden->setFocus();
+        QVERIFY(hidden->hasFocus());
+        editor.control<QLineEdit>("architectureLineEdit")->setFocus();
+        QVERIFY(!hidden->hasFocus());
+        QCOMPARE(parameterTexts(editor.page), before);
+        QVERIFY(editor.project->getSaved());
 
         // A new size keeps the activation functions.
         hidden = qobject_cast<QSpinBox*>(editor.page->getMultilayerTableWidget()->cellWidget(0, 1));
@@ -381,6 +396,20 @@ private slots:
         QSpinBox* layers = editor.control<QSpinBox>("layersNumberSpinBox");
         QApplication::sendEvent(layers, &wheel);
         QCOMPARE(layers->value(), 4);
+
+        // Nor does it take the focus, whose loss would finish an edit nobody made;
+        // a spin box of Qt's own would take it.
+        showPage(editor);
+        auto* plain = new QSpinBox(editor.page);
+        plain->show();
+        turnWheel(plain);
+        QVERIFY(plain->hasFocus());
+        for (QWidget* control : controls) {
+            turnWheel(control);
+            QVERIFY2(!control->hasFocus(), qPrintable(control->metaObject()->className()));
+        }
+        QCOMPARE(layers->value(), 4);
+        QCOMPARE(editor.page->getMultilayerTableWidget()->rowCount(), 4);
     }
 
     void probabilisticMethodWarnings_data()
@@ -710,8 +739,9 @@ private slots:
         QCOMPARE(editor.outputLines().mid(before), lines);
     }
 
-    // A comma never stands in a cell; what the validator lets stand half-typed
-    // stops the task with the cell's name.
+    // A comma stays in a cell as typed, under a decimal-comma locale too, and
+    // like an overflow or what the validator lets stand half-typed it stops the
+    // task with the cell's name; it never becomes another number.
     void halfTypedCells_data()
     {
         QTest::addColumn<QString>("table");
@@ -719,8 +749,14 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("error");
-        QTest::newRow("decimal comma") << "parameters" << 4 << "1,5" << "15" << QString();
-        QTest::newRow("group separator") << "parameters" << 4 << "1,000" << "1000" << QString();
+        QTest::newRow("decimal comma") << "parameters" << 4 << "0,5" << "0,5"
+            << "Perform training error: Value \"0,5\" in parameters table, parameter 5 is not a number.";
+        QTest::newRow("group separator") << "parameters" << 4 << "1,000" << "1,000"
+            << "Perform training error: Value \"1,000\" in parameters table, parameter 5 is not a number.";
+        QTest::newRow("statistics comma") << "scaling" << 2 << "0,5" << "0,5"
+            << "Perform training error: Value \"0,5\" in scaling table, row 1, column Mean is not a number.";
+        QTest::newRow("overflow") << "parameters" << 4 << "1e999" << "1e999"
+            << "Perform training error: Value \"1e999\" in parameters table, parameter 5 is not a number.";
         QTest::newRow("lone minus") << "parameters" << 4 << "-" << "-"
             << "Perform training error: Value \"-\" in parameters table, parameter 5 is not a number.";
         QTest::newRow("exponent without digits") << "scaling" << 1 << "1e" << "1e"
@@ -735,6 +771,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         QFETCH(QString, error);
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         Editor editor(Project::FunctionRegression);
         NeuralNetworkWidget* page = editor.page;
         fillAsDataSet(editor, 1, 1);
@@ -756,6 +793,11 @@ private slots:
             QCOMPARE(QString(e.what()), error);
         }
         QCOMPARE(editor.outputLines().mid(before).filter(" error: "), error.isEmpty() ? QStringList() : QStringList{error});
+
+        // Saving is refused with the same reason.
+        const QString reason = error.mid(error.indexOf("Value "));
+        QCOMPARE(thrownBy([page] { page->checkNumberCells(); }),
+                 error.isEmpty() ? QString() : "Error: Project not saved. " + reason);
     }
 
     void checksNeverReadBeyondTheTables()

@@ -40,6 +40,36 @@ struct Editor
     NeuralNetworkWidget* page = nullptr;
 };
 
+// A function regression project saved from regression.dat, with the first
+// layer of the given size (0 keeps the default) and one element's text changed.
+QString savedProjectWith(const QTemporaryDir& folder, int hiddenSize, const QString& element, const QString& text)
+{
+    QFile::copy(fixtures + "regression.dat", folder.filePath("regression.dat"));
+    const QString projectFile = folder.filePath("network.kvp");
+    {
+        Editor editor(Project::FunctionRegression, folder.path());
+        editor.project->getDataSetWidget()->setDataFile("regression.dat");
+        if (hiddenSize > 0) {
+            auto* hidden = qobject_cast<QSpinBox*>(editor.page->getMultilayerTableWidget()->cellWidget(0, 1));
+            hidden->setValue(hiddenSize);
+            editor.page->setPerceptronsNumberInteraction();
+        }
+        editor.project->writeKVP();
+    }
+    if (element.isEmpty()) return projectFile;
+    QDomDocument document;
+    QFile file(projectFile);
+    file.open(QIODevice::ReadOnly);
+    document.setContent(&file);
+    file.close();
+    QDomElement changed = document.elementsByTagName(element).at(0).toElement();
+    changed.replaceChild(document.createTextNode(text), changed.firstChild());
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(document.toByteArray(1));
+    file.close();
+    return projectFile;
+}
+
 } // namespace
 
 class TestNeuralNetworkProject : public QObject
@@ -188,23 +218,7 @@ private slots:
         QFETCH(QString, refusal);
 
         QTemporaryDir folder;
-        QVERIFY(QFile::copy(fixtures + "regression.dat", folder.filePath("regression.dat")));
-        const QString projectFile = folder.filePath("network.kvp");
-        {
-            Editor editor(Project::FunctionRegression, folder.path());
-            editor.project->getDataSetWidget()->setDataFile("regression.dat");
-            editor.project->writeKVP();
-        }
-        QDomDocument document;
-        QFile file(projectFile);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY(document.setContent(&file));
-        file.close();
-        QDomElement changed = document.elementsByTagName(element).at(0).toElement();
-        changed.replaceChild(document.createTextNode(text), changed.firstChild());
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(document.toByteArray(1));
-        file.close();
+        const QString projectFile = savedProjectWith(folder, 0, element, text);
         const QByteArray stored = readFile(projectFile);
 
         MainWindow window;
@@ -224,12 +238,54 @@ private slots:
         QCOMPARE(error, refusal.isEmpty() ? QString() : "Perform training error: " + refusal);
 
         project->setSaved(false);
-        project->writeKVP();
+        const int linesBefore = outputLines(window).size();
+        QCOMPARE(thrownBy([project] { project->writeKVP(); }),
+                 refusal.isEmpty() ? QString() : "Error: Project not saved. " + refusal);
         QCOMPARE(project->getSaved(), refusal.isEmpty());
         if (!refusal.isEmpty()) {
-            QCOMPARE(outputLines(window).last(), "Error: Project not saved. " + refusal);
+            QCOMPARE(outputLines(window).mid(linesBefore), QStringList{"Error: Project not saved. " + refusal});
             QCOMPARE(readFile(projectFile), stored);
         }
+    }
+
+    // A network of 1000 parameters or more keeps them as text, not in cells:
+    // each stored piece is checked when the file is opened, and one that is no
+    // finite number written with a point refuses the file, naming the parameter.
+    void largeNetworkParametersAreChecked_data()
+    {
+        QTest::addColumn<int>("index");     // of the changed piece, from 0
+        QTest::addColumn<QString>("piece");
+        QTest::newRow("nan") << 2 << "nan";
+        QTest::newRow("comma") << 0 << "1,5";
+        QTest::newRow("half-typed exponent") << 1500 << "1e";
+        QTest::newRow("overflow") << 700 << "1e999";
+        QTest::newRow("empty") << 10 << "";
+    }
+    void largeNetworkParametersAreChecked()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, piece);
+        QTemporaryDir folder;
+        // 3 300 1: 1501 parameters.
+        const QString projectFile = savedProjectWith(folder, 300, QString(), QString());
+        QDomDocument document;
+        QVERIFY(document.setContent(readFile(projectFile)));
+        QDomElement parameters = document.elementsByTagName("Parameters").at(0).toElement();
+        QStringList pieces = parameters.text().split(' ');
+        QCOMPARE(pieces.size(), 1501);
+        pieces[index] = piece;
+        parameters.replaceChild(document.createTextNode(pieces.join(' ')), parameters.firstChild());
+        QFile file(projectFile);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(document.toByteArray(1));
+        file.close();
+
+        MainWindow window;
+        window.setExistingProject(projectFile);
+        QVERIFY(!window.getProject());
+        QCOMPARE(outputLines(window).filter("Error"),
+                 QStringList{"Error: void NeuralNetworkWidget::parametersFromXML(const QDomDocument&)\nValue \"" + piece
+                             + "\" in parameter " + QString::number(index + 1) + " is not a number."});
     }
 };
 

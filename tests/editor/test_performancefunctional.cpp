@@ -332,7 +332,12 @@ private slots:
         minkowskiField()->setText(minkowski);
         weightField()->setText(weight);
         project->setSaved(true);
-        const QString before = page->toXML().toString();
+        // Read from the controls: a field the file would refuse ("nan") is checked too.
+        const auto state = [this] {
+            return QStringList{page->getObjectivePage(), page->getRegularizationPage(), minkowskiField()->text(),
+                               weightField()->text()};
+        };
+        const QStringList before = state();
 
         QString thrown;
         try {
@@ -348,7 +353,7 @@ private slots:
         QCOMPARE(thrown, error);
         QCOMPARE(outputLines(), error.isEmpty() ? QStringList() : QStringList{error});
         QVERIFY(project->getSaved());
-        QCOMPARE(page->toXML().toString(), before);
+        QCOMPARE(state(), before);
     }
 
     // The instance checks read the data set page's count fields.

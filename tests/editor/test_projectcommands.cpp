@@ -16,6 +16,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -450,6 +451,63 @@ private slots:
         QVERIFY(!saved->getProject()->getSaved());
         QCOMPARE(outputLines(*saved).last(), "Error: Cannot write project file " + target + " to disc.");
         QCOMPARE(saved->windowTitle(), QString("copy* - Kyvern Designer - Editor"));
+    }
+
+    // A page that refuses to be written gives the one line the user sees; the
+    // file stays as it was and the project unsaved.
+    void refusedSaveWritesOnlyItsLine_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("performance functional, comma")
+            << "Performance functional" << "objectiveListWidget" << 5 << "minkowskiParameterLineEdit" << "1,5"
+            << "Performance functional error: Minkowski parameter holds \"1,5\". "
+               "Please, use a point as decimal separator.";
+        QTest::newRow("performance functional, overflow")
+            << "Performance functional" << "regularizationListWidget" << 1 << "neuralParametersNormWeightLineEdit"
+            << "1e999" << "Performance functional error: Neural parameters norm weight holds \"1e999\". "
+                          "Please, type a finite number.";
+        QTest::newRow("training strategy, overflow")
+            << "Training strategy" << "mainTrainingListWidget" << 1 << "gdPerformanceGoalLineEdit" << "1e999"
+            << "Training strategy error: Performance goal holds \"1e999\". Please, type a finite number.";
+        QTest::newRow("training strategy, evolutionary page")
+            << "Training strategy" << "initTrainingListWidget" << 2 << "eaMutationRangeLineEdit" << "9e999"
+            << "Training strategy error: Mutation range holds \"9e999\". Please, type a finite number.";
+    }
+    void refusedSaveWritesOnlyItsLine()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, list);
+        QFETCH(int, row);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, line);
+        auto window = unsavedWindow();
+        window->on_actionSaveProject_triggered();
+        const QByteArray before = readFile(fileOf("work"));
+        QTabWidget* tabs = window->getTabWidget();
+        QWidget* pageWidget = nullptr;
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->tabText(i) == page) pageWidget = tabs->widget(i);
+        }
+        QVERIFY(pageWidget);
+        pageWidget->findChild<QListWidget*>(list)->setCurrentRow(row);
+        auto* lineEdit = pageWidget->findChild<QLineEdit*>(field);
+        lineEdit->clear();
+        QTest::keyClicks(lineEdit, typed);
+        QCOMPARE(lineEdit->text(), typed);
+        QVERIFY(!lineEdit->hasAcceptableInput());
+        const int linesBefore = outputLines(*window).size();
+
+        window->on_actionSaveProject_triggered();
+        QCOMPARE(outputLines(*window).mid(linesBefore), QStringList{line});
+        QCOMPARE(readFile(fileOf("work")), before);
+        QVERIFY(!window->getProject()->getSaved());
+        QCOMPARE(window->windowTitle(), QString("work* - Kyvern Designer - Editor"));
     }
 
     void saveProject()

@@ -195,6 +195,32 @@ private slots:
                                        "TestingInstancesRatio=" + texts.at(3)}));
     }
 
+    // A comma typed into a ratio is neither dropped nor read as a group
+    // separator (which gave 5): it stays in view and stops the run.
+    void splitInstancesCommaIsRefused()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        ProjectFixture project(Project::FunctionRegression);
+        project.taskManager()->setTaskName("Split instances");
+        QString shown;
+        answerModal([&shown](QWidget* dialog) {
+            auto* training = dialog->findChild<QDoubleSpinBox*>("trainingDoubleSpinBox");
+            training->setFocus();
+            training->selectAll();
+            QTest::keyClicks(training, "0,5");
+            pressButton(dialog, QDialogButtonBox::Ok);
+            shown = training->text();
+        });
+        const QString thrown = thrownBy([&project] { project.taskManager()->writeKVT("Data set"); });
+        QLocale::setDefault(QLocale::c());
+        const QString line = "Instances splitting dialog error: Training instances ratio holds \"0,5\". "
+                             "Please, use a point as decimal separator.";
+        QCOMPARE(shown, QString("0,5"));
+        QCOMPARE(thrown, line);
+        QCOMPARE(project.lines(), QStringList{line});
+        QVERIFY(!QFile::exists(project.path("iris.kvt")));
+    }
+
     void splitInstancesAllZero()
     {
         ProjectFixture project(Project::FunctionRegression);

@@ -135,29 +135,42 @@ private slots:
         QVERIFY(!QFile::exists(fixture.taskManager()->getTasksFileName()));
     }
 
-    // A comma typed into a value cell stays in view and stops the run, under a
-    // decimal-comma locale too; it never reaches the task document.
-    void commaInCell_data()
+    // A comma or an overflow typed into a value cell stays in view and stops
+    // the run with a line naming the input, under a decimal-comma locale too;
+    // it never reaches the task document.
+    void refusedNumberInCell_data()
     {
         QTest::addColumn<QString>("task");
         QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("error");
-        const QString reason = "Comma in cell. Please, use a point as decimal separator.";
-        QTest::newRow("outputs") << "Calculate outputs" << "inputsTableWidget" << "Inputs dialog error: " + reason;
-        QTest::newRow("jacobian") << "Calculate Jacobian" << "inputsTableWidget"
-                                  << "Calculate Jacobian error: " + reason;
-        QTest::newRow("directional") << "Plot directional output" << "referencePointTableWidget"
-                                     << "Directional input dialog error: " + reason;
+        const QString comma = " holds \"0,5\". Please, use a point as decimal separator.";
+        const QString overflow = " holds \"1e999\". Please, type a finite number.";
+        QTest::newRow("outputs, comma") << "Calculate outputs" << "inputsTableWidget" << "0,5"
+                                        << "Inputs dialog error: c" + comma;
+        QTest::newRow("jacobian, comma") << "Calculate Jacobian" << "inputsTableWidget" << "0,5"
+                                         << "Calculate Jacobian error: c" + comma;
+        QTest::newRow("directional, comma") << "Plot directional output" << "referencePointTableWidget" << "0,5"
+                                            << "Directional input dialog error: c" + comma;
+        QTest::newRow("outputs, overflow") << "Calculate outputs" << "inputsTableWidget" << "1e999"
+                                           << "Inputs dialog error: c" + overflow;
+        QTest::newRow("jacobian, overflow") << "Calculate Jacobian" << "inputsTableWidget" << "1e999"
+                                            << "Calculate Jacobian error: c" + overflow;
+        QTest::newRow("directional, overflow") << "Plot directional output" << "referencePointTableWidget"
+                                               << "1e999" << "Directional input dialog error: c" + overflow;
+        QTest::newRow("outputs, negative overflow") << "Calculate outputs" << "inputsTableWidget" << "-1e999"
+            << "Inputs dialog error: c holds \"-1e999\". Please, type a finite number.";
     }
-    void commaInCell()
+    void refusedNumberInCell()
     {
         QFETCH(QString, task);
         QFETCH(QString, table);
+        QFETCH(QString, typed);
         QFETCH(QString, error);
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         ProjectFixture fixture(Project::FunctionRegression);
         setInputs(fixture, {"a", "b", "c"}, {0, 0, 0}, {1, 1, 1});
-        answerValues(table, {"0.5", "0.5", "0,5"});
+        answerValues(table, {"0.5", "0.5", typed});
         const QString thrown = run(fixture, task);
         QLocale::setDefault(QLocale::c());
         QCOMPARE(thrown, error);

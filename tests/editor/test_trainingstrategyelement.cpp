@@ -499,6 +499,15 @@ private slots:
             eaHead + "Value '-inf' of tag 'MutationRate" + notFinite);
         row("NaN damping", lma, "set:Main/DampingParameterFactor= NaN ",
             lmaHead + "Value 'NaN' of tag 'DampingParameterFactor" + notFinite);
+        // Population values go to the engine as they stand: numbers only.
+        row("nan in the population", ea, "set:Initialization/Population=0.5 1\nnan inf x\n",
+            eaHead + "Value 'nan' of tag 'Population" + notFinite);
+        row("word in the population", ea, "set:Initialization/Population=0.5 1 \n2 x \n",
+            eaHead + "Value 'x' of tag 'Population" + notFinite);
+        row("comma in the population", ea, "set:Initialization/Population=0,5 1 \n",
+            eaHead + "Value '0,5' of tag 'Population" + notFinite);
+        row("overflow in the population", ea, "set:Initialization/Population=1 \n\t-1e999 \n",
+            eaHead + "Value '-1e999' of tag 'Population" + notFinite);
     }
     void nonFiniteRealsAreRefused()
     {
@@ -507,8 +516,13 @@ private slots:
         QFETCH(QString, message);
         ProjectFixture fixture;
         QDomDocument document = mutatedFixture(name, mutation);
+        fixture.page()->setPopulation("1 \n2 \n");
+        const QString population = fixture.page()->getPopulationString();
         QCOMPARE(thrownBy([&] { fixture.page()->fromXML(document); }), message);
         QCOMPARE(fixture.outputLines().last(), message);
+        // A refused population leaves the one before it.
+        if (QByteArray(QTest::currentDataTag()).endsWith("population"))
+            QCOMPARE(fixture.page()->getPopulationString(), population);
     }
 
     // A project file with a value in a training strategy element: it opens, or
@@ -654,30 +668,78 @@ private slots:
         if (setParametersNumber(fixture, 2) != 2) QSKIP("Needs the neural network page to report parameters");
         TrainingStrategyWidget* page = fixture.page();
         fixture.control<QListWidget>("initTrainingListWidget")->setCurrentRow(2);
-        // Only the first individual's length is compared.
-        const QString stored = "0.5 -1.2 \n1 2 3 \n4 \n5 6 \n";
+        const QString stored = "0.5 -1.2 \n1 2 \n4 3 \n5 6 \n";
         page->setPopulation(stored);
         QCOMPARE(elementAt(page->toXML(), "Initialization/Population").text(), stored);
 
+        // Every individual is compared, not only the first.
+        page->setPopulation("0.5 -1.2 \n1 2 3 \n4 3 \n5 6 \n");
+        QVERIFY(elementAt(page->toXML(), "Initialization/Population").text() != stored);
+        QCOMPARE(page->getPopulationString().count('\n'), 4);
+        for (const QString& line : page->getPopulationString().split('\n', Qt::SkipEmptyParts)) {
+            QCOMPARE(line.split(' ', Qt::SkipEmptyParts).size(), 2);
+        }
+
+        page->setPopulation(stored);
         if (setParametersNumber(fixture, 3) != 3) QFAIL("parameters number did not change");
         const QString redrawn = elementAt(page->toXML(), "Initialization/Population").text();
         QVERIFY(redrawn != stored);
         QCOMPARE(redrawn.split('\n', Qt::SkipEmptyParts).first().split(' ', Qt::SkipEmptyParts).size(), 3);
     }
 
-    void oddSizeWithEmptyPopulationWritesItEmpty()
+    // A population that cannot be drawn for the size shown (an odd size, or a
+    // network grown past the limit after the size was accepted) refuses the
+    // save: the file keeps its matching population, the size stays, and the
+    // project is saved only once the file holds a population that matches.
+    void populationThatCannotBeDrawnRefusesTheSave_data()
     {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<unsigned>("parameters");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("odd size") << 7 << 2u << "Training strategy error: The value of population size cannot be odd.";
+        QTest::newRow("network grown past the limit")
+            << 10 << 600000u
+            << "Training strategy error: The population size times the number of parameters cannot exceed 5000000.";
+    }
+    void populationThatCannotBeDrawnRefusesTheSave()
+    {
+        QFETCH(int, size);
+        QFETCH(unsigned, parameters);
+        QFETCH(QString, line);
+        QTemporaryDir folder;
         ProjectFixture fixture;
-        DebugLog log;
+        if (setParametersNumber(fixture, 2) != 2) QSKIP("Needs the neural network page to report parameters");
+        fixture.project->setName("population");
+        fixture.project->setLocation(QDir(folder.path()));
         fixture.control<QListWidget>("initTrainingListWidget")->setCurrentRow(2);
-        fixture.control<QSpinBox>("eaPopulationSizeSB")->setValue(7);
-        const QDomDocument written = fixture.page()->toXML();
-        QCOMPARE(elementAt(written, "Initialization/Population").text(), QString());
-        QCOMPARE(elementAt(written, "Initialization").childNodes().size(), 23);
-        QCOMPARE(fixture.outputLines(), QStringList{"The value of population size cannot be odd"});
-        QCOMPARE(DebugLog::lines().count(
-                     "void TrainingStrategyWidget::setEaPopulationSize() exception:\nThe value of population size cannot be odd"),
-                 1);
+        auto* sizeBox = fixture.control<QSpinBox>("eaPopulationSizeSB");
+        sizeBox->setValue(12);
+        fixture.project->writeKVP();
+        QVERIFY(fixture.project->getSaved());
+        const QByteArray saved = readFile(fixture.project->getProjectFileName());
+
+        sizeBox->setValue(size);
+        QCOMPARE(setParametersNumber(fixture, parameters), parameters);
+        fixture.project->setSaved(false);
+        const int linesBefore = fixture.outputLines().size();
+        QCOMPARE(thrownBy([&fixture] { fixture.project->writeKVP(); }), line);
+        QCOMPARE(fixture.outputLines().mid(linesBefore), QStringList{line});
+        QVERIFY(!fixture.project->getSaved());
+        QCOMPARE(readFile(fixture.project->getProjectFileName()), saved);
+        QCOMPARE(sizeBox->value(), size);
+
+        // An even size within the limit is drawn and saved, and opens as it was saved.
+        QCOMPARE(setParametersNumber(fixture, 2), 2u);
+        sizeBox->setValue(8);
+        fixture.project->writeKVP();
+        QVERIFY(fixture.project->getSaved());
+        QDomDocument written;
+        QVERIFY(written.setContent(readFile(fixture.project->getProjectFileName())));
+        const QString population = childAt(written.documentElement(), "TrainingStrategy/Initialization/Population").text();
+        QCOMPARE(population.count('\n'), 8);
+        for (const QString& individual : population.split('\n', Qt::SkipEmptyParts)) {
+            QCOMPARE(individual.split(' ', Qt::SkipEmptyParts).size(), 2);
+        }
     }
 
     void readingAPopulationSetsTheSize()

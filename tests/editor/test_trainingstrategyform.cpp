@@ -606,6 +606,21 @@ private slots:
         free.setRange(0, 10);
         wheel(&free);
         QCOMPARE(free.value(), 1);
+
+        // Nor does a wheel turn take the focus, as it does for a box of Qt's own.
+        fixture.window->show();
+        fixture.window->getTabWidget()->setCurrentWidget(page);
+        QVERIFY(QTest::qWaitForWindowActive(fixture.window.get()));
+        auto* own = new QSpinBox(page);
+        own->show();
+        turnWheel(own);
+        QVERIFY(own->hasFocus());
+        for (QWidget* swallowed : {static_cast<QWidget*>(fixture.control<QSpinBox>("qnmMaximumIterationsNumberSB")),
+                                   static_cast<QWidget*>(fixture.control<QComboBox>("qnmTrainingRateMethodCBB"))}) {
+            QVERIFY(swallowed->isVisible());
+            turnWheel(swallowed);
+            QVERIFY2(!swallowed->hasFocus(), qPrintable(swallowed->objectName()));
+        }
     }
 
     void trainingParametersRowsHide()
@@ -872,6 +887,37 @@ private slots:
         fixture.page()->clear();
         QCOMPARE(sizeBox->value(), 4);
         QCOMPARE(fixture.outputLines().size(), 1);
+    }
+
+    // The size changes at every digit typed; a refused size goes back to the
+    // one accepted before the typing began, not to the digits before the last.
+    void typedSizeBeyondTheLimitGoesBackToTheSizeBeforeTyping()
+    {
+        ProjectFixture fixture;
+        auto* parameters = fixture.siblingControl<QLineEdit>(fixture.project->getNeuralNetworkWidget(),
+                                                             "parametersNumberLineEdit");
+        if (!parameters) QSKIP("Needs the neural network page to report parameters");
+        parameters->setText("25");
+        auto* sizeBox = fixture.control<QSpinBox>("eaPopulationSizeSB");
+        sizeBox->setValue(12);
+
+        sizeBox->selectAll();
+        QTest::keyClicks(sizeBox, "999998");
+        QCOMPARE(sizeBox->value(), 12);
+        QCOMPARE(fixture.outputLines(),
+                 QStringList{"The population size times the number of parameters cannot exceed 5000000"});
+        QTest::keyClick(sizeBox, Qt::Key_Enter);
+        QCOMPARE(sizeBox->value(), 12);
+
+        // A size typed within the limit is the one accepted next time.
+        sizeBox->selectAll();
+        QTest::keyClicks(sizeBox, "2000");
+        QTest::keyClick(sizeBox, Qt::Key_Enter);
+        QCOMPARE(sizeBox->value(), 2000);
+        sizeBox->selectAll();
+        QTest::keyClicks(sizeBox, "300000");
+        QCOMPARE(sizeBox->value(), 2000);
+        QCOMPARE(fixture.outputLines().size(), 2);
     }
 
     void populationAtTheLimitIsDrawn()

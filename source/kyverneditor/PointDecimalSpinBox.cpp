@@ -1,0 +1,57 @@
+#include "PointDecimalSpinBox.h"
+
+#include "PointDecimalValidator.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QSignalBlocker>
+
+PointDecimalSpinBox::PointDecimalSpinBox(QWidget* parent)
+    : QDoubleSpinBox(parent)
+{
+    setLocale(QLocale::c());
+}
+
+QValidator::State PointDecimalSpinBox::validate(QString& text, int& position) const
+{
+    if (PointDecimalValidator::holdsComma(text)) {
+        // Judged as if the comma were a point, so that letters stay out.
+        QString asPoint = text;
+        asPoint.replace(',', '.');
+        return QDoubleSpinBox::validate(asPoint, position) == QValidator::Invalid ? QValidator::Invalid
+                                                                                 : QValidator::Intermediate;
+    }
+    return QDoubleSpinBox::validate(text, position);
+}
+
+// The spin box puts its last value back over text that is not acceptable.
+template <class Handler>
+void PointDecimalSpinBox::keepTypedComma(Handler handler)
+{
+    const QString typed = lineEdit()->text();
+    handler();
+    if (PointDecimalValidator::holdsComma(typed) && lineEdit()->text() != typed) {
+        const QSignalBlocker blocker(lineEdit());
+        lineEdit()->setText(typed);
+    }
+}
+
+void PointDecimalSpinBox::focusOutEvent(QFocusEvent* event)
+{
+    keepTypedComma([this, event] { QDoubleSpinBox::focusOutEvent(event); });
+}
+
+void PointDecimalSpinBox::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Enter || event->key() == Qt::Key_Return) {
+        keepTypedComma([this, event] { QDoubleSpinBox::keyPressEvent(event); });
+    } else {
+        QDoubleSpinBox::keyPressEvent(event);
+    }
+}
+
+void PointDecimalSpinBox::hideEvent(QHideEvent* event)
+{
+    keepTypedComma([this, event] { QDoubleSpinBox::hideEvent(event); });
+}
