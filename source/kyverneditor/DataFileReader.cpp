@@ -1,6 +1,7 @@
 #include "DataFileReader.h"
 
 #include <QChar>
+#include <QString>
 #include <QIODevice>
 
 #include <charconv>
@@ -60,7 +61,8 @@ bool parseToken(const char* begin, const char* end, double& value)
 class LineScanner
 {
 public:
-    explicit LineScanner(QVector< QVector<double> >& rows) : rows(rows) {}
+    // Without values kept, only letters and the number of fields of each line count.
+    LineScanner(QVector< QVector<double> >& rows, bool keepValues) : rows(rows), keepValues(keepValues) {}
 
     DataFileReader::Failure scan(const char* p, const char* end)
     {
@@ -164,6 +166,11 @@ private:
 
     void takeToken(const char* begin, const char* end)
     {
+        if (!keepValues) {
+            markCharacters(begin, end);
+            ++valuesNumber;
+            return;
+        }
         double value;
         if (parseToken(begin, end, value)) {
             addValue(value);
@@ -178,6 +185,7 @@ private:
     {
         inToken = true;
         markCharacters(begin, end);
+        if (!keepValues) return;
         const size_t length = static_cast<size_t>(end - begin);
         if (tokenRefused || token.size() + length > longestToken) {
             tokenRefused = true;
@@ -191,7 +199,9 @@ private:
     {
         if (!inToken) return;
         double value;
-        if (!tokenRefused && parseToken(token.data(), token.data() + token.size(), value)) {
+        if (!keepValues) {
+            ++valuesNumber;
+        } else if (!tokenRefused && parseToken(token.data(), token.data() + token.size(), value)) {
             addValue(value);
         } else {
             ++valuesNumber;
@@ -236,7 +246,8 @@ private:
         const DataFileReader::Failure failure = lineFailure();
         if (failure == DataFileReader::NoFailure && valuesNumber > 0) {
             if (variablesNumber == 0) variablesNumber = valuesNumber;
-            rows.append(std::move(row));
+            if (keepValues) rows.append(std::move(row));
+            ++rowsNumber;
         }
         row = QVector<double>();
         valuesNumber = 0;
@@ -247,18 +258,38 @@ private:
     DataFileReader::Failure lineFailure() const
     {
         if (letter) return DataFileReader::NonNumericData;
+        if (!keepValues) return shapeFailure();
         if (comma) return DataFileReader::CommaCharacter;
         if (singleQuote) return DataFileReader::SingleQuotesCharacter;
         if (doubleQuote) return DataFileReader::DoubleQuotesCharacter;
         if (valuesNumber == 0) return DataFileReader::NoFailure;
         if (variablesNumber != 0 && valuesNumber != variablesNumber) return DataFileReader::ColumnsNumber;
         if (refused) return DataFileReader::NonNumericData;
+        return limitFailure();
+    }
+
+    DataFileReader::Failure shapeFailure() const
+    {
+        if (valuesNumber == 0) return DataFileReader::NoFailure;
+        if (variablesNumber != 0 && valuesNumber != variablesNumber) return DataFileReader::ColumnsNumber;
+        return limitFailure();
+    }
+
+    DataFileReader::Failure limitFailure() const
+    {
         if (valuesNumber > DataFileReader::maximumVariablesNumber) return DataFileReader::VariablesLimit;
-        if (static_cast<size_t>(rows.size()) >= DataFileReader::maximumInstancesNumber) return DataFileReader::InstancesLimit;
+        if (rowsNumber >= DataFileReader::maximumInstancesNumber) return DataFileReader::InstancesLimit;
         return DataFileReader::NoFailure;
     }
 
+public:
+    size_t getRowsNumber() const { return rowsNumber; }
+
+private:
+
     QVector< QVector<double> >& rows;
+    const bool keepValues;
+    size_t rowsNumber = 0;
     size_t variablesNumber = 0;
 
     // The line being read.
@@ -291,7 +322,29 @@ bool DataFileReader::parseValue(const char* begin, const char* end, double& valu
 DataFileReader::Failure DataFileReader::read(QIODevice& device, QVector< QVector<double> >& matrix)
 {
     QVector< QVector<double> > rows;
-    LineScanner scanner(rows);
+    const Failure failure = scan(device, rows, true);
+    if (failure != NoFailure) return failure;
+    matrix.swap(rows);
+    return NoFailure;
+}
+
+DataFileReader::Failure DataFileReader::check(QIODevice& device)
+{
+    QVector< QVector<double> > rows;
+    return scan(device, rows, false);
+}
+
+QString DataFileReader::limitText(Failure failure, const QString& name)
+{
+    if (failure == VariablesLimit)
+        return "Error: Data file " + name + " has more than " + QString::number(maximumVariablesNumber)
+               + " values in a line.";
+    return "Error: Data file " + name + " has more than " + QString::number(maximumInstancesNumber) + " instances.";
+}
+
+DataFileReader::Failure DataFileReader::scan(QIODevice& device, QVector< QVector<double> >& rows, bool keepValues)
+{
+    LineScanner scanner(rows, keepValues);
 
     std::vector<char> buffer(static_cast<size_t>(blockSize));
     bool first = true;
@@ -312,7 +365,5 @@ DataFileReader::Failure DataFileReader::read(QIODevice& device, QVector< QVector
     const Failure failure = scanner.finish();
     if (failure != NoFailure) return failure;
 
-    if (rows.isEmpty()) return EmptyFile;
-    matrix.swap(rows);
-    return NoFailure;
+    return scanner.getRowsNumber() == 0 ? EmptyFile : NoFailure;
 }

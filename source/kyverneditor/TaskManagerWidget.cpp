@@ -1,6 +1,7 @@
 #include "TaskManagerWidget.h"
 #include "ui_TaskManagerWidget.h"
 
+#include "DataFileReader.h"
 #include "DataSetWidget.h"
 #include "DirectionalInputDialog.h"
 #include "InputsDialog.h"
@@ -19,7 +20,6 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTabWidget>
 #include <QTextStream>
@@ -705,33 +705,35 @@ void TaskManagerWidget::checkInputDataFile(const QString& fileName)
     // A pipe or a device would never end and would hang the editor: only
     // regular files are read.
     QFile file(fileName);
-    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         debugLog("Error: void TaskManagerWidget::checkInputDataFile(const QString&)\n"
                  "Failed to open data file for reading.");
         outputWidget->writeErrorMessageException("Error: Cannot open data file " + fileName + " for reading.");
     }
 
-    const QRegularExpression letter("[a-zA-Z]");
-    QTextStream stream(&file);
-    int linesNumber = 0;
-    int columnsNumber = 0;
-    while (!stream.atEnd()) {
-        const QString line = stream.readLine().simplified();
-        if (line.isEmpty()) continue;
-        if (line.contains(letter))
-            outputWidget->writeErrorMessageException("Error: File " + fileName + " contains non numeric data.");
-        const int lineColumns = line.split(' ').size();
-        if (linesNumber == 0) {
-            columnsNumber = lineColumns;
-        } else if (lineColumns != columnsNumber) {
-            outputWidget->writeErrorMessageException("Error: File " + fileName +
-                                                     " has not the same number of columns");
-        }
-        ++linesNumber;
-    }
+    // Read in blocks, as the data set page reads its file: a file without
+    // line breaks is never held whole.
+    const DataFileReader::Failure failure = DataFileReader::check(file);
     file.close();
 
-    if (linesNumber == 0) outputWidget->writeErrorMessageException("Error: File " + fileName + " is empty");
+    switch (failure) {
+    case DataFileReader::NonNumericData:
+        outputWidget->writeErrorMessageException("Error: File " + fileName + " contains non numeric data.");
+    case DataFileReader::ColumnsNumber:
+        outputWidget->writeErrorMessageException("Error: File " + fileName + " has not the same number of columns");
+    case DataFileReader::EmptyFile:
+        outputWidget->writeErrorMessageException("Error: File " + fileName + " is empty");
+    case DataFileReader::ReadError:
+        outputWidget->writeErrorMessageException("Error: Cannot open data file " + fileName + " for reading.");
+    case DataFileReader::VariablesLimit:
+    case DataFileReader::InstancesLimit:
+        outputWidget->writeErrorMessageException(DataFileReader::limitText(failure, fileName));
+    case DataFileReader::NoFailure:
+    case DataFileReader::CommaCharacter:
+    case DataFileReader::SingleQuotesCharacter:
+    case DataFileReader::DoubleQuotesCharacter:
+        break;
+    }
 
     outputWidget->writeDoneMessage();
 }

@@ -385,7 +385,9 @@ private slots:
         engine->start("/bin/sleep", {"30"});
         QVERIFY(engine->waitForStarted());
         QTest::mouseClick(stopButton(*window), Qt::LeftButton);
-        QVERIFY(engine->waitForFinished(5000));
+        // The end is handled before Stop returns: a new run never meets it.
+        QCOMPARE(engine->state(), QProcess::NotRunning);
+        QVERIFY(!engine->isOpen());
         QCOMPARE(engine->exitStatus(), QProcess::CrashExit);
         QCOMPARE(lineTexts(output).last(), QString("The engine process has been closed by the user."));
         QCOMPARE(outputTabs(*window)->currentIndex(), 0);
