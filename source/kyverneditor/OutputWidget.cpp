@@ -53,11 +53,35 @@ void dropEarlierOutput(QPlainTextEdit* edit, bool chunkCut)
     cursor.endEditBlock();
 }
 
+// Laying out one line costs with its length: an output without line breaks
+// is shown in lines of this many characters.
+const int longestShownLine = 10000;
+
+QString withLinesBroken(const QString& text)
+{
+    QString broken;
+    int copied = 0;
+    int lineStart = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('\n')) {
+            lineStart = i + 1;
+        } else if (i - lineStart >= longestShownLine && !text.at(i).isLowSurrogate()) {
+            broken += text.midRef(copied, i - copied);
+            broken += QLatin1Char('\n');
+            copied = i;
+            lineStart = i;
+        }
+    }
+    if (copied == 0) return text;
+    broken += text.midRef(copied);
+    return broken;
+}
+
 void appendChildOutput(QPlainTextEdit* edit, const QString& text)
 {
     // A chunk longer than the whole bound keeps only its end.
     const bool chunkCut = text.size() > keptOutputCharacters;
-    edit->appendPlainText(chunkCut ? text.right(keptOutputCharacters) : text);
+    edit->appendPlainText(withLinesBroken(chunkCut ? text.right(keptOutputCharacters) : text));
     dropEarlierOutput(edit, chunkCut);
     edit->moveCursor(QTextCursor::End);
 }
