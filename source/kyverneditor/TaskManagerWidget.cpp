@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QSaveFile>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextStream>
 
@@ -211,6 +212,26 @@ void TaskManagerWidget::showComponent(const QString& componentName)
         return;
     }
     project->getMainWindow()->getTabWidget()->setCurrentWidget(page);
+}
+
+int TaskManagerWidget::preferredWidth() const
+{
+    const QTreeWidget* tree = ui->taksManagerWidget;
+    tree->ensurePolished();
+    const QFontMetrics metrics(tree->font());
+    int widest = 0;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* component = tree->topLevelItem(i);
+        widest = qMax(widest, metrics.horizontalAdvance(component->text(0)));
+        for (int j = 0; j < component->childCount(); ++j)
+            widest = qMax(widest, tree->indentation() + metrics.horizontalAdvance(component->child(j)->text(0)));
+    }
+    // The branch decoration, the icon, the item's margins and a vertical scroll bar.
+    const QStyle* style = tree->style();
+    const int icon = style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, tree);
+    const int margins = 4 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
+    const int scrollBar = style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree);
+    return widest + tree->indentation() + icon + margins + scrollBar + 2 * tree->frameWidth();
 }
 
 void TaskManagerWidget::selectAction(QTreeWidgetItem* item)
