@@ -1,6 +1,7 @@
 #include "TaskManagerWidget.h"
 #include "ui_TaskManagerWidget.h"
 
+#include "ContextMenuStyle.h"
 #include "DataFileReader.h"
 #include "DataSetWidget.h"
 #include "DirectionalInputDialog.h"
@@ -283,7 +284,7 @@ void TaskManagerWidget::showContextMenu(const QPoint& position)
     if (!tree->itemAt(position)) return;
 
     QMenu menu(tree);
-    menu.setStyleSheet("background-color: rgb(205, 205, 205);");
+    menu.setStyleSheet(contextMenuStyleSheet());
     QAction* expandAction = menu.addAction(QIcon(":/icons/icons/expand_list.svg"), tr("Expand All"));
     QAction* collapseAction = menu.addAction(QIcon(":/icons/icons/collapse_list.svg"), tr("Collapse All"));
 
