@@ -1,8 +1,8 @@
 #include "DataFileReader.h"
 
 #include <QChar>
-#include <QString>
 #include <QIODevice>
+#include <QString>
 
 #include <charconv>
 #include <cstring>
@@ -119,6 +119,8 @@ public:
         }
         return endLine();
     }
+
+    size_t getRowsNumber() const { return rowsNumber; }
 
 private:
     void startSequence(const unsigned char lead)
@@ -281,11 +283,6 @@ private:
         if (rowsNumber >= DataFileReader::maximumInstancesNumber) return DataFileReader::InstancesLimit;
         return DataFileReader::NoFailure;
     }
-
-public:
-    size_t getRowsNumber() const { return rowsNumber; }
-
-private:
 
     QVector< QVector<double> >& rows;
     const bool keepValues;
