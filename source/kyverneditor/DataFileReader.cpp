@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <QIODevice>
+#include <QString>
 
 #include <charconv>
 #include <cstring>
@@ -71,7 +72,8 @@ Token parseToken(const char* begin, const char* end, double& value)
 class LineScanner
 {
 public:
-    explicit LineScanner(QVector< QVector<double> >& rows) : rows(rows) {}
+    // Without values kept, only letters and the number of fields of each line count.
+    LineScanner(QVector< QVector<double> >& rows, bool keepValues) : rows(rows), keepValues(keepValues) {}
 
     DataFileReader::Failure scan(const char* p, const char* end)
     {
@@ -129,6 +131,8 @@ public:
         return endLine();
     }
 
+    size_t getRowsNumber() const { return rowsNumber; }
+
 private:
     void startSequence(const unsigned char lead)
     {
@@ -175,6 +179,11 @@ private:
 
     void takeToken(const char* begin, const char* end)
     {
+        if (!keepValues) {
+            markCharacters(begin, end);
+            ++valuesNumber;
+            return;
+        }
         double value;
         const Token parsed = parseToken(begin, end, value);
         if (parsed == Token::Number) {
@@ -199,6 +208,7 @@ private:
     {
         inToken = true;
         markCharacters(begin, end);
+        if (!keepValues) return;
         const size_t length = static_cast<size_t>(end - begin);
         if (tokenRefused || token.size() + length > longestToken) {
             tokenRefused = true;
@@ -211,13 +221,17 @@ private:
     void endToken()
     {
         if (!inToken) return;
-        double value;
-        const Token parsed =
-            tokenRefused ? Token::NotANumber : parseToken(token.data(), token.data() + token.size(), value);
-        if (parsed == Token::Number) {
-            addValue(value);
+        if (!keepValues) {
+            ++valuesNumber;
         } else {
-            refuseValue(parsed);
+            double value;
+            const Token parsed =
+                tokenRefused ? Token::NotANumber : parseToken(token.data(), token.data() + token.size(), value);
+            if (parsed == Token::Number) {
+                addValue(value);
+            } else {
+                refuseValue(parsed);
+            }
         }
         token.clear();
         inToken = false;
@@ -258,7 +272,8 @@ private:
         const DataFileReader::Failure failure = lineFailure();
         if (failure == DataFileReader::NoFailure && valuesNumber > 0) {
             if (variablesNumber == 0) variablesNumber = valuesNumber;
-            rows.append(std::move(row));
+            if (keepValues) rows.append(std::move(row));
+            ++rowsNumber;
         }
         row = QVector<double>();
         valuesNumber = 0;
@@ -269,6 +284,7 @@ private:
     DataFileReader::Failure lineFailure() const
     {
         if (letter) return DataFileReader::NonNumericData;
+        if (!keepValues) return shapeFailure();
         if (comma) return DataFileReader::CommaCharacter;
         if (singleQuote) return DataFileReader::SingleQuotesCharacter;
         if (doubleQuote) return DataFileReader::DoubleQuotesCharacter;
@@ -276,12 +292,26 @@ private:
         if (variablesNumber != 0 && valuesNumber != variablesNumber) return DataFileReader::ColumnsNumber;
         if (refused) return DataFileReader::NonNumericData;
         if (tooLarge) return DataFileReader::NumberTooLarge;
+        return limitFailure();
+    }
+
+    DataFileReader::Failure shapeFailure() const
+    {
+        if (valuesNumber == 0) return DataFileReader::NoFailure;
+        if (variablesNumber != 0 && valuesNumber != variablesNumber) return DataFileReader::ColumnsNumber;
+        return limitFailure();
+    }
+
+    DataFileReader::Failure limitFailure() const
+    {
         if (valuesNumber > DataFileReader::maximumVariablesNumber) return DataFileReader::VariablesLimit;
-        if (static_cast<size_t>(rows.size()) >= DataFileReader::maximumInstancesNumber) return DataFileReader::InstancesLimit;
+        if (rowsNumber >= DataFileReader::maximumInstancesNumber) return DataFileReader::InstancesLimit;
         return DataFileReader::NoFailure;
     }
 
     QVector< QVector<double> >& rows;
+    const bool keepValues;
+    size_t rowsNumber = 0;
     size_t variablesNumber = 0;
 
     // The line being read.
@@ -317,7 +347,29 @@ bool DataFileReader::parseValue(const char* begin, const char* end, double& valu
 DataFileReader::Failure DataFileReader::read(QIODevice& device, QVector< QVector<double> >& matrix)
 {
     QVector< QVector<double> > rows;
-    LineScanner scanner(rows);
+    const Failure failure = scan(device, rows, true);
+    if (failure != NoFailure) return failure;
+    matrix.swap(rows);
+    return NoFailure;
+}
+
+DataFileReader::Failure DataFileReader::check(QIODevice& device)
+{
+    QVector< QVector<double> > rows;
+    return scan(device, rows, false);
+}
+
+QString DataFileReader::limitText(Failure failure, const QString& name)
+{
+    if (failure == VariablesLimit)
+        return "Error: Data file " + name + " has more than " + QString::number(maximumVariablesNumber)
+               + " values in a line.";
+    return "Error: Data file " + name + " has more than " + QString::number(maximumInstancesNumber) + " instances.";
+}
+
+DataFileReader::Failure DataFileReader::scan(QIODevice& device, QVector< QVector<double> >& rows, bool keepValues)
+{
+    LineScanner scanner(rows, keepValues);
 
     std::vector<char> buffer(static_cast<size_t>(blockSize));
     bool first = true;
@@ -338,7 +390,5 @@ DataFileReader::Failure DataFileReader::read(QIODevice& device, QVector< QVector
     const Failure failure = scanner.finish();
     if (failure != NoFailure) return failure;
 
-    if (rows.isEmpty()) return EmptyFile;
-    matrix.swap(rows);
-    return NoFailure;
+    return scanner.getRowsNumber() == 0 ? EmptyFile : NoFailure;
 }

@@ -1,6 +1,7 @@
 #ifndef DATAFILEREADER_H
 #define DATAFILEREADER_H
 
+#include <QString>
 #include <QVector>
 
 #include <cstddef>
@@ -36,10 +37,21 @@ public:
     // Fills matrix only when the whole file passes.
     static Failure read(QIODevice& device, QVector< QVector<double> >& matrix);
 
+    // The looser check of a file of input values: only ASCII letters and the
+    // number of fields of each line fail it, within the same limits. Nothing
+    // is parsed or kept.
+    static Failure check(QIODevice& device);
+
+    // The line for VariablesLimit or InstancesLimit.
+    static QString limitText(Failure failure, const QString& name);
+
     // One whole token as QLocale::c().toDouble accepts it, exponents excluded;
     // a number too small for a real gives the nearest one, zero. False for no
     // number and for one beyond the largest real, which tooLarge tells apart.
     static bool parseValue(const char* begin, const char* end, double& value, bool* tooLarge = nullptr);
+
+private:
+    static Failure scan(QIODevice& device, QVector< QVector<double> >& rows, bool keepValues);
 };
 
 #endif

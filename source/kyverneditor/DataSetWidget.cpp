@@ -346,11 +346,8 @@ void DataSetWidget::setDataFile(const QString& name)
     case DataFileReader::ReadError:
         throwError("Error: Cannot open data file " + name + " for reading.");
     case DataFileReader::VariablesLimit:
-        throwError("Error: Data file " + name + " has more than "
-                   + QString::number(DataFileReader::maximumVariablesNumber) + " values in a line.");
     case DataFileReader::InstancesLimit:
-        throwError("Error: Data file " + name + " has more than "
-                   + QString::number(DataFileReader::maximumInstancesNumber) + " instances.");
+        throwError(DataFileReader::limitText(failure, name));
     case DataFileReader::NumberTooLarge:
         throwError("Error: File " + name + " contains a number beyond the largest real number.");
     }

@@ -35,6 +35,8 @@ namespace {
 const char* const whiteBackground = "background-color: rgb(255, 255, 255);";
 const QString projectFileExtension = ".kvp";
 const int processStartTimeout = 30000;
+// A killed engine ends at once; this only bounds the wait for a stuck one.
+const int engineEndTimeout = 5000;
 const QString engineRunningQuestion = "Kyvern Engine is running. Force quit?";
 
 // The project name of a project file path: its file name without the
@@ -77,6 +79,9 @@ void logDebug(const QString& text)
 // argument list: never looked up in PATH, never through a shell.
 bool startChildProcess(QProcess& process, const QString& programName, const QStringList& arguments)
 {
+    // A process object that still runs its last program would refuse the
+    // start and yet report the old program as started.
+    if (process.state() != QProcess::NotRunning) return false;
     process.start(getProgramPath(programName), arguments, QIODevice::ReadWrite);
     return process.waitForStarted(processStartTimeout);
 }
@@ -653,6 +658,11 @@ void MainWindow::executeEngine()
     const QString tasksFileName = taskManager ? taskManager->getTasksFileName() : QString();
     if (!QFileInfo::exists(tasksFileName)) outputWidget->writeMissingTasksFileException(tasksFileName);
 
+    // The end of an engine still running belongs to its own run: it is
+    // neither taken for this one's nor cut short by it.
+    if (engineProcess.state() != QProcess::NotRunning)
+        outputWidget->writeErrorMessageException("Error: Cannot start Kyvern Engine process.");
+
     // An output document left by an earlier run must not pass for this one's.
     outputModifiedBeforeRun = QFileInfo(taskManager->getOutputFileName()).lastModified();
     engineStartTime = QDateTime::currentDateTime();
@@ -718,6 +728,8 @@ void MainWindow::executeViewer(int exitCode, QProcess::ExitStatus exitStatus)
     readEngineOutput();
     readEngineErrors();
     setProjectLocked(false);
+    // Nothing is left to stop, whoever ended the engine.
+    if (outputWidget) outputWidget->setStopEnabled(false);
 
     // Closing or exiting deletes the project before the engine is closed,
     // and closing the engine lands here at once. The end of an engine that
@@ -726,6 +738,7 @@ void MainWindow::executeViewer(int exitCode, QProcess::ExitStatus exitStatus)
     engineProject = nullptr;
     if (!ownRun) {
         if (engineProcess.isOpen()) engineProcess.close();
+        enableTaskManager();
         return;
     }
 
@@ -841,21 +854,27 @@ void MainWindow::setProjectLocked(bool locked)
         if (page) page->setEnabled(!locked);
 }
 
-// Stop in the output panel: the engine's end is then reported as a stop, not a crash.
+// Stop in the output panel. The stopped engine's end is handled before this
+// returns where it can be, so that a new run never meets it. True when a
+// running engine was really stopped, not one that had just finished.
 bool MainWindow::stopEngine()
 {
-    if (!engineProcess.isOpen()) return false;
+    if (engineProcess.state() == QProcess::NotRunning) return false;
     engineStopRequested = true;
     engineProcess.kill();
-    return true;
+    if (!engineProcess.waitForFinished(engineEndTimeout)) return true;
+    return engineProcess.exitStatus() == QProcess::CrashExit;
 }
 
 // Ends a running engine at once; its end is handled before this returns.
-void MainWindow::endEngine()
+// True, as for Stop, only when a running engine was really stopped.
+bool MainWindow::endEngine()
 {
-    if (!engineProcess.isOpen()) return;
+    if (!engineProcess.isOpen()) return false;
+    const bool running = engineProcess.state() != QProcess::NotRunning;
     engineStopRequested = true;
     engineProcess.close();
+    return running && engineProcess.exitStatus() == QProcess::CrashExit;
 }
 
 // Another project must not inherit a run: the engine ends first, or nothing changes.
@@ -863,8 +882,8 @@ bool MainWindow::endEngineAfterQuestion(const QString& title)
 {
     if (engineProcess.state() == QProcess::NotRunning) return true;
     if (askQuestion(title, engineRunningQuestion) != QMessageBox::Yes) return false;
-    endEngine();
-    outputWidget->writeEngineStoppedMessage();
+    // The engine may have finished by itself while the question was shown.
+    if (endEngine()) outputWidget->writeEngineStoppedMessage();
     return true;
 }
 

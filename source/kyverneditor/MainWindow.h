@@ -117,7 +117,7 @@ private:
     void reloadProject();
     void enableTaskManager();
     bool endEngineAfterQuestion(const QString& title);
-    void endEngine();
+    bool endEngine();
     void setProjectLocked(bool locked);
     bool isOutputOfThisRun(const QString& fileName) const;
     void readEngineErrors();

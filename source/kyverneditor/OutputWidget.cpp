@@ -8,7 +8,11 @@
 
 #include <QDebug>
 #include <QDockWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTabWidget>
 
 #include <stdexcept>
@@ -19,6 +23,69 @@ const char* const lineStyleSheet = "color:black; border: 0; text-align: left;";
 
 enum PagePosition { DataSetPage = 0, NeuralNetworkPage, PerformanceFunctionalPage, TrainingStrategyPage };
 
+// What a child's tab keeps of its output: the most recent lines, and never
+// more characters than that many lines of a wide terminal.
+const int keptOutputLines = 100000;
+const int keptOutputCharacters = 8000000;
+const QString droppedOutputNote =
+    "[Earlier output was dropped: this tab keeps the most recent " + QString::number(keptOutputLines) + " lines.]";
+
+// Drops the oldest output beyond the bound, and says so in the tab's first line.
+void dropEarlierOutput(QPlainTextEdit* edit, bool chunkCut)
+{
+    QTextDocument* document = edit->document();
+    const bool noted = document->firstBlock().text() == droppedOutputNote;
+    const int lines = document->blockCount() - (noted ? 1 : 0);
+    if (!chunkCut && lines <= keptOutputLines && document->characterCount() <= keptOutputCharacters) return;
+
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    if (!noted) cursor.insertText(droppedOutputNote + "\n");
+    const int start = document->firstBlock().next().position();
+    int end = document->findBlockByNumber(1 + qMax(0, lines - keptOutputLines)).position();
+    const int lastPosition = document->characterCount() - 1;
+    end = qMin(lastPosition, qMax(end, start + (document->characterCount() - keptOutputCharacters)));
+    if (end > start) {
+        cursor.setPosition(start);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
+    cursor.endEditBlock();
+}
+
+// Laying out one line costs with its length: an output without line breaks
+// is shown in lines of this many characters.
+const int longestShownLine = 10000;
+
+QString withLinesBroken(const QString& text)
+{
+    QString broken;
+    int copied = 0;
+    int lineStart = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('\n')) {
+            lineStart = i + 1;
+        } else if (i - lineStart >= longestShownLine && !text.at(i).isLowSurrogate()) {
+            broken += text.midRef(copied, i - copied);
+            broken += QLatin1Char('\n');
+            copied = i;
+            lineStart = i;
+        }
+    }
+    if (copied == 0) return text;
+    broken += text.midRef(copied);
+    return broken;
+}
+
+void appendChildOutput(QPlainTextEdit* edit, const QString& text)
+{
+    // A chunk longer than the whole bound keeps only its end.
+    const bool chunkCut = text.size() > keptOutputCharacters;
+    edit->appendPlainText(withLinesBroken(chunkCut ? text.right(keptOutputCharacters) : text));
+    dropEarlierOutput(edit, chunkCut);
+    edit->moveCursor(QTextCursor::End);
+}
+
 }
 
 OutputWidget::OutputWidget(QWidget* parent)
@@ -28,6 +95,18 @@ OutputWidget::OutputWidget(QWidget* parent)
     ui->scrollArea->setStyleSheet("background-color: rgb(255, 255, 255);");
     ui->outputTabWidget->setCurrentIndex(0);
     ui->stopPushButton->setEnabled(false);
+
+    // The children's tabs are logs: an undo history would keep all they ever wrote.
+    ui->enginePlainTextEdit->setUndoRedoEnabled(false);
+    ui->viewerPlainTextEdit->setUndoRedoEnabled(false);
+
+    // The newest line stays in view unless the user has scrolled up to read.
+    QScrollBar* bar = ui->scrollArea->verticalScrollBar();
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
+        if (followNewestLine) bar->setValue(maximum);
+    });
+    connect(bar, &QScrollBar::valueChanged, this,
+            [this, bar](int value) { followNewestLine = value == bar->maximum(); });
 
     connect(ui->cleanPushButton, &QPushButton::clicked, this, &OutputWidget::cleanOutput);
     connect(ui->stopPushButton, &QPushButton::clicked, this, &OutputWidget::stopEngine);
@@ -96,6 +175,8 @@ void OutputWidget::writeWarningMessage(const QString& message, QWidget* page)
 
 void OutputWidget::writeErrorMessage(const QString& message, QWidget* page)
 {
+    // An error is never left out of view.
+    followNewestLine = true;
     writeMessage(message, ":/icons/icons/error.svg", page);
     ++errorLinesNumber;
 
@@ -164,16 +245,19 @@ void OutputWidget::showEngineOutput()
     ui->stopPushButton->setEnabled(true);
 }
 
+void OutputWidget::setStopEnabled(bool enabled)
+{
+    ui->stopPushButton->setEnabled(enabled);
+}
+
 void OutputWidget::writeEngineOutput(const QString& text)
 {
-    ui->enginePlainTextEdit->appendPlainText(text);
-    ui->enginePlainTextEdit->moveCursor(QTextCursor::End);
+    appendChildOutput(ui->enginePlainTextEdit, text);
 }
 
 void OutputWidget::writeViewerOutput(const QString& text)
 {
-    ui->viewerPlainTextEdit->appendPlainText(text);
-    ui->viewerPlainTextEdit->moveCursor(QTextCursor::End);
+    appendChildOutput(ui->viewerPlainTextEdit, text);
 }
 
 void OutputWidget::cleanMessages()
@@ -205,13 +289,17 @@ void OutputWidget::cleanAllOutput()
 
 void OutputWidget::stopEngine()
 {
-    // Closing a project during a run can leave Stop enabled with no project.
+    ui->stopPushButton->setEnabled(false);
+    // The task manager takes a new run only once the stopped engine's end has
+    // been handled, and that handling enables it.
+    if (mainWindow && mainWindow->stopEngine()) {
+        writeEngineStoppedMessage();
+        return;
+    }
+
+    // Closing a project during a run can leave no project.
     Project* project = mainWindow ? mainWindow->getProject() : nullptr;
     if (project && project->getTaskManagerWidget()) project->getTaskManagerWidget()->setEnabled(true);
-
-    ui->stopPushButton->setEnabled(false);
-
-    if (mainWindow && mainWindow->stopEngine()) writeEngineStoppedMessage();
 }
 
 void OutputWidget::goToPreviousOutput()

@@ -41,6 +41,7 @@ public:
 
     void showEditorOutput();
     void showEngineOutput();
+    void setStopEnabled(bool enabled);
     void writeEngineOutput(const QString& text);
     void writeViewerOutput(const QString& text);
 
@@ -64,6 +65,7 @@ private:
     Ui::OutputWidget* ui;
     MainWindow* mainWindow = nullptr;
     int errorLinesNumber = 0;
+    bool followNewestLine = true;
 };
 
 #endif

@@ -134,6 +134,9 @@ void Project::setComponents()
         QDockWidget* dock = mainWindow->getTaskManagerDockWidget();
         dock->show();
         dock->setWidget(taskManagerWidget);
+        // No task name is cut at the dock's first width.
+        const int width = taskManagerWidget->preferredWidth();
+        if (dock->width() < width) mainWindow->resizeDocks({dock}, {width}, Qt::Horizontal);
     }
 
     if (!dataSetWidget) dataSetWidget = new DataSetWidget();

@@ -1,6 +1,8 @@
 #include "TaskManagerWidget.h"
 #include "ui_TaskManagerWidget.h"
 
+#include "ContextMenuStyle.h"
+#include "DataFileReader.h"
 #include "DataSetWidget.h"
 #include "DirectionalInputDialog.h"
 #include "InputsDialog.h"
@@ -19,8 +21,8 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QRegularExpression>
 #include <QSaveFile>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextStream>
 
@@ -210,6 +212,26 @@ void TaskManagerWidget::showComponent(const QString& componentName)
     project->getMainWindow()->getTabWidget()->setCurrentWidget(page);
 }
 
+int TaskManagerWidget::preferredWidth() const
+{
+    const QTreeWidget* tree = ui->taksManagerWidget;
+    tree->ensurePolished();
+    const QFontMetrics metrics(tree->font());
+    int widest = 0;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* component = tree->topLevelItem(i);
+        widest = qMax(widest, metrics.horizontalAdvance(component->text(0)));
+        for (int j = 0; j < component->childCount(); ++j)
+            widest = qMax(widest, tree->indentation() + metrics.horizontalAdvance(component->child(j)->text(0)));
+    }
+    // The branch decoration, the icon, the item's margins and a vertical scroll bar.
+    const QStyle* style = tree->style();
+    const int icon = style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, tree);
+    const int margins = 4 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
+    const int scrollBar = style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree);
+    return widest + tree->indentation() + icon + margins + scrollBar + 2 * tree->frameWidth();
+}
+
 void TaskManagerWidget::selectAction(QTreeWidgetItem* item)
 {
     if (!item) {
@@ -259,7 +281,7 @@ void TaskManagerWidget::showContextMenu(const QPoint& position)
     if (!tree->itemAt(position)) return;
 
     QMenu menu(tree);
-    menu.setStyleSheet("background-color: rgb(205, 205, 205);");
+    menu.setStyleSheet(contextMenuStyleSheet());
     QAction* expandAction = menu.addAction(QIcon(":/icons/icons/expand_list.svg"), tr("Expand All"));
     QAction* collapseAction = menu.addAction(QIcon(":/icons/icons/collapse_list.svg"), tr("Collapse All"));
 
@@ -707,33 +729,35 @@ void TaskManagerWidget::checkInputDataFile(const QString& fileName)
     // A pipe or a device would never end and would hang the editor: only
     // regular files are read.
     QFile file(fileName);
-    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         debugLog("Error: void TaskManagerWidget::checkInputDataFile(const QString&)\n"
                  "Failed to open data file for reading.");
         outputWidget->writeErrorMessageException("Error: Cannot open data file " + fileName + " for reading.");
     }
 
-    const QRegularExpression letter("[a-zA-Z]");
-    QTextStream stream(&file);
-    int linesNumber = 0;
-    int columnsNumber = 0;
-    while (!stream.atEnd()) {
-        const QString line = stream.readLine().simplified();
-        if (line.isEmpty()) continue;
-        if (line.contains(letter))
-            outputWidget->writeErrorMessageException("Error: File " + fileName + " contains non numeric data.");
-        const int lineColumns = line.split(' ').size();
-        if (linesNumber == 0) {
-            columnsNumber = lineColumns;
-        } else if (lineColumns != columnsNumber) {
-            outputWidget->writeErrorMessageException("Error: File " + fileName +
-                                                     " has not the same number of columns");
-        }
-        ++linesNumber;
-    }
+    // Read in blocks, as the data set page reads its file: a file without
+    // line breaks is never held whole.
+    const DataFileReader::Failure failure = DataFileReader::check(file);
     file.close();
 
-    if (linesNumber == 0) outputWidget->writeErrorMessageException("Error: File " + fileName + " is empty");
+    switch (failure) {
+    case DataFileReader::NonNumericData:
+        outputWidget->writeErrorMessageException("Error: File " + fileName + " contains non numeric data.");
+    case DataFileReader::ColumnsNumber:
+        outputWidget->writeErrorMessageException("Error: File " + fileName + " has not the same number of columns");
+    case DataFileReader::EmptyFile:
+        outputWidget->writeErrorMessageException("Error: File " + fileName + " is empty");
+    case DataFileReader::ReadError:
+        outputWidget->writeErrorMessageException("Error: Cannot open data file " + fileName + " for reading.");
+    case DataFileReader::VariablesLimit:
+    case DataFileReader::InstancesLimit:
+        outputWidget->writeErrorMessageException(DataFileReader::limitText(failure, fileName));
+    case DataFileReader::NoFailure:
+    case DataFileReader::CommaCharacter:
+    case DataFileReader::SingleQuotesCharacter:
+    case DataFileReader::DoubleQuotesCharacter:
+        break;
+    }
 
     outputWidget->writeDoneMessage();
 }

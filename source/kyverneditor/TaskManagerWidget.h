@@ -40,6 +40,9 @@ public:
 
     void showComponent(const QString& componentName);
 
+    // Wide enough to show every task name whole with the tree expanded.
+    int preferredWidth() const;
+
     void runTask(const QString& componentName);
 
     void checkTask(const QString& componentName);

@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 #include "ui_MainWindow.h"
 #include "BoundedXml.h"
+#include "ContextMenuStyle.h"
 
 #include "DojoInterface.h"
 #include "OutputTags.h"
@@ -418,7 +419,7 @@ void MainWindow::showContextMenu(const QPoint& point)
 {
     if (!ui->treeWidget->itemAt(point)) return;
     QMenu menu(ui->treeWidget);
-    menu.setStyleSheet(QStringLiteral("background-color: rgb(205, 205, 205);"));
+    menu.setStyleSheet(contextMenuStyleSheet());
     QAction* expandAll = menu.addAction(QIcon(QStringLiteral(":/icons/icons/expand_list.svg")),
                                         QStringLiteral("Expand All"));
     QAction* collapseAll = menu.addAction(QIcon(QStringLiteral(":/icons/icons/collapse_list.svg")),

@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextBlock>
 
 #include <memory>
 
@@ -572,6 +573,79 @@ private slots:
         QVERIFY(window->getProject()->getTaskManagerWidget()->isEnabled());
         QCOMPARE(window->getViewerProcess()->state(), QProcess::NotRunning);
         QVERIFY(logged("Kyvern Engine has crashed."));
+    }
+
+    // A start that the process object refuses while the last engine still
+    // runs is a failed start; the running engine's end stays its own.
+    void startWhileAnEngineRunsIsRefused()
+    {
+        setEngineMode("KYVERNENGINE_STANDIN_DELAY_MS", "1000");
+        auto window = windowWithProject();
+        startRun(*window, reportDataSet);
+        const qint64 running = window->getEngineProcess()->processId();
+
+        QVERIFY_EXCEPTION_THROWN(startRun(*window, reportDataSet), std::logic_error);
+        QCOMPARE(window->getEngineProcess()->processId(), running);
+        waitForEnd(*window);
+        QTest::qWait(50);
+        QCOMPARE(lineTexts(*window), QStringList({"Running Data set task: Report data set...",
+                                                  "Running Data set task: Report data set...",
+                                                  "Error: Cannot start Kyvern Engine process.", "Done!"}));
+        QVERIFY(!logged("Kyvern Engine has crashed."));
+    }
+
+    // The engine finishes by itself while the force-quit question is shown:
+    // Yes then stops nothing and says nothing about a stop.
+    void engineEndsWhileTheQuestionIsOpen_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("new") << "new";
+        QTest::newRow("open") << "open";
+    }
+
+    void engineEndsWhileTheQuestionIsOpen()
+    {
+        QFETCH(QString, command);
+        setEngineMode("KYVERNENGINE_STANDIN_DELAY_MS", "300");
+        auto window = windowWithProject();
+        startRun(*window, reportDataSet);
+
+        ModalAnswers answers;
+        MainWindow* shown = window.get();
+        answers.handle([shown](QWidget* widget) {
+            QTRY_VERIFY_WITH_TIMEOUT(lineTexts(*shown).contains("Done!"), 20000);
+            qobject_cast<QMessageBox*>(widget)->button(QMessageBox::Yes)->click();
+        });
+        answers.button(QMessageBox::No);
+        answers.handle([](QWidget* widget) { qobject_cast<QDialog*>(widget)->reject(); });
+        if (command == "new")
+            window->on_actionNewProject_triggered();
+        else
+            window->on_actionOpenProject_triggered();
+        QCOMPARE(answers.pending(), 0);
+        QVERIFY(answers.unexpected.isEmpty());
+
+        QCOMPARE(lineTexts(*window), QStringList({"Running Data set task: Report data set...", "Done!"}));
+        QVERIFY(!logged("Kyvern Engine has crashed."));
+    }
+
+    // However much the engine writes, its tab keeps a bounded tail.
+    void engineOutputFloodIsBounded()
+    {
+        setEngineMode("KYVERNENGINE_STANDIN_OUTPUT_LINES", "150000");
+        auto window = windowWithProject();
+        startRun(*window, reportDataSet);
+        waitForEnd(*window);
+
+        auto* edit = window->getOutputWidget()->findChild<QPlainTextEdit*>("enginePlainTextEdit");
+        QVERIFY(edit->blockCount() <= 100001);
+        QCOMPARE(edit->document()->firstBlock().text(),
+                 QString("[Earlier output was dropped: this tab keeps the most recent 100000 lines.]"));
+        const QString text = edit->toPlainText();
+        QVERIFY(text.contains("150000\n"));
+        QVERIFY(!text.contains("Task: Data set: Report data set"));
+        QVERIFY(text.contains("Output document written: "));
+        QVERIFY(lineTexts(*window).contains("Done!"));
     }
 
     void nextRunReplacesTheViewer()

@@ -9,8 +9,12 @@
 #include "TrainingStrategyWidget.h"
 
 #include <QtTest>
+#include <QDockWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTabWidget>
 
 #include <memory>
@@ -373,6 +377,84 @@ private slots:
         QCOMPARE(outputTabs(window)->currentIndex(), 1);
     }
 
+    // After enough lines to scroll, the newest is still the one in view;
+    // only a user who scrolled up to read keeps the place, and an error
+    // line is never left out of view.
+    void newestLineStaysInView()
+    {
+        MainWindow window;
+        window.resize(800, 600);
+        window.getOutputDockWidget()->show();
+        window.show();
+        OutputWidget* output = window.getOutputWidget();
+        auto* area = output->findChild<QScrollArea*>("scrollArea");
+        auto inView = [area](QPushButton* line) {
+            const QRect rect(line->mapTo(area->viewport(), QPoint(0, 0)), line->size());
+            return area->viewport()->rect().contains(rect);
+        };
+
+        for (int i = 1; i <= 200; ++i) output->writeInformationMessage("line " + QString::number(i));
+        QTRY_VERIFY(!inView(lines(output).first()) && inView(lines(output).last()));
+
+        area->verticalScrollBar()->setValue(0);
+        output->writeWarningMessage("not read yet");
+        QTest::qWait(50);
+        QCOMPARE(area->verticalScrollBar()->value(), 0);
+        QVERIFY(!inView(lines(output).last()));
+
+        output->writeErrorMessage("Error: seen");
+        QTRY_VERIFY(area->verticalScrollBar()->value() > 0 && inView(lines(output).last()));
+        QCOMPARE(lines(output).last()->text(), QString("Error: seen"));
+    }
+
+    // Both children's tabs keep only their most recent output and say so at
+    // their top; a chunk longer than the bound keeps its end.
+    void childOutputIsBounded_data()
+    {
+        QTest::addColumn<QString>("tab");
+        QTest::newRow("engine") << "enginePlainTextEdit";
+        QTest::newRow("viewer") << "viewerPlainTextEdit";
+    }
+
+    void childOutputIsBounded()
+    {
+        QFETCH(QString, tab);
+        MainWindow window;
+        OutputWidget* output = window.getOutputWidget();
+        auto* edit = output->findChild<QPlainTextEdit*>(tab);
+        auto write = [output, tab](const QString& text) {
+            if (tab == "enginePlainTextEdit")
+                output->writeEngineOutput(text);
+            else
+                output->writeViewerOutput(text);
+        };
+        const QString note = "[Earlier output was dropped: this tab keeps the most recent 100000 lines.]";
+
+        QStringList chunk;
+        for (int i = 1; i <= 60000; ++i) chunk << "line " + QString::number(i);
+        write(chunk.join('\n'));
+        QCOMPARE(edit->blockCount(), 60000);
+        QCOMPARE(edit->document()->firstBlock().text(), QString("line 1"));
+
+        write(chunk.join('\n'));
+        QCOMPARE(edit->blockCount(), 100001);
+        QCOMPARE(edit->document()->firstBlock().text(), note);
+        QCOMPARE(edit->document()->firstBlock().next().text(), QString("line 20001"));
+        QCOMPARE(edit->document()->lastBlock().text(), QString("line 60000"));
+
+        const QString wide(9000000, QLatin1Char('7'));
+        write(wide + "end");
+        QVERIFY(edit->document()->characterCount() <= 8000000 + note.size() + 2);
+        QCOMPARE(edit->document()->firstBlock().text(), note);
+        // Shown in lines short enough to lay out.
+        QCOMPARE(edit->document()->lastBlock().text(), QString(9997, QLatin1Char('7')) + "end");
+        QCOMPARE(edit->document()->lastBlock().previous().text(), QString(10000, QLatin1Char('7')));
+
+        output->cleanAllOutput();
+        write("after");
+        QCOMPARE(edit->toPlainText(), QString("after"));
+    }
+
     void stopKillsARunningEngine()
     {
         auto window = windowWithProject();
@@ -385,7 +467,9 @@ private slots:
         engine->start("/bin/sleep", {"30"});
         QVERIFY(engine->waitForStarted());
         QTest::mouseClick(stopButton(*window), Qt::LeftButton);
-        QVERIFY(engine->waitForFinished(5000));
+        // The end is handled before Stop returns: a new run never meets it.
+        QCOMPARE(engine->state(), QProcess::NotRunning);
+        QVERIFY(!engine->isOpen());
         QCOMPARE(engine->exitStatus(), QProcess::CrashExit);
         QCOMPARE(lineTexts(output).last(), QString("The engine process has been closed by the user."));
         QCOMPARE(outputTabs(*window)->currentIndex(), 0);

@@ -66,6 +66,11 @@ class TestProjectCommands : public QObject
         }
     }
 
+    static QPushButton* stopButton(MainWindow& window)
+    {
+        return window.getOutputWidget()->findChild<QPushButton*>("stopPushButton");
+    }
+
     static void rejectDialog(QWidget* widget)
     {
         auto* dialog = qobject_cast<QDialog*>(widget);
@@ -377,6 +382,13 @@ private slots:
         QTest::newRow("training strategy without initialization")
             << regression + "<TrainingStrategy><Main Type=\"QUASI_NEWTON_METHOD\"/></TrainingStrategy>" + tail
             << "Error: void TrainingStrategyWidget::fromXML(const QDomDocument&)\nMissing tag 'Initialization'";
+        // Deep enough to overflow the stack of a parser that recursed into it.
+        const int levels = 50000;
+        QTest::newRow("50000 nested elements")
+            << regression + "<NeuralNetwork>" + QByteArray("<a>").repeated(levels) + QByteArray("</a>").repeated(levels)
+                   + "</NeuralNetwork>" + tail
+            << "Error: %1 is not a valid project file: its elements are nested more than 64 levels deep. "
+               "Load process aborted.";
     }
 
     void failedOpenIsVisible()
@@ -656,6 +668,7 @@ private slots:
         QFETCH(int, save);
         auto window = unsavedWindow();
         window->getOutputWidget()->writeEngineOutput("engine text");
+        window->getOutputWidget()->showEngineOutput();
         QProcess* engine = window->getEngineProcess();
         engine->start("/bin/sleep", {"30"});
         QVERIFY(engine->waitForStarted());
@@ -669,6 +682,8 @@ private slots:
 
         const bool quit = forceQuit == QMessageBox::Yes;
         QCOMPARE(engine->state() == QProcess::Running, !quit);
+        // Stop is there while, and only while, there is an engine to stop.
+        QCOMPARE(stopButton(*window)->isEnabled(), !quit);
         QCOMPARE(window->getProject() != nullptr, !quit || save == QMessageBox::Cancel);
         if (quit) {
             QVERIFY(window->getOutputDockWidget()->isHidden());
@@ -683,15 +698,19 @@ private slots:
     void exitWithARunningEngine_data()
     {
         QTest::addColumn<bool>("byEvent");
-        QTest::newRow("exit") << false;
-        QTest::newRow("close event") << true;
+        QTest::addColumn<int>("save");
+        QTest::newRow("exit, save") << false << int(QMessageBox::Yes);
+        QTest::newRow("exit, do not save") << false << int(QMessageBox::No);
+        QTest::newRow("close event") << true << int(QMessageBox::No);
     }
 
     void exitWithARunningEngine()
     {
         QFETCH(bool, byEvent);
+        QFETCH(int, save);
         auto window = unsavedWindow();
         window->getProject()->getTaskManagerWidget()->setEnabled(false);
+        window->getOutputWidget()->showEngineOutput();
         QProcess* engine = window->getEngineProcess();
         QProcess* viewer = window->getViewerProcess();
         engine->start("/bin/sleep", {"30"});
@@ -699,13 +718,15 @@ private slots:
         QVERIFY(engine->waitForStarted() && viewer->waitForStarted());
 
         ModalAnswers answers;
-        answers.button(QMessageBox::No);
+        answers.button(QMessageBox::StandardButton(save));
         run(*window, byEvent ? CloseEvent : Exit);
         QCOMPARE(answers.pending(), 0);
         QCOMPARE(answers.texts, QStringList({exitQuestion}));
         QVERIFY(!window->isVisible());
         QCOMPARE(engine->state(), QProcess::NotRunning);
         QCOMPARE(viewer->state(), QProcess::NotRunning);
+        QVERIFY(!stopButton(*window)->isEnabled());
+        QCOMPARE(onDisc("work"), save == QMessageBox::Yes);
         QCOMPARE(window->getProject(), static_cast<Project*>(nullptr));
     }
 

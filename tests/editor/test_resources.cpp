@@ -2,6 +2,7 @@
 
 #include <QtTest>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDomDocument>
@@ -11,7 +12,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QItemSelectionModel>
 #include <QListWidget>
+#include <QMap>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -183,6 +186,58 @@ private slots:
             child->ensurePolished();
         qInstallMessageHandler(previous);
         QVERIFY2(caughtMessages.isEmpty(), qPrintable(caughtMessages.join('\n')));
+    }
+
+    // The item under the pointer in a drop-down list is drawn in colours of
+    // its own: a background unlike the other items and text unlike it.
+    void comboBoxPopupHighlightIsReadable()
+    {
+        QFile file(QStringLiteral(":/stylesheets/stylesheets/stylesheet.qss"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        qApp->setStyleSheet(QString::fromLatin1(file.readAll()));
+
+        QWidget window;
+        window.resize(300, 200);
+        auto* combo = new QComboBox(&window);
+        combo->addItems({QStringLiteral("Logistic"), QStringLiteral("HyperbolicTangent"), QStringLiteral("Linear")});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        combo->showPopup();
+        QAbstractItemView* view = combo->view();
+        QTRY_VERIFY(view->isVisible());
+        const QModelIndex hovered = view->model()->index(1, 0);
+        view->setCurrentIndex(hovered);
+        view->selectionModel()->select(hovered, QItemSelectionModel::ClearAndSelect);
+        QTest::qWait(50);
+
+        const QImage image = view->viewport()->grab().toImage();
+        auto colours = [&image](const QRect& rect) {
+            QMap<QRgb, int> counts;
+            for (int y = rect.top(); y <= rect.bottom(); ++y)
+                for (int x = rect.left(); x <= rect.right(); ++x) ++counts[image.pixel(x, y)];
+            return counts;
+        };
+        const auto dominant = [](const QMap<QRgb, int>& counts) {
+            QRgb best = 0;
+            for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+                if (it.value() > counts.value(best)) best = it.key();
+            return best;
+        };
+        const qreal ratio = view->viewport()->devicePixelRatioF();
+        auto pixels = [ratio, &image](const QRect& rect) {
+            return QRect(rect.topLeft() * ratio, rect.size() * ratio).adjusted(1, 1, -1, -1) & image.rect();
+        };
+        const QMap<QRgb, int> highlighted = colours(pixels(view->visualRect(hovered)));
+        const QMap<QRgb, int> other = colours(pixels(view->visualRect(view->model()->index(0, 0))));
+        const QRgb background = dominant(highlighted);
+        QVERIFY(background != dominant(other));
+        QVERIFY(background != qRgb(255, 255, 255));
+        // Text: pixels far darker than the highlight.
+        int textPixels = 0;
+        for (auto it = highlighted.cbegin(); it != highlighted.cend(); ++it)
+            if (qGray(it.key()) + 100 < qGray(background)) textPixels += it.value();
+        QVERIFY2(textPixels > 20, qPrintable(QString::number(textPixels)));
+        combo->hidePopup();
     }
 
     // Rules select controls by object name: a misspelt name silently loses its look.

@@ -102,6 +102,33 @@ private slots:
         }
     }
 
+    // The dock opens wide enough for every task name, the longest included.
+    void taskNamesAreNotCut_data()
+    {
+        QTest::addColumn<int>("learningTask");
+        QTest::newRow("function regression") << int(Project::FunctionRegression);
+        QTest::newRow("pattern recognition") << int(Project::PatternRecognition);
+    }
+
+    void taskNamesAreNotCut()
+    {
+        QFETCH(int, learningTask);
+        ProjectFixture fixture{Project::LearningTask(learningTask)};
+        fixture.window.resize(1280, 800);
+        fixture.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fixture.window));
+        QTreeWidget* tree = treeOf(fixture.taskManager());
+        tree->expandAll();
+        QTRY_VERIFY(tree->viewport()->width() > 0);
+        QTest::qWait(50);
+
+        // What the view itself needs to show every item whole.
+        tree->header()->setStretchLastSection(false);
+        tree->resizeColumnToContents(0);
+        QVERIFY2(tree->columnWidth(0) <= tree->viewport()->width(),
+                 qPrintable(QString("%1 > %2").arg(tree->columnWidth(0)).arg(tree->viewport()->width())));
+    }
+
     void learningTaskHidesTasks()
     {
         ProjectFixture regression(Project::FunctionRegression);

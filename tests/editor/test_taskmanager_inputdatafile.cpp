@@ -90,6 +90,39 @@ private slots:
         }
     }
 
+    // A file without line breaks is read in blocks, never as one line: its
+    // cost stays that of its values, and the rules hold across the blocks.
+    void longLines_data()
+    {
+        QTest::addColumn<int>("megabytes");
+        QTest::addColumn<QByteArray>("tail");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("100 MB without line breaks") << 100 << QByteArray() << "";
+        QTest::newRow("100 MB, then a letter") << 100 << QByteArray("x") << "Error: File %1 contains non numeric data.";
+        QTest::newRow("3 MB, then a shorter line") << 3 << QByteArray("\n1 2\n")
+                                                   << "Error: File %1 has not the same number of columns";
+        QTest::newRow("3 MB, then a line as long") << 3 << QByteArray("\n") + QByteArray("4 ").repeated(3 << 19) << "";
+    }
+    void longLines()
+    {
+        QFETCH(int, megabytes);
+        QFETCH(QByteArray, tail);
+        QFETCH(QString, error);
+        ProjectFixture project(Project::FunctionRegression);
+        const QString path = project.path("long.dat");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            const QByteArray block = QByteArray("1 ").repeated(1 << 19);
+            for (int i = 0; i < megabytes; ++i) file.write(block);
+            file.write(tail);
+        }
+
+        const QString thrown = thrownBy([&] { project.taskManager()->checkInputDataFile(path); });
+        QCOMPARE(thrown, error.isEmpty() ? QString() : error.arg(path));
+        QCOMPARE(project.lines().value(1), error.isEmpty() ? QString("Done!") : error.arg(path));
+    }
+
     void unreadableFile_data()
     {
         QTest::addColumn<QString>("kind");

@@ -234,6 +234,34 @@ private slots:
         QVERIFY(!taskItem(fixture, "Calculate confusion")->isHidden());
     }
 
+    // Stop, then at once another task through the tree: the stopped engine's
+    // end is handled first, so the new run is the one that ends.
+    void stopThenANewTaskAtOnce()
+    {
+        ProjectFixture fixture(Project::FunctionRegression);
+        QVERIFY(loadData(fixture));
+        fixture.window.show();
+        qputenv("KYVERNENGINE_STANDIN_DELAY_MS", "20000");
+        choose(fixture, "Report data set");
+        qunsetenv("KYVERNENGINE_STANDIN_DELAY_MS");
+        QCOMPARE(fixture.window.getEngineProcess()->state(), QProcess::Running);
+
+        QTest::mouseClick(fixture.output()->findChild<QPushButton*>("stopPushButton"), Qt::LeftButton);
+        auto* tree = fixture.taskManager()->findChild<QTreeWidget*>("taksManagerWidget");
+        tree->expandAll();
+        tree->setCurrentItem(taskItem(fixture, "Calculate data statistics"));
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key_Return);
+
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.lines().contains("Done!"), 20000);
+        QCOMPARE(fixture.lines().mid(fixture.lines().indexOf("Running Data set task: Report data set...")),
+                 QStringList({"Running Data set task: Report data set...",
+                              "The engine process has been closed by the user.",
+                              "Running Data set task: Calculate data statistics...", "Done!"}));
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.taskManager()->isEnabled(), 20000);
+        QVERIFY(!fixture.lines().contains("Error: Kyvern Engine has crashed."));
+    }
+
     void noSecondRunWhileOneRuns()
     {
         ProjectFixture fixture(Project::FunctionRegression);

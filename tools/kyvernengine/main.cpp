@@ -10,6 +10,7 @@
 //   KYVERNENGINE_STANDIN_EXIT_CODE  exit with this code (after writing)
 //   KYVERNENGINE_STANDIN_CRASH      abort instead of exiting
 //   KYVERNENGINE_STANDIN_NO_OUTPUT  write no output document
+//   KYVERNENGINE_STANDIN_OUTPUT_LINES  print this many numbered progress lines
 #include "BoundedXml.h"
 
 #include <QCoreApplication>
@@ -110,6 +111,10 @@ int main(int argc, char* argv[])
     if (delayOk && delay > 0) QThread::msleep(static_cast<unsigned long>(delay));
 
     if (qEnvironmentVariableIsSet("KYVERNENGINE_STANDIN_CRASH")) std::abort();
+
+    const int progressLines = qEnvironmentVariableIntValue("KYVERNENGINE_STANDIN_OUTPUT_LINES");
+    for (int line = 1; line <= progressLines; ++line) out << "Progress line " << line << '\n';
+    out.flush();
 
     if (!qEnvironmentVariableIsSet("KYVERNENGINE_STANDIN_NO_OUTPUT")) {
         QDomDocument output;
