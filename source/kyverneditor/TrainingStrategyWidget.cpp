@@ -1228,14 +1228,17 @@ void TrainingStrategyWidget::randomSearchFromXML(const QDomDocument& document)
     setRealText(ui->rsFirstTraningRateLineEdit, requiredElement(element, Tag::firstTrainingRate, header), refusal);
     setRealText(ui->rsTrainingRateReductionFactorLineEdit,
                 requiredElement(element, Tag::trainingRateReductionFactor, header), refusal);
-    setCount(ui->rsTrainingRateReductionPeriodSB, requiredElement(element, Tag::trainingRateReductionPeriod, header), refusal);
+    setCount(ui->rsTrainingRateReductionPeriodSB,
+             requiredElement(element, Tag::trainingRateReductionPeriod, header), refusal);
     setRealText(ui->rsPerformanceGoalLineEdit, requiredElement(element, Tag::performanceGoal, header), refusal);
     setCount(ui->rsMaximumGeneralizationPerformanceDecreasesSB,
              requiredElement(element, Tag::maximumGeneralizationPerformanceDecreases, header), refusal);
     setCount(ui->rsMaximumIterationsNumberSB, requiredElement(element, Tag::maximumIterationsNumber, header), refusal);
     setCount(ui->rsMaximumTimeSB, requiredElement(element, Tag::maximumTime, header), refusal);
-    setFlag(ui->rsReserveParametersNormHistoryCB, requiredElement(element, Tag::reserveParametersNormHistory, header), refusal);
-    setFlag(ui->rsReservePerformanceHistoryCB, requiredElement(element, Tag::reservePerformanceHistory, header), refusal);
+    setFlag(ui->rsReserveParametersNormHistoryCB,
+            requiredElement(element, Tag::reserveParametersNormHistory, header), refusal);
+    setFlag(ui->rsReservePerformanceHistoryCB,
+            requiredElement(element, Tag::reservePerformanceHistory, header), refusal);
     setFlag(ui->rsReserveGeneralizationPerformanceHistoryCB,
             requiredElement(element, Tag::reserveGeneralizationPerformanceHistory, header), refusal);
 }
@@ -1263,14 +1266,17 @@ void TrainingStrategyWidget::evolutionaryAlgorithmFromXML(const QDomDocument& do
     setRealText(ui->eaBestPerformanceGoalLineEdit, requiredElement(element, Tag::bestPerformanceGoal, header), refusal);
     setCount(ui->eaMaximumGeneralizationPerformanceDecreasesSB,
              requiredElement(element, Tag::maximumGeneralizationPerformanceDecreases, header), refusal);
-    setCount(ui->eaMaximumGenerationsNumberSB, requiredElement(element, Tag::maximumGenerationsNumber, header), refusal);
+    setCount(ui->eaMaximumGenerationsNumberSB,
+             requiredElement(element, Tag::maximumGenerationsNumber, header), refusal);
     setCount(ui->eaMaximumTimeSB, requiredElement(element, Tag::maximumTime, header), refusal);
     setFlag(ui->eaReserveMeanNormHistoryCB, requiredElement(element, Tag::reserveMeanNormHistory, header), refusal);
     setFlag(ui->eaReserveStandardDeviationNormHistoryCB,
             requiredElement(element, Tag::reserveStandardDeviationNormHistory, header), refusal);
     setFlag(ui->eaReserveBestNormHistoryCB, requiredElement(element, Tag::reserveBestNormHistory, header), refusal);
-    setFlag(ui->eaReserveBestPerformanceHistoryCB, requiredElement(element, Tag::reserveBestPerformanceHistory, header), refusal);
-    setFlag(ui->eaReserveMeanPerformanceHistoryCB, requiredElement(element, Tag::reserveMeanPerformanceHistory, header), refusal);
+    setFlag(ui->eaReserveBestPerformanceHistoryCB,
+            requiredElement(element, Tag::reserveBestPerformanceHistory, header), refusal);
+    setFlag(ui->eaReserveMeanPerformanceHistoryCB,
+            requiredElement(element, Tag::reserveMeanPerformanceHistory, header), refusal);
     setFlag(ui->eaReserveStandardDeviationPerformanceHistoryCB,
             requiredElement(element, Tag::reserveStandardDeviationPerformanceHistory, header), refusal);
     setFlag(ui->eaReserveGeneralizationPerformanceHistoryCB,
