@@ -6,6 +6,7 @@
 #include "MainWindow.h"
 #include "NeuralNetworkWidget.h"
 #include "OutputWidget.h"
+#include "PointDecimalValidator.h"
 #include "Project.h"
 #include "TaskManagerWidget.h"
 #include "TrainingStrategyWidget.h"
@@ -1024,6 +1025,22 @@ QDomElement DataSetWidget::storedNumberElement(const QDomDocument& document, con
     return numberElement;
 }
 
+namespace {
+
+// A count that is no whole number would read as 0 and drop every stored item.
+unsigned storedCount(const QDomElement& numberElement, const QString& reader)
+{
+    qint64 value = 0;
+    const QString reason = PointDecimalValidator::storedWholeRefusal(
+        numberElement.text(), numberElement.tagName(), 0, std::numeric_limits<unsigned>::max(), &value);
+    if (!reason.isEmpty()) {
+        throw std::logic_error((reader + reason).toStdString());
+    }
+    return static_cast<unsigned>(value);
+}
+
+} // namespace
+
 // Rows are addressed by the stored count: it must fit the loaded file.
 void DataSetWidget::checkStoredNumber(unsigned stored, unsigned available, unsigned shownMaximum,
                                       const QString& reader, const QString& kind) const
@@ -1040,7 +1057,7 @@ DataSetWidget::StoredVariables DataSetWidget::readVariables(const QDomDocument& 
                                                           variablesReader);
 
     StoredVariables stored;
-    stored.number = numberElement.text().toUInt(nullptr, 10);
+    stored.number = storedCount(numberElement, variablesReader);
 
     checkMatrix(dataMatrix);
 
@@ -1072,7 +1089,7 @@ DataSetWidget::StoredInstances DataSetWidget::readInstances(const QDomDocument& 
                                                           instancesReader);
 
     StoredInstances stored;
-    stored.number = numberElement.text().toUInt(nullptr, 10);
+    stored.number = storedCount(numberElement, instancesReader);
 
     checkStoredNumber(stored.number, static_cast<unsigned>(dataMatrix.size()), maximumShownInstancesNumber,
                       instancesReader, QStringLiteral("instances"));

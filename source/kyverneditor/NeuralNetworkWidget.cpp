@@ -34,7 +34,9 @@ const QString greyBackground = "background-color: rgb(205, 205, 205);";
 const QString whiteBackground = "background-color: rgb(255, 255, 255);";
 const QColor inertCellColor(205, 205, 205);
 
+const int minimumPerceptronsNumber = 1;
 const int maximumPerceptronsNumber = 1000000;
+const qint64 maximumStoredCount = std::numeric_limits<unsigned>::max();
 const int parametersPerRow = 10;
 const int parametersLabelHeight = 50;
 
@@ -170,6 +172,24 @@ void fixTableHeight(QTableWidget* table, const int& rowsNumber)
     throw std::logic_error(message.toStdString());
 }
 
+// A stored count or size that is no whole number within its bounds would be
+// read as 0 or as the nearest bound; the file is refused instead.
+unsigned storedWhole(const QString& text, const QString& tag, const QString& reader, const qint64& bottom,
+                     const qint64& top)
+{
+    qint64 value = 0;
+    const QString reason = PointDecimalValidator::storedWholeRefusal(text, tag, bottom, top, &value);
+    if (!reason.isEmpty()) {
+        throwReaderError(reader, reason);
+    }
+    return static_cast<unsigned>(value);
+}
+
+unsigned storedCount(const QDomElement& element, const QString& reader)
+{
+    return storedWhole(element.text(), element.tagName(), reader, 0, maximumStoredCount);
+}
+
 QDomElement requiredChild(const QDomElement& parent, const QString& tag, const QString& reader, const QString& reason)
 {
     const QDomElement child = parent.firstChildElement(tag);
@@ -260,7 +280,7 @@ StoredItems readItems(const QDomDocument& document, const ItemsReader& reader, c
     const QDomElement numberElement = requiredChild(section, reader.numberTag, reader.method, reader.missingNumber);
 
     StoredItems stored;
-    stored.number = toUnsigned(numberElement.text());
+    stored.number = storedCount(numberElement, reader.method);
     checkStoredCount(reader.method, reader.countName, stored.number, rowsNumber);
 
     QDomElement item = numberElement.nextSiblingElement(Tag::item);
@@ -282,7 +302,7 @@ StoredStatistics readStatistics(const QDomDocument& document, const StatisticsRe
     const QDomElement section = requiredTop(document, reader.sectionTag, reader.method, reader.missingSection);
     const QDomElement numberElement = requiredChild(section, reader.numberTag, reader.method, reader.missingNumber);
 
-    const unsigned number = toUnsigned(numberElement.text());
+    const unsigned number = storedCount(numberElement, reader.method);
     checkStoredCount(reader.method, reader.countName, number, rowsNumber);
 
     StoredStatistics stored;
@@ -825,7 +845,7 @@ void NeuralNetworkWidget::setLayersRows(const QVector<unsigned int>& architectur
         table->verticalHeader()->setSectionResizeMode(row, QHeaderView::Stretch);
 
         auto* spinBox = new QSpinBox(table);
-        spinBox->setRange(1, maximumPerceptronsNumber);
+        spinBox->setRange(minimumPerceptronsNumber, maximumPerceptronsNumber);
         spinBox->setFixedHeight(20);
         spinBox->installEventFilter(this);
         refuseWheelFocus(spinBox);
@@ -1394,9 +1414,12 @@ void NeuralNetworkWidget::multilayerFromXML(const QDomDocument& document)
     const QStringList names = requiredChild(section, Tag::layersActivationFunction, reader,
                                             "Missing tag 'LayersActivationFunction' ").text().split(' ');
 
+    // The first piece is the inputs number; the others are layer sizes, which
+    // the size spin boxes must hold as they stand.
     QVector<unsigned int> architecture;
-    for (const QString& size : sizes) {
-        architecture << toUnsigned(size);
+    for (int i = 0; i < sizes.size(); ++i) {
+        architecture << storedWhole(sizes.at(i), Tag::architecture, reader, i == 0 ? 0 : minimumPerceptronsNumber,
+                                    i == 0 ? maximumStoredCount : maximumPerceptronsNumber);
     }
     const QString parameters = parametersFromXML(section, calculateParametersNumber(architecture));
     if (static_cast<unsigned>(parameters.count(' ') + 1) >= maximumParametersNumber) {

@@ -65,6 +65,17 @@ QString writeReal(double value)
     return QString::number(value, 'g', 6);
 }
 
+// A stored parameter in the file's real form, or the file is refused: "nan",
+// "1e999" or "abc" would otherwise reach the engine, or come back as 0.
+template <class Refusal>
+QString storedReal(const QDomElement& element, const Refusal& refuse)
+{
+    double value = 0.0;
+    const QString reason = PointDecimalValidator::storedRefusal(element.text(), element.tagName(), &value);
+    if (!reason.isEmpty()) refuse(reason);
+    return writeReal(value);
+}
+
 void setParameterField(QLineEdit* field, const QString& text, double bottom, double top,
                        const QString& toolTip)
 {
@@ -263,8 +274,8 @@ void PerformanceFunctionalWidget::checkNeuralParametersNormWeight(const QString&
 
 // Element
 
-// A field that is written must hold a finite number with a point: "0,5" or
-// "1e999" would be stored as 0.
+// A field that is written must hold a finite number with a point: "0,5",
+// "abc" or an empty field would be stored as 0, "1e999" as inf.
 void PerformanceFunctionalWidget::checkWrittenNumber(const QLineEdit* field, const QString& fieldName) const
 {
     const QString refusal = PointDecimalValidator::refusal("Performance functional", fieldName, field->text());
@@ -326,7 +337,7 @@ void PerformanceFunctionalWidget::fromXML(const QDomDocument& document)
     if (objective == minkowskiErrorRow) {
         const QDomElement parameter = objectiveElement.firstChildElement(minkowskiParameterTag);
         if (parameter.isNull()) failRead("Missing tag 'MinkowskiParameter'");
-        minkowskiParameter = writeReal(readReal(parameter.text()));
+        minkowskiParameter = storedReal(parameter, failRead);
     }
 
     const QDomElement regularizationElement = root.firstChildElement(regularizationTag);
@@ -337,7 +348,7 @@ void PerformanceFunctionalWidget::fromXML(const QDomDocument& document)
     if (regularization == neuralParametersNormRow) {
         const QDomElement weight = regularizationElement.firstChildElement(neuralParametersNormWeightTag);
         if (weight.isNull()) failRead("Missing tag 'NeuralParametersNormWeight'");
-        neuralParametersNormWeight = writeReal(readReal(weight.text()));
+        neuralParametersNormWeight = storedReal(weight, failRead);
     } else if (regularization < 0) {
         failRead("Unknown regularization tag.");
     }

@@ -66,8 +66,9 @@ QString PointDecimalValidator::refusal(const QString& page, const QString& field
         return commaRefusal(page, fieldName, text);
     case NotFinite:
         return page + " error: " + fieldName + " holds \"" + text + "\". Please, type a finite number.";
-    case Number:
     case NotANumber:
+        return page + " error: " + fieldName + " holds \"" + text + "\". Please, type a number.";
+    case Number:
         break;
     }
     return QString();
@@ -76,4 +77,27 @@ QString PointDecimalValidator::refusal(const QString& page, const QString& field
 QString PointDecimalValidator::commaRefusal(const QString& page, const QString& fieldName, const QString& text)
 {
     return page + " error: " + fieldName + " holds \"" + text + "\". Please, use a point as decimal separator.";
+}
+
+QString PointDecimalValidator::storedRefusal(const QString& text, const QString& tag, double* value)
+{
+    const QString trimmed = text.trimmed();
+    if (read(trimmed, value) == Number) return QString();
+    return "Value '" + trimmed + "' of tag '" + tag + "' is not a finite number";
+}
+
+QString PointDecimalValidator::storedWholeRefusal(const QString& text, const QString& tag, qint64 bottom, qint64 top,
+                                                  qint64* value)
+{
+    const QString trimmed = text.trimmed();
+    static const QRegularExpression whole(QStringLiteral("^[+-]?\\d+$"));
+    bool ok = whole.match(trimmed).hasMatch();
+    const qint64 number = ok ? trimmed.toLongLong(&ok, 10) : 0;
+    const QString head = "Value '" + trimmed + "' of tag '" + tag + "' ";
+    if (!ok) return head + "is not a whole number";
+    if (number < bottom || number > top) {
+        return head + "is outside the range " + QString::number(bottom) + " to " + QString::number(top);
+    }
+    if (value) *value = number;
+    return QString();
 }

@@ -25,12 +25,22 @@ public:
     // nearest one, zero; one beyond the largest real, "inf" or "nan" is no finite number.
     static Reading read(const QString& text, double* value = nullptr);
 
-    // The line that refuses a field holding a comma or a number that is not
-    // finite, e.g. "Training strategy error: Mutation rate holds "0,5". Please, ...";
-    // empty otherwise. Text that is no number at all is left to the field's
-    // reader, which takes it as 0.
+    // The line that refuses a field unless it holds a finite number with a
+    // point, e.g. "Training strategy error: Mutation rate holds "0,5". Please, ...";
+    // empty when the field may be written or sent. An empty field is refused too.
     static QString refusal(const QString& page, const QString& fieldName, const QString& text);
     static QString commaRefusal(const QString& page, const QString& fieldName, const QString& text);
+
+    // Why a real stored in a file is refused, for the line after the reader's
+    // first one: "Value 'nan' of tag 'PerformanceGoal' is not a finite number";
+    // empty, and the value set, when the text is a finite number with a point.
+    static QString storedRefusal(const QString& text, const QString& tag, double* value = nullptr);
+
+    // The same for a whole number, which must also lie between bottom and top:
+    // "Value 'ten' of tag 'MaximumTime' is not a whole number" or
+    // "Value '150' of tag 'ElitismSize' is outside the range 0 to 99".
+    static QString storedWholeRefusal(const QString& text, const QString& tag, qint64 bottom, qint64 top,
+                                      qint64* value = nullptr);
 };
 
 #endif

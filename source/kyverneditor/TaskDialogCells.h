@@ -22,11 +22,13 @@ void arrangeValuesTable(QTableWidget* table, const QStringList& names);
 
 QLineEdit* getValueCell(const QTableWidget* table, int row);
 
-// Empty text and text that does not read as a number both give 0.
+// Empty text and text that does not read as a number both give 0; callers
+// refuse such a value first, through valueCellRefusal.
 double readValueCell(const QTableWidget* table, int row);
 
 // The line that refuses the row's value when it is no finite number written
-// with a point, naming the row's input; empty when the value may be sent.
+// with a point ("-", "1e", "0,5", "1e999"), naming the row's input; empty when
+// the value may be sent.
 QString valueCellRefusal(const QTableWidget* table, int row, const QString& dialogName);
 
 #endif

@@ -135,14 +135,13 @@ QDomDocument documentOf(const QDomElement& element)
 // Refuses the file with a reason; the reader's first line goes before it.
 using Refusal = std::function<void(const QString&)>;
 
-// "nan" and "inf" read as numbers, and an overflow such as 1e999 as infinity;
-// none of them passes a range check, so the file is refused instead.
+// "nan", "1e999" or "abc" would pass no range check or come back as 0, so the
+// file is refused instead.
 void setRealText(QLineEdit* lineEdit, const QDomElement& element, const Refusal& refusal)
 {
-    const double value = element.text().toDouble();
-    if (!std::isfinite(value)) {
-        refusal("Value '" + element.text().trimmed() + "' of tag '" + element.tagName() + "' is not a finite number");
-    }
+    double value = 0.0;
+    const QString reason = PointDecimalValidator::storedRefusal(element.text(), element.tagName(), &value);
+    if (!reason.isEmpty()) refusal(reason);
     lineEdit->setText(realText(value));
 }
 
@@ -156,24 +155,33 @@ QString populationText(const QDomElement& element, const Refusal& refusal)
     for (int i = 0; i <= text.size(); ++i) {
         if (i < text.size() && !text.at(i).isSpace()) continue;
         if (i > start) {
-            const QString value = text.mid(start, i - start);
-            if (PointDecimalValidator::read(value) != PointDecimalValidator::Number) {
-                refusal("Value '" + value + "' of tag '" + element.tagName() + "' is not a finite number");
-            }
+            const QString reason = PointDecimalValidator::storedRefusal(text.mid(start, i - start), element.tagName());
+            if (!reason.isEmpty()) refusal(reason);
         }
         start = i + 1;
     }
     return text;
 }
 
-void setCount(QSpinBox* spinBox, const QDomElement& element)
+// A count the spin box cannot hold would come back as its nearest bound, and
+// a text that is no number as 0 or 1.
+void setCount(QSpinBox* spinBox, const QDomElement& element, const Refusal& refusal)
 {
-    spinBox->setValue(element.text().toInt());
+    qint64 value = 0;
+    const QString reason = PointDecimalValidator::storedWholeRefusal(element.text(), element.tagName(),
+                                                                     spinBox->minimum(), spinBox->maximum(), &value);
+    if (!reason.isEmpty()) refusal(reason);
+    spinBox->setValue(static_cast<int>(value));
 }
 
-void setFlag(QCheckBox* checkBox, const QDomElement& element)
+// Any whole number: 0 clears the box, any other checks it.
+void setFlag(QCheckBox* checkBox, const QDomElement& element, const Refusal& refusal)
 {
-    checkBox->setChecked(element.text().toInt() != 0);
+    qint64 value = 0;
+    const QString reason = PointDecimalValidator::storedWholeRefusal(element.text(), element.tagName(),
+                                                                     INT_MIN, INT_MAX, &value);
+    if (!reason.isEmpty()) refusal(reason);
+    checkBox->setChecked(value != 0);
 }
 
 // Back to the default item first, so a text that matches no item leaves it.
@@ -1220,16 +1228,19 @@ void TrainingStrategyWidget::randomSearchFromXML(const QDomDocument& document)
     setRealText(ui->rsFirstTraningRateLineEdit, requiredElement(element, Tag::firstTrainingRate, header), refusal);
     setRealText(ui->rsTrainingRateReductionFactorLineEdit,
                 requiredElement(element, Tag::trainingRateReductionFactor, header), refusal);
-    setCount(ui->rsTrainingRateReductionPeriodSB, requiredElement(element, Tag::trainingRateReductionPeriod, header));
+    setCount(ui->rsTrainingRateReductionPeriodSB,
+             requiredElement(element, Tag::trainingRateReductionPeriod, header), refusal);
     setRealText(ui->rsPerformanceGoalLineEdit, requiredElement(element, Tag::performanceGoal, header), refusal);
     setCount(ui->rsMaximumGeneralizationPerformanceDecreasesSB,
-             requiredElement(element, Tag::maximumGeneralizationPerformanceDecreases, header));
-    setCount(ui->rsMaximumIterationsNumberSB, requiredElement(element, Tag::maximumIterationsNumber, header));
-    setCount(ui->rsMaximumTimeSB, requiredElement(element, Tag::maximumTime, header));
-    setFlag(ui->rsReserveParametersNormHistoryCB, requiredElement(element, Tag::reserveParametersNormHistory, header));
-    setFlag(ui->rsReservePerformanceHistoryCB, requiredElement(element, Tag::reservePerformanceHistory, header));
+             requiredElement(element, Tag::maximumGeneralizationPerformanceDecreases, header), refusal);
+    setCount(ui->rsMaximumIterationsNumberSB, requiredElement(element, Tag::maximumIterationsNumber, header), refusal);
+    setCount(ui->rsMaximumTimeSB, requiredElement(element, Tag::maximumTime, header), refusal);
+    setFlag(ui->rsReserveParametersNormHistoryCB,
+            requiredElement(element, Tag::reserveParametersNormHistory, header), refusal);
+    setFlag(ui->rsReservePerformanceHistoryCB,
+            requiredElement(element, Tag::reservePerformanceHistory, header), refusal);
     setFlag(ui->rsReserveGeneralizationPerformanceHistoryCB,
-            requiredElement(element, Tag::reserveGeneralizationPerformanceHistory, header));
+            requiredElement(element, Tag::reserveGeneralizationPerformanceHistory, header), refusal);
 }
 
 void TrainingStrategyWidget::evolutionaryAlgorithmFromXML(const QDomDocument& document)
@@ -1243,9 +1254,7 @@ void TrainingStrategyWidget::evolutionaryAlgorithmFromXML(const QDomDocument& do
     setChoice(ui->eaFitnessAssignmentMethodCBB, 0, requiredElement(element, Tag::fitnessAssignmentMethod, header));
     setRealText(ui->eaSelectivePressureLineEdit, requiredElement(element, Tag::selectivePressure, header), refusal);
     setChoice(ui->eaSelectionMethodCBB, 0, requiredElement(element, Tag::selectionMethod, header));
-    // Unsigned: a negative text is no number and reads as 0.
-    const uint elitismSize = requiredElement(element, Tag::elitismSize, header).text().toUInt();
-    ui->eaElitismSizeSB->setValue(static_cast<int>(std::min<uint>(elitismSize, INT_MAX)));
+    setCount(ui->eaElitismSizeSB, requiredElement(element, Tag::elitismSize, header), refusal);
     setChoice(ui->eaRecombinationMethodCBB, 0, requiredElement(element, Tag::recombinationMethod, header));
     setRealText(ui->eaRecombinationSizeLineEdit, requiredElement(element, Tag::recombinationSize, header), refusal);
     setChoice(ui->eaMutationMethodCBB, 0, requiredElement(element, Tag::mutationMethod, header));
@@ -1256,19 +1265,22 @@ void TrainingStrategyWidget::evolutionaryAlgorithmFromXML(const QDomDocument& do
                 requiredElement(element, Tag::standardDeviationPerformanceGoal, header), refusal);
     setRealText(ui->eaBestPerformanceGoalLineEdit, requiredElement(element, Tag::bestPerformanceGoal, header), refusal);
     setCount(ui->eaMaximumGeneralizationPerformanceDecreasesSB,
-             requiredElement(element, Tag::maximumGeneralizationPerformanceDecreases, header));
-    setCount(ui->eaMaximumGenerationsNumberSB, requiredElement(element, Tag::maximumGenerationsNumber, header));
-    setCount(ui->eaMaximumTimeSB, requiredElement(element, Tag::maximumTime, header));
-    setFlag(ui->eaReserveMeanNormHistoryCB, requiredElement(element, Tag::reserveMeanNormHistory, header));
+             requiredElement(element, Tag::maximumGeneralizationPerformanceDecreases, header), refusal);
+    setCount(ui->eaMaximumGenerationsNumberSB,
+             requiredElement(element, Tag::maximumGenerationsNumber, header), refusal);
+    setCount(ui->eaMaximumTimeSB, requiredElement(element, Tag::maximumTime, header), refusal);
+    setFlag(ui->eaReserveMeanNormHistoryCB, requiredElement(element, Tag::reserveMeanNormHistory, header), refusal);
     setFlag(ui->eaReserveStandardDeviationNormHistoryCB,
-            requiredElement(element, Tag::reserveStandardDeviationNormHistory, header));
-    setFlag(ui->eaReserveBestNormHistoryCB, requiredElement(element, Tag::reserveBestNormHistory, header));
-    setFlag(ui->eaReserveBestPerformanceHistoryCB, requiredElement(element, Tag::reserveBestPerformanceHistory, header));
-    setFlag(ui->eaReserveMeanPerformanceHistoryCB, requiredElement(element, Tag::reserveMeanPerformanceHistory, header));
+            requiredElement(element, Tag::reserveStandardDeviationNormHistory, header), refusal);
+    setFlag(ui->eaReserveBestNormHistoryCB, requiredElement(element, Tag::reserveBestNormHistory, header), refusal);
+    setFlag(ui->eaReserveBestPerformanceHistoryCB,
+            requiredElement(element, Tag::reserveBestPerformanceHistory, header), refusal);
+    setFlag(ui->eaReserveMeanPerformanceHistoryCB,
+            requiredElement(element, Tag::reserveMeanPerformanceHistory, header), refusal);
     setFlag(ui->eaReserveStandardDeviationPerformanceHistoryCB,
-            requiredElement(element, Tag::reserveStandardDeviationPerformanceHistory, header));
+            requiredElement(element, Tag::reserveStandardDeviationPerformanceHistory, header), refusal);
     setFlag(ui->eaReserveGeneralizationPerformanceHistoryCB,
-            requiredElement(element, Tag::reserveGeneralizationPerformanceHistory, header));
+            requiredElement(element, Tag::reserveGeneralizationPerformanceHistory, header), refusal);
 }
 
 namespace {
@@ -1308,14 +1320,14 @@ void readMainCommonBlock(const QDomElement& main, const QString& header, const R
     setRealText(c.performanceGoal, requiredElement(main, Tag::performanceGoal, header), refusal);
     setRealText(c.gradientNormGoal, requiredElement(main, Tag::gradientNormGoal, header), refusal);
     setCount(c.maximumGeneralizationPerformanceDecreases,
-             requiredElement(main, Tag::maximumGeneralizationPerformanceDecreases, header));
-    setCount(c.maximumIterationsNumber, requiredElement(main, Tag::maximumIterationsNumber, header));
-    setCount(c.maximumTime, requiredElement(main, Tag::maximumTime, header));
-    setFlag(c.reserveParametersNormHistory, requiredElement(main, Tag::reserveParametersNormHistory, header));
-    setFlag(c.reservePerformanceHistory, requiredElement(main, Tag::reservePerformanceHistory, header));
+             requiredElement(main, Tag::maximumGeneralizationPerformanceDecreases, header), refusal);
+    setCount(c.maximumIterationsNumber, requiredElement(main, Tag::maximumIterationsNumber, header), refusal);
+    setCount(c.maximumTime, requiredElement(main, Tag::maximumTime, header), refusal);
+    setFlag(c.reserveParametersNormHistory, requiredElement(main, Tag::reserveParametersNormHistory, header), refusal);
+    setFlag(c.reservePerformanceHistory, requiredElement(main, Tag::reservePerformanceHistory, header), refusal);
     setFlag(c.reserveGeneralizationPerformanceHistory,
-            requiredElement(main, Tag::reserveGeneralizationPerformanceHistory, header));
-    setFlag(c.reserveGradientNormHistory, requiredElement(main, Tag::reserveGradientNormHistory, header));
+            requiredElement(main, Tag::reserveGeneralizationPerformanceHistory, header), refusal);
+    setFlag(c.reserveGradientNormHistory, requiredElement(main, Tag::reserveGradientNormHistory, header), refusal);
 }
 
 } // namespace

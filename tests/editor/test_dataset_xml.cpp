@@ -207,6 +207,11 @@ private slots:
                                          << variablesXml + "Missing tag 'Use' " << false;
         QTest::newRow("more variables than the file") << "<DataSet>" + file + "<Variables><VariablesNumber>3</VariablesNumber>" + item(full) + item(full) + item(full) + "</Variables></DataSet>"
                                                       << variablesXml + "Number of variables (3) does not match the data file (2)." << true;
+        // A count that is no whole number would drop every stored item.
+        QTest::newRow("variables count no number") << "<DataSet>" + file + "<Variables><VariablesNumber>two</VariablesNumber>" + item(full) + item(full) + "</Variables></DataSet>"
+                                                   << variablesXml + "Value 'two' of tag 'VariablesNumber' is not a whole number" << false;
+        QTest::newRow("instances count negative") << "<DataSet>" + file + variables + "<Instances><InstancesNumber>-1</InstancesNumber></Instances></DataSet>"
+                                                  << instancesXml + "Value '-1' of tag 'InstancesNumber' is outside the range 0 to 4294967295" << false;
         QTest::newRow("no InstancesNumber") << "<DataSet>" + file + variables + "<Instances/></DataSet>"
                                             << instancesXml + "Missing tag 'InstancesNumber' " << false;
         QTest::newRow("instance Item short") << "<DataSet>" + file + variables + "<Instances><InstancesNumber>3</InstancesNumber>" + item("<Use>Training</Use>") + item("<Use>Testing</Use>") + "</Instances></DataSet>"
@@ -295,11 +300,12 @@ private slots:
                  10u);
         QCOMPARE(fixture.page->getUnusedInstancesNumber(), 1u);
 
-        // A count that is no number reads as 0 and the split of loading stays counted.
+        // A count that is no number is refused, not read as 0; the split of loading stays counted.
         QCOMPARE(readError(fixture.page, parseXml(
                      "<DataSet><DataFileName>data.dat</DataFileName>"
                      "<Instances><InstancesNumber>many</InstancesNumber></Instances></DataSet>")),
-                 QString());
+                 QString("Error: void DataSetWidget::instancesFromXML(const QDomDocument&))\n"
+                         "Value 'many' of tag 'InstancesNumber' is not a whole number"));
         QCOMPARE(fixture.page->getTrainingInstancesNumber(), 6u);
         QCOMPARE(fixture.page->getGeneralizationInstancesNumber(), 2u);
     }

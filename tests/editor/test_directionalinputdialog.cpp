@@ -107,6 +107,9 @@ private slots:
         type(cell(dialog, 2, 1), "-");
         QVERIFY(dialog.checkReferencePointValues());
         QCOMPARE(dialog.getReferencePoint(), QVector<double>({1.5, 0, 0}));
+        // Filled, but no number yet: refused rather than sent as 0.
+        QCOMPARE(dialog.getReferencePointRefusal("Directional input dialog"),
+                 QString("Directional input dialog error: c holds \"-\". Please, type a number."));
         type(cell(dialog, 2, 1), "3");
         QCOMPARE(dialog.getReferencePoint(), QVector<double>({1.5, 0, -3}));
     }

@@ -88,24 +88,35 @@ private slots:
         QTest::addColumn<QStringList>("typed");
         QTest::addColumn<bool>("filled");
         QTest::addColumn<QVector<double>>("values");
-        QTest::newRow("plain") << QStringList{"0.5", "2", "-1.25"} << true << QVector<double>{0.5, 2, -1.25};
-        QTest::newRow("exponent") << QStringList{"2.5e-3", "1", "1"} << true << QVector<double>{0.0025, 1, 1};
-        QTest::newRow("last empty") << QStringList{"1", "2", ""} << false << QVector<double>{1, 2, 0};
-        QTest::newRow("first empty") << QStringList{"", "2", "3"} << false << QVector<double>{0, 2, 3};
-        QTest::newRow("lone minus") << QStringList{"-", "2", "3"} << true << QVector<double>{0, 2, 3};
-        QTest::newRow("letters kept out") << QStringList{"abc", "2", "3"} << false << QVector<double>{0, 2, 3};
+        QTest::addColumn<QString>("refusal");   // what stops the values being sent
+        const QString noNumber = "\". Please, type a number.";
+        QTest::newRow("plain") << QStringList{"0.5", "2", "-1.25"} << true << QVector<double>{0.5, 2, -1.25} << "";
+        QTest::newRow("exponent") << QStringList{"2.5e-3", "1", "1"} << true << QVector<double>{0.0025, 1, 1} << "";
+        QTest::newRow("last empty") << QStringList{"1", "2", ""} << false << QVector<double>{1, 2, 0}
+                                    << "Inputs dialog error: z holds \"" + noNumber;
+        QTest::newRow("first empty") << QStringList{"", "2", "3"} << false << QVector<double>{0, 2, 3}
+                                     << "Inputs dialog error: x holds \"" + noNumber;
+        // Filled, but no number yet: refused rather than sent as 0.
+        QTest::newRow("lone minus") << QStringList{"-", "2", "3"} << true << QVector<double>{0, 2, 3}
+                                    << "Inputs dialog error: x holds \"-" + noNumber;
+        QTest::newRow("exponent without digits") << QStringList{"1", "2e", "3"} << true << QVector<double>{1, 0, 3}
+                                                 << "Inputs dialog error: y holds \"2e" + noNumber;
+        QTest::newRow("letters kept out") << QStringList{"abc", "2", "3"} << false << QVector<double>{0, 2, 3}
+                                          << "Inputs dialog error: x holds \"" + noNumber;
     }
     void typedValues()
     {
         QFETCH(QStringList, typed);
         QFETCH(bool, filled);
         QFETCH(QVector<double>, values);
+        QFETCH(QString, refusal);
         InputsDialog dialog;
         dialog.setInputsNames({"x", "y", "z"});
         dialog.show();
         for (int row = 0; row < typed.size(); ++row) type(cell(dialog, row, 1), typed.at(row));
         QCOMPARE(dialog.checkInputsValues(), filled);
         QCOMPARE(dialog.getInputsValues(), values);
+        QCOMPARE(dialog.getInputsRefusal("Inputs dialog"), refusal);
     }
 
     void valuesUseAPointInEveryLocale()

@@ -170,6 +170,39 @@ private slots:
         QCOMPARE(dialog.getGeneralizationInstancesRatio(), 0.5);
     }
 
+    // A ratio emptied, or left with no number, never reaches the task as 0:
+    // the box shows again the value that is sent.
+    void ratioWithoutNumberShowsWhatIsSent_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("clickOk");
+        QTest::newRow("emptied, Enter") << "" << false;
+        QTest::newRow("emptied, OK clicked") << "" << true;
+        QTest::newRow("lone point, Enter") << "." << false;
+    }
+    void ratioWithoutNumberShowsWhatIsSent()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, clickOk);
+        InstancesSplittingDialog dialog;
+        dialog.show();
+        auto* training = dialog.findChild<QDoubleSpinBox*>("trainingDoubleSpinBox");
+        training->setFocus();
+        training->selectAll();
+        QTest::keyClick(training, Qt::Key_Backspace);
+        QTest::keyClicks(training, typed);
+        if (clickOk) {
+            auto* box = dialog.findChild<QDialogButtonBox*>();
+            QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        } else {
+            QTest::keyClick(training, Qt::Key_Enter);
+        }
+        QVERIFY(dialog.isHidden());
+        QCOMPARE(training->text(), QString("0.60"));
+        QCOMPARE(dialog.getTrainingInstancesRatio(), 0.6);
+        QCOMPARE(dialog.getRatiosRefusal(), QString());
+    }
+
     void sequentialChosenByKeyboard()
     {
         InstancesSplittingDialog dialog;

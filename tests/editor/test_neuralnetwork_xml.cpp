@@ -436,6 +436,23 @@ private slots:
         QTest::newRow("1000 parameters for 13") << none << "MultilayerPerceptron/Parameters"
                                                 << QVector<QString>(1000, "0").toList().join(' ')
                                                 << "Error: Number of parameters in project is wrong." << true;
+        // Counts and sizes are whole numbers that their controls hold as they stand.
+        QTest::newRow("inputs number no number") << none << "Inputs/InputsNumber" << "two"
+                                                 << inputs + "Value 'two' of tag 'InputsNumber' is not a whole number" << false;
+        QTest::newRow("scaling neurons empty") << none << "ScalingLayer/ScalingNeuronsNumber" << ""
+                                               << scaling + "Value '' of tag 'ScalingNeuronsNumber' is not a whole number" << false;
+        QTest::newRow("unscaling neurons negative") << none << "UnscalingLayer/UnscalingNeuronsNumber" << "-1"
+            << unscaling + "Value '-1' of tag 'UnscalingNeuronsNumber' is outside the range 0 to 4294967295" << false;
+        QTest::newRow("outputs number fraction") << none << "Outputs/OutputsNumber" << "1.5"
+                                                 << outputs + "Value '1.5' of tag 'OutputsNumber' is not a whole number" << false;
+        QTest::newRow("layer size no number") << none << "MultilayerPerceptron/Architecture" << "2 abc 1"
+                                              << multilayer + "Value 'abc' of tag 'Architecture' is not a whole number" << false;
+        QTest::newRow("architecture trailing blank") << none << "MultilayerPerceptron/Architecture" << "2 6 1 "
+                                                     << multilayer + "Value '' of tag 'Architecture' is not a whole number" << false;
+        QTest::newRow("layer of no perceptrons") << none << "MultilayerPerceptron/Architecture" << "2 0 1"
+            << multilayer + "Value '0' of tag 'Architecture' is outside the range 1 to 1000000" << false;
+        QTest::newRow("inputs piece no number") << none << "MultilayerPerceptron/Architecture" << "x 6 1"
+                                                << multilayer + "Value 'x' of tag 'Architecture' is not a whole number" << false;
         QTest::newRow("100 layers") << none << "MultilayerPerceptron/Architecture" << "2" + QString(" 2").repeated(99) + " 1"
                                     << multilayer + "Number of layers (100) is greater than 99." << false;
     }

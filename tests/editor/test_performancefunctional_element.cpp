@@ -149,8 +149,6 @@ private slots:
                                        << "MINKOWSKI_ERROR_OBJECTIVE" << "1.5" << "NEURAL_PARAMETERS_NORM_REGULARIZATION" << "0.001";
         QTest::newRow("out of range kept") << "<PerformanceFunctional><Objective Type='MINKOWSKI_ERROR_OBJECTIVE'><MinkowskiParameter>5</MinkowskiParameter></Objective><Regularization Type='NEURAL_PARAMETERS_NORM_REGULARIZATION'><NeuralParametersNormWeight>-2</NeuralParametersNormWeight></Regularization></PerformanceFunctional>"
                                            << "MINKOWSKI_ERROR_OBJECTIVE" << "5" << "NEURAL_PARAMETERS_NORM_REGULARIZATION" << "-2";
-        QTest::newRow("no number reads 0") << "<PerformanceFunctional><Objective Type='MINKOWSKI_ERROR_OBJECTIVE'><MinkowskiParameter>1,5</MinkowskiParameter></Objective><Regularization Type='NEURAL_PARAMETERS_NORM_REGULARIZATION'><NeuralParametersNormWeight>nan</NeuralParametersNormWeight></Regularization></PerformanceFunctional>"
-                                           << "MINKOWSKI_ERROR_OBJECTIVE" << "0" << "NEURAL_PARAMETERS_NORM_REGULARIZATION" << "0";
         QTest::newRow("many digits") << "<PerformanceFunctional><Objective Type='MINKOWSKI_ERROR_OBJECTIVE'><MinkowskiParameter>1.23456789</MinkowskiParameter></Objective><Regularization Type='NEURAL_PARAMETERS_NORM_REGULARIZATION'><NeuralParametersNormWeight>12345678</NeuralParametersNormWeight></Regularization></PerformanceFunctional>"
                                      << "MINKOWSKI_ERROR_OBJECTIVE" << "1.23457" << "NEURAL_PARAMETERS_NORM_REGULARIZATION" << "1.23457e+07";
         // Parameters of terms not chosen are ignored; their fields keep their text.
@@ -185,7 +183,7 @@ private slots:
     // Every failure text; a failed read leaves the page and the saved flag as they were.
     void readFailures_data()
     {
-        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("file");      // a fixture's name, or the element itself
         QTest::addColumn<QString>("reason");
         QTest::newRow("no element") << "missing_performance_functional.xml" << "Missing tag 'PerformanceFunctional'";
         QTest::newRow("no objective") << "missing_objective.xml" << "Missing tag 'Objective'";
@@ -195,6 +193,24 @@ private slots:
         QTest::newRow("no regularization") << "missing_regularization.xml" << "Missing tag 'Regularization'";
         QTest::newRow("no norm weight") << "missing_norm_weight.xml" << "Missing tag 'NeuralParametersNormWeight'";
         QTest::newRow("unknown regularization") << "unknown_regularization.xml" << "Unknown regularization tag.";
+        // A stored parameter that is no finite real would otherwise read as 0.
+        const auto minkowski = [](const QString& value) {
+            return "<PerformanceFunctional><Objective Type='MINKOWSKI_ERROR_OBJECTIVE'><MinkowskiParameter>" + value
+                   + "</MinkowskiParameter></Objective><Regularization Type='NO_REGULARIZATION'/></PerformanceFunctional>";
+        };
+        const auto weight = [](const QString& value) {
+            return "<PerformanceFunctional><Objective Type='SUM_SQUARED_ERROR_OBJECTIVE'/><Regularization "
+                   "Type='NEURAL_PARAMETERS_NORM_REGULARIZATION'><NeuralParametersNormWeight>" + value
+                   + "</NeuralParametersNormWeight></Regularization></PerformanceFunctional>";
+        };
+        const QString notFinite = "' is not a finite number";
+        QTest::newRow("Minkowski comma") << minkowski("1,5") << "Value '1,5' of tag 'MinkowskiParameter" + notFinite;
+        QTest::newRow("Minkowski no number") << minkowski("abc") << "Value 'abc' of tag 'MinkowskiParameter" + notFinite;
+        QTest::newRow("Minkowski empty") << minkowski("") << "Value '' of tag 'MinkowskiParameter" + notFinite;
+        QTest::newRow("weight nan") << weight("nan") << "Value 'nan' of tag 'NeuralParametersNormWeight" + notFinite;
+        QTest::newRow("weight inf") << weight("inf") << "Value 'inf' of tag 'NeuralParametersNormWeight" + notFinite;
+        QTest::newRow("weight overflow") << weight("1e999")
+                                         << "Value '1e999' of tag 'NeuralParametersNormWeight" + notFinite;
     }
     void readFailures()
     {
@@ -208,7 +224,7 @@ private slots:
 
         QString thrown;
         try {
-            page->fromXML(parse(fixture(file)));
+            page->fromXML(parse(file.startsWith('<') ? file : fixture(file)));
         } catch (const std::logic_error& error) {
             thrown = QString::fromUtf8(error.what());
         }

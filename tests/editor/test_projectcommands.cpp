@@ -379,6 +379,18 @@ private slots:
         QTest::newRow("performance functional without objective")
             << regression + "<PerformanceFunctional><Regularization Type=\"NONE\"/></PerformanceFunctional>" + tail
             << "Error: void PerformanceFunctionalWidget::fromXML(const QDomDocument&)\nMissing tag 'Objective'";
+        QTest::newRow("performance functional weight nan")
+            << regression + "<PerformanceFunctional><Objective Type=\"SUM_SQUARED_ERROR_OBJECTIVE\"/>"
+                            "<Regularization Type=\"NEURAL_PARAMETERS_NORM_REGULARIZATION\">"
+                            "<NeuralParametersNormWeight>nan</NeuralParametersNormWeight></Regularization>"
+                            "</PerformanceFunctional>" + tail
+            << "Error: void PerformanceFunctionalWidget::fromXML(const QDomDocument&)\n"
+               "Value 'nan' of tag 'NeuralParametersNormWeight' is not a finite number";
+        QTest::newRow("neural network layer size no number")
+            << regression + "<NeuralNetwork><MultilayerPerceptron><Architecture>3 x 1</Architecture>"
+                            "<LayersActivationFunction/></MultilayerPerceptron></NeuralNetwork>" + tail
+            << "Error: void NeuralNetworkWidget::multilayerFromXML(const QDomDocument&)\n"
+               "Value 'x' of tag 'Architecture' is not a whole number";
         QTest::newRow("training strategy without initialization")
             << regression + "<TrainingStrategy><Main Type=\"QUASI_NEWTON_METHOD\"/></TrainingStrategy>" + tail
             << "Error: void TrainingStrategyWidget::fromXML(const QDomDocument&)\nMissing tag 'Initialization'";
@@ -486,6 +498,15 @@ private slots:
         QTest::newRow("training strategy, overflow")
             << "Training strategy" << "mainTrainingListWidget" << 1 << "gdPerformanceGoalLineEdit" << "1e999"
             << "Training strategy error: Performance goal holds \"1e999\". Please, type a finite number.";
+        QTest::newRow("performance functional, empty")
+            << "Performance functional" << "objectiveListWidget" << 5 << "minkowskiParameterLineEdit" << ""
+            << "Performance functional error: Minkowski parameter holds \"\". Please, type a number.";
+        QTest::newRow("performance functional, exponent without digits")
+            << "Performance functional" << "regularizationListWidget" << 1 << "neuralParametersNormWeightLineEdit"
+            << "1e" << "Performance functional error: Neural parameters norm weight holds \"1e\". Please, type a number.";
+        QTest::newRow("training strategy, empty")
+            << "Training strategy" << "mainTrainingListWidget" << 4 << "lmaDampingParameterFactorLineEdit" << ""
+            << "Training strategy error: Damping parameter factor holds \"\". Please, type a number.";
         QTest::newRow("training strategy, evolutionary page")
             << "Training strategy" << "initTrainingListWidget" << 2 << "eaMutationRangeLineEdit" << "9e999"
             << "Training strategy error: Mutation range holds \"9e999\". Please, type a finite number.";

@@ -135,9 +135,9 @@ private slots:
         QVERIFY(!QFile::exists(fixture.taskManager()->getTasksFileName()));
     }
 
-    // A comma or an overflow typed into a value cell stays in view and stops
-    // the run with a line naming the input, under a decimal-comma locale too;
-    // it never reaches the task document.
+    // A comma, an overflow or text that is no number yet typed into a value
+    // cell stays in view and stops the run with a line naming the input, under
+    // a decimal-comma locale too; it never reaches the task document.
     void refusedNumberInCell_data()
     {
         QTest::addColumn<QString>("task");
@@ -160,6 +160,12 @@ private slots:
                                                << "1e999" << "Directional input dialog error: c" + overflow;
         QTest::newRow("outputs, negative overflow") << "Calculate outputs" << "inputsTableWidget" << "-1e999"
             << "Inputs dialog error: c holds \"-1e999\". Please, type a finite number.";
+        QTest::newRow("outputs, lone minus") << "Calculate outputs" << "inputsTableWidget" << "-"
+                                             << "Inputs dialog error: c holds \"-\". Please, type a number.";
+        QTest::newRow("jacobian, exponent without digits") << "Calculate Jacobian" << "inputsTableWidget" << "1e"
+            << "Calculate Jacobian error: c holds \"1e\". Please, type a number.";
+        QTest::newRow("directional, lone point") << "Plot directional output" << "referencePointTableWidget" << "-."
+            << "Directional input dialog error: c holds \"-.\". Please, type a number.";
     }
     void refusedNumberInCell()
     {

@@ -226,8 +226,6 @@ private slots:
         QTest::newRow("10.0") << "10.0" << "10";
         QTest::newRow("123.4567") << "123.4567" << "123.457";
         QTest::newRow("ten million") << "10000000" << "1e+07";
-        QTest::newRow("empty") << "" << "0";
-        QTest::newRow("no number") << "abc" << "0";
     }
     void realsAreWrittenInTheProjectFileForm()
     {
@@ -253,18 +251,14 @@ private slots:
                       const QString& shown) { QTest::newRow(tag) << name << mutation << control << shown; };
         row("real trailing zero", gd, "set:Main/PerformanceGoal=0.0010", "gdPerformanceGoalLineEdit", "0.001");
         row("real exponent", gd, "set:Main/PerformanceGoal=2.5e-3", "gdPerformanceGoalLineEdit", "0.0025");
-        row("real no number", gd, "set:Main/PerformanceGoal=abc", "gdPerformanceGoalLineEdit", "0");
-        row("real empty", gd, "set:Initialization/FirstTrainingRate=", "rsFirstTraningRateLineEdit", "0");
-        row("count zero", gd, "set:Main/MaximumIterationsNumber=0", "gdMaximumIterationsNumberSB", "1");
-        row("count negative", gd, "set:Main/MaximumIterationsNumber=-5", "gdMaximumIterationsNumberSB", "1");
-        row("count word", gd, "set:Main/MaximumIterationsNumber=ten", "gdMaximumIterationsNumberSB", "1");
-        row("count above range", gd, "set:Main/MaximumIterationsNumber=2000000000", "gdMaximumIterationsNumberSB",
+        row("count top", gd, "set:Main/MaximumIterationsNumber=999999999", "gdMaximumIterationsNumberSB",
             "999999999");
-        row("count beyond int", gd, "set:Main/MaximumIterationsNumber=99999999999", "gdMaximumIterationsNumberSB", "1");
+        row("count blanks", gd, "set:Main/MaximumTime= 7 ", "gdMaximumTimeSB", "7");
+        row("period top", gd, "set:Initialization/TrainingRateReductionPeriod=99", "rsTrainingRateReductionPeriodSB",
+            "99");
+        row("elitism", ea, "set:Initialization/ElitismSize=3", "eaElitismSizeSB", "3");
         row("flag two", gd, "set:Main/ReservePerformanceHistory=2", "gdReservePerformanceHistoryCB", "checked");
         row("flag zero", gd, "set:Main/ReserveGradientNormHistory=0", "gdReserveGradientNormHistoryCB", "unchecked");
-        row("flag true", gd, "set:Main/ReserveGradientNormHistory=true", "gdReserveGradientNormHistoryCB", "unchecked");
-        row("flag empty", gd, "set:Main/ReserveGradientNormHistory=", "gdReserveGradientNormHistoryCB", "unchecked");
         row("method no match", cg, "set:Main/TrainingRateAlgorithm/TrainingRateMethod=Golden", "cgTrainingRateMethodCBB",
             "BrentMethod");
         row("method lower case", cg, "set:Main/TrainingRateAlgorithm/TrainingRateMethod=fixed",
@@ -275,14 +269,8 @@ private slots:
         row("direction no match", cg, "set:Main/TrainingDirectionMethod=pr", "cgTrainingDirectionMethodCBB", "FR");
         row("inverse Hessian no match", qnm, "set:Main/InverseHessianApproximationMethod=dfp",
             "qnmInverseHessianMethodCBB", "BFGS");
-        row("period above range", gd, "set:Initialization/TrainingRateReductionPeriod=150",
-            "rsTrainingRateReductionPeriodSB", "99");
-        row("period negative", gd, "set:Initialization/TrainingRateReductionPeriod=-5",
-            "rsTrainingRateReductionPeriodSB", "0");
         row("rs flag two", gd, "set:Initialization/ReservePerformanceHistory=2", "rsReservePerformanceHistoryCB",
             "checked");
-        row("elitism above range", ea, "set:Initialization/ElitismSize=150", "eaElitismSizeSB", "99");
-        row("elitism negative", ea, "set:Initialization/ElitismSize=-3", "eaElitismSizeSB", "0");
         row("recombination lower case", ea, "set:Initialization/RecombinationMethod=line", "eaRecombinationMethodCBB",
             "Line");
         row("recombination second", ea, "", "eaRecombinationMethodCBB", "Intermediate");
@@ -476,9 +464,10 @@ private slots:
         QCOMPARE(fixture.page()->getQnmMaximumTime(), 3600);
     }
 
-    // Non-finite reals are refused by the reader that meets them, with its line
-    // in the output panel as well as in the exception.
-    void nonFiniteRealsAreRefused_data()
+    // A value that is no finite real, or no whole number its control holds as
+    // it stands, is refused by the reader that meets it, with its line in the
+    // output panel as well as in the exception.
+    void refusedValues_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("mutation");
@@ -490,6 +479,7 @@ private slots:
             QTest::newRow(tag) << name << mutation << message;
         };
         const QString notFinite = "' is not a finite number";
+        const QString notWhole = "' is not a whole number";
         row("nan goal", gd, "set:Main/PerformanceGoal=nan", gdHead + "Value 'nan' of tag 'PerformanceGoal" + notFinite);
         row("inf tolerance", gd, "set:Main/TrainingRateAlgorithm/TrainingRateTolerance=inf",
             gdHead + "Value 'inf' of tag 'TrainingRateTolerance" + notFinite);
@@ -508,8 +498,43 @@ private slots:
             eaHead + "Value '0,5' of tag 'Population" + notFinite);
         row("overflow in the population", ea, "set:Initialization/Population=1 \n\t-1e999 \n",
             eaHead + "Value '-1e999' of tag 'Population" + notFinite);
+        // No number at all is no longer read as 0.
+        row("real no number", gd, "set:Main/PerformanceGoal=abc", gdHead + "Value 'abc' of tag 'PerformanceGoal" + notFinite);
+        row("real empty", gd, "set:Initialization/FirstTrainingRate=",
+            rsHead + "Value '' of tag 'FirstTrainingRate" + notFinite);
+        row("real comma", ea, "set:Initialization/SelectivePressure=1,5",
+            eaHead + "Value '1,5' of tag 'SelectivePressure" + notFinite);
+        // Counts the spin box would bring to its bounds, or read as 0.
+        const QString iterationsRange = "' is outside the range 1 to 999999999";
+        row("count zero", gd, "set:Main/MaximumIterationsNumber=0",
+            gdHead + "Value '0' of tag 'MaximumIterationsNumber" + iterationsRange);
+        row("count negative", gd, "set:Main/MaximumIterationsNumber=-5",
+            gdHead + "Value '-5' of tag 'MaximumIterationsNumber" + iterationsRange);
+        row("count word", gd, "set:Main/MaximumIterationsNumber=ten",
+            gdHead + "Value 'ten' of tag 'MaximumIterationsNumber" + notWhole);
+        row("count above range", gd, "set:Main/MaximumIterationsNumber=2000000000",
+            gdHead + "Value '2000000000' of tag 'MaximumIterationsNumber" + iterationsRange);
+        row("count beyond int", gd, "set:Main/MaximumIterationsNumber=99999999999",
+            gdHead + "Value '99999999999' of tag 'MaximumIterationsNumber" + iterationsRange);
+        row("count with exponent", lma, "set:Main/MaximumTime=1e3", lmaHead + "Value '1e3' of tag 'MaximumTime" + notWhole);
+        row("period above range", gd, "set:Initialization/TrainingRateReductionPeriod=150",
+            rsHead + "Value '150' of tag 'TrainingRateReductionPeriod' is outside the range 0 to 99");
+        row("period negative", gd, "set:Initialization/TrainingRateReductionPeriod=-5",
+            rsHead + "Value '-5' of tag 'TrainingRateReductionPeriod' is outside the range 0 to 99");
+        row("elitism above range", ea, "set:Initialization/ElitismSize=150",
+            eaHead + "Value '150' of tag 'ElitismSize' is outside the range 0 to 99");
+        row("elitism negative", ea, "set:Initialization/ElitismSize=-3",
+            eaHead + "Value '-3' of tag 'ElitismSize' is outside the range 0 to 99");
+        row("ea generations word", ea, "set:Initialization/MaximumGenerationsNumber=many",
+            eaHead + "Value 'many' of tag 'MaximumGenerationsNumber" + notWhole);
+        row("flag true", gd, "set:Main/ReserveGradientNormHistory=true",
+            gdHead + "Value 'true' of tag 'ReserveGradientNormHistory" + notWhole);
+        row("flag empty", gd, "set:Main/ReserveGradientNormHistory=",
+            gdHead + "Value '' of tag 'ReserveGradientNormHistory" + notWhole);
+        row("rs flag word", gd, "set:Initialization/ReservePerformanceHistory=yes",
+            rsHead + "Value 'yes' of tag 'ReservePerformanceHistory" + notWhole);
     }
-    void nonFiniteRealsAreRefused()
+    void refusedValues()
     {
         QFETCH(QString, name);
         QFETCH(QString, mutation);
@@ -539,6 +564,10 @@ private slots:
                              << rsHead + "Value 'inf' of tag 'TrainingRateReductionFactor" + notFinite;
         QTest::newRow("-inf") << "Main/GradientNormGoal" << "-inf"
                               << gdHead + "Value '-inf' of tag 'GradientNormGoal" + notFinite;
+        QTest::newRow("no number") << "Main/PerformanceGoal" << "abc"
+                                   << gdHead + "Value 'abc' of tag 'PerformanceGoal" + notFinite;
+        QTest::newRow("count no number") << "Main/MaximumIterationsNumber" << "ten"
+                                         << gdHead + "Value 'ten' of tag 'MaximumIterationsNumber' is not a whole number";
         QTest::newRow("finite") << "Main/PerformanceGoal" << "2.5e-3" << QString();
     }
     void projectFileValues()
@@ -571,29 +600,38 @@ private slots:
         }
     }
 
-    // A comma left in a field that is written stops the save with a line naming
-    // the field; the file keeps what it held. Fields of pages not written do not.
-    void commaInAWrittenFieldStopsTheSave_data()
+    // A comma, or text that is no number yet, left in a field that is written
+    // stops the save with a line naming the field, rather than storing 0; the
+    // file keeps what it held. Fields of pages not written do not.
+    void refusedFieldStopsTheSave_data()
     {
         QTest::addColumn<QString>("list");
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("error");
         const QString tail = " holds \"0,5\". Please, use a point as decimal separator.";
-        QTest::newRow("random search") << "initTrainingListWidget" << 1 << "rsFirstTraningRateLineEdit"
+        QTest::newRow("random search") << "initTrainingListWidget" << 1 << "rsFirstTraningRateLineEdit" << "0,5"
                                        << "Training strategy error: First training rate" + tail;
-        QTest::newRow("evolutionary") << "initTrainingListWidget" << 2 << "eaMutationRateLineEdit"
+        QTest::newRow("evolutionary") << "initTrainingListWidget" << 2 << "eaMutationRateLineEdit" << "0,5"
                                       << "Training strategy error: Mutation rate" + tail;
-        QTest::newRow("Levenberg-Marquardt") << "mainTrainingListWidget" << 4 << "lmaGradientNormGoalLineEdit"
+        QTest::newRow("Levenberg-Marquardt") << "mainTrainingListWidget" << 4 << "lmaGradientNormGoalLineEdit" << "0,5"
                                              << "Training strategy error: Gradient norm goal" + tail;
-        QTest::newRow("page not written") << "mainTrainingListWidget" << 3 << "gdPerformanceGoalLineEdit"
+        QTest::newRow("page not written") << "mainTrainingListWidget" << 3 << "gdPerformanceGoalLineEdit" << "0,5"
                                           << QString();
+        QTest::newRow("empty") << "mainTrainingListWidget" << 1 << "gdPerformanceGoalLineEdit" << ""
+                               << "Training strategy error: Performance goal holds \"\". Please, type a number.";
+        QTest::newRow("exponent without digits") << "initTrainingListWidget" << 1 << "rsFirstTraningRateLineEdit" << "1e"
+            << "Training strategy error: First training rate holds \"1e\". Please, type a number.";
+        QTest::newRow("lone point") << "initTrainingListWidget" << 2 << "eaSelectivePressureLineEdit" << "."
+            << "Training strategy error: Selective pressure holds \".\". Please, type a number.";
     }
-    void commaInAWrittenFieldStopsTheSave()
+    void refusedFieldStopsTheSave()
     {
         QFETCH(QString, list);
         QFETCH(int, row);
         QFETCH(QString, field);
+        QFETCH(QString, typed);
         QFETCH(QString, error);
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         QTemporaryDir folder;
@@ -604,8 +642,8 @@ private slots:
         auto* lineEdit = fixture.control<QLineEdit>(field);
         lineEdit->clear();
         lineEdit->setFocus();
-        QTest::keyClicks(lineEdit, "0,5");
-        QCOMPARE(lineEdit->text(), QString("0,5"));
+        QTest::keyClicks(lineEdit, typed);
+        QCOMPARE(lineEdit->text(), typed);
         QVERIFY(!lineEdit->hasAcceptableInput());
 
         const QString thrown = thrownBy([&] { fixture.project->writeKVP(); });
@@ -622,9 +660,11 @@ private slots:
         QVERIFY(fixture.project->getSaved());
         QDomDocument written;
         QVERIFY(written.setContent(readFile(fixture.project->getProjectFileName())));
-        const QString tag = field == "rsFirstTraningRateLineEdit" ? "Initialization/FirstTrainingRate"
-                            : field == "eaMutationRateLineEdit"   ? "Initialization/MutationRate"
-                                                                  : "Main/GradientNormGoal";
+        const QString tag = field == "rsFirstTraningRateLineEdit"    ? "Initialization/FirstTrainingRate"
+                            : field == "eaMutationRateLineEdit"      ? "Initialization/MutationRate"
+                            : field == "eaSelectivePressureLineEdit" ? "Initialization/SelectivePressure"
+                            : field == "gdPerformanceGoalLineEdit"   ? "Main/PerformanceGoal"
+                                                                     : "Main/GradientNormGoal";
         QCOMPARE(childAt(written.documentElement(), "TrainingStrategy/" + tag).text(), QString("0.5"));
     }
 
