@@ -1,5 +1,6 @@
 #include "DojoInterface.h"
 
+#include "ChartAxis.h"
 #include "ScriptText.h"
 
 #include <QLocale>
@@ -275,17 +276,19 @@ QStringList perturbFirstValue(const QStringList& values)
 QString DojoInterface::writeXAxisOptions(const QString& title, const double& minimum,
                                          const double& maximum) const
 {
+    const AxisRange axis = drawableAxis(minimum, maximum, false);
     return QStringLiteral("var xAxisOptions = {\nhtmlLabels:false,\nmajorTick:{length:6},\nminorTick:{length:6},\nfont:'")
-        + font + QStringLiteral("',\nmin:") + formatReal(minimum) + QStringLiteral(",\nmax:")
-        + formatReal(maximum) + QStringLiteral(",\ntitle:") + quoted(title)
+        + font + QStringLiteral("',\nmin:") + formatReal(axis.minimum) + QStringLiteral(",\nmax:")
+        + formatReal(axis.maximum) + QStringLiteral(",\ntitle:") + quoted(title)
         + QStringLiteral(",\ntitleOrientation:'away',\ntitleFont:'") + font + QStringLiteral("'\n}\n");
 }
 
 QString DojoInterface::writeYAxisOptions(const QString& title, const double& minimum,
                                          const double& maximum) const
 {
+    const AxisRange axis = drawableAxis(minimum, maximum, true);
     return QStringLiteral("var yAxisOptions = {\nvertical:true,\nfont:'") + font + QStringLiteral("',\nmin:")
-        + formatReal(minimum) + QStringLiteral(",\nmax:") + formatReal(maximum)
+        + formatReal(axis.minimum) + QStringLiteral(",\nmax:") + formatReal(axis.maximum)
         + QStringLiteral(",\nincludeZero: true,\ntitleFont:'") + font + QStringLiteral("',\ntitle:")
         + quoted(title) + QStringLiteral("\n}\n");
 }

@@ -2,6 +2,7 @@
 #include "ui_MainWindow.h"
 #include "BoundedXml.h"
 
+#include "ChartAxis.h"
 #include "DojoInterface.h"
 #include "OutputTags.h"
 #include "ProcessWindow.h"
@@ -919,7 +920,7 @@ void MainWindow::parsePieChart(const QDomElement& item)
     if (!readScriptNumbers(values, &numbers, QStringLiteral("Error: a pie chart value is not a number."), itemName)) {
         return;
     }
-    const QString data = dojoInterface->writePieChartData(numbers, legends);
+    const QString data = dojoInterface->writePieChartData(drawablePieValues(numbers), legends);
     const QString chartId = generateRandomId();
     const QString legendId = generateRandomId();
     appendScript(dojoInterface->writePieChart(data, chartId, legendId));
@@ -944,7 +945,8 @@ void MainWindow::parseHistogramChart(const QDomElement& item)
     }
     const unsigned maximum = readUnsigned(childText(item, OutputTags::maximum));
     const QString labels = dojoInterface->writeLabels(centers);
-    const QString data = dojoInterface->writeHistogramData(numbers);
+    const AxisRange frequencyAxis = drawableAxis(0.0, maximum, true);
+    const QString data = dojoInterface->writeHistogramData(drawableValues(numbers, frequencyAxis, true));
     const QString id = generateRandomId();
     appendScript(dojoInterface->writeHistogramChart(maximum, data, labels, id));
     appendDivision(id, chartStyle);
@@ -975,6 +977,16 @@ bool readChartNumbers(const QStringList& xTexts, const QStringList& yTexts, cons
     return ok[0] && ok[1] && ok[2] && ok[3];
 }
 
+// Points as the axes draw them: the axes that the writers widen where the
+// chart library could not divide them, and no point where a pixel overflows.
+void fitPointsToAxes(ChartValues* values)
+{
+    const AxisRange xAxis = drawableAxis(values->xMinimum, values->xMaximum, false);
+    const AxisRange yAxis = drawableAxis(values->yMinimum, values->yMaximum, true);
+    values->x = drawableValues(values->x, xAxis, false);
+    values->y = drawableValues(values->y, yAxis, true);
+}
+
 } // namespace
 
 void MainWindow::parseLineChart(const QDomElement& item)
@@ -995,6 +1007,7 @@ void MainWindow::parseLineChart(const QDomElement& item)
         appendItemError(QStringLiteral("Error: a value of the line chart is not a finite number."), itemName);
         return;
     }
+    fitPointsToAxes(&values);
     const QString series = dojoInterface->writeSeries(QStringLiteral("data"), values.x, values.y);
     const QString xAxis = dojoInterface->writeXAxisOptions(xLabel, values.xMinimum, values.xMaximum);
     const QString yAxis = dojoInterface->writeYAxisOptions(yLabel, values.yMinimum, values.yMaximum);
@@ -1029,18 +1042,23 @@ void MainWindow::parseLinearRegressionChart(const QDomElement& item)
                         itemName);
         return;
     }
-    const QString identity = dojoInterface->writeSeries(
-        QStringLiteral("identity"), {formatReal(values.xMinimum), formatReal(values.xMaximum)},
-        {formatReal(values.yMinimum), formatReal(values.yMaximum)});
+    ChartValues identity = values;
+    identity.x = QStringList{formatReal(values.xMinimum), formatReal(values.xMaximum)};
+    identity.y = QStringList{formatReal(values.yMinimum), formatReal(values.yMaximum)};
+    ChartValues regression = values;
+    regression.x = identity.x;
+    regression.y = QStringList{formatReal(regressionStart), formatReal(regressionEnd)};
+    for (ChartValues* series : {&values, &identity, &regression}) fitPointsToAxes(series);
+    const QString identitySeries = dojoInterface->writeSeries(QStringLiteral("identity"), identity.x, identity.y);
     const QString data = dojoInterface->writeSeries(QStringLiteral("data"), values.x, values.y);
-    const QString regression = dojoInterface->writeSeries(
-        QStringLiteral("regression"), {formatReal(values.xMinimum), formatReal(values.xMaximum)},
-        {formatReal(regressionStart), formatReal(regressionEnd)});
+    const QString regressionSeries =
+        dojoInterface->writeSeries(QStringLiteral("regression"), regression.x, regression.y);
     const QString labels = dojoInterface->writeLabels(xTexts);
     const QString xAxis = dojoInterface->writeXAxisOptions(xLabel, values.xMinimum, values.xMaximum);
     const QString yAxis = dojoInterface->writeYAxisOptions(yLabel, values.yMinimum, values.yMaximum);
     const QString id = generateRandomId();
-    appendScript(dojoInterface->writeLinearRegressionChart(labels, identity, data, regression, xAxis, yAxis, id));
+    appendScript(
+        dojoInterface->writeLinearRegressionChart(labels, identitySeries, data, regressionSeries, xAxis, yAxis, id));
     appendDivision(id, chartStyle);
 }
 

@@ -1,8 +1,10 @@
+#include "ChartAxis.h"
 #include "DojoInterface.h"
 #include "ScriptText.h"
 
 #include <QtTest>
 
+#include <limits>
 #include <stdexcept>
 
 class TestDojoInterface : public QObject
@@ -25,6 +27,11 @@ private slots:
     void equalValuesAndPerturbation();
     void seriesPerturbedOnce();
     void axisOptions();
+    void drawableAxes_data();
+    void drawableAxes();
+    void drawableValues_data();
+    void drawableValues();
+    void pieSharesStayFinite();
     void maximumValue();
     void namesWidth();
     void architecture_data();
@@ -273,6 +280,87 @@ void TestDojoInterface::axisOptions()
     QVERIFY(y.contains(QStringLiteral("min:1e-05,\nmax:0.1234567,\nincludeZero: true,")));
     QVERIFY(dojo.writeXAxisOptions(QString(), 1000001.0, 1000003.0).contains(QStringLiteral("min:1000001,\nmax:1000003,")));
     QVERIFY(y.endsWith(QStringLiteral("title:'y'\n}\n")));
+}
+
+void TestDojoInterface::drawableAxes_data()
+{
+    QTest::addColumn<double>("minimum");
+    QTest::addColumn<double>("maximum");
+    QTest::addColumn<bool>("includeZero");
+    QTest::addColumn<double>("writtenMinimum");
+    QTest::addColumn<double>("writtenMaximum");
+    const double largest = std::numeric_limits<double>::max();
+    QTest::newRow("ordinary") << 0.0 << 1.0 << false << 0.0 << 1.0;
+    QTest::newRow("close values") << 1000001.0 << 1000003.0 << false << 1000001.0 << 1000003.0;
+    QTest::newRow("y above zero") << 0.00001 << 0.1234567 << true << 0.00001 << 0.1234567;
+    QTest::newRow("small but labelled") << 0.0 << 1e-12 << false << 0.0 << 1e-12;
+    // Too narrow for the ends' precision: grown from the end nearer zero.
+    QTest::newRow("one step apart") << 1.0 << 1.0000000000000002 << false << 1.0 << 1.0000000001;
+    QTest::newRow("negative") << -1.0000000000000002 << -1.0 << false << -1.0000000001 << -1.0;
+    // Too small to label.
+    QTest::newRow("tiny") << 0.0 << 1e-300 << false << 0.0 << 1e-15;
+    QTest::newRow("tiny y") << 1e-300 << 1e-300 << true << 0.0 << 1e-15;
+    // The library draws equal or reversed ends without ticks.
+    QTest::newRow("equal") << 1.0 << 1.0 << false << 1.0 << 1.0;
+    QTest::newRow("reversed") << 1.0 << 0.0 << false << 1.0 << 0.0;
+    // Ends whose distance, or a tick beyond them, overflows.
+    QTest::newRow("whole range") << -largest << largest << false << -largest / 16 << largest / 16;
+    QTest::newRow("largest end") << 1e307 << largest << false << 1e307 << largest / 16;
+}
+
+void TestDojoInterface::drawableAxes()
+{
+    QFETCH(double, minimum);
+    QFETCH(double, maximum);
+    QFETCH(bool, includeZero);
+    QFETCH(double, writtenMinimum);
+    QFETCH(double, writtenMaximum);
+    const AxisRange axis = drawableAxis(minimum, maximum, includeZero);
+    QCOMPARE(axis.minimum, writtenMinimum);
+    QCOMPARE(axis.maximum, writtenMaximum);
+    // The options carry the drawable ends.
+    const DojoInterface dojo;
+    const QString ends = QStringLiteral("min:") + formatReal(writtenMinimum) + QStringLiteral(",\nmax:")
+        + formatReal(writtenMaximum) + QLatin1Char(',');
+    const QString options = includeZero ? dojo.writeYAxisOptions(QString(), minimum, maximum)
+                                        : dojo.writeXAxisOptions(QString(), minimum, maximum);
+    QVERIFY2(options.contains(ends), qPrintable(options));
+}
+
+void TestDojoInterface::drawableValues_data()
+{
+    QTest::addColumn<double>("minimum");
+    QTest::addColumn<double>("maximum");
+    QTest::addColumn<bool>("includeZero");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("drawn");
+    const double largest = std::numeric_limits<double>::max();
+    QTest::newRow("inside") << 0.0 << 1.0 << false << 0.5 << 0.5;
+    QTest::newRow("somewhat outside") << 0.0 << 1.0 << false << -250.0 << -250.0;
+    QTest::newRow("far above") << 0.0 << 1.0 << false << 1e308 << 10001.0;
+    QTest::newRow("far below") << 0.0 << 1.0 << true << -largest << -10000.0;
+    QTest::newRow("equal ends") << 2.0 << 2.0 << false << 1e300 << 10002.0;
+    QTest::newRow("whole range") << -largest << largest << false << largest << largest / 4;
+    QTest::newRow("too small to show") << 0.0 << 10.0 << true << 1e-320 << 0.0;
+}
+
+void TestDojoInterface::drawableValues()
+{
+    QFETCH(double, minimum);
+    QFETCH(double, maximum);
+    QFETCH(bool, includeZero);
+    QFETCH(double, value);
+    QFETCH(double, drawn);
+    QCOMPARE(drawableValue(value, drawableAxis(minimum, maximum, includeZero), includeZero), drawn);
+}
+
+void TestDojoInterface::pieSharesStayFinite()
+{
+    const QStringList ordinary{QStringLiteral("1"), QStringLiteral("2.5")};
+    QCOMPARE(drawablePieValues(ordinary), ordinary);
+    // A sum that overflows: every size divided by the largest, shares kept.
+    QCOMPARE(drawablePieValues({QStringLiteral("1e308"), QStringLiteral("1.5e308"), QStringLiteral("3e307")}),
+             (QStringList{QStringLiteral("0.6666666666666666"), QStringLiteral("1"), QStringLiteral("0.19999999999999998")}));
 }
 
 void TestDojoInterface::maximumValue()

@@ -8,6 +8,10 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <atomic>
+#include <cstdlib>
+#include <thread>
+
 namespace {
 
 void collectDivisions(const QDomElement& element, QList<QDomElement>* divisions)
@@ -75,6 +79,31 @@ QTreeWidgetItem* doubleClickIndexEntry(MainWindow& window, int heading, int entr
 
 } // namespace
 
+// A page script that never ends holds the event loop, so no wait of the test
+// itself can end it: this ends the test program after the given time.
+class Watchdog
+{
+public:
+    explicit Watchdog(int seconds)
+        : thread([this, seconds]() {
+              for (int i = 0; i < seconds * 10 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+              if (done) return;
+              std::fputs("The page did not finish drawing in time.\n", stderr);
+              std::_Exit(1);
+          })
+    {
+    }
+    ~Watchdog()
+    {
+        done = true;
+        thread.join();
+    }
+
+private:
+    std::atomic<bool> done{false};
+    std::thread thread;
+};
+
 QString copyWritten(const QTemporaryDir& folder);
 
 class TestPageRender : public QObject
@@ -100,6 +129,7 @@ private slots:
     void closeValuesKeptApart();
     void alignmentKeywords();
     void wideNetworkDrawn();
+    void everyAxisFinishesDrawing();
 
 private:
     TemporaryHome* home = nullptr;
@@ -490,6 +520,32 @@ void TestPageRender::wideNetworkDrawn()
         QStringLiteral("The neural network graph is not displayed: it has %1 connections,"
                        " more than the 200000 that the viewer draws.")
             .arg(784 + 784 * 300 + 300 * 10 + 10)));
+    QCOMPARE(recorder->consoleMessages, QStringList());
+}
+
+void TestPageRender::everyAxisFinishesDrawing()
+{
+    const Watchdog watchdog(60);
+    QVERIFY(openAndWait(*window, testDataPath(QStringLiteral("axes.kvo"))));
+    const QStringList ids = containerIds(*window);
+    QCOMPARE(ids.size(), 7); // four charts, the histogram, the pie and its legend
+    QVERIFY(waitForScript(*window, allDrawnScript(ids)));
+    for (int k = 0; k < 4; ++k) {
+        QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll(\"[id='%1'] svg polyline\").length > 0").arg(ids.at(k))));
+    }
+    // The narrow and the tiny axes are labelled at their two ends.
+    const auto labels = [this](const QString& id) {
+        return evaluate(*window, QStringLiteral("Array.prototype.map.call(document.querySelectorAll(\"[id='%1'] svg text\"),"
+                                                " function(t){ return t.textContent; }).join('|')")
+                                     .arg(id))
+            .toString();
+    };
+    QVERIFY2(labels(ids.at(0)).startsWith(QStringLiteral("x|1.0000000000|1.0000000001|y|")), qPrintable(labels(ids.at(0))));
+    QVERIFY2(labels(ids.at(1)).startsWith(QStringLiteral("x|0.000000000000000|0.000000000000001|y|")),
+             qPrintable(labels(ids.at(1))));
+    QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll(\"[id='%1'] svg rect\").length >= 3").arg(ids.at(4))));
+    QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll(\"[id='%1'] svg path\").length >= 2").arg(ids.at(5))));
+    QTest::qWait(200);
     QCOMPARE(recorder->consoleMessages, QStringList());
 }
 
