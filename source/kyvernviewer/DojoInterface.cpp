@@ -576,13 +576,12 @@ QString DojoInterface::writeNeuralNetworkLegend(const QString& learningTask) con
 QVector<QStringList> DojoInterface::readTableData(const QString& text) const
 {
     QVector<QStringList> rows;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (const QString& line : lines) {
-        // An empty line holds no row: padded to the table's width it would
-        // only add cells.
-        const QString simplified = line.simplified();
-        if (!simplified.isEmpty()) rows.append(simplified.split(separator));
-    }
+    QStringList lines = text.split(QLatin1Char('\n'));
+    // Nothing follows a final line break, and an empty text has no lines.
+    if (lines.last().isEmpty()) lines.removeLast();
+    rows.reserve(lines.size());
+    // An empty line is a row of one empty cell, as in a one-column table.
+    for (const QString& line : lines) rows.append(line.simplified().split(separator));
     return rows;
 }
 
@@ -635,24 +634,85 @@ QString DojoInterface::writeTableStructure(const QStringList& columnsName, const
     return text + QStringLiteral("];\n");
 }
 
-// The grid sizes itself to all its rows (autoHeight), so the page prints the
-// whole table. Rendered page by page, a large grid lays itself out again after
-// every page; one page holding every row, all kept, renders once.
+// The grid sizes itself to its rows up to gridRowsShown, and scrolls the rest:
+// it renders only the rows in sight, so a long table draws as fast as a short
+// one. Printing does not use the grid (see writePrintTables).
 QString DojoInterface::writeTable(const QString& data, const QString& structure, const QString& id) const
 {
     return QStringLiteral("\nrequire(\n['dojox/grid/DataGrid',\n'dojo/store/Memory',\n'dojo/data/ObjectStore',\n"
                           "'dojo/domReady!'\n],\nfunction(DataGrid, Memory, ObjectStore){\n")
         + data + QStringLiteral("store = new ObjectStore({objectStore:new Memory({data:data})});\n") + structure
-        + QStringLiteral("var grid = new DataGrid({\nstore: store,\nstructure:structure,\nautoHeight:true,\nrowsPerPage:data.length,\nkeepRows:data.length,\n"
-                         "autoWidth:true\n});\ngrid.placeAt(")
-        + quoted(id)
-        + QStringLiteral(");\ngrid.startup();\ngrid.canSort=function(){return false};\n"
-                         "if(!document.getElementById('gridPrintStyle')){\n"
-                         "var printStyle = document.createElement('style');\n"
-                         "printStyle.id = 'gridPrintStyle';\n"
-                         "printStyle.textContent = '@media print{"
-                         ".dojoxGridMasterView, .dojoxGridScrollbox, .dojoxGridContent{height:auto !important; overflow:visible !important;}"
-                         ".dojoxGridView{position:relative !important; height:auto !important; overflow:visible !important;}"
-                         ".dojoxGridContent div{position:static !important;}}';\n"
-                         "document.head.appendChild(printStyle);\n}\n}\n);\n");
+        + QStringLiteral("var grid = new DataGrid({\nstore: store,\nstructure:structure,\nautoHeight:")
+        + QString::number(gridRowsShown) + QStringLiteral(",\nautoWidth:true\n});\ngrid.placeAt(") + quoted(id)
+        + QStringLiteral(");\ngrid.startup();\ngrid.canSort=function(){return false};\n}\n);\n");
+}
+
+// For the printer every grid gets a plain table beside it, with every row and
+// every column: the columns in blocks that share the page's width, each block
+// led by the row names, the texts wrapped within their cells. The grid itself
+// holds only the rows in sight and is as wide as its columns, not the paper.
+QString DojoInterface::writePrintTables() const
+{
+    return QStringLiteral(
+        "(function(){\n"
+        "if(!window.require || !document.querySelector('.dojoxGrid[widgetid]')){ return; }\n"
+        "var registry = require('dijit/registry');\n"
+        "if(!document.getElementById('kyvernPrintStyle')){\n"
+        "var style = document.createElement('style');\n"
+        "style.id = 'kyvernPrintStyle';\n"
+        "style.textContent = '.kyvernPrintTable{display:none;}'\n"
+        " + '@media print{.dojoxGrid{display:none !important;} .kyvernPrintTable{display:block;}'\n"
+        " + '.kyvernPrintTable table{width:100%; table-layout:fixed; border-collapse:collapse; margin:0 0 8px 0;"
+        " font:10px Arial;}'\n"
+        " + '.kyvernPrintTable th, .kyvernPrintTable td{border:1px solid #bbb; padding:1px 3px;"
+        " overflow-wrap:break-word; word-wrap:break-word; word-break:break-all;}'\n"
+        " + '.kyvernPrintTable thead{display:table-header-group;} .kyvernPrintTable tr{page-break-inside:avoid;}}';\n"
+        "document.head.appendChild(style);\n"
+        "}\n"
+        "Array.prototype.forEach.call(document.querySelectorAll('.dojoxGrid[widgetid]'), function(node){\n"
+        "var grid = registry.byNode(node);\n"
+        "if(!grid || !grid.store || !grid.store.objectStore || !grid.layout){ return; }\n"
+        "var rows = grid.store.objectStore.data;\n"
+        "var cells = grid.layout.cells;\n"
+        "var headers = node.querySelectorAll('.dojoxGridHeader th');\n"
+        "var printed = document.createElement('div');\n"
+        "printed.className = 'kyvernPrintTable';\n"
+        "for(var first = 1; first == 1 || first < cells.length; first += ")
+        + QString::number(printColumnsPerBlock)
+        + QStringLiteral(
+            "){\n"
+            "var block = [0];\n"
+            "for(var k = first; k < cells.length && k < first + ")
+        + QString::number(printColumnsPerBlock)
+        + QStringLiteral(
+            "; k++){ block.push(k); }\n"
+            "var table = document.createElement('table');\n"
+            "var heading = table.createTHead().insertRow(-1);\n"
+            "block.forEach(function(k){\n"
+            "var th = document.createElement('th');\n"
+            "th.textContent = headers[k] ? headers[k].textContent : '';\n"
+            "heading.appendChild(th);\n"
+            "});\n"
+            "var body = document.createElement('tbody');\n"
+            "rows.forEach(function(row){\n"
+            "var line = body.insertRow(-1);\n"
+            "block.forEach(function(k){\n"
+            "var td = line.insertCell(-1);\n"
+            "var value = row[cells[k].field];\n"
+            "td.textContent = value === undefined ? '' : String(value);\n"
+            "if(typeof cells[k].cellStyles == 'string'){ td.style.cssText = cells[k].cellStyles; }\n"
+            "});\n"
+            "});\n"
+            "table.appendChild(body);\n"
+            "printed.appendChild(table);\n"
+            "}\n"
+            "node.parentNode.insertBefore(printed, node);\n"
+            "});\n"
+            "})();\n");
+}
+
+QString DojoInterface::writePrintTablesRemoval() const
+{
+    return QStringLiteral("Array.prototype.forEach.call(document.querySelectorAll('.kyvernPrintTable'),"
+                          " function(node){ node.parentNode.removeChild(node); });\n");
 }

@@ -30,6 +30,7 @@
 #include <QWebFrame>
 #include <QWebView>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
@@ -356,7 +357,15 @@ void MainWindow::exportPdf(const QString& fileName)
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(fileName);
-    ui->webView->print(&printer);
+    printPage(&printer);
+}
+
+void MainWindow::printPage(QPrinter* printer)
+{
+    QWebFrame* frame = ui->webView->page()->mainFrame();
+    frame->evaluateJavaScript(dojoInterface->writePrintTables());
+    ui->webView->print(printer);
+    frame->evaluateJavaScript(dojoInterface->writePrintTablesRemoval());
 }
 
 void MainWindow::on_actionExportPdf_triggered()
@@ -374,7 +383,7 @@ void MainWindow::on_actionPrint_triggered()
     QPrintDialog* dialog = new QPrintDialog(&printer, this);
     if (ui->webView->hasSelection()) dialog->addEnabledOption(QAbstractPrintDialog::PrintSelection);
     dialog->setWindowTitle(QStringLiteral("Print Document"));
-    if (dialog->exec() == QDialog::Accepted) ui->webView->print(&printer);
+    if (dialog->exec() == QDialog::Accepted) printPage(&printer);
     delete dialog;
 }
 
@@ -388,7 +397,7 @@ void MainWindow::on_actionPrintPreview_triggered()
 
 void MainWindow::printPreview(QPrinter* printer)
 {
-    ui->webView->print(printer);
+    printPage(printer);
 }
 
 void MainWindow::on_actionStandardBar_triggered()
@@ -1125,10 +1134,19 @@ void MainWindow::parseTable(const QDomElement& item)
     }
     // The separator count alone lets a long first row stand over many empty or
     // short lines, and the grid data would pad each of them to its width.
-    const QVector<QStringList> rows = dojoInterface->readTableData(dataText);
+    QVector<QStringList> rows = dojoInterface->readTableData(dataText);
     // An empty RowsName may also name no rows, as an empty Data holds none.
-    const bool noRows = rows.isEmpty() && rowsName == QStringList(QString());
-    const int namedRows = noRows ? 0 : rowsName.size();
+    const auto namedRowCount = [&rowsName](const QVector<QStringList>& read) {
+        return read.isEmpty() && rowsName == QStringList(QString()) ? 0 : rowsName.size();
+    };
+    if (rows.size() != namedRowCount(rows)) {
+        // An empty line is an empty cell when every line is a row; otherwise,
+        // as in any table of more columns, it holds no row.
+        rows.erase(std::remove_if(rows.begin(), rows.end(),
+                                  [](const QStringList& row) { return row.size() == 1 && row.first().isEmpty(); }),
+                   rows.end());
+    }
+    const int namedRows = namedRowCount(rows);
     if (rows.size() != namedRows) {
         appendItemError(QStringLiteral("Error: the number of table rows = ") + QString::number(rows.size())
                             + QStringLiteral(" is different from the number of row names = ")

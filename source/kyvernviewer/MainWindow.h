@@ -57,6 +57,8 @@ public:
 
     void writeHTML() const;
     void exportPdf(const QString& fileName);
+    // Prints the page with every row and column of its tables.
+    void printPage(QPrinter* printer);
 
     QWebView* getWebView() const;
     ViewerWebPage* getWebPage() const { return webPage; }

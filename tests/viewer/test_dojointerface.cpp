@@ -492,12 +492,15 @@ void TestDojoInterface::networkGraphUnknownLearningTask()
 void TestDojoInterface::tableRows()
 {
     const DojoInterface dojo;
-    // Empty and blank lines hold no row.
+    // Empty and blank lines are rows of one empty cell; nothing follows a
+    // final line break.
     const QVector<QStringList> rows = dojo.readTableData(QStringLiteral("x   y \\ z\r\n\n \r\n1\\2\n"));
-    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.size(), 4);
     QCOMPARE(rows.at(0), (QStringList{QStringLiteral("x y "), QStringLiteral(" z")}));
-    QCOMPARE(rows.at(1), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
-    QVERIFY(dojo.readTableData(QStringLiteral("\n\n\n")).isEmpty());
+    QCOMPARE(rows.at(1), QStringList(QString()));
+    QCOMPARE(rows.at(2), QStringList(QString()));
+    QCOMPARE(rows.at(3), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    QCOMPARE(dojo.readTableData(QStringLiteral("\n\n\n")).size(), 3);
     QVERIFY(dojo.readTableData(QString()).isEmpty());
     QCOMPARE(dojo.writeTableData({}, {}), QStringLiteral("var data = [\n];\n"));
     QCOMPARE(dojo.writeTableData({{QStringLiteral("a"), QStringLiteral("b")}, {QStringLiteral("c"), QStringLiteral("d")}},
@@ -555,9 +558,9 @@ void TestDojoInterface::tableStructureWithoutColumns()
     QCOMPARE(dojo.writeTableStructure({}, QStringLiteral("right"), 1, 1), QStringLiteral("var structure = [\n];\n"));
     const QString table = dojo.writeTable(QStringLiteral("D"), QStringLiteral("S"), QStringLiteral("grid1"));
     QVERIFY(table.contains(QStringLiteral("Dstore = new ObjectStore({objectStore:new Memory({data:data})});\nS")));
-    QVERIFY(table.contains(QStringLiteral("autoHeight:true,\nrowsPerPage:data.length,\nkeepRows:data.length,\nautoWidth:true\n")));
-    QVERIFY(table.contains(QStringLiteral("grid.placeAt('grid1');\ngrid.startup();\ngrid.canSort=function(){return false};\n")));
-    QVERIFY(table.endsWith(QStringLiteral("document.head.appendChild(printStyle);\n}\n}\n);\n")));
+    // Long tables scroll within the grid.
+    QVERIFY(table.contains(QStringLiteral("structure:structure,\nautoHeight:30,\nautoWidth:true\n")));
+    QVERIFY(table.endsWith(QStringLiteral("grid.placeAt('grid1');\ngrid.startup();\ngrid.canSort=function(){return false};\n}\n);\n")));
     QVERIFY(!table.contains(QLatin1Char('<')) && !table.contains(QLatin1Char('>')) && !table.contains(QLatin1Char('&')));
 }
 

@@ -124,6 +124,7 @@ private slots:
     void onlyLocalRequests();
     void pdfExport();
     void largeTablePrintsInFull();
+    void tablesPrintEveryColumn();
     void accentedTextsAsWritten();
     void axisLabelsAsWritten();
     void closeValuesKeptApart();
@@ -379,13 +380,68 @@ void TestPageRender::largeTablePrintsInFull()
                    .toUtf8());
     file.close();
     QVERIFY(openAndWait(*window, path));
-    QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll('.dojoxGridRow').length == %1").arg(rows)));
+    QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll('.dojoxGridRow').length > 0")));
+    // The grid shows the rows in sight; the last one is a scroll away.
+    QVERIFY(count(*window, QStringLiteral(".dojoxGridRow")) < rows);
+    evaluate(*window, QStringLiteral("require('dijit/registry').byNode(document.querySelector('.dojoxGrid')).scrollToRow(%1)")
+                          .arg(rows - 1));
+    QVERIFY(waitForScript(*window, QStringLiteral("Array.prototype.some.call(document.querySelectorAll('.dojoxGridRow'),"
+                                                  " function(row){ return row.textContent == 'row%1%1%2'; })")
+                                       .arg(rows)
+                                       .arg(rows * 2)));
     const QString pdf = folder.filePath(QStringLiteral("large.pdf"));
     window->exportPdf(pdf);
     const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     QVERIFY(text.contains(QStringLiteral("row1\n")));
     QVERIFY(text.contains(QStringLiteral("row%1\n").arg(rows)));
-    QVERIFY(text.count(QLatin1Char('\f')) > 5); // the table runs over many pages
+    QVERIFY(text.contains(QStringLiteral("%1\n").arg(rows * 2)));
+    QVERIFY(text.count(QLatin1Char('\f')) > 3); // the table runs over several pages
+    // The printed table is gone from the page again.
+    QCOMPARE(count(*window, QStringLiteral(".kyvernPrintTable")), 0);
+}
+
+void TestPageRender::tablesPrintEveryColumn()
+{
+    QVERIFY(openAndWait(*window, testDataPath(QStringLiteral("tables.kvo"))));
+    const QStringList ids = containerIds(*window);
+    QCOMPARE(ids.size(), 3);
+    QVERIFY(waitForScript(*window, allDrawnScript(ids)));
+    // One-column tables show their empty cell; a blank last line is no row.
+    const auto rowTexts = [this](const QString& id) {
+        return evaluate(*window, QStringLiteral("Array.prototype.map.call(document.querySelectorAll(\"[id='%1'] .dojoxGridRow\"),"
+                                                " function(row){ return row.textContent; })")
+                                     .arg(id))
+            .toStringList();
+    };
+    QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll(\"[id='%1'] .dojoxGridRow\").length == 3").arg(ids.at(1))));
+    QCOMPARE(rowTexts(ids.at(1)), (QStringList{QStringLiteral("r1a"), QStringLiteral("r2"), QStringLiteral("r3c")}));
+    QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll(\"[id='%1'] .dojoxGridRow\").length == 2").arg(ids.at(2))));
+    QCOMPARE(rowTexts(ids.at(2)), (QStringList{QStringLiteral("r1x"), QStringLiteral("r2y")}));
+    QCOMPARE(count(*window, QStringLiteral("img[src='dojo/error.svg']")), 0);
+
+    // Columns far wider than the paper: every header and cell is printed,
+    // inside the page and at a readable size.
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("tables.pdf"));
+    window->exportPdf(pdf);
+    const QString boxes = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    QStringList printed;
+    for (auto match = word.globalMatch(boxes); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        const QString text = found.captured(5);
+        const bool inside = found.captured(3).toDouble() <= 595.0;
+        const bool readable = found.captured(4).toDouble() - found.captured(2).toDouble() >= 5.0;
+        if (inside && readable) printed << text;
+    }
+    for (const QString& expected : {QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma"),
+                                    QStringLiteral("first"), QStringLiteral("11"), QStringLiteral("12"),
+                                    QStringLiteral("13"), QStringLiteral("second"), QStringLiteral("23"),
+                                    QStringLiteral("only"), QStringLiteral("r2"), QStringLiteral("c")}) {
+        QVERIFY2(printed.contains(expected), qPrintable(expected + QStringLiteral(" in ") + printed.join(QLatin1Char(' '))));
+    }
+    QCOMPARE(recorder->consoleMessages, QStringList());
 }
 
 // The written.kvo fixture under an accented name, which becomes the page title.
