@@ -92,6 +92,25 @@ QString DojoInterface::writeInlineEditBox(const QString& id) const
         + QStringLiteral(");\ninlineEditBox.disabled=true;\n});\n});\n");
 }
 
+// The box is given the text it shows, as it would read it from the page
+// (white space collapsed outside a pre block): read there, through the laid-out
+// text, every box would lay out the whole page again.
+QString DojoInterface::writeInlineEditBoxes(const QStringList& ids) const
+{
+    QStringList quotedIds;
+    quotedIds.reserve(ids.size());
+    for (const QString& id : ids) quotedIds << quoted(id);
+    return QStringLiteral("\nrequire(\n['dojo/ready',\n'dijit/InlineEditBox',\n'dijit/form/Textarea'],\n"
+                          "function(ready, InlineEditBox, Textarea){\nready(\nfunction(){\n[")
+        + quotedIds.join(QStringLiteral(", "))
+        + QStringLiteral("].forEach(function(id){\n"
+                         "var node = document.getElementById(id);\n"
+                         "var text = node ? node.textContent : '';\n"
+                         "if(node ? node.tagName != 'PRE' : false){ text = text.replace(/[ \\t\\n\\r\\f]+/g, ' '); }\n"
+                         "var inlineEditBox = new InlineEditBox({editor: Textarea, value: text}, id);\n"
+                         "inlineEditBox.disabled=true;\n});\n});\n});\n");
+}
+
 QString DojoInterface::writeLabels(const QStringList& names) const
 {
     if (names.isEmpty() || names.size() > 10) return QStringLiteral("var labels = [];\n");

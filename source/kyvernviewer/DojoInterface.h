@@ -26,6 +26,7 @@ public:
     QString writeDojoConfig() const;
 
     QString writeInlineEditBox(const QString& id) const;
+    QString writeInlineEditBoxes(const QStringList& ids) const;
     QString writeLabels(const QStringList& names) const;
     QVector<unsigned> toUnsignedVector(const QStringList& texts) const;
 

@@ -562,6 +562,9 @@ void MainWindow::setupWebView()
 {
     createHTMLDocument();
     if (!outputName.isEmpty()) parseOutput();
+    // One script makes every caption and text an edit box: a script of its
+    // own for each makes the page's start grow with the square of its items.
+    if (!inlineEditBoxIds.isEmpty()) appendScript(dojoInterface->writeInlineEditBoxes(inlineEditBoxIds));
     const QString text = htmlDocument.toString(1);
     // Without a charset the web view reads the bytes as Latin-1.
     ui->webView->setContent(text.toUtf8(), QStringLiteral("text/html; charset=utf-8"), getBaseUrl());
@@ -573,6 +576,8 @@ void MainWindow::createHTMLDocument()
     htmlDocument = QDomDocument();
     sectionCount = 0;
     subsectionCount = 0;
+    inlineEditBoxIds.clear();
+    elementIds.clear();
     htmlDocument.appendChild(htmlDocument.createProcessingInstruction(QStringLiteral("xml"),
                                                                       QStringLiteral("version='1.0'")));
     QDomElement html = htmlDocument.createElement(QStringLiteral("html"));
@@ -632,6 +637,18 @@ QDomElement MainWindow::paragraphParent() const
     return subsection.isNull() ? lastSection() : subsection;
 }
 
+QString MainWindow::newElementId()
+{
+    // Ids are random; two equal ones on a page would draw two items into one
+    // division, or fail the second caption box.
+    QString id;
+    do {
+        id = generateRandomId();
+    } while (elementIds.contains(id));
+    elementIds.insert(id);
+    return id;
+}
+
 void MainWindow::parseOutput()
 {
     append_title();
@@ -661,8 +678,8 @@ void MainWindow::parseDescription(const QDomElement& description)
 {
     append_section(QStringLiteral("Project description"));
     const QString text = description.text();
-    const QString id = generateRandomId();
-    appendScript(dojoInterface->writeInlineEditBox(id));
+    const QString id = newElementId();
+    inlineEditBoxIds << id;
     appendParagraph(id, text);
 }
 
@@ -764,21 +781,21 @@ unsigned MainWindow::countCurrentSubsectionNumber() const
 void MainWindow::parseText(const QDomElement& item)
 {
     const QString text = item.text();
-    const QString id = generateRandomId();
-    appendScript(dojoInterface->writeInlineEditBox(id));
+    const QString id = newElementId();
+    inlineEditBoxIds << id;
     appendParagraph(id, text);
 }
 
 void MainWindow::parsePreformattedText(const QDomElement& item)
 {
     const QString caption = childText(item, OutputTags::caption);
-    const QString captionId = generateRandomId();
-    appendScript(dojoInterface->writeInlineEditBox(captionId));
+    const QString captionId = newElementId();
+    inlineEditBoxIds << captionId;
     appendParagraph(captionId, caption);
 
     const QString text = childText(item, OutputTags::text);
-    const QString textId = generateRandomId();
-    appendScript(dojoInterface->writeInlineEditBox(textId));
+    const QString textId = newElementId();
+    inlineEditBoxIds << textId;
     appendPreformattedText(textId, text);
 }
 
@@ -849,7 +866,7 @@ void MainWindow::appendErrorMessage(const QString& message)
     image.setAttribute(QStringLiteral("align"), QStringLiteral("center"));
     QDomElement paragraph = htmlDocument.createElement(QStringLiteral("p"));
     QDomElement division = htmlDocument.createElement(QStringLiteral("div"));
-    division.setAttribute(QStringLiteral("id"), generateRandomId());
+    division.setAttribute(QStringLiteral("id"), newElementId());
     QDomElement parent = paragraphParent();
     parent.appendChild(image);
     parent.appendChild(paragraph);
@@ -867,8 +884,8 @@ QStringList MainWindow::splitList(const QDomElement& item, const QString& tag) c
 void MainWindow::appendCaption(const QDomElement& item)
 {
     const QString caption = childText(item, OutputTags::caption);
-    const QString id = generateRandomId();
-    appendScript(dojoInterface->writeInlineEditBox(id));
+    const QString id = newElementId();
+    inlineEditBoxIds << id;
     appendParagraph(id, caption);
 }
 
@@ -908,7 +925,7 @@ void MainWindow::parseBarsChart(const QDomElement& item)
     const unsigned maximum = readUnsigned(childText(item, OutputTags::maximum));
     const QString data = dojoInterface->writeBarsChartData(dojoInterface->toUnsignedVector(values));
     const QString labels = dojoInterface->writeLabels(names);
-    const QString id = generateRandomId();
+    const QString id = newElementId();
     appendScript(dojoInterface->writeBarsChart(data, labels, id, maximum));
     appendDivision(id, chartStyle);
 }
@@ -930,8 +947,8 @@ void MainWindow::parsePieChart(const QDomElement& item)
         return;
     }
     const QString data = dojoInterface->writePieChartData(drawablePieValues(numbers), legends);
-    const QString chartId = generateRandomId();
-    const QString legendId = generateRandomId();
+    const QString chartId = newElementId();
+    const QString legendId = newElementId();
     appendScript(dojoInterface->writePieChart(data, chartId, legendId));
     appendPieChartDivisions(chartId, legendId);
 }
@@ -956,7 +973,7 @@ void MainWindow::parseHistogramChart(const QDomElement& item)
     const QString labels = dojoInterface->writeLabels(centers);
     const AxisRange frequencyAxis = drawableAxis(0.0, maximum, true);
     const QString data = dojoInterface->writeHistogramData(drawableValues(numbers, frequencyAxis, true));
-    const QString id = generateRandomId();
+    const QString id = newElementId();
     appendScript(dojoInterface->writeHistogramChart(maximum, data, labels, id));
     appendDivision(id, chartStyle);
 }
@@ -1020,7 +1037,7 @@ void MainWindow::parseLineChart(const QDomElement& item)
     const QString series = dojoInterface->writeSeries(QStringLiteral("data"), values.x, values.y);
     const QString xAxis = dojoInterface->writeXAxisOptions(xLabel, values.xMinimum, values.xMaximum);
     const QString yAxis = dojoInterface->writeYAxisOptions(yLabel, values.yMinimum, values.yMaximum);
-    const QString id = generateRandomId();
+    const QString id = newElementId();
     appendScript(dojoInterface->writeLineChart(series, xAxis, yAxis, id));
     appendDivision(id, chartStyle);
 }
@@ -1065,7 +1082,7 @@ void MainWindow::parseLinearRegressionChart(const QDomElement& item)
     const QString labels = dojoInterface->writeLabels(xTexts);
     const QString xAxis = dojoInterface->writeXAxisOptions(xLabel, values.xMinimum, values.xMaximum);
     const QString yAxis = dojoInterface->writeYAxisOptions(yLabel, values.yMinimum, values.yMaximum);
-    const QString id = generateRandomId();
+    const QString id = newElementId();
     appendScript(
         dojoInterface->writeLinearRegressionChart(labels, identitySeries, data, regressionSeries, xAxis, yAxis, id));
     appendDivision(id, chartStyle);
@@ -1103,7 +1120,7 @@ void MainWindow::parseNeuralNetworkGraph(const QDomElement& item)
                            + QStringLiteral(" that the viewer draws."));
         return;
     }
-    const QString id = generateRandomId();
+    const QString id = newElementId();
     QString script;
     try {
         script = dojoInterface->writeNeuralNetworkGraph(learningTask, inputsName, architecture, outputsName, id);
@@ -1165,7 +1182,7 @@ void MainWindow::parseTable(const QDomElement& item)
     const unsigned rowHeadingsWidth = readUnsigned(childText(item, OutputTags::rowHeadingsWidth));
     const unsigned columnHeadingsWidth = readUnsigned(childText(item, OutputTags::columnHeadingsWidth));
     const QString alignment = childText(item, OutputTags::alignment);
-    const QString id = generateRandomId();
+    const QString id = newElementId();
     appendScript(dojoInterface->writeTable(
         dojoInterface->writeTableData(rows, rowsName),
         dojoInterface->writeTableStructure(columnsName, alignment, rowHeadingsWidth, columnHeadingsWidth), id));

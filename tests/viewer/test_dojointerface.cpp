@@ -62,6 +62,12 @@ void TestDojoInterface::headTexts()
                             "function(ready, InlineEditBox, Textarea){\nready(\nfunction(){\n"
                             "var inlineEditBox = new InlineEditBox({editor: Textarea}, 'Ab12cd');\n"
                             "inlineEditBox.disabled=true;\n});\n});\n"));
+    // One script for all the page's boxes, each given the text it shows.
+    const QString boxes = dojo.writeInlineEditBoxes({QStringLiteral("Ab12cd"), QStringLiteral("x'y")});
+    QVERIFY(boxes.contains(QStringLiteral("function(){\n['Ab12cd', 'x\\'y'].forEach(function(id){\n")));
+    QVERIFY(boxes.contains(QStringLiteral("new InlineEditBox({editor: Textarea, value: text}, id);\ninlineEditBox.disabled=true;\n")));
+    // The page keeps a script's text as it stands only without these.
+    QVERIFY(!boxes.contains(QLatin1Char('<')) && !boxes.contains(QLatin1Char('>')) && !boxes.contains(QLatin1Char('&')));
 }
 
 void TestDojoInterface::scriptStringEscaping_data()
