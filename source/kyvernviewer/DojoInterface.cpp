@@ -559,14 +559,14 @@ QString DojoInterface::writeNeuralNetworkLegend(const QString& learningTask) con
         last = QStringLiteral(
             "var cxUnscaling = 82*legendNeuronRadius;\nvar cyUnscaling = height-[height*0.5] + 8*legendNeuronRadius;\n"
             "x = cxUnscaling + legendNeuronRadius + 10;\ny = cyUnscaling + inputRadius;\n"
-            "surface.createText({x:x, y:y, text:'Unscaling neuron', align:'start'}).setFill('black');\n"
+            "legendTexts.push(surface.createText({x:x, y:y, text:'Unscaling neuron', align:'start'}).setFill('black'));\n"
             "surface.createCircle({cx:cxUnscaling, cy:cyUnscaling, r:legendNeuronRadius}).setFill('blue').setStroke('black');\n");
     } else if (learningTask == QLatin1String("PatternRecognition")) {
         last = QStringLiteral(
             "var cxProbabilistic = 82*legendNeuronRadius;\n"
             "var cyProbabilistic = height-[height*0.5] + 8*legendNeuronRadius;\n"
             "x = cxProbabilistic + legendNeuronRadius + 10;\ny = cyProbabilistic + inputRadius;\n"
-            "surface.createText({x:x, y:y, text:'Probabilistic neuron', align:'start'}).setFill('black');\n"
+            "legendTexts.push(surface.createText({x:x, y:y, text:'Probabilistic neuron', align:'start'}).setFill('black'));\n"
             "surface.createCircle({cx:cxProbabilistic, cy:cyProbabilistic, r:legendNeuronRadius}).setFill('blue').setStroke('black');\n");
     } else {
         throw std::logic_error(("Kyvern Viewer Exception:\nQString DojoInterface::writeNeuralNetworkLegend() method\n"
@@ -577,17 +577,34 @@ QString DojoInterface::writeNeuralNetworkLegend(const QString& learningTask) con
     return QStringLiteral(
                "var legendNeuronRadius = 10.0;\nx = 80*legendNeuronRadius;\ny = height-[height*0.5];\n"
                "var rectangleWidth = 15*legendNeuronRadius;\nvar rectangleHeight = 10* legendNeuronRadius;\n"
-               "surface.createRect({x:x, y:y, width:rectangleWidth, height:rectangleHeight}).setStroke('black');\n"
+               "var legendBox = surface.createRect({x:x, y:y, width:rectangleWidth, height:rectangleHeight}).setStroke('black');\n"
+               "var legendTexts = [];\n"
                "var cxScaling = 82*legendNeuronRadius;\nvar cyScaling = height-[height*0.5] + 2*legendNeuronRadius;\n"
                "surface.createCircle({cx:cxScaling, cy:cyScaling, r:legendNeuronRadius}).setFill('yellow').setStroke('black');\n"
                "x = cxScaling + legendNeuronRadius + 10;\ny = cyScaling + inputRadius;\n"
-               "surface.createText({x:x, y:y, text:'Scaling neuron', align:'start'}).setFill('black');\n"
+               "legendTexts.push(surface.createText({x:x, y:y, text:'Scaling neuron', align:'start'}).setFill('black'));\n"
                "var cxPerceptron = 82*legendNeuronRadius;\n"
                "var cyPerceptron = height-[height*0.5] + 5*legendNeuronRadius;\n"
                "surface.createCircle({cx:cxPerceptron, cy:cyPerceptron, r:legendNeuronRadius}).setFill('green').setStroke('black');\n"
                "x = cxPerceptron + legendNeuronRadius + 10;\ny = cyPerceptron + inputRadius;\n"
-               "surface.createText({x:x, y:y, text:'Perceptron neuron', align:'start'}).setFill('black');\n")
-        + last;
+               "legendTexts.push(surface.createText({x:x, y:y, text:'Perceptron neuron', align:'start'}).setFill('black'));\n")
+        + last + writeLegendFit();
+}
+
+// The box grows to its widest text, measured as drawn, and the surface to the
+// box: the texts' font is the drawing library's, not one the script sets.
+QString DojoInterface::writeLegendFit() const
+{
+    return QStringLiteral(
+        "var legendLeft = 80*legendNeuronRadius;\n"
+        "var legendWidth = rectangleWidth;\n"
+        "legendTexts.forEach(function(text){\n"
+        "var node = text.getNode ? text.getNode() : text.rawNode;\n"
+        "var textWidth = node ? (node.getComputedTextLength ? node.getComputedTextLength() : 0) : 0;\n"
+        "legendWidth = Math.max(legendWidth, text.getShape().x - legendLeft + textWidth + legendNeuronRadius);\n"
+        "});\n"
+        "legendBox.setShape({x:legendLeft, y:height-[height*0.5], width:legendWidth, height:rectangleHeight});\n"
+        "surface.setDimensions(Math.max(width, Math.ceil(legendLeft + legendWidth) + 1), height);\n");
 }
 
 // ---------------------------------------------------------------- table

@@ -212,6 +212,19 @@ void TestPageRender::everyItemKindDraws()
     QVERIFY(drawn(ids.at(7), QStringLiteral("svg circle"), 4 + 4 + 6 + 3 + 3 + 3));
     QCOMPARE(count(*window, QStringLiteral("[id='%1'] svg circle").arg(ids.at(7))), 23);
     QVERIFY(pageText(*window).contains(QStringLiteral("Probabilistic neuron")));
+    // Each legend's texts lie inside its box, and the box inside the drawing.
+    for (const QString& id : {ids.at(6), ids.at(7)}) {
+        const QString fits = QStringLiteral(
+            "(function(){ var svg = document.querySelector(\"[id='%1'] svg\");"
+            " var box = svg.querySelector('rect').getBBox();"
+            " var texts = Array.prototype.filter.call(svg.querySelectorAll('text'),"
+            " function(t){ return / neuron$/.test(t.textContent); });"
+            " return texts.length == 3 && texts.every(function(t){ var b = t.getBBox();"
+            " return b.x >= box.x && b.x + b.width <= box.x + box.width && b.y >= box.y && b.y + b.height <= box.y + box.height; })"
+            " && box.x + box.width <= svg.width.baseVal.value; })()")
+                                 .arg(id);
+        QVERIFY2(evaluate(*window, fits).toBool(), qPrintable(id));
+    }
     QVERIFY(drawn(ids.at(8), QStringLiteral(".dojoxGridRow"), 2));
     QCOMPARE(evaluate(*window, QStringLiteral("document.querySelector('[id=\"%1\"] .dojoxGridRow').textContent").arg(ids.at(8)))
                  .toString(),
