@@ -1013,6 +1013,27 @@ void fitPointsToAxes(ChartValues* values)
     values->y = drawableValues(values->y, yAxis, true);
 }
 
+// The chart shows other ends than the document gives: the log says so.
+void reportRedrawnAxes(const ChartValues& values, const QString& itemName)
+{
+    const struct
+    {
+        const char* name;
+        double minimum;
+        double maximum;
+        bool includeZero;
+    } axes[] = {{"x", values.xMinimum, values.xMaximum, false}, {"y", values.yMinimum, values.yMaximum, true}};
+    for (const auto& axis : axes) {
+        const AxisRange drawn = drawableAxis(axis.minimum, axis.maximum, axis.includeZero);
+        if (drawn.minimum == axis.minimum && drawn.maximum == axis.maximum) continue;
+        writeLogMessage(QStringLiteral("Warning: the ") + QLatin1String(axis.name) + QStringLiteral(" axis of the ")
+                        + itemName + QStringLiteral(" from ") + formatReal(axis.minimum) + QStringLiteral(" to ")
+                        + formatReal(axis.maximum) + QStringLiteral(" cannot be divided into ticks; it is drawn from ")
+                        + formatReal(drawn.minimum) + QStringLiteral(" to ") + formatReal(drawn.maximum)
+                        + QLatin1Char('.'));
+    }
+}
+
 } // namespace
 
 void MainWindow::parseLineChart(const QDomElement& item)
@@ -1033,6 +1054,7 @@ void MainWindow::parseLineChart(const QDomElement& item)
         appendItemError(QStringLiteral("Error: a value of the line chart is not a finite number."), itemName);
         return;
     }
+    reportRedrawnAxes(values, itemName);
     fitPointsToAxes(&values);
     const QString series = dojoInterface->writeSeries(QStringLiteral("data"), values.x, values.y);
     const QString xAxis = dojoInterface->writeXAxisOptions(xLabel, values.xMinimum, values.xMaximum);
@@ -1074,6 +1096,7 @@ void MainWindow::parseLinearRegressionChart(const QDomElement& item)
     ChartValues regression = values;
     regression.x = identity.x;
     regression.y = QStringList{formatReal(regressionStart), formatReal(regressionEnd)};
+    reportRedrawnAxes(values, itemName);
     for (ChartValues* series : {&values, &identity, &regression}) fitPointsToAxes(series);
     const QString identitySeries = dojoInterface->writeSeries(QStringLiteral("identity"), identity.x, identity.y);
     const QString data = dojoInterface->writeSeries(QStringLiteral("data"), values.x, values.y);

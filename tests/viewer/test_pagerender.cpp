@@ -616,6 +616,18 @@ void TestPageRender::everyAxisFinishesDrawing()
     QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll(\"[id='%1'] svg path\").length >= 2").arg(ids.at(5))));
     QTest::qWait(200);
     QCOMPARE(recorder->consoleMessages, QStringList());
+    // The log says where the chart's ends differ from the document's.
+    QFile log(getLogFileName());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString logText = QString::fromUtf8(log.readAll());
+    for (const QString& line :
+         {QStringLiteral("Warning: the x axis of the line chart from 1 to 1.0000000000000002 cannot be divided into ticks;"
+                         " it is drawn from 1 to 1.0000000001.\n"),
+          QStringLiteral("Warning: the x axis of the line chart from 0 to 1e-300 cannot be divided into ticks;"
+                         " it is drawn from 0 to 1e-15.\n")}) {
+        QVERIFY2(logText.contains(line), qPrintable(logText));
+    }
+    QCOMPARE(logText.count(QStringLiteral("Warning: ")), 3); // and the regression's x axis
 }
 
 void TestPageRender::initTestCase()
