@@ -685,8 +685,9 @@ QString DojoInterface::writeTable(const QString& data, const QString& structure,
 
 // For the printer every grid gets a plain table beside it, with every row and
 // every column: the columns in blocks that share the page's width, each block
-// led by the row names, the texts wrapped within their cells. The grid itself
-// holds only the rows in sight and is as wide as its columns, not the paper.
+// led by the row names, the texts wrapped within their cells; the data columns
+// share one alignment, set once per block rather than on every cell. The grid
+// itself holds only the rows in sight and is as wide as its columns.
 QString DojoInterface::writePrintTables() const
 {
     return QStringLiteral(
@@ -702,6 +703,7 @@ QString DojoInterface::writePrintTables() const
         " font:10px Arial;}'\n"
         " + '.kyvernPrintTable th, .kyvernPrintTable td{border:1px solid #bbb; padding:1px 3px;"
         " overflow-wrap:break-word; word-wrap:break-word; word-break:break-all;}'\n"
+        " + '.kyvernPrintTable th, .kyvernPrintTable td:first-child{text-align:center;}'\n"
         " + '.kyvernPrintTable thead{display:table-header-group;} .kyvernPrintTable tr{page-break-inside:avoid;}}';\n"
         "document.head.appendChild(style);\n"
         "}\n"
@@ -739,9 +741,10 @@ QString DojoInterface::writePrintTables() const
             "line.appendChild(td);\n"
             "var value = row[cells[k].field];\n"
             "td.textContent = value === undefined ? '' : String(value);\n"
-            "if(typeof cells[k].cellStyles == 'string'){ td.style.cssText = cells[k].cellStyles; }\n"
+
             "});\n"
             "});\n"
+            "if(block.length > 1 && typeof cells[block[1]].cellStyles == 'string'){ body.style.cssText = cells[block[1]].cellStyles; }\n"
             "table.appendChild(body);\n"
             "printed.appendChild(table);\n"
             "}\n"
