@@ -1,10 +1,13 @@
-// Prints how long the viewer takes to draw large tables, regression charts and
-// network graphs: from opening the output document until the page shows every
-// row, point or line.
+// Prints how long the viewer takes to draw large tables, many items,
+// regression charts and network graphs: from opening the output document until
+// the page is drawn, and the peak memory of the process. Each case runs in a
+// process of its own, so its peak is its own.
 #include "MainWindow.h"
 #include "ViewerBenchmark.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QProcess>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -12,11 +15,12 @@
 #include <QWebView>
 
 #include <array>
+#include <functional>
 #include <cstdio>
 
 namespace {
 
-QString tableDocument(int rows)
+QString tableDocument(int rows, int columns)
 {
     QString data;
     QString names;
@@ -26,14 +30,19 @@ QString tableDocument(int rows)
             names += QLatin1Char('\\');
         }
         names += QString::number(i + 1);
-        for (int j = 0; j < 6; ++j) {
+        for (int j = 0; j < columns; ++j) {
             if (j > 0) data += QLatin1Char('\\');
             data += QString::number((i * 7 + j * 13) % 1000 / 10.0, 'g', 6);
         }
     }
     return QStringLiteral("<Table Title=\"Outputs\"><Caption>Output table</Caption><Data>") + data
         + QStringLiteral("</Data><RowsName>") + names
-        + QStringLiteral("</RowsName><ColumnsName>a\\b\\c\\d\\e\\f</ColumnsName>"
+        + QStringLiteral("</RowsName><ColumnsName>")
+        + QStringList({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"),
+                       QStringLiteral("e"), QStringLiteral("f")})
+              .mid(0, columns)
+              .join(QLatin1Char('\\'))
+        + QStringLiteral("</ColumnsName>"
                          "<RowHeadingsWidth>6</RowHeadingsWidth><ColumnHeadingsWidth>6</ColumnHeadingsWidth>"
                          "<Alignment>right</Alignment></Table>");
 }
@@ -58,6 +67,19 @@ QString regressionDocument(int points)
                          "<YMaximum>1.1</YMaximum><Intercept>0</Intercept><Slope>1</Slope></LinearRegressionChart>");
 }
 
+// Items as a report holds them: each with its caption or text box.
+QString itemsDocument(int items)
+{
+    QString text;
+    for (int i = 0; i < items; ++i) {
+        text += i % 2 == 0 ? QStringLiteral("<Text Title=\"Item %1\">Text of item %1</Text>").arg(i + 1)
+                           : QStringLiteral("<PreformattedText Title=\"Item %1\"><Caption>Caption %1</Caption>"
+                                            "<Text>x  y\n1  2</Text></PreformattedText>")
+                                 .arg(i + 1);
+    }
+    return text;
+}
+
 // Input, scaling, hidden and output layers, as the engine writes them.
 QString networkDocument(int inputs, int hidden, int outputs)
 {
@@ -75,9 +97,10 @@ QString networkDocument(int inputs, int hidden, int outputs)
         + QStringLiteral("</OutputsName></NeuralNetworkGraph>");
 }
 
-// Milliseconds until the condition holds, or -1 after the timeout.
-qint64 timeUntilDrawn(MainWindow& window, const QString& path, const QString& condition, qint64* buildTime,
-                      int timeout)
+// Milliseconds until the condition holds, or -1 after the timeout. The
+// condition is asked for once the page is built.
+qint64 timeUntilDrawn(MainWindow& window, const QString& path, const std::function<QString()>& condition,
+                      qint64* buildTime, int timeout)
 {
     bool loaded = false;
     QObject::connect(window.getWebView(), &QWebView::loadFinished, [&loaded]() { loaded = true; });
@@ -85,14 +108,33 @@ qint64 timeUntilDrawn(MainWindow& window, const QString& path, const QString& co
     timer.start();
     window.setExistingOutput(path);
     *buildTime = timer.elapsed();
+    const QString drawn = condition();
     QWebFrame* frame = window.getWebView()->page()->mainFrame();
     while (timer.elapsed() < timeout) {
-        if (loaded && frame->evaluateJavaScript(condition).toBool()) return timer.elapsed();
+        if (loaded && frame->evaluateJavaScript(drawn).toBool()) return timer.elapsed();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return -1;
 }
 
+// Peak resident memory of this process in megabytes.
+long peakMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong() / 1024;
+    }
+    return -1;
+}
+
+// Every caption and text box made, and what the case draws.
+QString pageDrawn(const MainWindow& window, const QString& condition)
+{
+    return QStringLiteral("document.querySelectorAll('.dijitInlineEditBoxDisplayMode[widgetid]').length >= %1 && ")
+               .arg(window.getInlineEditBoxIds().size())
+        + condition;
+}
 } // namespace
 
 int main(int argc, char* argv[])
@@ -100,9 +142,11 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QTemporaryDir home;
     prepareViewerBenchmark(home);
-    // Arguments: the timeout in seconds, and a text that the case names must hold.
+    // Arguments: the timeout in seconds, and a text that the case names must
+    // hold; a case is run in a process of its own, called with its exact name.
     const int timeout = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() * 1000 : 120000;
     const QString filter = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    const bool single = argc > 3 && qstrcmp(argv[3], "--single") == 0;
     QTextStream out(stdout);
 
     struct Case
@@ -113,9 +157,15 @@ int main(int argc, char* argv[])
         QString condition;
     };
     QVector<Case> cases;
+    const QString gridDrawn =
+        QStringLiteral("document.querySelectorAll('.dojoxGridRow').length >= Math.min(%1, 30)"
+                       " && document.querySelector('.dojoxGridContent').offsetHeight > 0");
     for (int rows : {1000, 10000, 100000}) {
-        cases.append({QStringLiteral("table %1 rows").arg(rows), tableDocument(rows), rows,
-                      QStringLiteral("document.querySelectorAll('.dojoxGridRow').length >= %1").arg(rows)});
+        cases.append({QStringLiteral("table %1 rows x 5").arg(rows), tableDocument(rows, 5), rows,
+                      gridDrawn.arg(rows)});
+    }
+    for (int items : {2000, 16000}) {
+        cases.append({QStringLiteral("%1 items").arg(items), itemsDocument(items), items, QStringLiteral("true")});
     }
     for (int points : {1000, 10000}) {
         cases.append({QStringLiteral("regression %1 points").arg(points), regressionDocument(points), points,
@@ -130,18 +180,41 @@ int main(int argc, char* argv[])
                       QStringLiteral("document.querySelectorAll('svg line').length >= %1").arg(lines)});
     }
 
+    if (!single) {
+        out << "case; page build ms; drawn ms; pdf export ms; peak MB\n";
+        out.flush();
+        for (const Case& c : cases) {
+            if (!c.name.contains(filter)) continue;
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QString::number(timeout / 1000), c.name, QStringLiteral("--single")});
+            child.waitForFinished(-1);
+            for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+                if (line.startsWith(c.name.toUtf8() + ';')) out << line << "\n";
+            }
+            out.flush();
+        }
+        return 0;
+    }
+
     const QDir folder(home.path());
-    out << "case; page build ms; drawn ms; pdf export ms\n";
-    out.flush();
     for (const Case& c : cases) {
-        if (!c.name.contains(filter)) continue;
+        if (c.name != filter) continue;
         const QString path = writeBenchDocument(folder, QStringLiteral("bench"), c.item);
         MainWindow window;
         window.resize(1200, 900);
         window.show();
+        // The window is open with its empty page when a document is opened.
+        bool emptyPageLoaded = false;
+        QObject::connect(window.getWebView(), &QWebView::loadFinished, [&emptyPageLoaded]() { emptyPageLoaded = true; });
+        QElapsedTimer startTimer;
+        startTimer.start();
+        while (!emptyPageLoaded && startTimer.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         qint64 buildTime = 0;
         std::fflush(stdout);
-        const qint64 drawn = timeUntilDrawn(window, path, c.condition, &buildTime, timeout);
+        const qint64 drawn = timeUntilDrawn(
+            window, path, [&window, &c]() { return pageDrawn(window, c.condition); }, &buildTime, timeout);
         qint64 exported = -1;
         if (drawn >= 0 && c.count <= 10000) {
             QElapsedTimer pdfTimer;
@@ -151,7 +224,8 @@ int main(int argc, char* argv[])
         }
         out << c.name << "; " << buildTime << "; "
             << (drawn < 0 ? QStringLiteral("not drawn within %1 s").arg(timeout / 1000) : QString::number(drawn))
-            << "; " << (exported < 0 ? QStringLiteral("-") : QString::number(exported)) << "\n";
+            << "; " << (exported < 0 ? QStringLiteral("-") : QString::number(exported)) << "; " << peakMegabytes()
+            << "\n";
         out.flush();
     }
     return 0;

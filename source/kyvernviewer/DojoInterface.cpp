@@ -1,5 +1,6 @@
 #include "DojoInterface.h"
 
+#include "ChartAxis.h"
 #include "ScriptText.h"
 
 #include <QLocale>
@@ -89,6 +90,25 @@ QString DojoInterface::writeInlineEditBox(const QString& id) const
                           "var inlineEditBox = new InlineEditBox({editor: Textarea}, ")
         + quoted(id)
         + QStringLiteral(");\ninlineEditBox.disabled=true;\n});\n});\n");
+}
+
+// The box is given the text it shows, as it would read it from the page
+// (white space collapsed outside a pre block): read there, through the laid-out
+// text, every box would lay out the whole page again.
+QString DojoInterface::writeInlineEditBoxes(const QStringList& ids) const
+{
+    QStringList quotedIds;
+    quotedIds.reserve(ids.size());
+    for (const QString& id : ids) quotedIds << quoted(id);
+    return QStringLiteral("\nrequire(\n['dojo/ready',\n'dijit/InlineEditBox',\n'dijit/form/Textarea'],\n"
+                          "function(ready, InlineEditBox, Textarea){\nready(\nfunction(){\n[")
+        + quotedIds.join(QStringLiteral(", "))
+        + QStringLiteral("].forEach(function(id){\n"
+                         "var node = document.getElementById(id);\n"
+                         "var text = node ? node.textContent : '';\n"
+                         "if(node ? node.tagName != 'PRE' : false){ text = text.replace(/[ \\t\\n\\r\\f]+/g, ' '); }\n"
+                         "var inlineEditBox = new InlineEditBox({editor: Textarea, value: text}, id);\n"
+                         "inlineEditBox.disabled=true;\n});\n});\n});\n");
 }
 
 QString DojoInterface::writeLabels(const QStringList& names) const
@@ -275,17 +295,19 @@ QStringList perturbFirstValue(const QStringList& values)
 QString DojoInterface::writeXAxisOptions(const QString& title, const double& minimum,
                                          const double& maximum) const
 {
+    const AxisRange axis = drawableAxis(minimum, maximum, false);
     return QStringLiteral("var xAxisOptions = {\nhtmlLabels:false,\nmajorTick:{length:6},\nminorTick:{length:6},\nfont:'")
-        + font + QStringLiteral("',\nmin:") + formatReal(minimum) + QStringLiteral(",\nmax:")
-        + formatReal(maximum) + QStringLiteral(",\ntitle:") + quoted(title)
+        + font + QStringLiteral("',\nmin:") + formatReal(axis.minimum) + QStringLiteral(",\nmax:")
+        + formatReal(axis.maximum) + QStringLiteral(",\ntitle:") + quoted(title)
         + QStringLiteral(",\ntitleOrientation:'away',\ntitleFont:'") + font + QStringLiteral("'\n}\n");
 }
 
 QString DojoInterface::writeYAxisOptions(const QString& title, const double& minimum,
                                          const double& maximum) const
 {
+    const AxisRange axis = drawableAxis(minimum, maximum, true);
     return QStringLiteral("var yAxisOptions = {\nvertical:true,\nfont:'") + font + QStringLiteral("',\nmin:")
-        + formatReal(minimum) + QStringLiteral(",\nmax:") + formatReal(maximum)
+        + formatReal(axis.minimum) + QStringLiteral(",\nmax:") + formatReal(axis.maximum)
         + QStringLiteral(",\nincludeZero: true,\ntitleFont:'") + font + QStringLiteral("',\ntitle:")
         + quoted(title) + QStringLiteral("\n}\n");
 }
@@ -537,14 +559,14 @@ QString DojoInterface::writeNeuralNetworkLegend(const QString& learningTask) con
         last = QStringLiteral(
             "var cxUnscaling = 82*legendNeuronRadius;\nvar cyUnscaling = height-[height*0.5] + 8*legendNeuronRadius;\n"
             "x = cxUnscaling + legendNeuronRadius + 10;\ny = cyUnscaling + inputRadius;\n"
-            "surface.createText({x:x, y:y, text:'Unscaling neuron', align:'start'}).setFill('black');\n"
+            "legendTexts.push(surface.createText({x:x, y:y, text:'Unscaling neuron', align:'start'}).setFill('black'));\n"
             "surface.createCircle({cx:cxUnscaling, cy:cyUnscaling, r:legendNeuronRadius}).setFill('blue').setStroke('black');\n");
     } else if (learningTask == QLatin1String("PatternRecognition")) {
         last = QStringLiteral(
             "var cxProbabilistic = 82*legendNeuronRadius;\n"
             "var cyProbabilistic = height-[height*0.5] + 8*legendNeuronRadius;\n"
             "x = cxProbabilistic + legendNeuronRadius + 10;\ny = cyProbabilistic + inputRadius;\n"
-            "surface.createText({x:x, y:y, text:'Probabilistic neuron', align:'start'}).setFill('black');\n"
+            "legendTexts.push(surface.createText({x:x, y:y, text:'Probabilistic neuron', align:'start'}).setFill('black'));\n"
             "surface.createCircle({cx:cxProbabilistic, cy:cyProbabilistic, r:legendNeuronRadius}).setFill('blue').setStroke('black');\n");
     } else {
         throw std::logic_error(("Kyvern Viewer Exception:\nQString DojoInterface::writeNeuralNetworkLegend() method\n"
@@ -555,17 +577,34 @@ QString DojoInterface::writeNeuralNetworkLegend(const QString& learningTask) con
     return QStringLiteral(
                "var legendNeuronRadius = 10.0;\nx = 80*legendNeuronRadius;\ny = height-[height*0.5];\n"
                "var rectangleWidth = 15*legendNeuronRadius;\nvar rectangleHeight = 10* legendNeuronRadius;\n"
-               "surface.createRect({x:x, y:y, width:rectangleWidth, height:rectangleHeight}).setStroke('black');\n"
+               "var legendBox = surface.createRect({x:x, y:y, width:rectangleWidth, height:rectangleHeight}).setStroke('black');\n"
+               "var legendTexts = [];\n"
                "var cxScaling = 82*legendNeuronRadius;\nvar cyScaling = height-[height*0.5] + 2*legendNeuronRadius;\n"
                "surface.createCircle({cx:cxScaling, cy:cyScaling, r:legendNeuronRadius}).setFill('yellow').setStroke('black');\n"
                "x = cxScaling + legendNeuronRadius + 10;\ny = cyScaling + inputRadius;\n"
-               "surface.createText({x:x, y:y, text:'Scaling neuron', align:'start'}).setFill('black');\n"
+               "legendTexts.push(surface.createText({x:x, y:y, text:'Scaling neuron', align:'start'}).setFill('black'));\n"
                "var cxPerceptron = 82*legendNeuronRadius;\n"
                "var cyPerceptron = height-[height*0.5] + 5*legendNeuronRadius;\n"
                "surface.createCircle({cx:cxPerceptron, cy:cyPerceptron, r:legendNeuronRadius}).setFill('green').setStroke('black');\n"
                "x = cxPerceptron + legendNeuronRadius + 10;\ny = cyPerceptron + inputRadius;\n"
-               "surface.createText({x:x, y:y, text:'Perceptron neuron', align:'start'}).setFill('black');\n")
-        + last;
+               "legendTexts.push(surface.createText({x:x, y:y, text:'Perceptron neuron', align:'start'}).setFill('black'));\n")
+        + last + writeLegendFit();
+}
+
+// The box grows to its widest text, measured as drawn, and the surface to the
+// box: the texts' font is the drawing library's, not one the script sets.
+QString DojoInterface::writeLegendFit() const
+{
+    return QStringLiteral(
+        "var legendLeft = 80*legendNeuronRadius;\n"
+        "var legendWidth = rectangleWidth;\n"
+        "legendTexts.forEach(function(text){\n"
+        "var node = text.getNode ? text.getNode() : text.rawNode;\n"
+        "var textWidth = node ? (node.getComputedTextLength ? node.getComputedTextLength() : 0) : 0;\n"
+        "legendWidth = Math.max(legendWidth, text.getShape().x - legendLeft + textWidth + legendNeuronRadius);\n"
+        "});\n"
+        "legendBox.setShape({x:legendLeft, y:height-[height*0.5], width:legendWidth, height:rectangleHeight});\n"
+        "surface.setDimensions(Math.max(width, Math.ceil(legendLeft + legendWidth) + 1), height);\n");
 }
 
 // ---------------------------------------------------------------- table
@@ -573,13 +612,12 @@ QString DojoInterface::writeNeuralNetworkLegend(const QString& learningTask) con
 QVector<QStringList> DojoInterface::readTableData(const QString& text) const
 {
     QVector<QStringList> rows;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (const QString& line : lines) {
-        // An empty line holds no row: padded to the table's width it would
-        // only add cells.
-        const QString simplified = line.simplified();
-        if (!simplified.isEmpty()) rows.append(simplified.split(separator));
-    }
+    QStringList lines = text.split(QLatin1Char('\n'));
+    // Nothing follows a final line break, and an empty text has no lines.
+    if (lines.last().isEmpty()) lines.removeLast();
+    rows.reserve(lines.size());
+    // An empty line is a row of one empty cell, as in a one-column table.
+    for (const QString& line : lines) rows.append(line.simplified().split(separator));
     return rows;
 }
 
@@ -632,24 +670,91 @@ QString DojoInterface::writeTableStructure(const QStringList& columnsName, const
     return text + QStringLiteral("];\n");
 }
 
-// The grid sizes itself to all its rows (autoHeight), so the page prints the
-// whole table. Rendered page by page, a large grid lays itself out again after
-// every page; one page holding every row, all kept, renders once.
+// The grid sizes itself to its rows up to gridRowsShown, and scrolls the rest:
+// it renders only the rows in sight, so a long table draws as fast as a short
+// one. Printing does not use the grid (see writePrintTables).
 QString DojoInterface::writeTable(const QString& data, const QString& structure, const QString& id) const
 {
     return QStringLiteral("\nrequire(\n['dojox/grid/DataGrid',\n'dojo/store/Memory',\n'dojo/data/ObjectStore',\n"
                           "'dojo/domReady!'\n],\nfunction(DataGrid, Memory, ObjectStore){\n")
         + data + QStringLiteral("store = new ObjectStore({objectStore:new Memory({data:data})});\n") + structure
-        + QStringLiteral("var grid = new DataGrid({\nstore: store,\nstructure:structure,\nautoHeight:true,\nrowsPerPage:data.length,\nkeepRows:data.length,\n"
-                         "autoWidth:true\n});\ngrid.placeAt(")
-        + quoted(id)
-        + QStringLiteral(");\ngrid.startup();\ngrid.canSort=function(){return false};\n"
-                         "if(!document.getElementById('gridPrintStyle')){\n"
-                         "var printStyle = document.createElement('style');\n"
-                         "printStyle.id = 'gridPrintStyle';\n"
-                         "printStyle.textContent = '@media print{"
-                         ".dojoxGridMasterView, .dojoxGridScrollbox, .dojoxGridContent{height:auto !important; overflow:visible !important;}"
-                         ".dojoxGridView{position:relative !important; height:auto !important; overflow:visible !important;}"
-                         ".dojoxGridContent div{position:static !important;}}';\n"
-                         "document.head.appendChild(printStyle);\n}\n}\n);\n");
+        + QStringLiteral("var grid = new DataGrid({\nstore: store,\nstructure:structure,\nautoHeight:")
+        + QString::number(gridRowsShown) + QStringLiteral(",\nautoWidth:true\n});\ngrid.placeAt(") + quoted(id)
+        + QStringLiteral(");\ngrid.startup();\ngrid.canSort=function(){return false};\n}\n);\n");
+}
+
+// For the printer every grid gets a plain table beside it, with every row and
+// every column: the columns in blocks that share the page's width, each block
+// led by the row names, the texts wrapped within their cells; the data columns
+// share one alignment, set once per block rather than on every cell. The grid
+// itself holds only the rows in sight and is as wide as its columns.
+QString DojoInterface::writePrintTables() const
+{
+    return QStringLiteral(
+        "(function(){\n"
+        "if(!window.require || !document.querySelector('.dojoxGrid[widgetid]')){ return; }\n"
+        "var registry = require('dijit/registry');\n"
+        "if(!document.getElementById('kyvernPrintStyle')){\n"
+        "var style = document.createElement('style');\n"
+        "style.id = 'kyvernPrintStyle';\n"
+        "style.textContent = '.kyvernPrintTable{display:none;}'\n"
+        " + '@media print{.dojoxGrid{display:none !important;} .kyvernPrintTable{display:block;}'\n"
+        " + '.kyvernPrintTable table{width:100%; table-layout:fixed; border-collapse:collapse; margin:0 0 8px 0;"
+        " font:10px Arial;}'\n"
+        " + '.kyvernPrintTable th, .kyvernPrintTable td{border:1px solid #bbb; padding:1px 3px;"
+        " overflow-wrap:break-word; word-wrap:break-word; word-break:break-all;}'\n"
+        " + '.kyvernPrintTable th, .kyvernPrintTable td:first-child{text-align:center;}'\n"
+        " + '.kyvernPrintTable thead{display:table-header-group;} .kyvernPrintTable tr{page-break-inside:avoid;}}';\n"
+        "document.head.appendChild(style);\n"
+        "}\n"
+        "Array.prototype.forEach.call(document.querySelectorAll('.dojoxGrid[widgetid]'), function(node){\n"
+        "var grid = registry.byNode(node);\n"
+        "if(!grid || !grid.store || !grid.store.objectStore || !grid.layout){ return; }\n"
+        "var rows = grid.store.objectStore.data;\n"
+        "var cells = grid.layout.cells;\n"
+        "var headers = node.querySelectorAll('.dojoxGridHeader th');\n"
+        "var printed = document.createElement('div');\n"
+        "printed.className = 'kyvernPrintTable';\n"
+        "for(var first = 1; first == 1 || first < cells.length; first += ")
+        + QString::number(printColumnsPerBlock)
+        + QStringLiteral(
+            "){\n"
+            "var block = [0];\n"
+            "for(var k = first; k < cells.length && k < first + ")
+        + QString::number(printColumnsPerBlock)
+        + QStringLiteral(
+            "; k++){ block.push(k); }\n"
+            "var table = document.createElement('table');\n"
+            "var heading = document.createElement('tr');\n"
+            "table.createTHead().appendChild(heading);\n"
+            "block.forEach(function(k){\n"
+            "var th = document.createElement('th');\n"
+            "th.textContent = headers[k] ? headers[k].textContent : '';\n"
+            "heading.appendChild(th);\n"
+            "});\n"
+            "var body = document.createElement('tbody');\n"
+            "rows.forEach(function(row){\n"
+            "var line = document.createElement('tr');\n"
+            "body.appendChild(line);\n"
+            "block.forEach(function(k){\n"
+            "var td = document.createElement('td');\n"
+            "line.appendChild(td);\n"
+            "var value = row[cells[k].field];\n"
+            "td.textContent = value === undefined ? '' : String(value);\n"
+
+            "});\n"
+            "});\n"
+            "if(block.length > 1 && typeof cells[block[1]].cellStyles == 'string'){ body.style.cssText = cells[block[1]].cellStyles; }\n"
+            "table.appendChild(body);\n"
+            "printed.appendChild(table);\n"
+            "}\n"
+            "node.parentNode.insertBefore(printed, node);\n"
+            "});\n"
+            "})();\n");
+}
+
+QString DojoInterface::writePrintTablesRemoval() const
+{
+    return QStringLiteral("Array.prototype.forEach.call(document.querySelectorAll('.kyvernPrintTable'),"
+                          " function(node){ node.parentNode.removeChild(node); });\n");
 }

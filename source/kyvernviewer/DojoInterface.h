@@ -26,6 +26,7 @@ public:
     QString writeDojoConfig() const;
 
     QString writeInlineEditBox(const QString& id) const;
+    QString writeInlineEditBoxes(const QStringList& ids) const;
     QString writeLabels(const QStringList& names) const;
     QVector<unsigned> toUnsignedVector(const QStringList& texts) const;
 
@@ -68,10 +69,15 @@ public:
     QString writeTableStructure(const QStringList& columnsName, const QString& alignment,
                                 const unsigned& rowHeadingsWidth, const unsigned& columnHeadingsWidth) const;
     QString writeTable(const QString& data, const QString& structure, const QString& id) const;
+    // Scripts run on the page around printing it: plain tables of every row
+    // and column of each grid, shown only on paper, and their removal.
+    QString writePrintTables() const;
+    QString writePrintTablesRemoval() const;
 
 private:
     QString writeChartOpening() const;
     QString writeLabelMeasurement() const;
+    QString writeLegendFit() const;
 
     QString theme;
     QString font;
@@ -97,6 +103,11 @@ bool readArchitecture(const QStringList& texts, QStringList* sizes);
 quint64 countNetworkNeurons(const QStringList& sizes);
 quint64 countNetworkConnections(const QStringList& sizes, bool probabilistic);
 inline constexpr quint64 maximumNetworkShapes = 200000;
+
+// Rows a grid shows on screen before it scrolls, and data columns that a
+// printed table holds side by side.
+inline constexpr int gridRowsShown = 30;
+inline constexpr int printColumnsPerBlock = 8;
 
 // The CSS text-align keywords in lower case; anything else is empty, which
 // leaves the cells their own alignment.

@@ -3,6 +3,7 @@
 #include "BoundedXml.h"
 #include "ContextMenuStyle.h"
 
+#include "ChartAxis.h"
 #include "DojoInterface.h"
 #include "OutputTags.h"
 #include "ProcessWindow.h"
@@ -30,6 +31,7 @@
 #include <QWebFrame>
 #include <QWebView>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
@@ -356,7 +358,15 @@ void MainWindow::exportPdf(const QString& fileName)
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(fileName);
-    ui->webView->print(&printer);
+    printPage(&printer);
+}
+
+void MainWindow::printPage(QPrinter* printer)
+{
+    QWebFrame* frame = ui->webView->page()->mainFrame();
+    frame->evaluateJavaScript(dojoInterface->writePrintTables());
+    ui->webView->print(printer);
+    frame->evaluateJavaScript(dojoInterface->writePrintTablesRemoval());
 }
 
 void MainWindow::on_actionExportPdf_triggered()
@@ -374,7 +384,7 @@ void MainWindow::on_actionPrint_triggered()
     QPrintDialog* dialog = new QPrintDialog(&printer, this);
     if (ui->webView->hasSelection()) dialog->addEnabledOption(QAbstractPrintDialog::PrintSelection);
     dialog->setWindowTitle(QStringLiteral("Print Document"));
-    if (dialog->exec() == QDialog::Accepted) ui->webView->print(&printer);
+    if (dialog->exec() == QDialog::Accepted) printPage(&printer);
     delete dialog;
 }
 
@@ -388,7 +398,7 @@ void MainWindow::on_actionPrintPreview_triggered()
 
 void MainWindow::printPreview(QPrinter* printer)
 {
-    ui->webView->print(printer);
+    printPage(printer);
 }
 
 void MainWindow::on_actionStandardBar_triggered()
@@ -553,6 +563,9 @@ void MainWindow::setupWebView()
 {
     createHTMLDocument();
     if (!outputName.isEmpty()) parseOutput();
+    // One script makes every caption and text an edit box: a script of its
+    // own for each makes the page's start grow with the square of its items.
+    if (!inlineEditBoxIds.isEmpty()) appendScript(dojoInterface->writeInlineEditBoxes(inlineEditBoxIds));
     const QString text = htmlDocument.toString(1);
     // Without a charset the web view reads the bytes as Latin-1.
     ui->webView->setContent(text.toUtf8(), QStringLiteral("text/html; charset=utf-8"), getBaseUrl());
@@ -564,6 +577,8 @@ void MainWindow::createHTMLDocument()
     htmlDocument = QDomDocument();
     sectionCount = 0;
     subsectionCount = 0;
+    inlineEditBoxIds.clear();
+    elementIds.clear();
     htmlDocument.appendChild(htmlDocument.createProcessingInstruction(QStringLiteral("xml"),
                                                                       QStringLiteral("version='1.0'")));
     QDomElement html = htmlDocument.createElement(QStringLiteral("html"));
@@ -623,6 +638,18 @@ QDomElement MainWindow::paragraphParent() const
     return subsection.isNull() ? lastSection() : subsection;
 }
 
+QString MainWindow::newElementId()
+{
+    // Ids are random; two equal ones on a page would draw two items into one
+    // division, or fail the second caption box.
+    QString id;
+    do {
+        id = generateRandomId();
+    } while (elementIds.contains(id));
+    elementIds.insert(id);
+    return id;
+}
+
 void MainWindow::parseOutput()
 {
     append_title();
@@ -652,8 +679,8 @@ void MainWindow::parseDescription(const QDomElement& description)
 {
     append_section(QStringLiteral("Project description"));
     const QString text = description.text();
-    const QString id = generateRandomId();
-    appendScript(dojoInterface->writeInlineEditBox(id));
+    const QString id = newElementId();
+    inlineEditBoxIds << id;
     appendParagraph(id, text);
 }
 
@@ -755,21 +782,21 @@ unsigned MainWindow::countCurrentSubsectionNumber() const
 void MainWindow::parseText(const QDomElement& item)
 {
     const QString text = item.text();
-    const QString id = generateRandomId();
-    appendScript(dojoInterface->writeInlineEditBox(id));
+    const QString id = newElementId();
+    inlineEditBoxIds << id;
     appendParagraph(id, text);
 }
 
 void MainWindow::parsePreformattedText(const QDomElement& item)
 {
     const QString caption = childText(item, OutputTags::caption);
-    const QString captionId = generateRandomId();
-    appendScript(dojoInterface->writeInlineEditBox(captionId));
+    const QString captionId = newElementId();
+    inlineEditBoxIds << captionId;
     appendParagraph(captionId, caption);
 
     const QString text = childText(item, OutputTags::text);
-    const QString textId = generateRandomId();
-    appendScript(dojoInterface->writeInlineEditBox(textId));
+    const QString textId = newElementId();
+    inlineEditBoxIds << textId;
     appendPreformattedText(textId, text);
 }
 
@@ -840,7 +867,7 @@ void MainWindow::appendErrorMessage(const QString& message)
     image.setAttribute(QStringLiteral("align"), QStringLiteral("center"));
     QDomElement paragraph = htmlDocument.createElement(QStringLiteral("p"));
     QDomElement division = htmlDocument.createElement(QStringLiteral("div"));
-    division.setAttribute(QStringLiteral("id"), generateRandomId());
+    division.setAttribute(QStringLiteral("id"), newElementId());
     QDomElement parent = paragraphParent();
     parent.appendChild(image);
     parent.appendChild(paragraph);
@@ -858,8 +885,8 @@ QStringList MainWindow::splitList(const QDomElement& item, const QString& tag) c
 void MainWindow::appendCaption(const QDomElement& item)
 {
     const QString caption = childText(item, OutputTags::caption);
-    const QString id = generateRandomId();
-    appendScript(dojoInterface->writeInlineEditBox(id));
+    const QString id = newElementId();
+    inlineEditBoxIds << id;
     appendParagraph(id, caption);
 }
 
@@ -899,7 +926,7 @@ void MainWindow::parseBarsChart(const QDomElement& item)
     const unsigned maximum = readUnsigned(childText(item, OutputTags::maximum));
     const QString data = dojoInterface->writeBarsChartData(dojoInterface->toUnsignedVector(values));
     const QString labels = dojoInterface->writeLabels(names);
-    const QString id = generateRandomId();
+    const QString id = newElementId();
     appendScript(dojoInterface->writeBarsChart(data, labels, id, maximum));
     appendDivision(id, chartStyle);
 }
@@ -920,9 +947,9 @@ void MainWindow::parsePieChart(const QDomElement& item)
     if (!readScriptNumbers(values, &numbers, QStringLiteral("Error: a pie chart value is not a number."), itemName)) {
         return;
     }
-    const QString data = dojoInterface->writePieChartData(numbers, legends);
-    const QString chartId = generateRandomId();
-    const QString legendId = generateRandomId();
+    const QString data = dojoInterface->writePieChartData(drawablePieValues(numbers), legends);
+    const QString chartId = newElementId();
+    const QString legendId = newElementId();
     appendScript(dojoInterface->writePieChart(data, chartId, legendId));
     appendPieChartDivisions(chartId, legendId);
 }
@@ -945,8 +972,9 @@ void MainWindow::parseHistogramChart(const QDomElement& item)
     }
     const unsigned maximum = readUnsigned(childText(item, OutputTags::maximum));
     const QString labels = dojoInterface->writeLabels(centers);
-    const QString data = dojoInterface->writeHistogramData(numbers);
-    const QString id = generateRandomId();
+    const AxisRange frequencyAxis = drawableAxis(0.0, maximum, true);
+    const QString data = dojoInterface->writeHistogramData(drawableValues(numbers, frequencyAxis, true));
+    const QString id = newElementId();
     appendScript(dojoInterface->writeHistogramChart(maximum, data, labels, id));
     appendDivision(id, chartStyle);
 }
@@ -976,6 +1004,37 @@ bool readChartNumbers(const QStringList& xTexts, const QStringList& yTexts, cons
     return ok[0] && ok[1] && ok[2] && ok[3];
 }
 
+// Points as the axes draw them: the axes that the writers widen where the
+// chart library could not divide them, and no point where a pixel overflows.
+void fitPointsToAxes(ChartValues* values)
+{
+    const AxisRange xAxis = drawableAxis(values->xMinimum, values->xMaximum, false);
+    const AxisRange yAxis = drawableAxis(values->yMinimum, values->yMaximum, true);
+    values->x = drawableValues(values->x, xAxis, false);
+    values->y = drawableValues(values->y, yAxis, true);
+}
+
+// The chart shows other ends than the document gives: the log says so.
+void reportRedrawnAxes(const ChartValues& values, const QString& itemName)
+{
+    const struct
+    {
+        const char* name;
+        double minimum;
+        double maximum;
+        bool includeZero;
+    } axes[] = {{"x", values.xMinimum, values.xMaximum, false}, {"y", values.yMinimum, values.yMaximum, true}};
+    for (const auto& axis : axes) {
+        const AxisRange drawn = drawableAxis(axis.minimum, axis.maximum, axis.includeZero);
+        if (drawn.minimum == axis.minimum && drawn.maximum == axis.maximum) continue;
+        writeLogMessage(QStringLiteral("Warning: the ") + QLatin1String(axis.name) + QStringLiteral(" axis of the ")
+                        + itemName + QStringLiteral(" from ") + formatReal(axis.minimum) + QStringLiteral(" to ")
+                        + formatReal(axis.maximum) + QStringLiteral(" cannot be divided into ticks; it is drawn from ")
+                        + formatReal(drawn.minimum) + QStringLiteral(" to ") + formatReal(drawn.maximum)
+                        + QLatin1Char('.'));
+    }
+}
+
 } // namespace
 
 void MainWindow::parseLineChart(const QDomElement& item)
@@ -996,10 +1055,12 @@ void MainWindow::parseLineChart(const QDomElement& item)
         appendItemError(QStringLiteral("Error: a value of the line chart is not a finite number."), itemName);
         return;
     }
+    reportRedrawnAxes(values, itemName);
+    fitPointsToAxes(&values);
     const QString series = dojoInterface->writeSeries(QStringLiteral("data"), values.x, values.y);
     const QString xAxis = dojoInterface->writeXAxisOptions(xLabel, values.xMinimum, values.xMaximum);
     const QString yAxis = dojoInterface->writeYAxisOptions(yLabel, values.yMinimum, values.yMaximum);
-    const QString id = generateRandomId();
+    const QString id = newElementId();
     appendScript(dojoInterface->writeLineChart(series, xAxis, yAxis, id));
     appendDivision(id, chartStyle);
 }
@@ -1030,18 +1091,24 @@ void MainWindow::parseLinearRegressionChart(const QDomElement& item)
                         itemName);
         return;
     }
-    const QString identity = dojoInterface->writeSeries(
-        QStringLiteral("identity"), {formatReal(values.xMinimum), formatReal(values.xMaximum)},
-        {formatReal(values.yMinimum), formatReal(values.yMaximum)});
+    ChartValues identity = values;
+    identity.x = QStringList{formatReal(values.xMinimum), formatReal(values.xMaximum)};
+    identity.y = QStringList{formatReal(values.yMinimum), formatReal(values.yMaximum)};
+    ChartValues regression = values;
+    regression.x = identity.x;
+    regression.y = QStringList{formatReal(regressionStart), formatReal(regressionEnd)};
+    reportRedrawnAxes(values, itemName);
+    for (ChartValues* series : {&values, &identity, &regression}) fitPointsToAxes(series);
+    const QString identitySeries = dojoInterface->writeSeries(QStringLiteral("identity"), identity.x, identity.y);
     const QString data = dojoInterface->writeSeries(QStringLiteral("data"), values.x, values.y);
-    const QString regression = dojoInterface->writeSeries(
-        QStringLiteral("regression"), {formatReal(values.xMinimum), formatReal(values.xMaximum)},
-        {formatReal(regressionStart), formatReal(regressionEnd)});
+    const QString regressionSeries =
+        dojoInterface->writeSeries(QStringLiteral("regression"), regression.x, regression.y);
     const QString labels = dojoInterface->writeLabels(xTexts);
     const QString xAxis = dojoInterface->writeXAxisOptions(xLabel, values.xMinimum, values.xMaximum);
     const QString yAxis = dojoInterface->writeYAxisOptions(yLabel, values.yMinimum, values.yMaximum);
-    const QString id = generateRandomId();
-    appendScript(dojoInterface->writeLinearRegressionChart(labels, identity, data, regression, xAxis, yAxis, id));
+    const QString id = newElementId();
+    appendScript(
+        dojoInterface->writeLinearRegressionChart(labels, identitySeries, data, regressionSeries, xAxis, yAxis, id));
     appendDivision(id, chartStyle);
 }
 
@@ -1077,7 +1144,7 @@ void MainWindow::parseNeuralNetworkGraph(const QDomElement& item)
                            + QStringLiteral(" that the viewer draws."));
         return;
     }
-    const QString id = generateRandomId();
+    const QString id = newElementId();
     QString script;
     try {
         script = dojoInterface->writeNeuralNetworkGraph(learningTask, inputsName, architecture, outputsName, id);
@@ -1108,10 +1175,19 @@ void MainWindow::parseTable(const QDomElement& item)
     }
     // The separator count alone lets a long first row stand over many empty or
     // short lines, and the grid data would pad each of them to its width.
-    const QVector<QStringList> rows = dojoInterface->readTableData(dataText);
+    QVector<QStringList> rows = dojoInterface->readTableData(dataText);
     // An empty RowsName may also name no rows, as an empty Data holds none.
-    const bool noRows = rows.isEmpty() && rowsName == QStringList(QString());
-    const int namedRows = noRows ? 0 : rowsName.size();
+    const auto namedRowCount = [&rowsName](const QVector<QStringList>& read) {
+        return read.isEmpty() && rowsName == QStringList(QString()) ? 0 : rowsName.size();
+    };
+    if (rows.size() != namedRowCount(rows)) {
+        // An empty line is an empty cell when every line is a row; otherwise,
+        // as in any table of more columns, it holds no row.
+        rows.erase(std::remove_if(rows.begin(), rows.end(),
+                                  [](const QStringList& row) { return row.size() == 1 && row.first().isEmpty(); }),
+                   rows.end());
+    }
+    const int namedRows = namedRowCount(rows);
     if (rows.size() != namedRows) {
         appendItemError(QStringLiteral("Error: the number of table rows = ") + QString::number(rows.size())
                             + QStringLiteral(" is different from the number of row names = ")
@@ -1130,7 +1206,7 @@ void MainWindow::parseTable(const QDomElement& item)
     const unsigned rowHeadingsWidth = readUnsigned(childText(item, OutputTags::rowHeadingsWidth));
     const unsigned columnHeadingsWidth = readUnsigned(childText(item, OutputTags::columnHeadingsWidth));
     const QString alignment = childText(item, OutputTags::alignment);
-    const QString id = generateRandomId();
+    const QString id = newElementId();
     appendScript(dojoInterface->writeTable(
         dojoInterface->writeTableData(rows, rowsName),
         dojoInterface->writeTableStructure(columnsName, alignment, rowHeadingsWidth, columnHeadingsWidth), id));

@@ -5,6 +5,7 @@
 #include <QDomDocument>
 #include <QMainWindow>
 #include <QProcess>
+#include <QSet>
 #include <QUrl>
 
 class DojoInterface;
@@ -47,6 +48,8 @@ public:
     QUrl getBaseUrl() const;
     const QDomDocument& getOutputDocument() const { return outputDocument; }
     const QDomDocument& getHtmlDocument() const { return htmlDocument; }
+    // Ids of the captions and texts that the page makes into edit boxes.
+    const QStringList& getInlineEditBoxIds() const { return inlineEditBoxIds; }
 
     void setOutputName(const QString& name) { outputName = name; }
     void setOutputDirectory(const QString& path) { outputDirectory.setPath(path); }
@@ -57,6 +60,8 @@ public:
 
     void writeHTML() const;
     void exportPdf(const QString& fileName);
+    // Prints the page with every row and column of its tables.
+    void printPage(QPrinter* printer);
 
     QWebView* getWebView() const;
     ViewerWebPage* getWebPage() const { return webPage; }
@@ -125,6 +130,7 @@ private:
     bool save();
     void reportSaveFailure();
 
+    QString newElementId();
     QDomElement htmlElement() const;
     QDomElement headElement() const;
     QDomElement bodyElement() const;
@@ -153,6 +159,8 @@ private:
     DojoInterface* dojoInterface;
     unsigned sectionCount = 0;
     unsigned subsectionCount = 0;
+    QStringList inlineEditBoxIds;
+    QSet<QString> elementIds;
     QProcess assistantProcess;
     int majorVersion = 1;
     int minorVersion = 0;

@@ -157,13 +157,7 @@ inline bool waitForScript(MainWindow& window, const QString& condition, int time
 // Number of inline edit boxes that the page asks for.
 inline int inlineEditBoxCount(const MainWindow& window)
 {
-    int count = 0;
-    const QDomElement head = window.getHtmlDocument().documentElement().firstChildElement(QStringLiteral("head"));
-    for (QDomElement script = head.firstChildElement(QStringLiteral("script")); !script.isNull();
-         script = script.nextSiblingElement(QStringLiteral("script"))) {
-        if (script.text().contains(QStringLiteral("new InlineEditBox("))) ++count;
-    }
-    return count;
+    return window.getInlineEditBoxIds().size();
 }
 
 // Opens a document and waits until the page has loaded and every caption box

@@ -1,8 +1,10 @@
+#include "ChartAxis.h"
 #include "DojoInterface.h"
 #include "ScriptText.h"
 
 #include <QtTest>
 
+#include <limits>
 #include <stdexcept>
 
 class TestDojoInterface : public QObject
@@ -25,6 +27,11 @@ private slots:
     void equalValuesAndPerturbation();
     void seriesPerturbedOnce();
     void axisOptions();
+    void drawableAxes_data();
+    void drawableAxes();
+    void drawableValues_data();
+    void drawableValues();
+    void pieSharesStayFinite();
     void maximumValue();
     void namesWidth();
     void architecture_data();
@@ -55,6 +62,12 @@ void TestDojoInterface::headTexts()
                             "function(ready, InlineEditBox, Textarea){\nready(\nfunction(){\n"
                             "var inlineEditBox = new InlineEditBox({editor: Textarea}, 'Ab12cd');\n"
                             "inlineEditBox.disabled=true;\n});\n});\n"));
+    // One script for all the page's boxes, each given the text it shows.
+    const QString boxes = dojo.writeInlineEditBoxes({QStringLiteral("Ab12cd"), QStringLiteral("x'y")});
+    QVERIFY(boxes.contains(QStringLiteral("function(){\n['Ab12cd', 'x\\'y'].forEach(function(id){\n")));
+    QVERIFY(boxes.contains(QStringLiteral("new InlineEditBox({editor: Textarea, value: text}, id);\ninlineEditBox.disabled=true;\n")));
+    // The page keeps a script's text as it stands only without these.
+    QVERIFY(!boxes.contains(QLatin1Char('<')) && !boxes.contains(QLatin1Char('>')) && !boxes.contains(QLatin1Char('&')));
 }
 
 void TestDojoInterface::scriptStringEscaping_data()
@@ -275,6 +288,87 @@ void TestDojoInterface::axisOptions()
     QVERIFY(y.endsWith(QStringLiteral("title:'y'\n}\n")));
 }
 
+void TestDojoInterface::drawableAxes_data()
+{
+    QTest::addColumn<double>("minimum");
+    QTest::addColumn<double>("maximum");
+    QTest::addColumn<bool>("includeZero");
+    QTest::addColumn<double>("writtenMinimum");
+    QTest::addColumn<double>("writtenMaximum");
+    const double largest = std::numeric_limits<double>::max();
+    QTest::newRow("ordinary") << 0.0 << 1.0 << false << 0.0 << 1.0;
+    QTest::newRow("close values") << 1000001.0 << 1000003.0 << false << 1000001.0 << 1000003.0;
+    QTest::newRow("y above zero") << 0.00001 << 0.1234567 << true << 0.00001 << 0.1234567;
+    QTest::newRow("small but labelled") << 0.0 << 1e-12 << false << 0.0 << 1e-12;
+    // Too narrow for the ends' precision: grown from the end nearer zero.
+    QTest::newRow("one step apart") << 1.0 << 1.0000000000000002 << false << 1.0 << 1.0000000001;
+    QTest::newRow("negative") << -1.0000000000000002 << -1.0 << false << -1.0000000001 << -1.0;
+    // Too small to label.
+    QTest::newRow("tiny") << 0.0 << 1e-300 << false << 0.0 << 1e-15;
+    QTest::newRow("tiny y") << 1e-300 << 1e-300 << true << 0.0 << 1e-15;
+    // The library draws equal or reversed ends without ticks.
+    QTest::newRow("equal") << 1.0 << 1.0 << false << 1.0 << 1.0;
+    QTest::newRow("reversed") << 1.0 << 0.0 << false << 1.0 << 0.0;
+    // Ends whose distance, or a tick beyond them, overflows.
+    QTest::newRow("whole range") << -largest << largest << false << -largest / 16 << largest / 16;
+    QTest::newRow("largest end") << 1e307 << largest << false << 1e307 << largest / 16;
+}
+
+void TestDojoInterface::drawableAxes()
+{
+    QFETCH(double, minimum);
+    QFETCH(double, maximum);
+    QFETCH(bool, includeZero);
+    QFETCH(double, writtenMinimum);
+    QFETCH(double, writtenMaximum);
+    const AxisRange axis = drawableAxis(minimum, maximum, includeZero);
+    QCOMPARE(axis.minimum, writtenMinimum);
+    QCOMPARE(axis.maximum, writtenMaximum);
+    // The options carry the drawable ends.
+    const DojoInterface dojo;
+    const QString ends = QStringLiteral("min:") + formatReal(writtenMinimum) + QStringLiteral(",\nmax:")
+        + formatReal(writtenMaximum) + QLatin1Char(',');
+    const QString options = includeZero ? dojo.writeYAxisOptions(QString(), minimum, maximum)
+                                        : dojo.writeXAxisOptions(QString(), minimum, maximum);
+    QVERIFY2(options.contains(ends), qPrintable(options));
+}
+
+void TestDojoInterface::drawableValues_data()
+{
+    QTest::addColumn<double>("minimum");
+    QTest::addColumn<double>("maximum");
+    QTest::addColumn<bool>("includeZero");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("drawn");
+    const double largest = std::numeric_limits<double>::max();
+    QTest::newRow("inside") << 0.0 << 1.0 << false << 0.5 << 0.5;
+    QTest::newRow("somewhat outside") << 0.0 << 1.0 << false << -250.0 << -250.0;
+    QTest::newRow("far above") << 0.0 << 1.0 << false << 1e308 << 10001.0;
+    QTest::newRow("far below") << 0.0 << 1.0 << true << -largest << -10000.0;
+    QTest::newRow("equal ends") << 2.0 << 2.0 << false << 1e300 << 10002.0;
+    QTest::newRow("whole range") << -largest << largest << false << largest << largest / 4;
+    QTest::newRow("too small to show") << 0.0 << 10.0 << true << 1e-320 << 0.0;
+}
+
+void TestDojoInterface::drawableValues()
+{
+    QFETCH(double, minimum);
+    QFETCH(double, maximum);
+    QFETCH(bool, includeZero);
+    QFETCH(double, value);
+    QFETCH(double, drawn);
+    QCOMPARE(drawableValue(value, drawableAxis(minimum, maximum, includeZero), includeZero), drawn);
+}
+
+void TestDojoInterface::pieSharesStayFinite()
+{
+    const QStringList ordinary{QStringLiteral("1"), QStringLiteral("2.5")};
+    QCOMPARE(drawablePieValues(ordinary), ordinary);
+    // A sum that overflows: every size divided by the largest, shares kept.
+    QCOMPARE(drawablePieValues({QStringLiteral("1e308"), QStringLiteral("1.5e308"), QStringLiteral("3e307")}),
+             (QStringList{QStringLiteral("0.6666666666666666"), QStringLiteral("1"), QStringLiteral("0.19999999999999998")}));
+}
+
 void TestDojoInterface::maximumValue()
 {
     QCOMPARE(calculateMaximumValue({QStringLiteral("3"), QStringLiteral("12"), QStringLiteral("7")}), 12u);
@@ -404,12 +498,15 @@ void TestDojoInterface::networkGraphUnknownLearningTask()
 void TestDojoInterface::tableRows()
 {
     const DojoInterface dojo;
-    // Empty and blank lines hold no row.
+    // Empty and blank lines are rows of one empty cell; nothing follows a
+    // final line break.
     const QVector<QStringList> rows = dojo.readTableData(QStringLiteral("x   y \\ z\r\n\n \r\n1\\2\n"));
-    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.size(), 4);
     QCOMPARE(rows.at(0), (QStringList{QStringLiteral("x y "), QStringLiteral(" z")}));
-    QCOMPARE(rows.at(1), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
-    QVERIFY(dojo.readTableData(QStringLiteral("\n\n\n")).isEmpty());
+    QCOMPARE(rows.at(1), QStringList(QString()));
+    QCOMPARE(rows.at(2), QStringList(QString()));
+    QCOMPARE(rows.at(3), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    QCOMPARE(dojo.readTableData(QStringLiteral("\n\n\n")).size(), 3);
     QVERIFY(dojo.readTableData(QString()).isEmpty());
     QCOMPARE(dojo.writeTableData({}, {}), QStringLiteral("var data = [\n];\n"));
     QCOMPARE(dojo.writeTableData({{QStringLiteral("a"), QStringLiteral("b")}, {QStringLiteral("c"), QStringLiteral("d")}},
@@ -467,9 +564,9 @@ void TestDojoInterface::tableStructureWithoutColumns()
     QCOMPARE(dojo.writeTableStructure({}, QStringLiteral("right"), 1, 1), QStringLiteral("var structure = [\n];\n"));
     const QString table = dojo.writeTable(QStringLiteral("D"), QStringLiteral("S"), QStringLiteral("grid1"));
     QVERIFY(table.contains(QStringLiteral("Dstore = new ObjectStore({objectStore:new Memory({data:data})});\nS")));
-    QVERIFY(table.contains(QStringLiteral("autoHeight:true,\nrowsPerPage:data.length,\nkeepRows:data.length,\nautoWidth:true\n")));
-    QVERIFY(table.contains(QStringLiteral("grid.placeAt('grid1');\ngrid.startup();\ngrid.canSort=function(){return false};\n")));
-    QVERIFY(table.endsWith(QStringLiteral("document.head.appendChild(printStyle);\n}\n}\n);\n")));
+    // Long tables scroll within the grid.
+    QVERIFY(table.contains(QStringLiteral("structure:structure,\nautoHeight:30,\nautoWidth:true\n")));
+    QVERIFY(table.endsWith(QStringLiteral("grid.placeAt('grid1');\ngrid.startup();\ngrid.canSort=function(){return false};\n}\n);\n")));
     QVERIFY(!table.contains(QLatin1Char('<')) && !table.contains(QLatin1Char('>')) && !table.contains(QLatin1Char('&')));
 }
 

@@ -78,6 +78,7 @@ private slots:
     void severalDotsKeepTheirName();
     void otherExtensionReadsTheKvo();
     void missingFileLines();
+    void deeplyNestedRefused();
     void failedSaveStaysUnsaved();
     void closeQuestion_data();
     void closeQuestion();
@@ -390,6 +391,34 @@ void TestOutputDocument::missingFileLines()
     QFile log(getLogFileName());
     QVERIFY(log.open(QIODevice::ReadOnly));
     QVERIFY(QString::fromUtf8(log.readAll()).endsWith(QStringLiteral(" The file %1 does not exist.\n").arg(missing)));
+}
+
+void TestOutputDocument::deeplyNestedRefused()
+{
+    // 50,000 levels overflow the parser's stack; the document is refused as
+    // one that does not parse, before any of it is built.
+    constexpr int depth = 50000;
+    QByteArray content = "<KyvernDesignerOutput><Task Component=\"Data set\" Title=\"Deep\">";
+    for (int i = 0; i < depth; ++i) content += "<Text>";
+    for (int i = 0; i < depth; ++i) content += "</Text>";
+    content += "</Task></KyvernDesignerOutput>";
+    const QString path = QDir(folder->path()).filePath(QStringLiteral("deep.kvo"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+
+    MainWindow window;
+    StdoutCapture output;
+    window.setExistingOutput(path);
+    QCOMPARE(output.stop(), QStringLiteral("Setting output file deep.kvo...\n"
+                                           "Failed to parse the output file into a DOM tree.\n"
+                                           "void MainWindow::parseOutput() \n"
+                                           "Error: kyvern designer output element is NULL.\n"
+                                           "Done!\n"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("deep - Kyvern Designer - Viewer"));
+    QCOMPARE(window.findChild<QTreeWidget*>(QStringLiteral("treeWidget"))->topLevelItemCount(), 0);
+    QVERIFY(headings(window.getHtmlDocument()).isEmpty());
 }
 
 void TestOutputDocument::failedSaveStaysUnsaved()

@@ -8,6 +8,10 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <atomic>
+#include <cstdlib>
+#include <thread>
+
 namespace {
 
 void collectDivisions(const QDomElement& element, QList<QDomElement>* divisions)
@@ -75,6 +79,31 @@ QTreeWidgetItem* doubleClickIndexEntry(MainWindow& window, int heading, int entr
 
 } // namespace
 
+// A page script that never ends holds the event loop, so no wait of the test
+// itself can end it: this ends the test program after the given time.
+class Watchdog
+{
+public:
+    explicit Watchdog(int seconds)
+        : thread([this, seconds]() {
+              for (int i = 0; i < seconds * 10 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+              if (done) return;
+              std::fputs("The page did not finish drawing in time.\n", stderr);
+              std::_Exit(1);
+          })
+    {
+    }
+    ~Watchdog()
+    {
+        done = true;
+        thread.join();
+    }
+
+private:
+    std::atomic<bool> done{false};
+    std::thread thread;
+};
+
 QString copyWritten(const QTemporaryDir& folder);
 
 class TestPageRender : public QObject
@@ -95,11 +124,13 @@ private slots:
     void onlyLocalRequests();
     void pdfExport();
     void largeTablePrintsInFull();
+    void tablesPrintEveryColumn();
     void accentedTextsAsWritten();
     void axisLabelsAsWritten();
     void closeValuesKeptApart();
     void alignmentKeywords();
     void wideNetworkDrawn();
+    void everyAxisFinishesDrawing();
 
 private:
     TemporaryHome* home = nullptr;
@@ -181,6 +212,19 @@ void TestPageRender::everyItemKindDraws()
     QVERIFY(drawn(ids.at(7), QStringLiteral("svg circle"), 4 + 4 + 6 + 3 + 3 + 3));
     QCOMPARE(count(*window, QStringLiteral("[id='%1'] svg circle").arg(ids.at(7))), 23);
     QVERIFY(pageText(*window).contains(QStringLiteral("Probabilistic neuron")));
+    // Each legend's texts lie inside its box, and the box inside the drawing.
+    for (const QString& id : {ids.at(6), ids.at(7)}) {
+        const QString fits = QStringLiteral(
+            "(function(){ var svg = document.querySelector(\"[id='%1'] svg\");"
+            " var box = svg.querySelector('rect').getBBox();"
+            " var texts = Array.prototype.filter.call(svg.querySelectorAll('text'),"
+            " function(t){ return / neuron$/.test(t.textContent); });"
+            " return texts.length == 3 && texts.every(function(t){ var b = t.getBBox();"
+            " return b.x >= box.x && b.x + b.width <= box.x + box.width && b.y >= box.y && b.y + b.height <= box.y + box.height; })"
+            " && box.x + box.width <= svg.width.baseVal.value; })()")
+                                 .arg(id);
+        QVERIFY2(evaluate(*window, fits).toBool(), qPrintable(id));
+    }
     QVERIFY(drawn(ids.at(8), QStringLiteral(".dojoxGridRow"), 2));
     QCOMPARE(evaluate(*window, QStringLiteral("document.querySelector('[id=\"%1\"] .dojoxGridRow').textContent").arg(ids.at(8)))
                  .toString(),
@@ -349,13 +393,68 @@ void TestPageRender::largeTablePrintsInFull()
                    .toUtf8());
     file.close();
     QVERIFY(openAndWait(*window, path));
-    QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll('.dojoxGridRow').length == %1").arg(rows)));
+    QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll('.dojoxGridRow').length > 0")));
+    // The grid shows the rows in sight; the last one is a scroll away.
+    QVERIFY(count(*window, QStringLiteral(".dojoxGridRow")) < rows);
+    evaluate(*window, QStringLiteral("require('dijit/registry').byNode(document.querySelector('.dojoxGrid')).scrollToRow(%1)")
+                          .arg(rows - 1));
+    QVERIFY(waitForScript(*window, QStringLiteral("Array.prototype.some.call(document.querySelectorAll('.dojoxGridRow'),"
+                                                  " function(row){ return row.textContent == 'row%1%1%2'; })")
+                                       .arg(rows)
+                                       .arg(rows * 2)));
     const QString pdf = folder.filePath(QStringLiteral("large.pdf"));
     window->exportPdf(pdf);
     const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     QVERIFY(text.contains(QStringLiteral("row1\n")));
     QVERIFY(text.contains(QStringLiteral("row%1\n").arg(rows)));
-    QVERIFY(text.count(QLatin1Char('\f')) > 5); // the table runs over many pages
+    QVERIFY(text.contains(QStringLiteral("%1\n").arg(rows * 2)));
+    QVERIFY(text.count(QLatin1Char('\f')) > 3); // the table runs over several pages
+    // The printed table is gone from the page again.
+    QCOMPARE(count(*window, QStringLiteral(".kyvernPrintTable")), 0);
+}
+
+void TestPageRender::tablesPrintEveryColumn()
+{
+    QVERIFY(openAndWait(*window, testDataPath(QStringLiteral("tables.kvo"))));
+    const QStringList ids = containerIds(*window);
+    QCOMPARE(ids.size(), 3);
+    QVERIFY(waitForScript(*window, allDrawnScript(ids)));
+    // One-column tables show their empty cell; a blank last line is no row.
+    const auto rowTexts = [this](const QString& id) {
+        return evaluate(*window, QStringLiteral("Array.prototype.map.call(document.querySelectorAll(\"[id='%1'] .dojoxGridRow\"),"
+                                                " function(row){ return row.textContent; })")
+                                     .arg(id))
+            .toStringList();
+    };
+    QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll(\"[id='%1'] .dojoxGridRow\").length == 3").arg(ids.at(1))));
+    QCOMPARE(rowTexts(ids.at(1)), (QStringList{QStringLiteral("r1a"), QStringLiteral("r2"), QStringLiteral("r3c")}));
+    QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll(\"[id='%1'] .dojoxGridRow\").length == 2").arg(ids.at(2))));
+    QCOMPARE(rowTexts(ids.at(2)), (QStringList{QStringLiteral("r1x"), QStringLiteral("r2y")}));
+    QCOMPARE(count(*window, QStringLiteral("img[src='dojo/error.svg']")), 0);
+
+    // Columns far wider than the paper: every header and cell is printed,
+    // inside the page and at a readable size.
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("tables.pdf"));
+    window->exportPdf(pdf);
+    const QString boxes = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    QStringList printed;
+    for (auto match = word.globalMatch(boxes); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        const QString text = found.captured(5);
+        const bool inside = found.captured(3).toDouble() <= 595.0;
+        const bool readable = found.captured(4).toDouble() - found.captured(2).toDouble() >= 5.0;
+        if (inside && readable) printed << text;
+    }
+    for (const QString& expected : {QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma"),
+                                    QStringLiteral("first"), QStringLiteral("11"), QStringLiteral("12"),
+                                    QStringLiteral("13"), QStringLiteral("second"), QStringLiteral("23"),
+                                    QStringLiteral("only"), QStringLiteral("r2"), QStringLiteral("c")}) {
+        QVERIFY2(printed.contains(expected), qPrintable(expected + QStringLiteral(" in ") + printed.join(QLatin1Char(' '))));
+    }
+    QCOMPARE(recorder->consoleMessages, QStringList());
 }
 
 // The written.kvo fixture under an accented name, which becomes the page title.
@@ -491,6 +590,44 @@ void TestPageRender::wideNetworkDrawn()
                        " more than the 200000 that the viewer draws.")
             .arg(784 + 784 * 300 + 300 * 10 + 10)));
     QCOMPARE(recorder->consoleMessages, QStringList());
+}
+
+void TestPageRender::everyAxisFinishesDrawing()
+{
+    const Watchdog watchdog(60);
+    QVERIFY(openAndWait(*window, testDataPath(QStringLiteral("axes.kvo"))));
+    const QStringList ids = containerIds(*window);
+    QCOMPARE(ids.size(), 7); // four charts, the histogram, the pie and its legend
+    QVERIFY(waitForScript(*window, allDrawnScript(ids)));
+    for (int k = 0; k < 4; ++k) {
+        QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll(\"[id='%1'] svg polyline\").length > 0").arg(ids.at(k))));
+    }
+    // The narrow and the tiny axes are labelled at their two ends.
+    const auto labels = [this](const QString& id) {
+        return evaluate(*window, QStringLiteral("Array.prototype.map.call(document.querySelectorAll(\"[id='%1'] svg text\"),"
+                                                " function(t){ return t.textContent; }).join('|')")
+                                     .arg(id))
+            .toString();
+    };
+    QVERIFY2(labels(ids.at(0)).startsWith(QStringLiteral("x|1.0000000000|1.0000000001|y|")), qPrintable(labels(ids.at(0))));
+    QVERIFY2(labels(ids.at(1)).startsWith(QStringLiteral("x|0.000000000000000|0.000000000000001|y|")),
+             qPrintable(labels(ids.at(1))));
+    QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll(\"[id='%1'] svg rect\").length >= 3").arg(ids.at(4))));
+    QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll(\"[id='%1'] svg path\").length >= 2").arg(ids.at(5))));
+    QTest::qWait(200);
+    QCOMPARE(recorder->consoleMessages, QStringList());
+    // The log says where the chart's ends differ from the document's.
+    QFile log(getLogFileName());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString logText = QString::fromUtf8(log.readAll());
+    for (const QString& line :
+         {QStringLiteral("Warning: the x axis of the line chart from 1 to 1.0000000000000002 cannot be divided into ticks;"
+                         " it is drawn from 1 to 1.0000000001.\n"),
+          QStringLiteral("Warning: the x axis of the line chart from 0 to 1e-300 cannot be divided into ticks;"
+                         " it is drawn from 0 to 1e-15.\n")}) {
+        QVERIFY2(logText.contains(line), qPrintable(logText));
+    }
+    QCOMPARE(logText.count(QStringLiteral("Warning: ")), 3); // and the regression's x axis
 }
 
 void TestPageRender::initTestCase()

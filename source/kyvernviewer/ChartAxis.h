@@ -1,0 +1,36 @@
+#ifndef CHARTAXIS_H
+#define CHARTAXIS_H
+
+#include <QStringList>
+
+// The chart library divides an axis into ticks by stepping from one end to
+// the other, and labels the ticks with at most 20 decimals. An axis narrower
+// than its ends' precision never reaches the far end; one too small cannot be
+// labelled. Points far outside an axis land beyond the largest real in pixels.
+// These functions keep both within what the library draws.
+struct AxisRange
+{
+    double minimum = 0.0;
+    double maximum = 0.0;
+};
+
+// The ends to write for an axis: the given ones, or, where the library could
+// not divide them, the nearest range it can (grown from the end nearer zero).
+// With includeZero the axis reaches zero whatever its ends. Ends that are
+// equal or in the wrong order are left as they are: the library draws such an
+// axis without ticks.
+AxisRange drawableAxis(double minimum, double maximum, bool includeZero);
+
+// A value as the chart draws it on an axis written with drawableAxis: one far
+// outside is brought in to a distance at which its line still leaves the
+// chart in the same direction, and one too close to zero to show becomes zero.
+double drawableValue(double value, const AxisRange& axis, bool includeZero);
+
+// Script numbers (as toScriptNumbers writes them) through drawableValue.
+QStringList drawableValues(const QStringList& numbers, const AxisRange& axis, bool includeZero);
+
+// Pie sizes whose sum stays finite. A pie shows shares only, so all sizes are
+// divided alike when their sum would overflow.
+QStringList drawablePieValues(const QStringList& numbers);
+
+#endif
