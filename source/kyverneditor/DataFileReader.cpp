@@ -72,7 +72,7 @@ Token parseToken(const char* begin, const char* end, double& value)
 class LineScanner
 {
 public:
-    // Without values kept, only letters and the number of fields of each line count.
+    // Without values kept, every rule still holds; only the rows are not stored.
     LineScanner(QVector< QVector<double> >& rows, bool keepValues) : rows(rows), keepValues(keepValues) {}
 
     DataFileReader::Failure scan(const char* p, const char* end)
@@ -179,11 +179,6 @@ private:
 
     void takeToken(const char* begin, const char* end)
     {
-        if (!keepValues) {
-            markCharacters(begin, end);
-            ++valuesNumber;
-            return;
-        }
         double value;
         const Token parsed = parseToken(begin, end, value);
         if (parsed == Token::Number) {
@@ -208,7 +203,6 @@ private:
     {
         inToken = true;
         markCharacters(begin, end);
-        if (!keepValues) return;
         const size_t length = static_cast<size_t>(end - begin);
         if (tokenRefused || token.size() + length > longestToken) {
             tokenRefused = true;
@@ -221,17 +215,13 @@ private:
     void endToken()
     {
         if (!inToken) return;
-        if (!keepValues) {
-            ++valuesNumber;
+        double value;
+        const Token parsed =
+            tokenRefused ? Token::NotANumber : parseToken(token.data(), token.data() + token.size(), value);
+        if (parsed == Token::Number) {
+            addValue(value);
         } else {
-            double value;
-            const Token parsed =
-                tokenRefused ? Token::NotANumber : parseToken(token.data(), token.data() + token.size(), value);
-            if (parsed == Token::Number) {
-                addValue(value);
-            } else {
-                refuseValue(parsed);
-            }
+            refuseValue(parsed);
         }
         token.clear();
         inToken = false;
@@ -255,7 +245,7 @@ private:
     void addValue(const double value)
     {
         const size_t index = valuesNumber++;
-        if (lineFails()) return;
+        if (!keepValues || lineFails()) return;
         if (variablesNumber == 0) {
             if (index < DataFileReader::maximumVariablesNumber) {
                 row.append(value);
@@ -284,7 +274,6 @@ private:
     DataFileReader::Failure lineFailure() const
     {
         if (letter) return DataFileReader::NonNumericData;
-        if (!keepValues) return shapeFailure();
         if (comma) return DataFileReader::CommaCharacter;
         if (singleQuote) return DataFileReader::SingleQuotesCharacter;
         if (doubleQuote) return DataFileReader::DoubleQuotesCharacter;
@@ -292,13 +281,6 @@ private:
         if (variablesNumber != 0 && valuesNumber != variablesNumber) return DataFileReader::ColumnsNumber;
         if (refused) return DataFileReader::NonNumericData;
         if (tooLarge) return DataFileReader::NumberTooLarge;
-        return limitFailure();
-    }
-
-    DataFileReader::Failure shapeFailure() const
-    {
-        if (valuesNumber == 0) return DataFileReader::NoFailure;
-        if (variablesNumber != 0 && valuesNumber != variablesNumber) return DataFileReader::ColumnsNumber;
         return limitFailure();
     }
 
@@ -359,12 +341,35 @@ DataFileReader::Failure DataFileReader::check(QIODevice& device)
     return scan(device, rows, false);
 }
 
-QString DataFileReader::limitText(Failure failure, const QString& name)
+QString DataFileReader::failureText(Failure failure, const QString& name)
 {
-    if (failure == VariablesLimit)
+    switch (failure) {
+    case NoFailure:
+        break;
+    case NonNumericData:
+        return "Error: File " + name + " contains non numeric data.";
+    case CommaCharacter:
+        return "Error: File " + name + " contains the comma character which is not allowed.";
+    case SingleQuotesCharacter:
+        return "Error: File " + name + " contains the single quotes character which is not allowed.";
+    case DoubleQuotesCharacter:
+        return "Error: File " + name + " contains the double quotes character which is not allowed.";
+    case ColumnsNumber:
+        return "Error: Data file " + name + " has not the same number of columns";
+    case EmptyFile:
+        return "Error: File " + name + " is empty.";
+    case ReadError:
+        return "Error: Cannot open data file " + name + " for reading.";
+    case VariablesLimit:
         return "Error: Data file " + name + " has more than " + QString::number(maximumVariablesNumber)
                + " values in a line.";
-    return "Error: Data file " + name + " has more than " + QString::number(maximumInstancesNumber) + " instances.";
+    case InstancesLimit:
+        return "Error: Data file " + name + " has more than " + QString::number(maximumInstancesNumber)
+               + " instances.";
+    case NumberTooLarge:
+        return "Error: File " + name + " contains a number beyond the largest real number.";
+    }
+    return QString();
 }
 
 DataFileReader::Failure DataFileReader::scan(QIODevice& device, QVector< QVector<double> >& rows, bool keepValues)

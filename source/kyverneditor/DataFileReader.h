@@ -11,8 +11,7 @@ class QIODevice;
 // Checks and reads a plain-text data file in one pass over blocks of a fixed
 // size: one instance per non-blank line, values separated by white space,
 // each value a whole real number in the C locale. A line is never held whole,
-// so its length is bounded by nothing but its values. The data set page turns
-// the failure into its message.
+// so its length is bounded by nothing but its values.
 class DataFileReader
 {
 public:
@@ -37,13 +36,12 @@ public:
     // Fills matrix only when the whole file passes.
     static Failure read(QIODevice& device, QVector< QVector<double> >& matrix);
 
-    // The looser check of a file of input values: only ASCII letters and the
-    // number of fields of each line fail it, within the same limits. Nothing
-    // is parsed or kept.
+    // The same rules over a file whose values are not kept: the task dialogs'
+    // input data file, which goes to the engine as it stands.
     static Failure check(QIODevice& device);
 
-    // The line for VariablesLimit or InstancesLimit.
-    static QString limitText(Failure failure, const QString& name);
+    // The line that reports a failure of the file called name.
+    static QString failureText(Failure failure, const QString& name);
 
     // One whole token as QLocale::c().toDouble accepts it, exponents excluded;
     // a number too small for a real gives the nearest one, zero. False for no

@@ -329,29 +329,7 @@ void DataSetWidget::setDataFile(const QString& name)
     const DataFileReader::Failure failure = DataFileReader::read(file, matrix);
     file.close();
 
-    switch (failure) {
-    case DataFileReader::NoFailure:
-        break;
-    case DataFileReader::NonNumericData:
-        throwError("Error: File " + name + " contains non numeric data.");
-    case DataFileReader::CommaCharacter:
-        throwError("Error: File " + name + " contains the comma character which is not allowed.");
-    case DataFileReader::SingleQuotesCharacter:
-        throwError("Error: File " + name + " contains the single quotes character which is not allowed.");
-    case DataFileReader::DoubleQuotesCharacter:
-        throwError("Error: File " + name + " contains the double quotes character which is not allowed.");
-    case DataFileReader::ColumnsNumber:
-        throwError("Error: Data file " + name + " has not the same number of columns");
-    case DataFileReader::EmptyFile:
-        throwError("Error: File " + name + " is empty.");
-    case DataFileReader::ReadError:
-        throwError("Error: Cannot open data file " + name + " for reading.");
-    case DataFileReader::VariablesLimit:
-    case DataFileReader::InstancesLimit:
-        throwError(DataFileReader::limitText(failure, name));
-    case DataFileReader::NumberTooLarge:
-        throwError("Error: File " + name + " contains a number beyond the largest real number.");
-    }
+    if (failure != DataFileReader::NoFailure) throwError(DataFileReader::failureText(failure, name));
 
     checkMatrix(matrix);
     checkDefaultNetwork(name, static_cast<unsigned>(matrix.first().size()));

@@ -740,23 +740,16 @@ void TaskManagerWidget::checkInputDataFile(const QString& fileName)
     const DataFileReader::Failure failure = DataFileReader::check(file);
     file.close();
 
+    // The page's texts, but for the two this check words as its own.
     switch (failure) {
-    case DataFileReader::NonNumericData:
-        outputWidget->writeErrorMessageException("Error: File " + fileName + " contains non numeric data.");
+    case DataFileReader::NoFailure:
+        break;
     case DataFileReader::ColumnsNumber:
         outputWidget->writeErrorMessageException("Error: File " + fileName + " has not the same number of columns");
     case DataFileReader::EmptyFile:
         outputWidget->writeErrorMessageException("Error: File " + fileName + " is empty");
-    case DataFileReader::ReadError:
-        outputWidget->writeErrorMessageException("Error: Cannot open data file " + fileName + " for reading.");
-    case DataFileReader::VariablesLimit:
-    case DataFileReader::InstancesLimit:
-        outputWidget->writeErrorMessageException(DataFileReader::limitText(failure, fileName));
-    case DataFileReader::NoFailure:
-    case DataFileReader::CommaCharacter:
-    case DataFileReader::SingleQuotesCharacter:
-    case DataFileReader::DoubleQuotesCharacter:
-        break;
+    default:
+        outputWidget->writeErrorMessageException(DataFileReader::failureText(failure, fileName));
     }
 
     outputWidget->writeDoneMessage();

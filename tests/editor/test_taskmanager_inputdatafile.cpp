@@ -45,8 +45,6 @@ private slots:
         QTest::newRow("blank lines around and between") << "values.txt" << QByteArray("\n  \n1 2\n\n3 4\n\t\n")
                                                         << "";
         QTest::newRow("tabs and runs of blanks") << "values.dat" << QByteArray("1\t   2  3\n4 5\t6\n") << "";
-        QTest::newRow("commas, marks and other letters") << "values.dat"
-                                                         << QByteArray("1,5 # ?\n\xc3\xa9 \xc3\xbc 2\n") << "";
         QTest::newRow("name ending elsewhere") << "values.txt.old" << QByteArray("1 2\n") << "";
         QTest::newRow("folder holds the extension") << "my.data/values" << QByteArray("1 2\n") << "";
         QTest::newRow("any number of columns") << "wide.dat" << QByteArray("1 2 3 4 5\n") << "";
@@ -63,6 +61,20 @@ private slots:
                                         << "Error: File %1 has not the same number of columns";
         QTest::newRow("letters first") << "values.dat" << QByteArray("1 2 3\na b c\n7 8\n")
                                        << "Error: File %1 contains non numeric data.";
+        // The file goes to the engine as it stands: its values follow the data set page's rules.
+        QTest::newRow("comma") << "values.dat" << QByteArray("1,5 2\n")
+                               << "Error: File %1 contains the comma character which is not allowed.";
+        QTest::newRow("marks") << "values.dat" << QByteArray("1 # ?\n")
+                               << "Error: File %1 contains non numeric data.";
+        QTest::newRow("letters beyond ASCII") << "values.dat" << QByteArray("\xc3\xa9 \xc3\xbc 2\n")
+                                              << "Error: File %1 contains non numeric data.";
+        QTest::newRow("no number between blanks") << "values.dat" << QByteArray("1-2 3\n")
+                                                  << "Error: File %1 contains non numeric data.";
+        QTest::newRow("double quotes") << "values.dat" << QByteArray("\"1\" 2\n")
+                                       << "Error: File %1 contains the double quotes character which is not allowed.";
+        QTest::newRow("beyond the largest real") << "values.dat" << "1 " + QByteArray(400, '9') + "\n"
+                                                 << "Error: File %1 contains a number beyond the largest real number.";
+        QTest::newRow("rounds to zero") << "values.dat" << "0." + QByteArray(400, '0') + "1 2\n" << "";
     }
     void check()
     {
