@@ -11,6 +11,7 @@
 #include "TaskManagerWidget.h"
 #include "TrainingStrategyWidget.h"
 
+#include <QAbstractItemDelegate>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDebug>
@@ -145,6 +146,9 @@ DataSetWidget::DataSetWidget(QWidget* parent)
 
     connect(ui->browsePushButton, &QPushButton::clicked, this, &DataSetWidget::browseDataFile);
     connect(ui->variablesTableWidget, &QTableWidget::currentItemChanged,
+            this, &DataSetWidget::setVariablesInformationInteraction);
+    // Typing into the cell that is current already changes no current item.
+    connect(ui->variablesTableWidget->itemDelegate(), &QAbstractItemDelegate::commitData,
             this, &DataSetWidget::setVariablesInformationInteraction);
 }
 

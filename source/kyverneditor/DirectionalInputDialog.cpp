@@ -1,6 +1,7 @@
 #include "DirectionalInputDialog.h"
 #include "ui_DirectionalInputDialog.h"
 
+#include "PointDecimalValidator.h"
 #include "TaskDialogCells.h"
 
 #include <QLineEdit>
@@ -98,6 +99,12 @@ QString DirectionalInputDialog::getReferencePointRefusal(const QString& dialogNa
         if (!refusal.isEmpty()) return refusal;
     }
     return QString();
+}
+
+QString DirectionalInputDialog::getPointsNumberRefusal(const QString& dialogName) const
+{
+    if (ui->pointsNumberSpinBox->showsValue()) return QString();
+    return PointDecimalValidator::wholeRefusal(dialogName, "Number of points", ui->pointsNumberSpinBox->text());
 }
 
 QVector<double> DirectionalInputDialog::getReferencePoint() const

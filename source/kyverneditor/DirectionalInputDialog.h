@@ -30,6 +30,8 @@ public:
     // The refusal of the first value outside the direction row that is no
     // finite number written with a point, or an empty text.
     QString getReferencePointRefusal(const QString& dialogName) const;
+    // The points number box left empty or holding "2,5" holds its previous value.
+    QString getPointsNumberRefusal(const QString& dialogName) const;
     QVector<double> getReferencePoint() const;
     QStringList getReferencePointNames() const;
 

@@ -6,7 +6,9 @@
 #include "OutputWidget.h"
 #include "PointDecimalValidator.h"
 #include "Project.h"
+#include "WholeNumberSpinBox.h"
 
+#include <QAbstractItemDelegate>
 #include <QComboBox>
 #include <QDebug>
 #include <QDoubleValidator>
@@ -243,15 +245,18 @@ struct StatisticsReader
     QString missingMethod;
     bool indexedMeanAndDeviation;
     QString countName;
+    QString tableName;
 };
 
 const StatisticsReader scalingReader{"scalingFromXML", Tag::scalingLayer, Tag::scalingNeuronsNumber, Tag::scalingMethod,
                                      "Missing tag 'ScalingLayer'", "Missing tag 'ScalingNeuronsNumber'",
-                                     "Missing tag 'ScalingMethod' ", true, "scaling neurons"};
+                                     "Missing tag 'ScalingMethod' ", true, "scaling neurons",
+                                     "scaling table"};
 const StatisticsReader unscalingReader{"unscalingFromXML", Tag::unscalingLayer, Tag::unscalingNeuronsNumber,
                                        Tag::unscalingMethod,
                                        "Missing tag 'UnscalingLayer'", "Missing tag 'UnscalingNeuronsNumber'",
-                                       "Missing tag 'UnscalingMethod' ", false, "unscaling neurons"};
+                                       "Missing tag 'UnscalingMethod' ", false, "unscaling neurons",
+                                       "unscaling table"};
 
 struct StoredItems
 {
@@ -265,13 +270,26 @@ struct StoredStatistics
     QString method;
 };
 
-// A stored count may not exceed the rows that the data set gave the table.
+// A stored count must be the rows that the data set gave the table: fewer
+// would drop the others at the next save.
 void checkStoredCount(const QString& reader, const QString& countName, const unsigned& number, const int& rowsNumber)
 {
-    if (number > static_cast<unsigned>(rowsNumber)) {
-        throwReaderError(reader, "Number of " + countName + " (" + QString::number(number)
-                                     + ") is greater than that of the data set (" + QString::number(rowsNumber) + ").");
+    if (number != static_cast<unsigned>(rowsNumber)) {
+        throwReaderError(reader, "Number of " + countName + " (" + QString::number(number) + ") is "
+                                     + (number > static_cast<unsigned>(rowsNumber) ? "greater" : "less")
+                                     + " than that of the data set (" + QString::number(rowsNumber) + ").");
     }
+}
+
+// Entries beyond the stated count would be dropped by the next save.
+void checkNoSurplus(const QString& reader, QDomElement next, const QString& tag, const QString& numberTag,
+                    const unsigned& number)
+{
+    if (next.isNull()) return;
+    quint64 entries = number;
+    for (; !next.isNull(); next = next.nextSiblingElement(tag)) ++entries;
+    throwReaderError(reader, "Number of tags '" + tag + "' (" + QString::number(entries) + ") is greater than value '"
+                                 + QString::number(number) + "' of tag '" + numberTag + "'.");
 }
 
 StoredItems readItems(const QDomDocument& document, const ItemsReader& reader, const int& rowsNumber)
@@ -294,7 +312,17 @@ StoredItems readItems(const QDomDocument& document, const ItemsReader& reader, c
         stored.rows.append({name, units, description});
         item = item.nextSiblingElement(Tag::item);
     }
+    checkNoSurplus(reader.method, item, Tag::item, reader.numberTag, stored.number);
     return stored;
+}
+
+// A cell goes to the file and the engine as it stands: empty, as the task
+// checks name it, or a finite number written with a point.
+void checkStoredCell(const QString& reader, const QString& text, const QString& cellName)
+{
+    if (!text.isEmpty() && !isWholeNumber(text)) {
+        throwReaderError(reader, notANumberText(text, cellName));
+    }
 }
 
 StoredStatistics readStatistics(const QDomDocument& document, const StatisticsReader& reader, const int& rowsNumber)
@@ -318,9 +346,15 @@ StoredStatistics readStatistics(const QDomDocument& document, const StatisticsRe
         const QString mean = requiredChild(statistics, Tag::mean, reader.method, "Missing tag 'Mean'" + withIndex).text();
         const QString deviation = requiredChild(statistics, Tag::standardDeviation, reader.method,
                                                 "Missing tag 'StandardDeviation'" + withIndex).text();
-        stored.rows.append({minimum, maximum, mean, deviation});
+        const QStringList row{minimum, maximum, mean, deviation};
+        for (int column = 0; column < row.size(); ++column) {
+            checkStoredCell(reader.method, row.at(column),
+                            statisticsCellName(reader.tableName, static_cast<int>(k), column));
+        }
+        stored.rows.append(row);
         statistics = statistics.nextSiblingElement(Tag::statistics);
     }
+    checkNoSurplus(reader.method, statistics, Tag::statistics, reader.numberTag, number);
 
     stored.method = requiredChild(section, reader.methodTag, reader.method, reader.missingMethod).text();
     return stored;
@@ -376,6 +410,10 @@ NeuralNetworkWidget::NeuralNetworkWidget(QWidget* parent)
     connect(ui->probabilisticMethodComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged),
             this, &NeuralNetworkWidget::setProbabilisticInteraction);
     connect(ui->outputsTableWidget, &QTableWidget::currentItemChanged, this, &NeuralNetworkWidget::setDefaultInteraction);
+    // A name typed into the cell that is current already changes no current item.
+    for (QTableWidget* table : {ui->inputsTableWidget, ui->outputsTableWidget}) {
+        connect(table->itemDelegate(), &QAbstractItemDelegate::commitData, this, &NeuralNetworkWidget::setDefaultInteraction);
+    }
 }
 
 NeuralNetworkWidget::~NeuralNetworkWidget()
@@ -566,7 +604,9 @@ void NeuralNetworkWidget::setPerceptronsNumberInteraction()
     QVector<unsigned int> architecture{getInputsNumber()};
     const int layersNumber = qMin(getLayersNumber(), ui->multilayerTableWidget->rowCount());
     for (int row = 0; row < layersNumber; ++row) {
-        const QSpinBox* spinBox = perceptronsSpinBox(row);
+        const auto* spinBox = qobject_cast<const WholeNumberSpinBox*>(perceptronsSpinBox(row));
+        // "2,5" holds the 2 typed before the comma: no size, which the save refuses.
+        if (spinBox && !spinBox->showsValue()) return;
         architecture << static_cast<unsigned>(spinBox ? spinBox->value() : 1);
     }
     if (architecture == getArchitectureVector()) {
@@ -844,8 +884,9 @@ void NeuralNetworkWidget::setLayersRows(const QVector<unsigned int>& architectur
     for (int row = 0; row < layersNumber; ++row) {
         table->verticalHeader()->setSectionResizeMode(row, QHeaderView::Stretch);
 
-        auto* spinBox = new QSpinBox(table);
-        spinBox->setRange(minimumPerceptronsNumber, maximumPerceptronsNumber);
+        auto* spinBox = new WholeNumberSpinBox(table);
+        // The output layer has as many perceptrons as there are targets, none included.
+        spinBox->setRange(row == layersNumber - 1 ? 0 : minimumPerceptronsNumber, maximumPerceptronsNumber);
         spinBox->setFixedHeight(20);
         spinBox->installEventFilter(this);
         refuseWheelFocus(spinBox);
@@ -1158,6 +1199,22 @@ void NeuralNetworkWidget::checkParametersTable(const QString& taskName)
 // number (typed half-way, or read so from a file) is refused before saving.
 void NeuralNetworkWidget::checkNumberCells()
 {
+    // A size box left empty or holding "2,5" still holds its previous size.
+    QVector<QPair<const WholeNumberSpinBox*, QString>> sizeBoxes;
+    if (ui->layersNumberSpinBox->isEnabled()) {
+        sizeBoxes.append(qMakePair<const WholeNumberSpinBox*, QString>(ui->layersNumberSpinBox, "Number of layers"));
+    }
+    for (int row = 0; row < ui->multilayerTableWidget->rowCount(); ++row) {
+        const QTableWidgetItem* layer = ui->multilayerTableWidget->item(row, 0);
+        sizeBoxes.append(qMakePair(qobject_cast<const WholeNumberSpinBox*>(ui->multilayerTableWidget->cellWidget(row, 1)),
+                                   "Perceptrons number of " + (layer ? layer->text() : QString())));
+    }
+    for (const auto& box : sizeBoxes) {
+        if (box.first && !box.first->showsValue()) {
+            writeError(PointDecimalValidator::wholeRefusal("Neural network", box.second, box.first->text()));
+        }
+    }
+
     QVector<QPair<const QTableWidget*, unsigned>> statisticsTables{{ui->scalingTableWidget, getInputsNumber()}};
     if (project && project->getLearningTask() == Project::FunctionRegression) {
         statisticsTables.append({ui->unscalingTableWidget, getOutputsNumber()});
@@ -1381,7 +1438,9 @@ void NeuralNetworkWidget::probabilisticFromXML(const QDomDocument& document)
 {
     const QString reader = "probabilisticFromXML";
     const QDomElement section = requiredTop(document, Tag::probabilisticLayer, reader, "Missing tag 'ProbabilisticLayer' ");
-    requiredChild(section, Tag::probabilisticNeuronsNumber, reader, "Missing tag 'ProbabilisticNeuronsNumber' ");
+    const QDomElement number = requiredChild(section, Tag::probabilisticNeuronsNumber, reader,
+                                             "Missing tag 'ProbabilisticNeuronsNumber' ");
+    checkStoredCount(reader, "probabilistic neurons", storedCount(number, reader), ui->outputsTableWidget->rowCount());
     const QString method = requiredChild(section, Tag::probabilisticMethod, reader, "Missing tag 'ProbabilisticMethod' ").text();
     if (!probabilisticMethodNames.contains(method)) {
         throwReaderError(reader, "Error: the probabilistic method does not exist.");
@@ -1418,13 +1477,19 @@ void NeuralNetworkWidget::multilayerFromXML(const QDomDocument& document)
     // the size spin boxes must hold as they stand.
     QVector<unsigned int> architecture;
     for (int i = 0; i < sizes.size(); ++i) {
-        architecture << storedWhole(sizes.at(i), Tag::architecture, reader, i == 0 ? 0 : minimumPerceptronsNumber,
-                                    i == 0 ? maximumStoredCount : maximumPerceptronsNumber);
+        // The output layer has one perceptron per target, and a project may have none.
+        const bool inputs = i == 0;
+        const bool outputs = i == sizes.size() - 1;
+        architecture << storedWhole(sizes.at(i), Tag::architecture, reader,
+                                    inputs || outputs ? 0 : minimumPerceptronsNumber,
+                                    inputs ? maximumStoredCount : maximumPerceptronsNumber);
     }
+    // Its ends are the inputs and the outputs, which the data set counts.
+    checkStoredCount(reader, "inputs of the architecture", architecture.first(), ui->inputsTableWidget->rowCount());
+    checkStoredCount(reader, "outputs of the architecture", architecture.last(), ui->outputsTableWidget->rowCount());
     const QString parameters = parametersFromXML(section, calculateParametersNumber(architecture));
-    if (static_cast<unsigned>(parameters.count(' ') + 1) >= maximumParametersNumber) {
-        checkHeldParameters(parameters);
-    }
+    // Cells may be saved empty; values held without cells never are.
+    checkStoredParameters(parameters, static_cast<unsigned>(parameters.count(' ') + 1) < maximumParametersNumber);
 
     // A name that is none of the five keeps what the layer shows now, or the
     // default for a network of another size.
@@ -1469,9 +1534,9 @@ QString NeuralNetworkWidget::parametersFromXML(const QDomElement& multilayer, co
     return parameters;
 }
 
-// Values without a cell go to the file and the engine as they stand, so each
-// is checked here as a cell is checked before saving: a finite number with a point.
-void NeuralNetworkWidget::checkHeldParameters(const QString& parameters) const
+// Every value goes to the file and the engine as it stands, so each is checked
+// here as a cell is checked before saving: a finite number with a point.
+void NeuralNetworkWidget::checkStoredParameters(const QString& parameters, const bool& emptyAllowed) const
 {
     int start = 0;
     for (int index = 0; start <= parameters.size(); ++index) {
@@ -1480,7 +1545,7 @@ void NeuralNetworkWidget::checkHeldParameters(const QString& parameters) const
             end = parameters.size();
         }
         const QString value = parameters.mid(start, end - start);
-        if (!isWholeNumber(value)) {
+        if (!(emptyAllowed && value.isEmpty()) && !isWholeNumber(value)) {
             throwReaderError("parametersFromXML", notANumberText(value, "parameter " + QString::number(index + 1)));
         }
         start = end + 1;

@@ -150,7 +150,7 @@ private:
     void applyStatistics(const QVector<QStringList>& rows, const QString& method,
                          QTableWidget* table, QComboBox* methodComboBox);
     QString parametersFromXML(const QDomElement& multilayer, const quint64& architectureParametersNumber);
-    void checkHeldParameters(const QString& parameters) const;
+    void checkStoredParameters(const QString& parameters, const bool& emptyAllowed) const;
 
     Ui::NeuralNetworkWidget* ui = nullptr;
     Project* project = nullptr;

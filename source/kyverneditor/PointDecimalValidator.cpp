@@ -79,6 +79,11 @@ QString PointDecimalValidator::commaRefusal(const QString& page, const QString& 
     return page + " error: " + fieldName + " holds \"" + text + "\". Please, use a point as decimal separator.";
 }
 
+QString PointDecimalValidator::wholeRefusal(const QString& page, const QString& fieldName, const QString& text)
+{
+    return page + " error: " + fieldName + " holds \"" + text + "\". Please, type a whole number.";
+}
+
 QString PointDecimalValidator::storedRefusal(const QString& text, const QString& tag, double* value)
 {
     const QString trimmed = text.trimmed();
@@ -91,11 +96,12 @@ QString PointDecimalValidator::storedWholeRefusal(const QString& text, const QSt
 {
     const QString trimmed = text.trimmed();
     static const QRegularExpression whole(QStringLiteral("^[+-]?\\d+$"));
-    bool ok = whole.match(trimmed).hasMatch();
-    const qint64 number = ok ? trimmed.toLongLong(&ok, 10) : 0;
     const QString head = "Value '" + trimmed + "' of tag '" + tag + "' ";
-    if (!ok) return head + "is not a whole number";
-    if (number < bottom || number > top) {
+    if (!whole.match(trimmed).hasMatch()) return head + "is not a whole number";
+    // Digits beyond what 64 bits hold are still a whole number, only a far one.
+    bool fits = false;
+    const qint64 number = trimmed.toLongLong(&fits, 10);
+    if (!fits || number < bottom || number > top) {
         return head + "is outside the range " + QString::number(bottom) + " to " + QString::number(top);
     }
     if (value) *value = number;

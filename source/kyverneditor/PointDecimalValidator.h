@@ -31,6 +31,10 @@ public:
     static QString refusal(const QString& page, const QString& fieldName, const QString& text);
     static QString commaRefusal(const QString& page, const QString& fieldName, const QString& text);
 
+    // The line that refuses a count box whose text is not the whole number it
+    // holds (empty, "2,5"): "Training strategy error: Elitism size holds "2,5". Please, type a whole number."
+    static QString wholeRefusal(const QString& page, const QString& fieldName, const QString& text);
+
     // Why a real stored in a file is refused, for the line after the reader's
     // first one: "Value 'nan' of tag 'PerformanceGoal' is not a finite number";
     // empty, and the value set, when the text is a finite number with a point.

@@ -302,7 +302,13 @@ void TaskManagerWidget::runTask(const QString& componentName)
 {
     try {
         setEnabled(false);
+        const bool savedBeforeChecks = project->getSaved();
         checkTask(componentName);
+        // A check may have drawn a new population: the engine must read it.
+        if (savedBeforeChecks && !project->getSaved()) {
+            project->writeKVP();
+            if (!project->getSaved()) throw std::logic_error("The project file was not written.");
+        }
         writeKVT(componentName);
         OutputWidget* outputWidget = getOutputWidget();
         outputWidget->writeRunningTaskMessage(componentName, taskName);
@@ -426,7 +432,6 @@ void TaskManagerWidget::checkTrainingStrategyComponent()
     trainingStrategy->checkQuasiNewtonMethodParameters(taskName);
     trainingStrategy->checkLevenbergMarquardtParameters(taskName);
     trainingStrategy->checkLevenbergMarquardtPageError();
-    // An odd population size is reported by the page and does not stop the run.
     trainingStrategy->checkPopulation();
     trainingStrategy->checkGeneralizationInstancesError(taskName);
 
@@ -619,6 +624,7 @@ QDomDocument TaskManagerWidget::neuralNetworkTaskToXML()
             getOutputWidget()->writeErrorMessageException(
                 "Directional input dialog error: Empty cell. Please, revise table values.");
         refuseNumbers(dialog.getReferencePointRefusal("Directional input dialog"));
+        refuseNumbers(dialog.getPointsNumberRefusal("Directional input dialog"));
 
         QVector<double> referenceInputs;
         for (int i = 0; i < static_cast<int>(inputsNumber); ++i) {

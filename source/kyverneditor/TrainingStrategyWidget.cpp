@@ -9,9 +9,11 @@
 #include "PerformanceFunctionalWidget.h"
 #include "PointDecimalValidator.h"
 #include "Project.h"
+#include "WholeNumberSpinBox.h"
 
 #include <QDebug>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTextStream>
 #include <QWheelEvent>
@@ -143,6 +145,31 @@ void setRealText(QLineEdit* lineEdit, const QDomElement& element, const Refusal&
     const QString reason = PointDecimalValidator::storedRefusal(element.text(), element.tagName(), &value);
     if (!reason.isEmpty()) refusal(reason);
     lineEdit->setText(realText(value));
+}
+
+// Individuals (lines holding a value) and values of a population text, counted
+// as setPopulation splits them, without building anything.
+QPair<qint64, qint64> populationCounts(const QString& text)
+{
+    qint64 individuals = 0;
+    qint64 values = 0;
+    bool lineHoldsValue = false;
+    bool inValue = false;
+    for (const QChar character : text) {
+        if (character == '\n') {
+            if (lineHoldsValue) ++individuals;
+            lineHoldsValue = false;
+            inValue = false;
+        } else if (character.isSpace()) {
+            inValue = false;
+        } else if (!inValue) {
+            inValue = true;
+            lineHoldsValue = true;
+            ++values;
+        }
+    }
+    if (lineHoldsValue) ++individuals;
+    return {individuals, values};
 }
 
 // Every value of a population goes to the engine as it stands, so each must
@@ -599,6 +626,9 @@ bool TrainingStrategyWidget::eventFilter(QObject* watched, QEvent* event)
 QString TrainingStrategyWidget::populationSizeRefusal(int size) const
 {
     if (size % 2 != 0) return "The value of population size cannot be odd";
+    if (size < ui->eaPopulationSizeSB->minimum()) {
+        return "The value of population size cannot be less than " + QString::number(ui->eaPopulationSizeSB->minimum());
+    }
     if (populationExceedsLimit(size)) return populationLimitText();
     return QString();
 }
@@ -665,9 +695,17 @@ void TrainingStrategyWidget::finishPopulationSizeEntry()
     acceptedPopulationSize = ui->eaPopulationSizeSB->value();
 }
 
+// A size that cannot be drawn ends the run. A population that fits is kept,
+// so the run works on the stored one; one drawn anew makes the project unsaved
+// where the file holds it, and the run saves it before the engine starts.
 void TrainingStrategyWidget::checkPopulation()
 {
-    setEaPopulationSize(getEaPopulationSize());
+    const int size = getEaPopulationSize();
+    const QString refusal = populationSizeRefusal(size);
+    if (!refusal.isEmpty()) writeCheckError(refusal);
+    if (populationFits(size)) return;
+    setEaPopulationSize(size);
+    if (getInitPage() == "EVOLUTIONARY_ALGORITHM") project->setSaved(false);
 }
 
 QString TrainingStrategyWidget::getPopulationString() const
@@ -942,6 +980,19 @@ void TrainingStrategyWidget::checkWrittenNumbers()
         const QString name = label ? label->text().remove(':') : lineEdit->objectName();
         const QString refusal = PointDecimalValidator::refusal("Training strategy", name, lineEdit->text());
         if (!refusal.isEmpty()) refuse(refusal);
+    }
+    // A count box left empty or holding "2,5" still holds its previous value,
+    // which must not be saved as if typed.
+    for (const QWidget* page : writtenPages) {
+        if (!page) continue;
+        for (const WholeNumberSpinBox* spinBox : page->findChildren<WholeNumberSpinBox*>()) {
+            if (spinBox->showsValue()) continue;
+            QString labelName = spinBox->objectName();
+            labelName.replace(QRegularExpression("SB$"), "Label");
+            const QLabel* label = findChild<QLabel*>(labelName);
+            const QString name = label ? label->text().remove(':') : spinBox->objectName();
+            refuse(PointDecimalValidator::wholeRefusal("Training strategy", name, spinBox->text()));
+        }
     }
 }
 
@@ -1250,7 +1301,17 @@ void TrainingStrategyWidget::evolutionaryAlgorithmFromXML(const QDomDocument& do
     const QDomElement element = requiredElement(document, Tag::initialization, header);
 
     const QDomElement populationElement = requiredElement(element, Tag::population, header);
-    setPopulation(populationText(populationElement, refusal));
+    // A stored size obeys the rules of a typed one, and is refused before
+    // anything of it is built. No individual at all is what a network without
+    // parameters leaves: one is drawn when the page is written.
+    const QPair<qint64, qint64> counts = populationCounts(populationElement.text());
+    if (counts.second > maximumPopulationValues) refusal(populationLimitText());
+    const QString populationValues = populationText(populationElement, refusal);
+    if (counts.first > 0) {
+        const QString sizeRefusal = populationSizeRefusal(static_cast<int>(qMin<qint64>(counts.first, INT_MAX)));
+        if (!sizeRefusal.isEmpty()) refusal(sizeRefusal);
+    }
+    setPopulation(populationValues);
     setChoice(ui->eaFitnessAssignmentMethodCBB, 0, requiredElement(element, Tag::fitnessAssignmentMethod, header));
     setRealText(ui->eaSelectivePressureLineEdit, requiredElement(element, Tag::selectivePressure, header), refusal);
     setChoice(ui->eaSelectionMethodCBB, 0, requiredElement(element, Tag::selectionMethod, header));

@@ -210,6 +210,9 @@ private slots:
         // A count that is no whole number would drop every stored item.
         QTest::newRow("variables count no number") << "<DataSet>" + file + "<Variables><VariablesNumber>two</VariablesNumber>" + item(full) + item(full) + "</Variables></DataSet>"
                                                    << variablesXml + "Value 'two' of tag 'VariablesNumber' is not a whole number" << false;
+        // A whole number beyond 64 bits is still a whole number, outside the range.
+        QTest::newRow("variables count beyond 64 bits") << "<DataSet>" + file + "<Variables><VariablesNumber>99999999999999999999</VariablesNumber>" + item(full) + item(full) + "</Variables></DataSet>"
+                                                        << variablesXml + "Value '99999999999999999999' of tag 'VariablesNumber' is outside the range 0 to 4294967295" << false;
         QTest::newRow("instances count negative") << "<DataSet>" + file + variables + "<Instances><InstancesNumber>-1</InstancesNumber></Instances></DataSet>"
                                                   << instancesXml + "Value '-1' of tag 'InstancesNumber' is outside the range 0 to 4294967295" << false;
         QTest::newRow("no InstancesNumber") << "<DataSet>" + file + variables + "<Instances/></DataSet>"

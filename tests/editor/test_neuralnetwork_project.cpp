@@ -12,6 +12,9 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
+#include <QXmlStreamReader>
+#include "TrainingStrategyWidget.h"
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -191,24 +194,212 @@ private slots:
         }
     }
 
-    // A saved project file with one element changed: it opens, and a cell that
-    // holds no number stops the task and the next save with its line.
+    // Every state the pages reach on purpose saves into a file that reopens as
+    // it was: a second save writes the same bytes, and a strict reader takes it.
+    void wholeProjectRoundTrip_data()
+    {
+        QTest::addColumn<Project::LearningTask>("task");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("uses");
+        QTest::addColumn<int>("initialization");   // row of the initialization list
+        QTest::addColumn<QString>("architecture");
+        QTest::newRow("no data file") << Project::PatternRecognition << QString() << QStringList() << 1 << QString();
+        QTest::newRow("function regression") << Project::FunctionRegression << "regression.dat" << QStringList()
+                                             << 0 << "3 3 1";
+        QTest::newRow("pattern recognition, evolutionary") << Project::PatternRecognition << "classes.dat"
+                                                           << QStringList() << 2 << "2 2 1";
+        QTest::newRow("zero targets") << Project::FunctionRegression << "regression.dat"
+                                      << QStringList{"Input", "Input", "Input", "Input"} << 1 << "4 4 0";
+        QTest::newRow("zero targets, evolutionary") << Project::PatternRecognition << "classes.dat"
+                                                    << QStringList{"Input", "Input", "Input"} << 2 << "3 3 0";
+        QTest::newRow("zero inputs") << Project::FunctionRegression << "regression.dat"
+                                     << QStringList{"Unused", "Unused", "Unused", "Target"} << 0 << "0 2 1";
+        QTest::newRow("all unused") << Project::FunctionRegression << "regression.dat"
+                                    << QStringList{"Unused", "Unused", "Unused", "Unused"} << 2 << "0 2 0";
+        QTest::newRow("all unused, pattern recognition") << Project::PatternRecognition << "classes.dat"
+                                                         << QStringList{"Unused", "Unused", "Unused"} << 0 << "0 2 0";
+    }
+    void wholeProjectRoundTrip()
+    {
+        QFETCH(Project::LearningTask, task);
+        QFETCH(QString, file);
+        QFETCH(QStringList, uses);
+        QFETCH(int, initialization);
+        QFETCH(QString, architecture);
+
+        QTemporaryDir folder;
+        if (!file.isEmpty()) QVERIFY(QFile::copy(fixtures + file, folder.filePath(file)));
+        const QString projectFile = folder.filePath("network.kvp");
+        QString written;
+        {
+            Editor editor(task, folder.path());
+            if (!file.isEmpty()) editor.project->getDataSetWidget()->setDataFile(file);
+            auto* variables = editor.project->getDataSetWidget()->findChild<QTableWidget*>("variablesTableWidget");
+            for (int row = 0; row < uses.size(); ++row) {
+                qobject_cast<QComboBox*>(variables->cellWidget(row, 3))->setCurrentText(uses.at(row));
+            }
+            editor.project->getTrainingStrategyWidget()->findChild<QListWidget*>("initTrainingListWidget")
+                ->setCurrentRow(initialization);
+            QCOMPARE(editor.page->findChild<QLineEdit*>("architectureLineEdit")->text(), architecture);
+            editor.project->writeKVP();
+            QVERIFY(editor.project->getSaved());
+            written = readText(projectFile);
+        }
+        QVERIFY(written.contains("<Architecture>" + architecture + "</Architecture>"));
+        QXmlStreamReader strict(written);
+        while (!strict.atEnd()) strict.readNext();
+        QVERIFY2(!strict.hasError(), qPrintable(strict.errorString()));
+
+        MainWindow reopened;
+        reopened.setExistingProject(projectFile);
+        QVERIFY2(reopened.getProject(), qPrintable(outputLines(reopened).join('\n')));
+        QVERIFY(reopened.getProject()->getSaved());
+        QCOMPARE(outputLines(reopened).filter("rror"), QStringList());
+        reopened.getProject()->setSaved(false);
+        reopened.getProject()->writeKVP();
+        QVERIFY(reopened.getProject()->getSaved());
+        QCOMPARE(readText(projectFile), written);
+    }
+
+    // "2,5" in a layer's size, or "2.5" under a German locale, is no size: it
+    // stays in view, no network of 25 perceptrons is drawn, and the save refuses it.
+    void layerSizesRefuseSeparators_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("row");          // -1: the number of layers
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");
+        const QString hidden = "Neural network error: Perceptrons number of Hidden layer 1 holds \"%1\". Please, type a whole number.";
+        QTest::newRow("comma, C") << "C" << 0 << "2,5" << hidden.arg("2,5");
+        QTest::newRow("point, German") << "de_DE" << 0 << "2.5" << hidden.arg("2.5");
+        QTest::newRow("layers, comma") << "C" << -1 << "2,5"
+            << "Neural network error: Number of layers holds \"2,5\". Please, type a whole number.";
+        QTest::newRow("layers, point, German") << "de_DE" << -1 << "2.5"
+            << "Neural network error: Number of layers holds \"2.5\". Please, type a whole number.";
+    }
+    void layerSizesRefuseSeparators()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, row);
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        QTemporaryDir folder;
+        QVERIFY(QFile::copy(fixtures + "regression.dat", folder.filePath("regression.dat")));
+        QLocale::setDefault(QLocale(locale));
+        Editor editor(Project::FunctionRegression, folder.path());
+        editor.window->show();
+        editor.project->getDataSetWidget()->setDataFile("regression.dat");
+        editor.window->getTabWidget()->setCurrentWidget(editor.page);
+        editor.project->writeKVP();
+        const QByteArray stored = readFile(folder.filePath("network.kvp"));
+
+        QSpinBox* spinBox = row < 0 ? editor.page->findChild<QSpinBox*>("layersNumberSpinBox")
+                                    : qobject_cast<QSpinBox*>(editor.page->getMultilayerTableWidget()->cellWidget(row, 1));
+        spinBox->setFocus();
+        spinBox->selectAll();
+        QTest::keyClicks(spinBox, typed);
+        QTest::keyClick(spinBox, Qt::Key_Enter);
+        QLocale::setDefault(QLocale::c());
+
+        QCOMPARE(spinBox->text(), typed);
+        QCOMPARE(editor.page->findChild<QLineEdit*>("architectureLineEdit")->text(), QString("3 3 1"));
+        QCOMPARE(editor.page->getParametersNumber(), 16u);
+        editor.project->setSaved(false);
+        const int linesBefore = outputLines(*editor.window).size();
+        QCOMPARE(thrownBy([&editor] { editor.project->writeKVP(); }), refusal);
+        QCOMPARE(outputLines(*editor.window).mid(linesBefore), QStringList{refusal});
+        QVERIFY(!editor.project->getSaved());
+        QCOMPARE(readFile(folder.filePath("network.kvp")), stored);
+    }
+
+    // A name typed into the cell that is current already is an edit like any other.
+    void renamingTheCurrentCellMarksTheProjectUnsaved_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::newRow("inputs") << "inputsTableWidget";
+        QTest::newRow("outputs") << "outputsTableWidget";
+        QTest::newRow("data set variables") << "variablesTableWidget";
+    }
+    void renamingTheCurrentCellMarksTheProjectUnsaved()
+    {
+        QFETCH(QString, table);
+        QTemporaryDir folder;
+        QVERIFY(QFile::copy(fixtures + "regression.dat", folder.filePath("regression.dat")));
+        Editor editor(Project::FunctionRegression, folder.path());
+        editor.window->show();
+        editor.project->getDataSetWidget()->setDataFile("regression.dat");
+        auto* cells = editor.window->findChild<QTableWidget*>(table);
+        QVERIFY(cells);
+        for (QWidget* page = cells; page; page = page->parentWidget()) {
+            const int index = editor.window->getTabWidget()->indexOf(page);
+            if (index >= 0) editor.window->getTabWidget()->setCurrentIndex(index);
+        }
+        cells->setCurrentCell(0, 0);
+        editor.project->writeKVP();
+        QVERIFY(editor.project->getSaved());
+
+        const QRect cell = cells->visualItemRect(cells->item(0, 0));
+        QVERIFY(QTest::qWaitForWindowExposed(editor.window.get()));
+        QTest::mouseClick(cells->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        QTest::mouseDClick(cells->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        auto* editorWidget = cells->viewport()->findChild<QLineEdit*>();
+        QVERIFY(editorWidget);
+        QTest::keyClick(editorWidget, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editorWidget, "renamed");
+        QTest::keyClick(editorWidget, Qt::Key_Enter);
+
+        // The view commits what the editor holds once the key is handled.
+        QTRY_COMPARE(cells->item(0, 0)->text(), QString("renamed"));
+        QVERIFY(!editor.project->getSaved());
+        editor.project->writeKVP();
+        QVERIFY(readText(folder.filePath("network.kvp")).contains("<Name>renamed</Name>"));
+    }
+
+    // A saved project file with one element changed. What the save would write
+    // back as it is read opens; a cell that is no number, or counts that
+    // disagree, refuse the file with one line, whatever the network's size.
     void projectFileValues_data()
     {
         QTest::addColumn<QString>("element");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("activations");
-        QTest::addColumn<QString>("refusal");   // after "Perform training error: " or "Error: Project not saved. "
+        QTest::addColumn<QString>("refusal");   // the reader's line; empty when the file opens
+        const QString parameters = "Error: void NeuralNetworkWidget::parametersFromXML(const QDomDocument&)\n";
+        const QString scaling = "Error: void NeuralNetworkWidget::scalingFromXML(const QDomDocument&)\n";
+        const QString unscaling = "Error: void NeuralNetworkWidget::unscalingFromXML(const QDomDocument&)\n";
         QTest::newRow("surplus activation name") << "LayersActivationFunction" << "Logistic Linear Logistic"
                                                  << "Logistic Linear" << QString();
         QTest::newRow("trailing blank") << "LayersActivationFunction" << "HyperbolicTangent Linear "
                                         << "HyperbolicTangent Linear" << QString();
+        QTest::newRow("empty parameter cell") << "Parameters" << "0.5  0 0 0 0 0 0 0 0 0 0 0 0 0 0"
+                                              << "HyperbolicTangent Linear" << QString();
+        QTest::newRow("empty minimum") << "Minimum" << "" << "HyperbolicTangent Linear" << QString();
         QTest::newRow("half-typed parameter") << "Parameters" << "0.5 1e 0 0 0 0 0 0 0 0 0 0 0 0 0 0"
-            << "HyperbolicTangent Linear" << "Value \"1e\" in parameters table, parameter 2 is not a number.";
+            << QString() << parameters + "Value \"1e\" in parameter 2 is not a number.";
         QTest::newRow("parameter with a comma") << "Parameters" << "0.5 1,5 0 0 0 0 0 0 0 0 0 0 0 0 0 0"
-            << "HyperbolicTangent Linear" << "Value \"1,5\" in parameters table, parameter 2 is not a number.";
-        QTest::newRow("lone minus as minimum") << "Minimum" << "-" << "HyperbolicTangent Linear"
-            << "Value \"-\" in scaling table, row 1, column Minimum is not a number.";
+            << QString() << parameters + "Value \"1,5\" in parameter 2 is not a number.";
+        QTest::newRow("overflowing parameter") << "Parameters" << "0.5 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1e999"
+            << QString() << parameters + "Value \"1e999\" in parameter 16 is not a number.";
+        QTest::newRow("lone minus as minimum") << "Minimum" << "-" << QString()
+            << scaling + "Value \"-\" in scaling table, row 1, column Minimum is not a number.";
+        QTest::newRow("nan maximum") << "Maximum" << "nan" << QString()
+            << scaling + "Value \"nan\" in scaling table, row 1, column Maximum is not a number.";
+        QTest::newRow("comma in a deviation") << "StandardDeviation" << "0,5" << QString()
+            << scaling + "Value \"0,5\" in scaling table, row 1, column Standard deviation is not a number.";
+        QTest::newRow("word in the unscaling mean") << "UnscalingLayer" << QString() << QString()
+            << unscaling + "Value \"abc\" in unscaling table, row 1, column Mean is not a number.";
+        const QString inputs = "Error: void NeuralNetworkWidget::inputsFromXML(const QDomDocument&)\n";
+        const QString multilayer = "Error: void NeuralNetworkWidget::multilayerFromXML(const QDomDocument&)\n";
+        QTest::newRow("inputs number short") << "InputsNumber" << "2" << QString()
+            << inputs + "Number of inputs (2) is less than that of the data set (3).";
+        QTest::newRow("surplus input item") << "Inputs" << QString() << QString()
+            << inputs + "Number of tags 'Item' (4) is greater than value '3' of tag 'InputsNumber'.";
+        QTest::newRow("scaling neurons beyond") << "ScalingNeuronsNumber" << "4" << QString()
+            << scaling + "Number of scaling neurons (4) is greater than that of the data set (3).";
+        QTest::newRow("outputs beyond the architecture") << "Architecture" << "3 3 2" << QString()
+            << multilayer + "Number of outputs of the architecture (2) is greater than that of the data set (1).";
+        QTest::newRow("inputs short of the architecture") << "Architecture" << "2 3 1" << QString()
+            << multilayer + "Number of inputs of the architecture (2) is less than that of the data set (3).";
     }
     void projectFileValues()
     {
@@ -218,34 +409,41 @@ private slots:
         QFETCH(QString, refusal);
 
         QTemporaryDir folder;
-        const QString projectFile = savedProjectWith(folder, 0, element, text);
+        QString projectFile;
+        if (element == "UnscalingLayer" || element == "Inputs") {
+            projectFile = savedProjectWith(folder, 0, QString(), QString());
+            QString content = readText(projectFile);
+            if (element == "Inputs") {
+                content.replace("</Inputs>", "<Item Index=\"4\"><Name>x</Name><Units/><Description/></Item></Inputs>");
+            } else {
+                const int unscaling = content.indexOf("<UnscalingLayer>");
+                const int mean = content.indexOf("<Mean>", unscaling);
+                content.replace(mean, content.indexOf("</Mean>", mean) - mean, "<Mean>abc");
+            }
+            QFile file(projectFile);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(content.toUtf8());
+        } else {
+            projectFile = savedProjectWith(folder, 0, element, text);
+        }
         const QByteArray stored = readFile(projectFile);
 
         MainWindow window;
         window.setExistingProject(projectFile);
         Project* project = window.getProject();
-        QVERIFY(project);
-        NeuralNetworkWidget* page = project->getNeuralNetworkWidget();
-        QCOMPARE(page->getLayersActivationFunction(), activations);
-
-        QString error;
-        try {
-            page->checkScalingTable("Perform training");
-            page->checkParametersTable("Perform training");
-        } catch (const std::logic_error& e) {
-            error = QString(e.what());
-        }
-        QCOMPARE(error, refusal.isEmpty() ? QString() : "Perform training error: " + refusal);
-
-        project->setSaved(false);
-        const int linesBefore = outputLines(window).size();
-        QCOMPARE(thrownBy([project] { project->writeKVP(); }),
-                 refusal.isEmpty() ? QString() : "Error: Project not saved. " + refusal);
-        QCOMPARE(project->getSaved(), refusal.isEmpty());
         if (!refusal.isEmpty()) {
-            QCOMPARE(outputLines(window).mid(linesBefore), QStringList{"Error: Project not saved. " + refusal});
+            QVERIFY(!project);
+            QCOMPARE(outputLines(window).filter("Error"), QStringList{refusal});
             QCOMPARE(readFile(projectFile), stored);
+            return;
         }
+        QVERIFY(project);
+        QVERIFY(project->getSaved());
+        QCOMPARE(project->getNeuralNetworkWidget()->getLayersActivationFunction(), activations);
+        project->setSaved(false);
+        project->writeKVP();
+        QVERIFY(project->getSaved());
+        QCOMPARE(outputLines(window).filter("Error"), QStringList());
     }
 
     // A network of 1000 parameters or more keeps them as text, not in cells:

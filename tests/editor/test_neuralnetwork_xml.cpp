@@ -263,14 +263,11 @@ private slots:
         setText(document, "ScalingLayer/ScalingMethod", "Unknown");
         setText(document, "MultilayerPerceptron/LayersActivationFunction", "Sigmoid Linear");
         setText(document, "MultilayerPerceptron/Parameters", "1 2  4 5 6 7 8 9 10 11 12 13");
-        setText(document, "Inputs/InputsNumber", "1");
         editor.page->fromXML(document);
 
         QCOMPARE(editor.page->getScalingMethod(), QString("MinimumMaximum"));
         QCOMPARE(editor.page->getLayersActivationFunction(), QString("HyperbolicTangent Linear"));
         QCOMPARE(qobject_cast<QLineEdit*>(editor.page->getParametersTableWidget()->cellWidget(0, 2))->text(), QString());
-        QCOMPARE(editor.page->getInputsNumber(), 1u);
-        QCOMPARE(editor.page->getInputsTableWidget()->item(1, 0)->text(), QString("x2"));
         QVERIFY(!editor.project->getSaved());
     }
 
@@ -415,6 +412,16 @@ private slots:
         QTest::newRow("output Units") << none << "Outputs/Item#1/Units" << none << outputs + "Missing tag 'Units' " << false;
         QTest::newRow("output Description") << none << "Outputs/Item#1/Description" << none
                                             << outputs + "Missing tag 'Description' " << false;
+        // Fewer than the data set: the next save would drop the others.
+        QTest::newRow("fewer inputs than the data") << none << "Inputs/InputsNumber" << "1"
+            << inputs + "Number of inputs (1) is less than that of the data set (2)." << false;
+        QTest::newRow("fewer scaling neurons than the data") << none << "ScalingLayer/ScalingNeuronsNumber" << "1"
+            << scaling + "Number of scaling neurons (1) is less than that of the data set (2)." << false;
+        QTest::newRow("probabilistic neurons beyond the outputs") << none
+            << "ProbabilisticLayer/ProbabilisticNeuronsNumber" << "2"
+            << probabilistic + "Number of probabilistic neurons (2) is greater than that of the data set (1)." << false;
+        QTest::newRow("architecture ends beyond the data") << none << "MultilayerPerceptron/Architecture" << "3 6 1"
+            << multilayer + "Number of inputs of the architecture (3) is greater than that of the data set (2)." << false;
         QTest::newRow("more outputs than the data") << none << "Outputs/OutputsNumber" << "2"
             << outputs + "Number of outputs (2) is greater than that of the data set (1)." << false;
 

@@ -162,13 +162,13 @@ private slots:
                               "Calculate error data warning: Minimum of input variable 2 is equal than its maximum."}));
     }
 
-    void oddPopulationSizeLetsTheRunGoOn()
+    void oddPopulationSizeEndsTheRun()
     {
         ProjectFixture fixture(Project::FunctionRegression);
         QVERIFY(loadData(fixture));
         fixture.project->getTrainingStrategyWidget()->findChild<QSpinBox*>("eaPopulationSizeSB")->setValue(5);
         const int linesBefore = fixture.lines().size();
-        QCOMPARE(check(fixture, "Training strategy", "Perform training"), QString());
+        QCOMPARE(check(fixture, "Training strategy", "Perform training"), QString("The value of population size cannot be odd"));
         QCOMPARE(fixture.lines().mid(linesBefore), QStringList{"The value of population size cannot be odd"});
     }
 

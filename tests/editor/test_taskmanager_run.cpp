@@ -193,6 +193,48 @@ private slots:
         QCOMPARE(debugLines().filter("selectAction").size(), 1);
     }
 
+    // The run's check keeps a stored population that fits: the engine reads it,
+    // and a later save writes it again. One drawn anew is saved before the run.
+    void runKeepsTheStoredPopulation_data()
+    {
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("fits") << true;
+        QTest::newRow("drawn anew") << false;
+    }
+    void runKeepsTheStoredPopulation()
+    {
+        QFETCH(bool, fits);
+        ProjectFixture fixture(Project::FunctionRegression);
+        QVERIFY(loadData(fixture));
+        auto* strategy = fixture.project->getTrainingStrategyWidget();
+        strategy->findChild<QListWidget*>("initTrainingListWidget")->setCurrentRow(2);
+        fixture.project->writeKVP();
+        const QString projectFile = fixture.project->getProjectFileName();
+        const QByteArray stored = readFile(projectFile);
+        // As a file whose population does not fit the network leaves the page.
+        if (!fits) {
+            strategy->setPopulation("1 2 \n3 4 \n5 6 \n7 8 \n");
+            fixture.project->setSaved(true);
+        }
+        const QString population = strategy->getPopulationString();
+
+        choose(fixture, "Report training strategy");
+        QCOMPARE(fixture.lines().last(), QString("Running Training strategy task: Report training strategy..."));
+        QVERIFY(fixture.project->getSaved());
+        if (fits) {
+            QCOMPARE(strategy->getPopulationString(), population);
+            QCOMPARE(readFile(projectFile), stored);
+        } else {
+            QVERIFY(strategy->getPopulationString() != population);
+            QVERIFY(readFile(projectFile).contains(strategy->getPopulationString().toUtf8()));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.taskManager()->isEnabled(), 20000);
+        const QByteArray afterRun = readFile(projectFile);
+        fixture.project->setSaved(false);
+        fixture.project->writeKVP();
+        QCOMPARE(readFile(projectFile), afterRun);
+    }
+
     void unknownComponentEndsTheRunSilently()
     {
         ProjectFixture fixture(Project::FunctionRegression);

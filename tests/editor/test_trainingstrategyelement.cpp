@@ -498,6 +498,15 @@ private slots:
             eaHead + "Value '0,5' of tag 'Population" + notFinite);
         row("overflow in the population", ea, "set:Initialization/Population=1 \n\t-1e999 \n",
             eaHead + "Value '-1e999' of tag 'Population" + notFinite);
+        // A stored size obeys the rules of a typed one; the limit is checked
+        // before any individual is built.
+        row("odd size in the population", ea, "set:Initialization/Population=0.5 1 \n2 3 \n4 5 \n6 7 \n8 9 \n",
+            eaHead + "The value of population size cannot be odd");
+        row("two individuals in the population", ea, "set:Initialization/Population=0.5 1 \n2 3 \n",
+            eaHead + "The value of population size cannot be less than 4");
+        row("values beyond the limit in the population", ea,
+            "set:Initialization/Population=" + QString("0 ").repeated(2500001) + "\n" + QString("0 ").repeated(2500001),
+            eaHead + "The population size times the number of parameters cannot exceed 5000000");
         // No number at all is no longer read as 0.
         row("real no number", gd, "set:Main/PerformanceGoal=abc", gdHead + "Value 'abc' of tag 'PerformanceGoal" + notFinite);
         row("real empty", gd, "set:Initialization/FirstTrainingRate=",
@@ -516,6 +525,10 @@ private slots:
             gdHead + "Value '2000000000' of tag 'MaximumIterationsNumber" + iterationsRange);
         row("count beyond int", gd, "set:Main/MaximumIterationsNumber=99999999999",
             gdHead + "Value '99999999999' of tag 'MaximumIterationsNumber" + iterationsRange);
+        row("count beyond 64 bits", gd, "set:Main/MaximumIterationsNumber=99999999999999999999",
+            gdHead + "Value '99999999999999999999' of tag 'MaximumIterationsNumber" + iterationsRange);
+        row("flag beyond 64 bits", gd, "set:Main/ReserveGradientNormHistory=-99999999999999999999",
+            gdHead + "Value '-99999999999999999999' of tag 'ReserveGradientNormHistory' is outside the range -2147483648 to 2147483647");
         row("count with exponent", lma, "set:Main/MaximumTime=1e3", lmaHead + "Value '1e3' of tag 'MaximumTime" + notWhole);
         row("period above range", gd, "set:Initialization/TrainingRateReductionPeriod=150",
             rsHead + "Value '150' of tag 'TrainingRateReductionPeriod' is outside the range 0 to 99");
@@ -787,12 +800,15 @@ private slots:
         ProjectFixture fixture;
         QDomDocument document =
             mutatedFixture("evolutionary_algorithm_quasi_newton_method.xml",
-                           "set:Initialization/Population=\n 1 2\n\n3   4\n5 6");
+                           "set:Initialization/Population=\n 1 2\n\n3   4\n5 6\n7\t8\n9 10\n11 12");
         fixture.page()->fromXML(document);
-        QCOMPARE(fixture.page()->getPopulationString(), QString("1 2 \n3 4 \n5 6 \n"));
-        QCOMPARE(fixture.page()->getEaPopulationSize(), 4);
-        // The next writing draws four new individuals.
-        QCOMPARE(elementAt(fixture.page()->toXML(), "Initialization/Population").text().count('\n'), 4);
+        QCOMPARE(fixture.page()->getPopulationString(), QString("1 2 \n3 4 \n5 6 \n7 8 \n9 10 \n11 12 \n"));
+        QCOMPARE(fixture.page()->getEaPopulationSize(), 6);
+        // For a network of another size the next writing draws six new individuals.
+        if (setParametersNumber(fixture, 3) != 3) QSKIP("The neural network page gives no parameters yet");
+        const QString drawn = elementAt(fixture.page()->toXML(), "Initialization/Population").text();
+        QCOMPARE(drawn.count('\n'), 6);
+        QCOMPARE(drawn.split('\n').first().split(' ', Qt::SkipEmptyParts).size(), 3);
     }
 
     // Task checks

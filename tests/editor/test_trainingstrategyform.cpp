@@ -741,6 +741,67 @@ private slots:
         QCOMPARE(element.text(), written);
     }
 
+    // A count typed with a separator of some locale is no count: it stays in
+    // view and the save refuses it, as an emptied box is refused, rather than
+    // "2,5" becoming 25 or the previous value being saved under a blank box.
+    void countBoxesRefuseWhatIsNoWholeNumber_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("enter");
+        QTest::addColumn<QString>("shown");    // after Enter, or as left
+        QTest::addColumn<QString>("refusal");  // empty: the typed count is saved
+        const QString iterations = "Training strategy error: Maximum iterations number holds \"%1\". Please, type a whole number.";
+        QTest::newRow("comma, C") << "C" << "qnmMaximumIterationsNumberSB" << "2,5" << true << "2,5"
+                                  << iterations.arg("2,5");
+        QTest::newRow("point, German") << "de_DE" << "qnmMaximumIterationsNumberSB" << "2.5" << true << "2.5"
+                                       << iterations.arg("2.5");
+        QTest::newRow("thousands, C") << "C" << "qnmMaximumIterationsNumberSB" << "1,000" << true << "1,000"
+                                      << iterations.arg("1,000");
+        QTest::newRow("emptied, no Enter") << "C" << "qnmMaximumIterationsNumberSB" << "" << false << ""
+                                           << iterations.arg("");
+        QTest::newRow("emptied, Enter shows the kept value") << "C" << "qnmMaximumIterationsNumberSB" << "" << true
+                                                             << "1000" << QString();
+        QTest::newRow("population, German") << "de_DE" << "eaPopulationSizeSB" << "1.000" << true << "1.000"
+            << "Training strategy error: Population size holds \"1.000\". Please, type a whole number.";
+        QTest::newRow("whole number") << "de_DE" << "qnmMaximumIterationsNumberSB" << "2500" << true << "2500"
+                                      << QString();
+    }
+    void countBoxesRefuseWhatIsNoWholeNumber()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(bool, enter);
+        QFETCH(QString, shown);
+        QFETCH(QString, refusal);
+        QLocale::setDefault(QLocale(locale));
+        ProjectFixture fixture;
+        fixture.window->show();
+        fixture.control<QListWidget>("initTrainingListWidget")->setCurrentRow(2);
+        auto* spinBox = fixture.control<QSpinBox>(box);
+        spinBox->setFocus();
+        spinBox->selectAll();
+        QTest::keyClick(spinBox, Qt::Key_Backspace);
+        QTest::keyClicks(spinBox, typed);
+        if (enter) QTest::keyClick(spinBox, Qt::Key_Enter);
+        QLocale::setDefault(QLocale::c());
+
+        QCOMPARE(spinBox->text(), shown);
+        fixture.project->setSaved(false);
+        const int linesBefore = fixture.outputLines().size();
+        QString thrown;
+        try {
+            fixture.page()->toXML();
+        } catch (const std::logic_error& error) {
+            thrown = QString::fromStdString(error.what());
+        }
+        QCOMPARE(thrown, refusal);
+        QCOMPARE(fixture.outputLines().mid(linesBefore), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+        if (refusal.isEmpty()) QCOMPARE(spinBox->text(), QString::number(spinBox->value()));
+    }
+
     // Evolutionary population
 
     void populationTextForm_data()
@@ -825,11 +886,45 @@ private slots:
         QVERIFY(DebugLog::lines().contains(
             "void TrainingStrategyWidget::setEaPopulationSize() exception:\nThe value of population size cannot be odd"));
 
-        // The check a task run calls goes on past it as well.
+        // The check a task run calls ends the run with it.
         fixture.control<QSpinBox>("eaPopulationSizeSB")->setValue(7);
-        page->checkPopulation();
+        QCOMPARE(thrownBy([page] { page->checkPopulation(); }), QString("The value of population size cannot be odd"));
         QCOMPARE(page->getPopulationString(), before);
         QCOMPARE(fixture.outputLines().size(), 2);
+    }
+
+    // A run's check keeps a population that fits, so the engine and a later
+    // save work on the stored one; one drawn anew is an edit of the project.
+    void checkKeepsAPopulationThatFits()
+    {
+        ProjectFixture fixture;
+        TrainingStrategyWidget* page = fixture.page();
+        auto* parameters = fixture.siblingControl<QLineEdit>(fixture.project->getNeuralNetworkWidget(),
+                                                             "parametersNumberLineEdit");
+        QVERIFY(parameters);
+        parameters->setText("2");
+        fixture.control<QListWidget>("initTrainingListWidget")->setCurrentRow(2);
+        const QString stored = "0.5 -1.2 \n0.03 2 \n-0.7 1.5 \n1 -0.25 \n";
+        page->setPopulation(stored);
+        fixture.project->setSaved(true);
+
+        page->checkPopulation();
+        QCOMPARE(page->getPopulationString(), stored);
+        QVERIFY(fixture.project->getSaved());
+
+        // A network of another size: the population is drawn anew and marked.
+        parameters->setText("3");
+        page->checkPopulation();
+        QCOMPARE(page->getPopulationString().count('\n'), 4);
+        QVERIFY(page->getPopulationString() != stored);
+        QVERIFY(!fixture.project->getSaved());
+
+        // Not written while another initialization is chosen: nothing to save.
+        fixture.control<QListWidget>("initTrainingListWidget")->setCurrentRow(0);
+        parameters->setText("2");
+        fixture.project->setSaved(true);
+        page->checkPopulation();
+        QVERIFY(fixture.project->getSaved());
     }
 
     void populationTooLargeForMemoryIsRefused_data()

@@ -1,0 +1,34 @@
+#ifndef WHOLENUMBERSPINBOX_H
+#define WHOLENUMBERSPINBOX_H
+
+#include <QSpinBox>
+
+// A count the user types: digits only, read the same in every locale. A typed
+// comma or point stays in view instead of being taken as a group separator
+// ("2,5" would give 25) or put back to the previous value, so the text is never
+// acceptable and whoever writes the box refuses it with one line.
+class WholeNumberSpinBox : public QSpinBox
+{
+    Q_OBJECT
+
+public:
+    explicit WholeNumberSpinBox(QWidget* parent = nullptr);
+
+    QValidator::State validate(QString& text, int& position) const override;
+    void fixup(QString& input) const override;
+
+    // Whether the text shown is the value the box holds: not so while it is
+    // empty or holds a separator.
+    bool showsValue() const;
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    template <class Handler>
+    void keepTypedSeparator(Handler handler);
+};
+
+#endif
