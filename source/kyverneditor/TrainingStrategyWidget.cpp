@@ -695,17 +695,19 @@ void TrainingStrategyWidget::finishPopulationSizeEntry()
     acceptedPopulationSize = ui->eaPopulationSizeSB->value();
 }
 
-// A size that cannot be drawn ends the run. A population that fits is kept,
-// so the run works on the stored one; one drawn anew makes the project unsaved
-// where the file holds it, and the run saves it before the engine starts.
+// Only the evolutionary initialization writes and uses the population. There a
+// size that cannot be drawn ends the run; a population that fits is kept, so
+// the run works on the stored one; one drawn anew makes the project unsaved,
+// and the run saves it before the engine starts.
 void TrainingStrategyWidget::checkPopulation()
 {
+    if (getInitPage() != "EVOLUTIONARY_ALGORITHM") return;
     const int size = getEaPopulationSize();
     const QString refusal = populationSizeRefusal(size);
     if (!refusal.isEmpty()) writeCheckError(refusal);
     if (populationFits(size)) return;
     setEaPopulationSize(size);
-    if (getInitPage() == "EVOLUTIONARY_ALGORITHM") project->setSaved(false);
+    project->setSaved(false);
 }
 
 QString TrainingStrategyWidget::getPopulationString() const

@@ -162,12 +162,19 @@ private slots:
                               "Calculate error data warning: Minimum of input variable 2 is equal than its maximum."}));
     }
 
+    // An odd size ends a run that uses the population, and only such a run.
     void oddPopulationSizeEndsTheRun()
     {
         ProjectFixture fixture(Project::FunctionRegression);
         QVERIFY(loadData(fixture));
-        fixture.project->getTrainingStrategyWidget()->findChild<QSpinBox*>("eaPopulationSizeSB")->setValue(5);
-        const int linesBefore = fixture.lines().size();
+        TrainingStrategyWidget* trainingStrategy = fixture.project->getTrainingStrategyWidget();
+        trainingStrategy->findChild<QSpinBox*>("eaPopulationSizeSB")->setValue(5);
+        int linesBefore = fixture.lines().size();
+        QCOMPARE(check(fixture, "Training strategy", "Perform training"), QString());
+        QCOMPARE(fixture.lines().mid(linesBefore), QStringList());
+
+        trainingStrategy->findChild<QListWidget*>("initTrainingListWidget")->setCurrentRow(2);
+        linesBefore = fixture.lines().size();
         QCOMPARE(check(fixture, "Training strategy", "Perform training"), QString("The value of population size cannot be odd"));
         QCOMPARE(fixture.lines().mid(linesBefore), QStringList{"The value of population size cannot be odd"});
     }

@@ -865,6 +865,7 @@ private slots:
         QCOMPARE(page->getEaPopulationSize(), 10);
         QVERIFY(fixture.project->getSaved());
 
+        fixture.control<QListWidget>("initTrainingListWidget")->setCurrentRow(2);
         fixture.control<QSpinBox>("eaPopulationSizeSB")->setValue(6);
         page->checkPopulation();
         QCOMPARE(page->getPopulationString().count('\n'), 6);
@@ -886,8 +887,11 @@ private slots:
         QVERIFY(DebugLog::lines().contains(
             "void TrainingStrategyWidget::setEaPopulationSize() exception:\nThe value of population size cannot be odd"));
 
-        // The check a task run calls ends the run with it.
+        // The check a task run calls ends the run with it, where the population is used.
         fixture.control<QSpinBox>("eaPopulationSizeSB")->setValue(7);
+        page->checkPopulation();
+        QCOMPARE(fixture.outputLines().size(), 1);
+        fixture.control<QListWidget>("initTrainingListWidget")->setCurrentRow(2);
         QCOMPARE(thrownBy([page] { page->checkPopulation(); }), QString("The value of population size cannot be odd"));
         QCOMPARE(page->getPopulationString(), before);
         QCOMPARE(fixture.outputLines().size(), 2);
@@ -919,12 +923,14 @@ private slots:
         QVERIFY(page->getPopulationString() != stored);
         QVERIFY(!fixture.project->getSaved());
 
-        // Not written while another initialization is chosen: nothing to save.
+        // Neither written nor used while another initialization is chosen.
         fixture.control<QListWidget>("initTrainingListWidget")->setCurrentRow(0);
+        const QString drawn = page->getPopulationString();
         parameters->setText("2");
         fixture.project->setSaved(true);
         page->checkPopulation();
         QVERIFY(fixture.project->getSaved());
+        QCOMPARE(page->getPopulationString(), drawn);
     }
 
     void populationTooLargeForMemoryIsRefused_data()
