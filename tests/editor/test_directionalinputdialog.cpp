@@ -188,6 +188,38 @@ private slots:
         QTest::keyClick(spinBox, Qt::Key_Enter);
         QCOMPARE(dialog.getPointsNumber(), points);
     }
+
+    // The points number reads digits only: "2,5" or "2.5" stays in view and is
+    // refused, as an emptied box is, rather than read as 25 or as the value before.
+    void pointsNumberRefusesWhatIsNoWholeNumber_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");
+        const QString line = "Directional input dialog error: Number of points holds \"%1\". Please, type a whole number.";
+        QTest::newRow("comma") << "C" << "2,5" << line.arg("2,5");
+        QTest::newRow("point, German") << "de_DE" << "2.5" << line.arg("2.5");
+        QTest::newRow("emptied") << "C" << "" << line.arg("");
+        QTest::newRow("whole number") << "de_DE" << "25" << QString();
+    }
+    void pointsNumberRefusesWhatIsNoWholeNumber()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        QLocale::setDefault(QLocale(locale));
+        DirectionalInputDialog dialog;
+        arrange(dialog, {"x", "y"});
+        auto* points = dialog.findChild<QSpinBox*>("pointsNumberSpinBox");
+        points->setFocus();
+        points->selectAll();
+        QTest::keyClick(points, Qt::Key_Backspace);
+        QTest::keyClicks(points, typed);
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(points->text(), typed);
+        QCOMPARE(dialog.getPointsNumberRefusal("Directional input dialog"), refusal);
+        if (refusal.isEmpty()) QCOMPARE(dialog.getPointsNumber(), typed.toDouble());
+    }
 };
 
 QTEST_MAIN(TestDirectionalInputDialog)
