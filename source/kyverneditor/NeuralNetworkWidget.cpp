@@ -894,6 +894,11 @@ void NeuralNetworkWidget::setLayersRows(const QVector<unsigned int>& architectur
         spinBox->setValue(static_cast<int>(qMin(architecture[row + 1], static_cast<unsigned>(maximumPerceptronsNumber))));
         spinBox->setToolTip("The number of output neurons must be equal to the number of target variables.");
         connect(spinBox, &QSpinBox::editingFinished, this, &NeuralNetworkWidget::setPerceptronsNumberInteraction);
+        // A new size typed is an edit before Enter too; saving applies it.
+        connect(spinBox, QOverload<int>::of(&QSpinBox::valueChanged), this, [this, row](int size) {
+            const QVector<unsigned int> current = getArchitectureVector();
+            if (row + 1 < current.size() && current.at(row + 1) != static_cast<unsigned>(size)) markUnsaved();
+        });
 
         auto* comboBox = new QComboBox(table);
         comboBox->addItems(activationFunctionNames);
@@ -1214,6 +1219,8 @@ void NeuralNetworkWidget::checkNumberCells()
             writeError(PointDecimalValidator::wholeRefusal("Neural network", box.second, box.first->text()));
         }
     }
+    // A size typed without Enter is written as Enter would have set it.
+    setPerceptronsNumberInteraction();
 
     QVector<QPair<const QTableWidget*, unsigned>> statisticsTables{{ui->scalingTableWidget, getInputsNumber()}};
     if (project && project->getLearningTask() == Project::FunctionRegression) {

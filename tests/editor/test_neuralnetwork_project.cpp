@@ -312,6 +312,29 @@ private slots:
         QCOMPARE(readFile(folder.filePath("network.kvp")), stored);
     }
 
+    // A size typed and saved without Enter is an edit, and the file gets it.
+    void layerSizeTypedWithoutEnterIsSaved()
+    {
+        QTemporaryDir folder;
+        QVERIFY(QFile::copy(fixtures + "regression.dat", folder.filePath("regression.dat")));
+        Editor editor(Project::FunctionRegression, folder.path());
+        editor.window->show();
+        editor.project->getDataSetWidget()->setDataFile("regression.dat");
+        editor.window->getTabWidget()->setCurrentWidget(editor.page);
+        editor.project->writeKVP();
+        QVERIFY(editor.project->getSaved());
+
+        auto* hidden = qobject_cast<QSpinBox*>(editor.page->getMultilayerTableWidget()->cellWidget(0, 1));
+        hidden->setFocus();
+        hidden->selectAll();
+        QTest::keyClicks(hidden, "5");
+        QVERIFY(!editor.project->getSaved());
+        editor.project->writeKVP();
+        QVERIFY(editor.project->getSaved());
+        QVERIFY(readText(folder.filePath("network.kvp")).contains("<Architecture>3 5 1</Architecture>"));
+        QCOMPARE(editor.page->getParametersNumber(), 26u);
+    }
+
     // A name typed into the cell that is current already is an edit like any other.
     void renamingTheCurrentCellMarksTheProjectUnsaved_data()
     {
