@@ -174,20 +174,18 @@ QPair<qint64, qint64> populationCounts(const QString& text)
 
 // Every value of a population goes to the engine as it stands, so each must
 // be a finite number written with a point.
-QString populationText(const QDomElement& element, const Refusal& refusal)
+void checkPopulationValues(const QString& text, const QString& tag, const Refusal& refusal)
 {
-    const QString text = element.text();
     // Values are separated as setPopulation separates them: by any white space.
     int start = 0;
     for (int i = 0; i <= text.size(); ++i) {
         if (i < text.size() && !text.at(i).isSpace()) continue;
         if (i > start) {
-            const QString reason = PointDecimalValidator::storedRefusal(text.mid(start, i - start), element.tagName());
+            const QString reason = PointDecimalValidator::storedRefusal(text.mid(start, i - start), tag);
             if (!reason.isEmpty()) refusal(reason);
         }
         start = i + 1;
     }
-    return text;
 }
 
 // A count the spin box cannot hold would come back as its nearest bound, and
@@ -1306,9 +1304,10 @@ void TrainingStrategyWidget::evolutionaryAlgorithmFromXML(const QDomDocument& do
     // A stored size obeys the rules of a typed one, and is refused before
     // anything of it is built. No individual at all is what a network without
     // parameters leaves: one is drawn when the page is written.
-    const QPair<qint64, qint64> counts = populationCounts(populationElement.text());
+    const QString populationValues = populationElement.text();
+    const QPair<qint64, qint64> counts = populationCounts(populationValues);
     if (counts.second > maximumPopulationValues) refusal(populationLimitText());
-    const QString populationValues = populationText(populationElement, refusal);
+    checkPopulationValues(populationValues, populationElement.tagName(), refusal);
     if (counts.first > 0) {
         const QString sizeRefusal = populationSizeRefusal(static_cast<int>(qMin<qint64>(counts.first, INT_MAX)));
         if (!sizeRefusal.isEmpty()) refusal(sizeRefusal);
