@@ -405,6 +405,10 @@ NeuralNetworkWidget::NeuralNetworkWidget(QWidget* parent)
             this, &NeuralNetworkWidget::setDefaultInteraction);
     connect(ui->layersNumberSpinBox, QOverload<int>::of(&QSpinBox::valueChanged),
             this, &NeuralNetworkWidget::setLayersInteraction);
+    // Typing that gives no number yet ("2,5") is an edit too, which the save refuses.
+    connect(ui->layersNumberSpinBox->findChild<QLineEdit*>(), &QLineEdit::textEdited, this, [this] {
+        if (!ui->layersNumberSpinBox->showsValue()) markUnsaved();
+    });
     connect(ui->unscalingMethodComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged),
             this, &NeuralNetworkWidget::setDefaultInteraction);
     connect(ui->probabilisticMethodComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged),
@@ -894,10 +898,14 @@ void NeuralNetworkWidget::setLayersRows(const QVector<unsigned int>& architectur
         spinBox->setValue(static_cast<int>(qMin(architecture[row + 1], static_cast<unsigned>(maximumPerceptronsNumber))));
         spinBox->setToolTip("The number of output neurons must be equal to the number of target variables.");
         connect(spinBox, &QSpinBox::editingFinished, this, &NeuralNetworkWidget::setPerceptronsNumberInteraction);
-        // A new size typed is an edit before Enter too; saving applies it.
+        // A new size typed is an edit before Enter too; saving applies it, or
+        // refuses what gives no size.
         connect(spinBox, QOverload<int>::of(&QSpinBox::valueChanged), this, [this, row](int size) {
             const QVector<unsigned int> current = getArchitectureVector();
             if (row + 1 < current.size() && current.at(row + 1) != static_cast<unsigned>(size)) markUnsaved();
+        });
+        connect(spinBox->findChild<QLineEdit*>(), &QLineEdit::textEdited, this, [this, spinBox] {
+            if (!spinBox->showsValue()) markUnsaved();
         });
 
         auto* comboBox = new QComboBox(table);

@@ -333,6 +333,9 @@ void TrainingStrategyWidget::connectControls()
             connect(lineEdit, &QLineEdit::textChanged, this, &TrainingStrategyWidget::setDefaultInteraction);
         }
         for (QSpinBox* spinBox : page->findChildren<QSpinBox*>()) {
+            // Typing that gives no value yet (emptied, "2,5") is an edit too.
+            connect(spinBox->findChild<QLineEdit*>(), &QLineEdit::textEdited,
+                    this, &TrainingStrategyWidget::setDefaultInteraction);
             if (spinBox == ui->eaPopulationSizeSB) continue;
             connect(spinBox, qOverload<int>(&QSpinBox::valueChanged), this, &TrainingStrategyWidget::setDefaultInteraction);
         }

@@ -304,7 +304,7 @@ private slots:
         QCOMPARE(spinBox->text(), typed);
         QCOMPARE(editor.page->findChild<QLineEdit*>("architectureLineEdit")->text(), QString("3 3 1"));
         QCOMPARE(editor.page->getParametersNumber(), 16u);
-        editor.project->setSaved(false);
+        QVERIFY(!editor.project->getSaved());
         const int linesBefore = outputLines(*editor.window).size();
         QCOMPARE(thrownBy([&editor] { editor.project->writeKVP(); }), refusal);
         QCOMPARE(outputLines(*editor.window).mid(linesBefore), QStringList{refusal});

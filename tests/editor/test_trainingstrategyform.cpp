@@ -781,6 +781,7 @@ private slots:
         fixture.window->show();
         fixture.control<QListWidget>("initTrainingListWidget")->setCurrentRow(2);
         auto* spinBox = fixture.control<QSpinBox>(box);
+        fixture.project->setSaved(true);
         spinBox->setFocus();
         spinBox->selectAll();
         QTest::keyClick(spinBox, Qt::Key_Backspace);
@@ -789,7 +790,8 @@ private slots:
         QLocale::setDefault(QLocale::c());
 
         QCOMPARE(spinBox->text(), shown);
-        fixture.project->setSaved(false);
+        // Typing is an edit, whether or not it gives a value.
+        QVERIFY(!fixture.project->getSaved());
         const int linesBefore = fixture.outputLines().size();
         QString thrown;
         try {
