@@ -1,4 +1,5 @@
 #include "LocalNetworkAccessManager.h"
+#include "ScriptText.h"
 #include "ViewerLog.h"
 #include "ViewerTestSupport.h"
 
@@ -278,8 +279,8 @@ void TestPageRender::badItemsShowErrorBoxes()
     QVERIFY(openAndWait(*window, testDataPath(QStringLiteral("bad.kvo"))));
     const QString text = pageText(*window);
     QCOMPARE(text.count(QStringLiteral("The neural network graph is not displayed.")), 6);
-    QCOMPARE(text.count(QStringLiteral("The neural network graph is not displayed: it has 4000000002 neurons,"
-                                       " more than the 200000 that the viewer draws.")),
+    QCOMPARE(text.count(QStringLiteral("The neural network graph is not displayed: it has 8000000006 shapes,"
+                                       " more than the 50000 that the viewer draws.")),
              1);
     QCOMPARE(text.count(QStringLiteral("The table is not displayed.")), 2);
     QCOMPARE(text.count(QStringLiteral("The pie chart is not displayed.")), 1);
@@ -310,7 +311,7 @@ void TestPageRender::badItemsShowErrorBoxes()
     const QString logText = QString::fromUtf8(log.readAll());
     QVERIFY(logText.contains(QStringLiteral("Unknown learning task: functionregression\n")));
     QVERIFY(logText.contains(QStringLiteral("Error: the architecture must be at least three whole numbers: 2\\x\\1\n")));
-    QVERIFY(logText.contains(QStringLiteral("Error: the neural network graph has 4000000002 neurons; at most 200000 are drawn.\n")));
+    QVERIFY(logText.contains(QStringLiteral("Error: the neural network graph has 8000000006 shapes; at most 50000 are drawn.\n")));
     QVERIFY(logText.contains(QStringLiteral("Error: row 1 of the table has 5 cells for 3 columns\n")));
     QVERIFY(logText.contains(QStringLiteral("Error: the number of table rows = 3 is different from the number of row names = 1\n")));
     QVERIFY(logText.contains(QStringLiteral("Error: a pie chart value is not a number.\n")));
@@ -507,7 +508,7 @@ void TestPageRender::axisLabelsAsWritten()
     const QStringList bars = svgTexts(ids.at(0));
     for (const QString& name : {QStringLiteral("R&D"), QStringLiteral("x<y"),
                                 QStringLiteral("<img src=x onerror=\"window.kyvernInjected=9\">")}) {
-        QVERIFY2(bars.contains(name), qPrintable(bars.join(QLatin1Char('|'))));
+        QVERIFY2(bars.contains(drawnText(name, drawnLabelLength)), qPrintable(bars.join(QLatin1Char('|'))));
     }
     QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll(\"[id='%1'] svg text\").length >= 4").arg(ids.at(1))));
     const QStringList centres = svgTexts(ids.at(1));
@@ -586,9 +587,9 @@ void TestPageRender::wideNetworkDrawn()
     QCOMPARE(evaluate(*window, circles).toInt(), 784 + 784 + 30 + 10 + 10 + 3);
     QCOMPARE(count(*window, QStringLiteral("[id='%1'] svg line").arg(ids.first())), 784 + 784 * 30 + 30 * 10 + 10 + 10);
     QVERIFY(pageText(*window).contains(
-        QStringLiteral("The neural network graph is not displayed: it has %1 connections,"
-                       " more than the 200000 that the viewer draws.")
-            .arg(784 + 784 * 300 + 300 * 10 + 10)));
+        QStringLiteral("The neural network graph is not displayed: it has %1 shapes,"
+                       " more than the 50000 that the viewer draws.")
+            .arg((784 + 784 + 300 + 10 + 10) + (784 + 784 * 300 + 300 * 10 + 10) + (784 + 2 * 10))));
     QCOMPARE(recorder->consoleMessages, QStringList());
 }
 
@@ -624,10 +625,17 @@ void TestPageRender::everyAxisFinishesDrawing()
          {QStringLiteral("Warning: the x axis of the line chart from 1 to 1.0000000000000002 cannot be divided into ticks;"
                          " it is drawn from 1 to 1.0000000001.\n"),
           QStringLiteral("Warning: the x axis of the line chart from 0 to 1e-300 cannot be divided into ticks;"
-                         " it is drawn from 0 to 1e-15.\n")}) {
+                         " it is drawn from 0 to 1e-15.\n"),
+          QStringLiteral("Warning: y values of the line chart far outside its axis from 0 to 1 are drawn at its edge:"
+                         " 2 of 3.\n"),
+          QStringLiteral("Warning: x values of the linear regression chart far outside its axis from"
+                         " -1.1235582092889473e+307 to 1.1235582092889473e+307 are drawn at its edge: 1 of 3.\n"),
+          QStringLiteral("Warning: frequencies of the histogram chart far outside its axis from 0 to 10 are drawn at"
+                         " its edge: 1 of 3.\n")}) {
         QVERIFY2(logText.contains(line), qPrintable(logText));
     }
-    QCOMPARE(logText.count(QStringLiteral("Warning: ")), 3); // and the regression's x axis
+    // And the regression's x axis, and its y values.
+    QCOMPARE(logText.count(QStringLiteral("Warning: ")), 7);
 }
 
 void TestPageRender::initTestCase()
