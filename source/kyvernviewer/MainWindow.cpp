@@ -1276,12 +1276,16 @@ void MainWindow::parseTable(const QDomElement& item)
     // The separator count alone lets a long first row stand over many empty or
     // short lines, and the grid data would pad each of them to its width.
     QVector<QStringList> rows = dojoInterface->readTableData(dataText);
-    // In a one-column table a final line break (or an empty text) ends an
-    // empty last cell, as a line break between two rows ends an empty one;
-    // only a table with no row names at all keeps no rows.
-    if (columnsName.size() == 1 && rows.size() + 1 == rowsName.size() && rowsName != QStringList(QString())
-        && (dataText.isEmpty() || dataText.endsWith(QLatin1Char('\n')))) {
-        rows.append(QStringList(QString()));
+    // In a one-column table a final line break ends an empty last cell, as a
+    // line break between two rows ends an empty one. Data of line breaks only
+    // reads as empty (the parser drops such text): every cell is empty. Only
+    // a table with no row names at all keeps no rows.
+    if (columnsName.size() == 1 && rowsName != QStringList(QString())) {
+        if (dataText.trimmed().isEmpty()) {
+            rows.fill(QStringList(QString()), rowsName.size());
+        } else if (rows.size() + 1 == rowsName.size() && dataText.endsWith(QLatin1Char('\n'))) {
+            rows.append(QStringList(QString()));
+        }
     }
     // An empty RowsName may also name no rows, as an empty Data holds none.
     const auto namedRowCount = [&rowsName](const QVector<QStringList>& read) {

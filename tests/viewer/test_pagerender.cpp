@@ -131,6 +131,7 @@ private slots:
     void closeValuesKeptApart();
     void alignmentKeywords();
     void wideNetworkDrawn();
+    void networkLayersOfAnySize();
     void everyAxisFinishesDrawing();
 
 private:
@@ -590,6 +591,67 @@ void TestPageRender::wideNetworkDrawn()
         QStringLiteral("The neural network graph is not displayed: it has %1 shapes,"
                        " more than the 50000 that the viewer draws.")
             .arg((784 + 784 + 300 + 10 + 10) + (784 + 784 * 300 + 300 * 10 + 10) + (784 + 2 * 10))));
+    QCOMPARE(recorder->consoleMessages, QStringList());
+}
+
+// Layers of any sizes get finite places, only neurons that exist are joined,
+// and a long input name keeps its start inside the drawing.
+void TestPageRender::networkLayersOfAnySize()
+{
+    const QString graph = QStringLiteral("<NeuralNetworkGraph Title=\"%1\"><Caption>%1</Caption>"
+                                         "<LearningTask>%2</LearningTask><InputsName>%3</InputsName>"
+                                         "<Architecture>%4</Architecture><OutputsName>y</OutputsName>"
+                                         "</NeuralNetworkGraph>");
+    const QString longName = QStringLiteral("Mean daily temperature in Celsius");
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("layers.kvo"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write((QStringLiteral("<KyvernDesignerOutput><Task Component=\"Neural network\" Title=\"Layers\">")
+                + graph.arg(QStringLiteral("Wide last"), QStringLiteral("PatternRecognition"), QStringLiteral("x"),
+                            QStringLiteral("1\\1\\1\\447"))
+                + graph.arg(QStringLiteral("Long names"), QStringLiteral("FunctionRegression"),
+                            longName + QStringLiteral("\\") + longName.left(30), QStringLiteral("2\\2\\1\\1"))
+                + graph.arg(QStringLiteral("Odd sizes"), QStringLiteral("FunctionRegression"), QStringLiteral("x"),
+                            QStringLiteral("1\\3\\0\\2"))
+                + QStringLiteral("</Task></KyvernDesignerOutput>"))
+                   .toUtf8());
+    file.close();
+    QVERIFY(openAndWait(*window, path));
+    const QStringList ids = containerIds(*window);
+    QCOMPARE(ids.size(), 3);
+    QVERIFY(waitForScript(*window, allDrawnScript(ids)));
+    const auto finite = [this](const QString& id) {
+        return evaluate(*window, QStringLiteral("Array.prototype.every.call(document.querySelectorAll(\"[id='%1'] svg *\"),"
+                                                " function(shape){ return ['x1', 'y1', 'x2', 'y2', 'cx', 'cy', 'x', 'y']"
+                                                ".every(function(name){ var value = shape.getAttribute(name);"
+                                                " return value === null || isFinite(parseFloat(value)); }); })")
+                                     .arg(id))
+            .toBool();
+    };
+    // Input to scaling, scaling to the perceptron, the perceptron to all 447,
+    // and each output's line out.
+    QCOMPARE(count(*window, QStringLiteral("[id='%1'] svg line").arg(ids.at(0))), 1 + 1 + 447 + 447);
+    QCOMPARE(count(*window, QStringLiteral("[id='%1'] svg circle").arg(ids.at(0))), 1 + 1 + 1 + 447 + 3);
+    for (const QString& id : ids) QVERIFY2(finite(id), qPrintable(id));
+    // Three scaling neurons of one input: one line in; no perceptron, so
+    // nothing joins the two output neurons but their lines out.
+    QCOMPARE(count(*window, QStringLiteral("[id='%1'] svg line").arg(ids.at(2))), 1 + 2);
+
+    // The longest input name is drawn cut, both start right of the surface's edge.
+    const QVariant lefts = evaluate(*window, QStringLiteral(
+        "(function(){ var svg = document.querySelector(\"[id='%1'] svg\"); var left = svg.getBoundingClientRect().left;"
+        " return Array.prototype.map.call(svg.querySelectorAll('text'), function(t){"
+        " return [t.textContent, t.getBoundingClientRect().left - left]; }); })()").arg(ids.at(1)));
+    const QVariantList texts = lefts.toList();
+    QStringList drawnNames;
+    for (const QVariant& text : texts) {
+        const QVariantList pair = text.toList();
+        QVERIFY2(pair.at(1).toDouble() >= 0.0, qPrintable(pair.at(0).toString()));
+        drawnNames << pair.at(0).toString();
+    }
+    QVERIFY(drawnNames.contains(drawnText(longName, drawnLabelLength)));
+    QVERIFY(drawnNames.contains(longName.left(30)));
     QCOMPARE(recorder->consoleMessages, QStringList());
 }
 
