@@ -218,6 +218,10 @@ int main(int argc, char* argv[])
         cases.append({QStringLiteral("network 1-1-199990-1"),
                       architectureDocument(QStringLiteral("FunctionRegression"), QStringLiteral("1\\1\\199990\\1")),
                       1, drawnOrRefused});
+        // The widest layer within the shape cap.
+        cases.append({QStringLiteral("network 1-1-24990-1"),
+                      architectureDocument(QStringLiteral("FunctionRegression"), QStringLiteral("1\\1\\24990\\1")),
+                      1, drawnOrRefused});
         cases.append({QStringLiteral("network 1-1-1-447 classifier"),
                       architectureDocument(QStringLiteral("PatternRecognition"), QStringLiteral("1\\1\\1\\447")), 1,
                       drawnOrRefused});
@@ -240,9 +244,12 @@ int main(int argc, char* argv[])
     for (const auto& layers : {std::array<int, 3>{784, 30, 10}, std::array<int, 3>{2000, 50, 10}}) {
         // Inputs to scaling, all to all, the probabilistic layer all to all, the outputs.
         const int lines = layers[0] + layers[0] * layers[1] + layers[1] * layers[2] + layers[2] * layers[2] + layers[2];
+        // A network of more shapes than the viewer draws is refused at once.
         cases.append({QStringLiteral("network %1-%2-%3").arg(layers[0]).arg(layers[1]).arg(layers[2]),
                       networkDocument(layers[0], layers[1], layers[2]), lines,
-                      QStringLiteral("document.querySelectorAll('svg line').length >= %1").arg(lines)});
+                      QStringLiteral("(document.querySelectorAll('svg line').length >= %1"
+                                     " || document.body.textContent.indexOf('not displayed') >= 0)")
+                          .arg(lines)});
     }
 
     addLongTextCases();

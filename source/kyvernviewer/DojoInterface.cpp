@@ -159,7 +159,10 @@ QString DojoInterface::writeBarsChart(const QString& data, const QString& labels
         + QStringLiteral(", minorTicks:false, font:'") + font
         + QStringLiteral("'});\nchart.addAxis('y', {htmlLabels:false, labels:labels, vertical:true, titleFont:'")
         + font + QStringLiteral("', font:'") + font
-        + QStringLiteral("', minorTicks:false});\nchart.addSeries('default', data);\n") + writeLabelMeasurement()
+        // The names take at most a share of the chart's width; the plot keeps the rest.
+        + QStringLiteral("', maxLabelSize:") + QString::number(maximumBarNamesWidth)
+        + QStringLiteral(", trailingSymbol:'\\u2026', minorTicks:false});\nchart.addSeries('default', data);\n")
+        + writeLabelMeasurement()
         + QStringLiteral("chart.render();\n}\n);\n");
 }
 

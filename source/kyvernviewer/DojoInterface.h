@@ -112,6 +112,9 @@ inline constexpr quint64 maximumNetworkShapes = 50000;
 // numbers instead.
 inline constexpr int maximumAxisLabels = 10;
 
+// Pixels of the 500-pixel bars chart that its bar names may take.
+inline constexpr int maximumBarNamesWidth = 160;
+
 // Rows a grid shows on screen before it scrolls, and data columns that a
 // printed table holds side by side.
 inline constexpr int gridRowsShown = 30;

@@ -132,6 +132,7 @@ private slots:
     void alignmentKeywords();
     void wideNetworkDrawn();
     void networkLayersOfAnySize();
+    void longBarNamesLeaveThePlotItsWidth();
     void everyAxisFinishesDrawing();
 
 private:
@@ -653,6 +654,31 @@ void TestPageRender::networkLayersOfAnySize()
     QVERIFY(drawnNames.contains(drawnText(longName, drawnLabelLength)));
     QVERIFY(drawnNames.contains(longName.left(30)));
     QCOMPARE(recorder->consoleMessages, QStringList());
+}
+
+void TestPageRender::longBarNamesLeaveThePlotItsWidth()
+{
+    const QString name(72, QLatin1Char('w'));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("names.kvo"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("<KyvernDesignerOutput><Task Component=\"Data set\" Title=\"Names\">"
+                              "<BarsChart Title=\"Uses\"><Caption>Uses</Caption><Data>4\\2\\7</Data>"
+                              "<Names>%1\\%1\\%1</Names><Maximum>10</Maximum></BarsChart></Task></KyvernDesignerOutput>")
+                   .arg(name)
+                   .toUtf8());
+    file.close();
+    QVERIFY(openAndWait(*window, path));
+    const QStringList ids = containerIds(*window);
+    QCOMPARE(ids.size(), 1);
+    QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll(\"[id='%1'] svg text\").length >= 3").arg(ids.first())));
+    // The bars are the rectangles lower than the chart; the longest, 7 of 10,
+    // keeps a good share of the 500-pixel chart.
+    const double longest = evaluate(*window, QStringLiteral(
+        "Math.max.apply(null, Array.prototype.map.call(document.querySelectorAll(\"[id='%1'] svg rect\"),"
+        " function(r){ var box = r.getBBox(); return box.height < 150 ? box.width : 0; }))").arg(ids.first())).toDouble();
+    QVERIFY2(longest > 150.0, qPrintable(QString::number(longest)));
 }
 
 void TestPageRender::everyAxisFinishesDrawing()
