@@ -218,10 +218,11 @@ int main(int argc, char* argv[])
         cases.append({QStringLiteral("network 1-1-199990-1"),
                       architectureDocument(QStringLiteral("FunctionRegression"), QStringLiteral("1\\1\\199990\\1")),
                       1, drawnOrRefused});
-        // The widest layer within the shape cap.
-        cases.append({QStringLiteral("network 1-1-24990-1"),
-                      architectureDocument(QStringLiteral("FunctionRegression"), QStringLiteral("1\\1\\24990\\1")),
-                      1, drawnOrRefused});
+        // The widest layer drawn, and a wider one within the shape cap.
+        for (const QString& architecture : {QStringLiteral("1\\1\\2000\\1"), QStringLiteral("1\\1\\24990\\1")}) {
+            cases.append({QStringLiteral("network ") + QString(architecture).replace(QLatin1Char('\\'), QLatin1Char('-')),
+                          architectureDocument(QStringLiteral("FunctionRegression"), architecture), 1, drawnOrRefused});
+        }
         cases.append({QStringLiteral("network 1-1-1-447 classifier"),
                       architectureDocument(QStringLiteral("PatternRecognition"), QStringLiteral("1\\1\\1\\447")), 1,
                       drawnOrRefused});

@@ -1232,14 +1232,25 @@ void MainWindow::parseNeuralNetworkGraph(const QDomElement& item)
     // What costs time and memory is the number of shapes drawn, not the width
     // of one layer.
     const bool probabilistic = learningTask == QLatin1String("PatternRecognition");
-    const quint64 shapes = countNetworkShapes(architecture, probabilistic);
-    if (shapes > maximumNetworkShapes) {
-        const QString count = QString::number(shapes) + QStringLiteral(" shapes");
+    const struct
+    {
+        quint64 count;
+        QString what;
+        quint64 maximum;
+        QString where;
+    } costs[] = {{countNetworkShapes(architecture, probabilistic), QStringLiteral("shapes"), maximumNetworkShapes,
+                  QString()},
+                 {calculateMaximumValue(architecture), QStringLiteral("neurons in a layer"), maximumNetworkLayer,
+                  QStringLiteral(" in a layer")}};
+    for (const auto& cost : costs) {
+        if (cost.count <= cost.maximum) continue;
+        const QString count = QString::number(cost.count) + QLatin1Char(' ') + cost.what;
         writeLogMessage(QStringLiteral("Error: the neural network graph has ") + count + QStringLiteral("; at most ")
-                        + QString::number(maximumNetworkShapes) + QStringLiteral(" are drawn."));
+                        + QString::number(cost.maximum) + QStringLiteral(" are drawn") + cost.where
+                        + QLatin1Char('.'));
         appendErrorMessage(QStringLiteral("The neural network graph is not displayed: it has ") + count
-                           + QStringLiteral(", more than the ") + QString::number(maximumNetworkShapes)
-                           + QStringLiteral(" that the viewer draws."));
+                           + QStringLiteral(", more than the ") + QString::number(cost.maximum)
+                           + QStringLiteral(" that the viewer draws") + cost.where + QLatin1Char('.'));
         return;
     }
     const QString id = newElementId();

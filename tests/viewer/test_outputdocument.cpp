@@ -465,6 +465,17 @@ void TestOutputDocument::itemChecks_data()
         << "Warning: input names of the neural network graph longer than 32 characters are drawn cut to that length:"
            " 2 of 2."
         << QString();
+    const QString network = QStringLiteral("<NeuralNetworkGraph Title=\"n\"><LearningTask>FunctionRegression</LearningTask>"
+                                           "<InputsName>x</InputsName><Architecture>%1</Architecture>"
+                                           "<OutputsName>y</OutputsName></NeuralNetworkGraph>");
+    // What a drawing costs is every shape on it, and the height of its widest layer.
+    QTest::newRow("one wide layer") << network.arg(QStringLiteral("1\\1\\199990\\1"))
+                                    << "Error: the neural network graph has 399988 shapes; at most 50000 are drawn."
+                                    << "neural network graph";
+    QTest::newRow("a layer too tall") << network.arg(QStringLiteral("1\\1\\2001\\1"))
+                                      << "Error: the neural network graph has 2001 neurons in a layer; at most 2000"
+                                         " are drawn in a layer."
+                                      << "neural network graph";
     QTest::newRow("frequency far above the axis")
         << QStringLiteral("<HistogramChart Title=\"h\"><Centers>1\\2</Centers><Frequencies>1e300\\1</Frequencies>"
                           "<Maximum>10</Maximum></HistogramChart>")
@@ -494,7 +505,7 @@ void TestOutputDocument::itemChecks()
     QVERIFY2(logText.contains(QLatin1Char(' ') + logLine + QLatin1Char('\n')), qPrintable(logText));
     QCOMPARE(logText.count(QLatin1Char('\n')), 1);
     const QString page = window.getHtmlDocument().toString();
-    QCOMPARE(page.contains(QStringLiteral("The ") + notDisplayed + QStringLiteral(" is not displayed.")),
+    QCOMPARE(page.contains(QStringLiteral("The ") + notDisplayed + QStringLiteral(" is not displayed")),
              !notDisplayed.isEmpty());
     // A cut text reaches no script whole.
     QVERIFY(!page.contains(QString(33, QLatin1Char('n'))));
