@@ -97,6 +97,49 @@ QString networkDocument(int inputs, int hidden, int outputs)
         + QStringLiteral("</OutputsName></NeuralNetworkGraph>");
 }
 
+// A text of the given length that is no word of the page's own.
+QString longText(int length)
+{
+    QString text;
+    text.reserve(length);
+    for (int i = 0; i < length; ++i) text += QLatin1Char(char('a' + (i * 7) % 26));
+    return text;
+}
+
+// Items whose texts are drawn into the charts' SVG, each text the given length.
+QString longTextDocument(const QString& kind, int length)
+{
+    const QString text = longText(length);
+    if (kind == QLatin1String("bar names")) {
+        return QStringLiteral("<BarsChart Title=\"Bars\"><Caption>Bars</Caption><Data>4\\2\\7</Data><Names>")
+            + QStringList({text, text, text}).join(QLatin1Char('\\'))
+            + QStringLiteral("</Names><Maximum>10</Maximum></BarsChart>");
+    }
+    if (kind == QLatin1String("histogram centres")) {
+        return QStringLiteral("<HistogramChart Title=\"Histogram\"><Caption>Histogram</Caption><Centers>")
+            + QStringList({text, text, text}).join(QLatin1Char('\\'))
+            + QStringLiteral("</Centers><Frequencies>4\\2\\7</Frequencies><Maximum>10</Maximum></HistogramChart>");
+    }
+    if (kind == QLatin1String("axis titles")) {
+        return QStringLiteral("<LineChart Title=\"Line\"><Caption>Line</Caption><XLabel>") + text
+            + QStringLiteral("</XLabel><YLabel>") + text
+            + QStringLiteral("</YLabel><XData>0\\1</XData><YData>0\\1</YData><XMinimum>0</XMinimum>"
+                             "<XMaximum>1</XMaximum><YMinimum>0</YMinimum><YMaximum>1</YMaximum></LineChart>");
+    }
+    return QStringLiteral("<NeuralNetworkGraph Title=\"Network\"><Caption>Network</Caption>"
+                          "<LearningTask>FunctionRegression</LearningTask><InputsName>")
+        + text + QStringLiteral("</InputsName><Architecture>1\\1\\2\\1\\1</Architecture><OutputsName>") + text
+        + QStringLiteral("</OutputsName></NeuralNetworkGraph>");
+}
+
+// A network given by its architecture text, with no names.
+QString architectureDocument(const QString& learningTask, const QString& architecture)
+{
+    return QStringLiteral("<NeuralNetworkGraph Title=\"Network\"><Caption>Network</Caption><LearningTask>")
+        + learningTask + QStringLiteral("</LearningTask><InputsName>x</InputsName><Architecture>") + architecture
+        + QStringLiteral("</Architecture><OutputsName>y</OutputsName></NeuralNetworkGraph>");
+}
+
 // Milliseconds until the condition holds, or -1 after the timeout. The
 // condition is asked for once the page is built.
 qint64 timeUntilDrawn(MainWindow& window, const QString& path, const std::function<QString()>& condition,
@@ -157,6 +200,33 @@ int main(int argc, char* argv[])
         QString condition;
     };
     QVector<Case> cases;
+    const auto addLongTextCases = [&cases]() {
+        for (const QString& kind : {QStringLiteral("bar names"), QStringLiteral("histogram centres"),
+                                    QStringLiteral("axis titles"), QStringLiteral("network names")}) {
+            for (int length : {4000, 32000}) {
+                cases.append({QStringLiteral("%1 of %2 characters").arg(kind).arg(length),
+                              longTextDocument(kind, length), 1,
+                              QStringLiteral("document.querySelectorAll('svg text').length >= 3")});
+            }
+        }
+    };
+    // What a drawing of few bytes may ask for: a wide layer, and a last layer
+    // wider than the one before it. Either is drawn or refused, in seconds.
+    const auto addNetworkSizeCases = [&cases]() {
+        const QString drawnOrRefused = QStringLiteral(
+            "(document.querySelectorAll('svg').length >= 1 || document.body.textContent.indexOf('not displayed') >= 0)");
+        cases.append({QStringLiteral("network 1-1-199990-1"),
+                      architectureDocument(QStringLiteral("FunctionRegression"), QStringLiteral("1\\1\\199990\\1")),
+                      1, drawnOrRefused});
+        // The widest layer drawn, and a wider one within the shape cap.
+        for (const QString& architecture : {QStringLiteral("1\\1\\2000\\1"), QStringLiteral("1\\1\\24990\\1")}) {
+            cases.append({QStringLiteral("network ") + QString(architecture).replace(QLatin1Char('\\'), QLatin1Char('-')),
+                          architectureDocument(QStringLiteral("FunctionRegression"), architecture), 1, drawnOrRefused});
+        }
+        cases.append({QStringLiteral("network 1-1-1-447 classifier"),
+                      architectureDocument(QStringLiteral("PatternRecognition"), QStringLiteral("1\\1\\1\\447")), 1,
+                      drawnOrRefused});
+    };
     const QString gridDrawn =
         QStringLiteral("document.querySelectorAll('.dojoxGridRow').length >= Math.min(%1, 30)"
                        " && document.querySelector('.dojoxGridContent').offsetHeight > 0");
@@ -175,10 +245,16 @@ int main(int argc, char* argv[])
     for (const auto& layers : {std::array<int, 3>{784, 30, 10}, std::array<int, 3>{2000, 50, 10}}) {
         // Inputs to scaling, all to all, the probabilistic layer all to all, the outputs.
         const int lines = layers[0] + layers[0] * layers[1] + layers[1] * layers[2] + layers[2] * layers[2] + layers[2];
+        // A network of more shapes than the viewer draws is refused at once.
         cases.append({QStringLiteral("network %1-%2-%3").arg(layers[0]).arg(layers[1]).arg(layers[2]),
                       networkDocument(layers[0], layers[1], layers[2]), lines,
-                      QStringLiteral("document.querySelectorAll('svg line').length >= %1").arg(lines)});
+                      QStringLiteral("(document.querySelectorAll('svg line').length >= %1"
+                                     " || document.body.textContent.indexOf('not displayed') >= 0)")
+                          .arg(lines)});
     }
+
+    addLongTextCases();
+    addNetworkSizeCases();
 
     if (!single) {
         out << "case; page build ms; drawn ms; pdf export ms; peak MB\n";

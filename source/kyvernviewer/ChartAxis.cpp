@@ -54,7 +54,16 @@ AxisRange drawableAxis(double minimum, double maximum, bool includeZero)
     return {low, high};
 }
 
-double drawableValue(double value, const AxisRange& axis, bool includeZero)
+namespace {
+
+struct Reach
+{
+    double lowest;
+    double highest;
+    double width;
+};
+
+Reach axisReach(const AxisRange& axis, bool includeZero)
 {
     double low = 0.0;
     double high = 0.0;
@@ -62,8 +71,25 @@ double drawableValue(double value, const AxisRange& axis, bool includeZero)
     // With equal ends the library draws one unit to the pixel.
     const double width = high > low ? high - low : 1.0;
     const double reach = outsideReach * width;
-    const double drawn = std::clamp(value, std::max(low - reach, -largestValue), std::min(high + reach, largestValue));
-    return std::abs(drawn) < invisibleShare * width ? 0.0 : drawn;
+    return {std::max(low - reach, -largestValue), std::min(high + reach, largestValue), width};
+}
+
+} // namespace
+
+double drawableValue(double value, const AxisRange& axis, bool includeZero)
+{
+    const Reach reach = axisReach(axis, includeZero);
+    const double drawn = std::clamp(value, reach.lowest, reach.highest);
+    return std::abs(drawn) < invisibleShare * reach.width ? 0.0 : drawn;
+}
+
+int countFarOutside(const QStringList& numbers, const AxisRange& axis, bool includeZero)
+{
+    const Reach reach = axisReach(axis, includeZero);
+    return static_cast<int>(std::count_if(numbers.cbegin(), numbers.cend(), [&reach](const QString& number) {
+        const double value = readReal(number);
+        return value < reach.lowest || value > reach.highest;
+    }));
 }
 
 QStringList drawableValues(const QStringList& numbers, const AxisRange& axis, bool includeZero)

@@ -29,6 +29,9 @@ double drawableValue(double value, const AxisRange& axis, bool includeZero);
 // Script numbers (as toScriptNumbers writes them) through drawableValue.
 QStringList drawableValues(const QStringList& numbers, const AxisRange& axis, bool includeZero);
 
+// How many of the script numbers drawableValue brings in from far outside.
+int countFarOutside(const QStringList& numbers, const AxisRange& axis, bool includeZero);
+
 // Pie sizes whose sum stays finite. A pie shows shares only, so all sizes are
 // divided alike when their sum would overflow.
 QStringList drawablePieValues(const QStringList& numbers);

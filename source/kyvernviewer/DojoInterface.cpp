@@ -113,7 +113,7 @@ QString DojoInterface::writeInlineEditBoxes(const QStringList& ids) const
 
 QString DojoInterface::writeLabels(const QStringList& names) const
 {
-    if (names.isEmpty() || names.size() > 10) return QStringLiteral("var labels = [];\n");
+    if (names.isEmpty() || names.size() > maximumAxisLabels) return QStringLiteral("var labels = [];\n");
     // The axes draw labels as text; only their measurement goes through
     // markup, and writeLabelMeasurement escapes them there.
     QString text = QStringLiteral("var labels = [\n");
@@ -159,7 +159,10 @@ QString DojoInterface::writeBarsChart(const QString& data, const QString& labels
         + QStringLiteral(", minorTicks:false, font:'") + font
         + QStringLiteral("'});\nchart.addAxis('y', {htmlLabels:false, labels:labels, vertical:true, titleFont:'")
         + font + QStringLiteral("', font:'") + font
-        + QStringLiteral("', minorTicks:false});\nchart.addSeries('default', data);\n") + writeLabelMeasurement()
+        // The names take at most a share of the chart's width; the plot keeps the rest.
+        + QStringLiteral("', maxLabelSize:") + QString::number(maximumBarNamesWidth)
+        + QStringLiteral(", trailingSymbol:'\\u2026', minorTicks:false});\nchart.addSeries('default', data);\n")
+        + writeLabelMeasurement()
         + QStringLiteral("chart.render();\n}\n);\n");
 }
 
@@ -441,12 +444,21 @@ quint64 countNetworkConnections(const QStringList& sizes, bool probabilistic)
     const int last = sizes.size() - 1;
     // One line from each input to its scaling neuron, all to all between
     // perceptron layers, then the last layer.
-    quint64 connections = readUnsigned(sizes.at(1));
+    quint64 connections = std::min(readUnsigned(sizes.at(0)), readUnsigned(sizes.at(1)));
     for (int i = 2; i < last; ++i) {
         connections = addCounts(connections, quint64(readUnsigned(sizes.at(i))) * readUnsigned(sizes.at(i - 1)));
     }
     const quint64 lastSize = readUnsigned(sizes.at(last));
-    return addCounts(connections, probabilistic ? lastSize * lastSize : lastSize);
+    const quint64 joined = std::min<quint64>(lastSize, readUnsigned(sizes.at(last - 1)));
+    return addCounts(connections, probabilistic ? joined * lastSize : joined);
+}
+
+quint64 countNetworkShapes(const QStringList& sizes, bool probabilistic)
+{
+    if (sizes.size() < 3) return 0;
+    // Each input and each output has its name; each output its line out.
+    const quint64 named = addCounts(readUnsigned(sizes.first()), 2 * quint64(readUnsigned(sizes.last())));
+    return addCounts(addCounts(countNetworkNeurons(sizes), countNetworkConnections(sizes, probabilistic)), named);
 }
 
 QString DojoInterface::writeStringArray(const QString& name, const QStringList& values) const
@@ -503,50 +515,64 @@ QString DojoInterface::writeNeuralNetworkGraph(const QString& learningTask, cons
                            "cy[i] = new Array(architecture[i]);\n}\nvar x, y;\nvar width = ")
         + QString::number(width) + QStringLiteral(";\nvar height = ") + QString::number(height);
     text += QStringLiteral(";\nsurface = gfx.createSurface(") + quoted(id) + QStringLiteral(", width, height);\n");
+    // Every layer is a column centred on the surface, placed from the column
+    // before it, so layers of any sizes (an empty one, a last layer larger
+    // than the one before) get finite places. Lines join neurons that exist.
+    // The input names are drawn first and measured, and the drawing starts
+    // right of the longest, so no name loses its start at the left edge.
     text += QStringLiteral(
-        "for(var j = 0; j != architecture[0]; j++){\nvar inputsHeight = 4*neuronRadius*(architecture[0]-1);\n"
-        "var margin = (height-inputsHeight)/2;\ncx[0][j] = 12*neuronRadius;\ncy[0][j] = margin + 4*neuronRadius*j;\n"
-        "surface.createCircle({cx:cx[0][j], cy:cy[0][j], r:inputRadius}).setFill('black').setStroke('black');\n"
-        "var x = cx[0][j] - inputRadius - 10;\nvar y = cy[0][j] + inputRadius;\n"
-        "surface.createText({x:x, y:y, text:inputsName[j], align:'end'}).setFill('black');\n}\n");
-    text += QStringLiteral(
-        "for(var j = 0; j != architecture[1]; j++){\ncx[1][j] = cx[0][j] + 3*neuronRadius;\ncy[1][j] = cy[0][j];\n"
-        "surface.createCircle({cx:cx[1][j], cy:cy[1][j], r:neuronRadius}).setFill('yellow').setStroke('black');\n"
-        "var x1 = cx[0][j];\nvar y1 = cy[0][j];\nvar x2 = cx[0][j] + 2*neuronRadius;\nvar y2 = cy[0][j];\n"
-        "surface.createLine({x1:x1, y1:y1, x2:x2, y2:y2}).setStroke('black');\n}\n");
-    text += QStringLiteral(
-        "for(var i = 2; i != length-1; i++){\nvar layerHeight = 4*neuronRadius*(architecture[i]);\n"
-        "var margin = (height-layerHeight)/2;\nfor(var j = 0; j != architecture[i]; j++){\n"
-        "cx[i][j] = cx[i-1][0] + 8*neuronRadius;\ncy[i][j] = 2*neuronRadius + margin + 4*neuronRadius*j;\n"
+        "var sizes = architecture.map(Number);\n"
+        "var columnX = new Array(length);\n"
+        "function place(i){\nfor(var j = 0; j != sizes[i]; j++){\ncx[i][j] = columnX[i];\n"
+        "cy[i][j] = height/2 - 2*neuronRadius*(sizes[i]-1) + 4*neuronRadius*j;\n}\n}\n"
+        "function nodeOf(shape){\nreturn shape.getNode ? shape.getNode() : shape.rawNode;\n}\n"
+        "function boxOf(shape){\nvar node = nodeOf(shape);\n"
+        "return node ? (node.getBBox ? node.getBBox() : null) : null;\n}\n"
+        "columnX[0] = 0;\nplace(0);\nvar inputNames = surface.createGroup();\n"
+        "for(var j = 0; j != sizes[0]; j++){\n"
+        "inputNames.createText({x:0, y:cy[0][j] + inputRadius, text:inputsName[j] || '', align:'end'}).setFill('black');\n}\n"
+        "var namesBox = boxOf(inputNames);\n"
+        "var namesWidth = namesBox ? Math.max(0, -namesBox.x) : 0;\n"
+        "columnX[0] = Math.max(12*neuronRadius, Math.ceil(namesWidth) + inputRadius + 20);\n"
+        "inputNames.setTransform({dx:columnX[0] - inputRadius - 10, dy:0});\n"
+        "width += columnX[0] - 12*neuronRadius;\n"
+        "columnX[1] = columnX[0] + 3*neuronRadius;\n"
+        "for(var i = 2; i != length; i++){\ncolumnX[i] = columnX[i-1] + 8*neuronRadius;\n}\n"
+        "for(var i = 0; i != length; i++){\nplace(i);\n}\n"
+        "for(var j = 0; j != sizes[0]; j++){\n"
+        "surface.createCircle({cx:cx[0][j], cy:cy[0][j], r:inputRadius}).setFill('black').setStroke('black');\n}\n"
+        "for(var j = 0; j != sizes[1]; j++){\n"
+        "surface.createCircle({cx:cx[1][j], cy:cy[1][j], r:neuronRadius}).setFill('yellow').setStroke('black');\n}\n"
+        "for(var j = 0; j != Math.min(sizes[0], sizes[1]); j++){\n"
+        "surface.createLine({x1:cx[0][j], y1:cy[0][j], x2:cx[1][j] - neuronRadius, y2:cy[1][j]}).setStroke('black');\n}\n"
+        "for(var i = 2; i != length-1; i++){\nfor(var j = 0; j != sizes[i]; j++){\n"
         "surface.createCircle({cx:cx[i][j], cy:cy[i][j], r:neuronRadius}).setFill('green').setStroke('black');\n"
-        "}\n}\nfor(var i = 2; i != length-1; i++){\nfor(var j = 0; j != architecture[i]; j++){\n"
-        "for(var k = 0; k != architecture[i-1]; k++){\nvar x1 = cx[i-1][k] + neuronRadius;\nvar y1 = cy[i-1][k];\n"
-        "var x2 = cx[i][j] - neuronRadius;\nvar y2 = cy[i][j];\n"
-        "surface.createLine({x1:x1, y1:y1, x2:x2, y2:y2}).setStroke('black');\n}\n}\n}\n");
+        "for(var k = 0; k != sizes[i-1]; k++){\n"
+        "surface.createLine({x1:cx[i-1][k] + neuronRadius, y1:cy[i-1][k], x2:cx[i][j] - neuronRadius, y2:cy[i][j]}).setStroke('black');\n"
+        "}\n}\n}\n"
+        "var last = length-1;\nvar joined = Math.min(sizes[last-1], sizes[last]);\n"
+        "for(var j = 0; j != sizes[last]; j++){\n"
+        "surface.createCircle({cx:cx[last][j], cy:cy[last][j], r:neuronRadius}).setFill('blue').setStroke('black');\n}\n");
     if (regression) {
+        // An unscaling neuron takes the one perceptron at its height.
         text += QStringLiteral(
-            "for(var j = 0; j != architecture[length-1]; j++){\ncx[length-1][j] = cx[length-2][j] + 8*neuronRadius;\n"
-            "cy[length-1][j] = cy[length-2][j];\n"
-            "surface.createCircle({cx:cx[length-1][j], cy:cy[length-1][j], r:neuronRadius}).setFill('blue').setStroke('black');\n"
-            "var x1 = cx[length-2][j] + neuronRadius;\nvar y1 = cy[length-2][j];\n"
-            "var x2 = cx[length-1][j] - neuronRadius;\nvar y2 = cy[length-1][j];\n"
-            "surface.createLine({x1:x1, y1:y1, x2:x2, y2:y2}).setStroke('black');\n}\n");
+            "for(var j = 0; j != joined; j++){\n"
+            "surface.createLine({x1:cx[last-1][j] + neuronRadius, y1:cy[last-1][j], x2:cx[last][j] - neuronRadius, y2:cy[last][j]}).setStroke('black');\n}\n");
     } else {
         text += QStringLiteral(
-            "for(var j = 0; j != architecture[length-1]; j++){\ncx[length-1][j] = cx[length-2][j] + 8*neuronRadius;\n"
-            "cy[length-1][j] = cy[length-2][j];\n"
-            "surface.createCircle({cx:cx[length-1][j], cy:cy[length-1][j], r:neuronRadius}).setFill('blue').setStroke('black');\n"
-            "}\nfor(var j = 0; j != architecture[length-1]; j++){\nvar x1 = cx[length-2][j] + neuronRadius;\n"
-            "var y1 = cy[length-2][j];\nfor(var k = 0; k != architecture[length-1]; k++){\n"
-            "var x2 = cx[length-1][k] - neuronRadius;\nvar y2 = cy[length-1][k];\n"
-            "surface.createLine({x1:x1, y1:y1, x2:x2, y2:y2}).setStroke('black');\n}\n}\n");
+            "for(var j = 0; j != joined; j++){\nfor(var k = 0; k != sizes[last]; k++){\n"
+            "surface.createLine({x1:cx[last-1][j] + neuronRadius, y1:cy[last-1][j], x2:cx[last][k] - neuronRadius, y2:cy[last][k]}).setStroke('black');\n"
+            "}\n}\n");
     }
+    // The surface grows to the longest output name, measured as drawn.
     text += QStringLiteral(
-        "for(var j = 0; j != architecture[length-1]; j++){\nx1 = cx[length-1][j] + neuronRadius;\n"
-        "y1 = cy[length-1][j];\nx2 = cx[length-1][j] + 2*neuronRadius;\ny2 = cy[length-1][j];\n"
-        "surface.createLine({x1:x1, y1:y1, x2:x2, y2:y2}).setStroke('black');\n"
-        "var x = cx[i][j] + 2*neuronRadius + 10;\nvar y = cy[i][j] + inputRadius;\n"
-        "surface.createText({x:x, y:y, text:outputsName[j], align:'start'}).setFill('black');\n}\n");
+        "var outputNames = surface.createGroup();\n"
+        "for(var j = 0; j != sizes[last]; j++){\n"
+        "surface.createLine({x1:cx[last][j] + neuronRadius, y1:cy[last][j], x2:cx[last][j] + 2*neuronRadius, y2:cy[last][j]}).setStroke('black');\n"
+        "outputNames.createText({x:cx[last][j] + 2*neuronRadius + 10, y:cy[last][j] + inputRadius, text:outputsName[j] || '', align:'start'}).setFill('black');\n}\n"
+        "var outputsBox = boxOf(outputNames);\n"
+        "if(outputsBox){ width = Math.max(width, Math.ceil(outputsBox.x + outputsBox.width) + 10); }\n"
+        "surface.setDimensions(width, height);\n");
     text += writeNeuralNetworkLegend(learningTask);
     text += QStringLiteral("}\n);\n");
     return text;

@@ -97,12 +97,26 @@ unsigned calculateNamesWidth(const QStringList& names);
 // numbers. Returns false for anything else.
 bool readArchitecture(const QStringList& texts, QStringList* sizes);
 
-// What a drawing of these layer sizes costs: its circles, and the lines that
-// join them (the last layer of a probabilistic network is joined all to all).
-// Neither may exceed maximumNetworkShapes.
+// What a drawing of these layer sizes costs: its circles, the lines that join
+// them (each neuron of the layer before the last that has a neuron at its
+// height is joined to that one, or in a probabilistic network to all of the
+// last layer), and all its shapes with the names and the output lines. The
+// shapes may not exceed maximumNetworkShapes: each costs the page about 50
+// microseconds and 5 KB, so the largest drawing takes seconds, not minutes.
 quint64 countNetworkNeurons(const QStringList& sizes);
 quint64 countNetworkConnections(const QStringList& sizes, bool probabilistic);
-inline constexpr quint64 maximumNetworkShapes = 200000;
+quint64 countNetworkShapes(const QStringList& sizes, bool probabilistic);
+inline constexpr quint64 maximumNetworkShapes = 50000;
+// A layer is a column 60 pixels a neuron: a wider one makes a drawing that no
+// screen shows and that prints on thousands of pages.
+inline constexpr unsigned maximumNetworkLayer = 2000;
+
+// Names beyond this count are not drawn as axis labels: the axis shows
+// numbers instead.
+inline constexpr int maximumAxisLabels = 10;
+
+// Pixels of the 500-pixel bars chart that its bar names may take.
+inline constexpr int maximumBarNamesWidth = 160;
 
 // Rows a grid shows on screen before it scrolls, and data columns that a
 // printed table holds side by side.

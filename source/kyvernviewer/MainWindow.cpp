@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -52,6 +53,85 @@ QString pageError(const char* signature, const char* reason, const char* prefix 
     return QString::fromLatin1(prefix) + QStringLiteral(" Exception: MainWindow class.\n")
         + QString::fromLatin1(signature) + QStringLiteral(" method.\n") + QString::fromLatin1(reason)
         + QLatin1Char('\n');
+}
+
+// True when every text reads as an unsigned whole number or as none (which
+// draws as 0); false at one beyond 32 bits or beyond the reals.
+bool wholeNumbersFinite(const QStringList& texts)
+{
+    bool ok = true;
+    for (const QString& text : texts) {
+        readUnsigned(text, &ok);
+        if (!ok) return false;
+    }
+    return true;
+}
+
+QString notFiniteWholeNumber(const QString& itemName)
+{
+    return QStringLiteral("Error: a value of the ") + itemName + QStringLiteral(" is not a finite whole number.");
+}
+
+// Texts drawn as SVG, cut as drawnText cuts them; the log says how many were.
+QStringList drawnTexts(const QStringList& texts, int length, const QString& what, const QString& itemName)
+{
+    QStringList drawn;
+    drawn.reserve(texts.size());
+    int cut = 0;
+    for (const QString& text : texts) {
+        if (text.size() > length) ++cut;
+        drawn << drawnText(text, length);
+    }
+    if (cut > 0) {
+        writeLogMessage(QStringLiteral("Warning: ") + what + QStringLiteral(" of the ") + itemName
+                        + QStringLiteral(" longer than ") + QString::number(length)
+                        + QStringLiteral(" characters are drawn cut to that length: ") + QString::number(cut)
+                        + QStringLiteral(" of ") + QString::number(texts.size()) + QLatin1Char('.'));
+    }
+    return drawn;
+}
+
+// Names that an axis shows as its labels, cut as drawnTexts cuts them.
+QStringList drawnLabels(const QStringList& names, const QString& what, const QString& itemName)
+{
+    return names.size() > maximumAxisLabels ? names : drawnTexts(names, drawnLabelLength, what, itemName);
+}
+
+// Values brought in to the chart's edge: the log says how many.
+void reportFarOutside(const QStringList& numbers, bool includeZero, const QString& what, const QString& itemName,
+                      const AxisRange& axis)
+{
+    const int count = countFarOutside(numbers, axis, includeZero);
+    if (count == 0) return;
+    writeLogMessage(QStringLiteral("Warning: ") + what + QStringLiteral(" of the ") + itemName
+                    + QStringLiteral(" far outside its axis from ") + formatReal(axis.minimum) + QStringLiteral(" to ")
+                    + formatReal(axis.maximum) + QStringLiteral(" are drawn at its edge: ") + QString::number(count)
+                    + QStringLiteral(" of ") + QString::number(numbers.size()) + QLatin1Char('.'));
+}
+
+void declareUtf8(QDomDocument* document)
+{
+    // The declaration's encoding chooses the codec that save() writes with: a
+    // character outside it would be lost, so a saved document is UTF-8.
+    const QString utf8 = QStringLiteral("encoding='UTF-8'");
+    QDomNode first = document->firstChild();
+    if (first.isProcessingInstruction() && first.nodeName() == QLatin1String("xml")) {
+        QDomProcessingInstruction declaration = first.toProcessingInstruction();
+        static const QRegularExpression encoding(QStringLiteral("encoding\\s*=\\s*(\"[^\"]*\"|'[^']*')"));
+        QString data = declaration.data();
+        if (data.contains(encoding)) {
+            data.replace(encoding, utf8);
+        } else {
+            static const QRegularExpression version(QStringLiteral("version\\s*=\\s*(\"[^\"]*\"|'[^']*')"));
+            const QRegularExpressionMatch match = version.match(data);
+            data.insert(match.hasMatch() ? match.capturedEnd() : 0, QLatin1Char(' ') + utf8);
+        }
+        declaration.setData(data.trimmed());
+    } else {
+        document->insertBefore(
+            document->createProcessingInstruction(QStringLiteral("xml"), QStringLiteral("version='1.0' ") + utf8),
+            first);
+    }
 }
 
 // A document that exists but holds nothing: what a failed read leaves.
@@ -209,6 +289,7 @@ bool MainWindow::writeKVO()
         writeOutputLine(QStringLiteral("Failed to open output file for writing."));
         return false;
     }
+    declareUtf8(&outputDocument);
     QTextStream stream(&file);
     stream.setCodec("UTF-8");
     outputDocument.save(stream, 1);
@@ -923,9 +1004,14 @@ void MainWindow::parseBarsChart(const QDomElement& item)
                         QStringLiteral("bars chart"))) {
         return;
     }
+    if (!wholeNumbersFinite(values + QStringList(childText(item, OutputTags::maximum)))) {
+        appendItemError(notFiniteWholeNumber(QStringLiteral("bars chart")), QStringLiteral("bars chart"));
+        return;
+    }
     const unsigned maximum = readUnsigned(childText(item, OutputTags::maximum));
     const QString data = dojoInterface->writeBarsChartData(dojoInterface->toUnsignedVector(values));
-    const QString labels = dojoInterface->writeLabels(names);
+    const QString labels =
+        dojoInterface->writeLabels(drawnLabels(names, QStringLiteral("bar names"), QStringLiteral("bars chart")));
     const QString id = newElementId();
     appendScript(dojoInterface->writeBarsChart(data, labels, id, maximum));
     appendDivision(id, chartStyle);
@@ -970,9 +1056,14 @@ void MainWindow::parseHistogramChart(const QDomElement& item)
                            itemName)) {
         return;
     }
+    if (!wholeNumbersFinite(QStringList(childText(item, OutputTags::maximum)))) {
+        appendItemError(notFiniteWholeNumber(itemName), itemName);
+        return;
+    }
     const unsigned maximum = readUnsigned(childText(item, OutputTags::maximum));
-    const QString labels = dojoInterface->writeLabels(centers);
+    const QString labels = dojoInterface->writeLabels(drawnLabels(centers, QStringLiteral("centers"), itemName));
     const AxisRange frequencyAxis = drawableAxis(0.0, maximum, true);
+    reportFarOutside(numbers, true, QStringLiteral("frequencies"), itemName, frequencyAxis);
     const QString data = dojoInterface->writeHistogramData(drawableValues(numbers, frequencyAxis, true));
     const QString id = newElementId();
     appendScript(dojoInterface->writeHistogramChart(maximum, data, labels, id));
@@ -1035,13 +1126,19 @@ void reportRedrawnAxes(const ChartValues& values, const QString& itemName)
     }
 }
 
+void reportFarPoints(const ChartValues& values, const QString& itemName)
+{
+    const AxisRange xAxis = drawableAxis(values.xMinimum, values.xMaximum, false);
+    const AxisRange yAxis = drawableAxis(values.yMinimum, values.yMaximum, true);
+    reportFarOutside(values.x, false, QStringLiteral("x values"), itemName, xAxis);
+    reportFarOutside(values.y, true, QStringLiteral("y values"), itemName, yAxis);
+}
+
 } // namespace
 
 void MainWindow::parseLineChart(const QDomElement& item)
 {
     appendCaption(item);
-    const QString xLabel = childText(item, OutputTags::xLabel);
-    const QString yLabel = childText(item, OutputTags::yLabel);
     const QStringList xTexts = splitList(item, OutputTags::xData);
     const QStringList yTexts = splitList(item, OutputTags::yData);
     const QString itemName = QStringLiteral("line chart");
@@ -1056,10 +1153,13 @@ void MainWindow::parseLineChart(const QDomElement& item)
         return;
     }
     reportRedrawnAxes(values, itemName);
+    reportFarPoints(values, itemName);
     fitPointsToAxes(&values);
     const QString series = dojoInterface->writeSeries(QStringLiteral("data"), values.x, values.y);
-    const QString xAxis = dojoInterface->writeXAxisOptions(xLabel, values.xMinimum, values.xMaximum);
-    const QString yAxis = dojoInterface->writeYAxisOptions(yLabel, values.yMinimum, values.yMaximum);
+    const QStringList titles = drawnTexts({childText(item, OutputTags::xLabel), childText(item, OutputTags::yLabel)},
+                                          drawnTitleLength, QStringLiteral("axis titles"), itemName);
+    const QString xAxis = dojoInterface->writeXAxisOptions(titles.first(), values.xMinimum, values.xMaximum);
+    const QString yAxis = dojoInterface->writeYAxisOptions(titles.last(), values.yMinimum, values.yMaximum);
     const QString id = newElementId();
     appendScript(dojoInterface->writeLineChart(series, xAxis, yAxis, id));
     appendDivision(id, chartStyle);
@@ -1068,8 +1168,6 @@ void MainWindow::parseLineChart(const QDomElement& item)
 void MainWindow::parseLinearRegressionChart(const QDomElement& item)
 {
     appendCaption(item);
-    const QString xLabel = childText(item, OutputTags::xLabel);
-    const QString yLabel = childText(item, OutputTags::yLabel);
     const QStringList xTexts = splitList(item, OutputTags::xData);
     const QStringList yTexts = splitList(item, OutputTags::yData);
     const QString itemName = QStringLiteral("linear regression chart");
@@ -1098,14 +1196,17 @@ void MainWindow::parseLinearRegressionChart(const QDomElement& item)
     regression.x = identity.x;
     regression.y = QStringList{formatReal(regressionStart), formatReal(regressionEnd)};
     reportRedrawnAxes(values, itemName);
+    reportFarPoints(values, itemName);
     for (ChartValues* series : {&values, &identity, &regression}) fitPointsToAxes(series);
     const QString identitySeries = dojoInterface->writeSeries(QStringLiteral("identity"), identity.x, identity.y);
     const QString data = dojoInterface->writeSeries(QStringLiteral("data"), values.x, values.y);
     const QString regressionSeries =
         dojoInterface->writeSeries(QStringLiteral("regression"), regression.x, regression.y);
     const QString labels = dojoInterface->writeLabels(xTexts);
-    const QString xAxis = dojoInterface->writeXAxisOptions(xLabel, values.xMinimum, values.xMaximum);
-    const QString yAxis = dojoInterface->writeYAxisOptions(yLabel, values.yMinimum, values.yMaximum);
+    const QStringList titles = drawnTexts({childText(item, OutputTags::xLabel), childText(item, OutputTags::yLabel)},
+                                          drawnTitleLength, QStringLiteral("axis titles"), itemName);
+    const QString xAxis = dojoInterface->writeXAxisOptions(titles.first(), values.xMinimum, values.xMaximum);
+    const QString yAxis = dojoInterface->writeYAxisOptions(titles.last(), values.yMinimum, values.yMaximum);
     const QString id = newElementId();
     appendScript(
         dojoInterface->writeLinearRegressionChart(labels, identitySeries, data, regressionSeries, xAxis, yAxis, id));
@@ -1131,23 +1232,33 @@ void MainWindow::parseNeuralNetworkGraph(const QDomElement& item)
     // What costs time and memory is the number of shapes drawn, not the width
     // of one layer.
     const bool probabilistic = learningTask == QLatin1String("PatternRecognition");
-    const QPair<quint64, QString> costs[] = {
-        {countNetworkNeurons(architecture), QStringLiteral("neurons")},
-        {countNetworkConnections(architecture, probabilistic), QStringLiteral("connections")}};
+    const struct
+    {
+        quint64 count;
+        QString what;
+        quint64 maximum;
+        QString where;
+    } costs[] = {{countNetworkShapes(architecture, probabilistic), QStringLiteral("shapes"), maximumNetworkShapes,
+                  QString()},
+                 {calculateMaximumValue(architecture), QStringLiteral("neurons in a layer"), maximumNetworkLayer,
+                  QStringLiteral(" in a layer")}};
     for (const auto& cost : costs) {
-        if (cost.first <= maximumNetworkShapes) continue;
-        const QString count = QString::number(cost.first) + QLatin1Char(' ') + cost.second;
+        if (cost.count <= cost.maximum) continue;
+        const QString count = QString::number(cost.count) + QLatin1Char(' ') + cost.what;
         writeLogMessage(QStringLiteral("Error: the neural network graph has ") + count + QStringLiteral("; at most ")
-                        + QString::number(maximumNetworkShapes) + QStringLiteral(" are drawn."));
+                        + QString::number(cost.maximum) + QStringLiteral(" are drawn") + cost.where
+                        + QLatin1Char('.'));
         appendErrorMessage(QStringLiteral("The neural network graph is not displayed: it has ") + count
-                           + QStringLiteral(", more than the ") + QString::number(maximumNetworkShapes)
-                           + QStringLiteral(" that the viewer draws."));
+                           + QStringLiteral(", more than the ") + QString::number(cost.maximum)
+                           + QStringLiteral(" that the viewer draws") + cost.where + QLatin1Char('.'));
         return;
     }
     const QString id = newElementId();
     QString script;
     try {
-        script = dojoInterface->writeNeuralNetworkGraph(learningTask, inputsName, architecture, outputsName, id);
+        script = dojoInterface->writeNeuralNetworkGraph(
+            learningTask, drawnTexts(inputsName, drawnLabelLength, QStringLiteral("input names"), itemName),
+            architecture, drawnTexts(outputsName, drawnLabelLength, QStringLiteral("output names"), itemName), id);
     } catch (const std::logic_error& error) {
         // One unreadable item must not end the page, nor the viewer.
         appendItemError(QString::fromStdString(error.what()), itemName);
@@ -1176,6 +1287,17 @@ void MainWindow::parseTable(const QDomElement& item)
     // The separator count alone lets a long first row stand over many empty or
     // short lines, and the grid data would pad each of them to its width.
     QVector<QStringList> rows = dojoInterface->readTableData(dataText);
+    // In a one-column table a final line break ends an empty last cell, as a
+    // line break between two rows ends an empty one. Data of line breaks only
+    // reads as empty (the parser drops such text): every cell is empty. Only
+    // a table with no row names at all keeps no rows.
+    if (columnsName.size() == 1 && rowsName != QStringList(QString())) {
+        if (dataText.trimmed().isEmpty()) {
+            rows.fill(QStringList(QString()), rowsName.size());
+        } else if (rows.size() + 1 == rowsName.size() && dataText.endsWith(QLatin1Char('\n'))) {
+            rows.append(QStringList(QString()));
+        }
+    }
     // An empty RowsName may also name no rows, as an empty Data holds none.
     const auto namedRowCount = [&rowsName](const QVector<QStringList>& read) {
         return read.isEmpty() && rowsName == QStringList(QString()) ? 0 : rowsName.size();
@@ -1201,6 +1323,11 @@ void MainWindow::parseTable(const QDomElement& item)
                             + QString::number(rows.at(i).size()) + QStringLiteral(" cells for ")
                             + QString::number(columnsName.size()) + QStringLiteral(" columns"),
                         QStringLiteral("table"));
+        return;
+    }
+    if (!wholeNumbersFinite({childText(item, OutputTags::rowHeadingsWidth),
+                             childText(item, OutputTags::columnHeadingsWidth)})) {
+        appendItemError(notFiniteWholeNumber(QStringLiteral("table")), QStringLiteral("table"));
         return;
     }
     const unsigned rowHeadingsWidth = readUnsigned(childText(item, OutputTags::rowHeadingsWidth));

@@ -1,6 +1,7 @@
 #include "ScriptText.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -36,27 +37,52 @@ QString escapeHtml(const QString& text)
     return text.toHtmlEscaped();
 }
 
+RealText readRealText(const QString& text, double* value)
+{
+    const QString trimmed = text.trimmed();
+    bool parsed = false;
+    const double read = QLocale::c().toDouble(trimmed, &parsed);
+    *value = 0.0;
+    if (parsed) {
+        if (!std::isfinite(read)) return RealText::NotFinite;
+        *value = read;
+        return RealText::Finite;
+    }
+    // The locale refuses a number beyond the reals (returning an infinity)
+    // and one too close to zero to hold, as it refuses any other text.
+    if (std::isinf(read)) return RealText::NotFinite;
+    static const QRegularExpression decimal(
+        QStringLiteral("^[+-]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][+-]?[0-9]+)?$"));
+    return decimal.match(trimmed).hasMatch() ? RealText::Finite : RealText::NoNumber;
+}
+
 double readReal(const QString& text, bool* ok)
 {
-    bool parsed = false;
-    const double value = QLocale::c().toDouble(text.trimmed(), &parsed);
-    if (!parsed) {
-        if (ok) *ok = true;
-        return 0.0;
-    }
-    if (!std::isfinite(value)) {
-        if (ok) *ok = false;
-        return 0.0;
-    }
-    if (ok) *ok = true;
+    double value = 0.0;
+    const bool finite = readRealText(text, &value) != RealText::NotFinite;
+    if (ok) *ok = finite;
     return value;
 }
 
-unsigned readUnsigned(const QString& text)
+unsigned readUnsigned(const QString& text, bool* ok)
 {
-    bool ok = false;
-    const unsigned value = text.toUInt(&ok, 10);
-    return ok ? value : 0;
+    bool read = false;
+    const unsigned value = text.toUInt(&read, 10);
+    if (ok) {
+        static const QRegularExpression digits(QStringLiteral("^\\s*[+]?[0-9]+\\s*$"));
+        double real = 0.0;
+        *ok = read || !(digits.match(text).hasMatch() || readRealText(text, &real) == RealText::NotFinite);
+    }
+    return read ? value : 0;
+}
+
+QString drawnText(const QString& text, int length)
+{
+    if (text.size() <= length) return text;
+    int kept = length - 1;
+    // A character outside the basic plane is not split in two.
+    if (kept > 0 && text.at(kept - 1).isHighSurrogate()) --kept;
+    return text.left(kept) + QChar(0x2026);
 }
 
 QString formatReal(double value)
@@ -66,9 +92,8 @@ QString formatReal(double value)
 
 bool toScriptNumber(const QString& text, QString* number)
 {
-    bool parsed = false;
-    const double value = QLocale::c().toDouble(text.trimmed(), &parsed);
-    if (!parsed || !std::isfinite(value)) {
+    double value = 0.0;
+    if (readRealText(text, &value) != RealText::Finite) {
         number->clear();
         return false;
     }

@@ -15,8 +15,15 @@ QString escapeScriptString(const QString& text);
 // Text that a script hands to innerHTML.
 QString escapeHtml(const QString& text);
 
+// How a text reads as a real in the C locale: a finite real (one too small
+// to hold reads as 0), a number beyond the reals (inf, nan, and 1e999, which
+// overflows), or no number at all.
+enum class RealText { Finite, NotFinite, NoNumber };
+RealText readRealText(const QString& text, double* value);
+
 // A real read in the C locale. Empty text or text that is no number reads as
-// 0 (ok stays true); a number that is not finite sets ok to false.
+// 0 (ok stays true); a number that is not finite, overflow included, sets ok
+// to false.
 double readReal(const QString& text, bool* ok = nullptr);
 
 // The script form of a number text: read in the C locale, finite, written back
@@ -27,7 +34,17 @@ bool toScriptNumber(const QString& text, QString* number);
 bool toScriptNumbers(const QStringList& texts, QStringList* numbers);
 
 // An unsigned decimal integer as QString::toUInt reads it; 0 when it is none.
-unsigned readUnsigned(const QString& text);
+// A whole number beyond 32 bits, or a number beyond the reals, also reads as
+// 0 but sets ok to false.
+unsigned readUnsigned(const QString& text, bool* ok = nullptr);
+
+// A document text drawn as SVG (axis labels and titles, bar names, network
+// names): the page lays such a text out at a cost that grows with the square
+// of its length, and a long label takes the plot's width. A longer text is
+// cut to the given length, its last character an ellipsis.
+inline constexpr int drawnLabelLength = 32;
+inline constexpr int drawnTitleLength = 64;
+QString drawnText(const QString& text, int length);
 
 // The shortest text that reads back as the same real (1000001, 0.1234567,
 // 1e+06), so no digit of a value is lost on its way into a script.

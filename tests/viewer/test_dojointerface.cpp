@@ -17,6 +17,10 @@ private slots:
     void scriptStringEscaping();
     void scriptNumbers_data();
     void scriptNumbers();
+    void numberTexts_data();
+    void numberTexts();
+    void drawnTexts_data();
+    void drawnTexts();
     void randomIds();
     void labels();
     void unsignedVector();
@@ -115,6 +119,8 @@ void TestDojoInterface::scriptNumbers_data()
     QTest::newRow("infinity") << "inf" << false << "";
     QTest::newRow("not a number") << "nan" << false << "";
     QTest::newRow("overflow") << "1e999" << false << "";
+    QTest::newRow("negative overflow") << "-1e999" << false << "";
+    QTest::newRow("too small to hold") << "1e-999" << true << "0";
 }
 
 void TestDojoInterface::scriptNumbers()
@@ -133,6 +139,72 @@ void TestDojoInterface::scriptNumbers()
     QCOMPARE(readReal(QStringLiteral("2.5"), &ok), 2.5);
     readReal(QStringLiteral("inf"), &ok);
     QVERIFY(!ok);
+}
+
+// Every number the viewer reads: an axis end as a real, a bar value, an axis
+// maximum or a width as a whole number. Overflow is refused like inf.
+void TestDojoInterface::numberTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("realFinite");
+    QTest::addColumn<double>("real");
+    QTest::addColumn<bool>("wholeFinite");
+    QTest::addColumn<unsigned>("whole");
+    QTest::newRow("whole") << "12" << true << 12.0 << true << 12u;
+    QTest::newRow("fraction") << "2.5" << true << 2.5 << true << 0u;
+    QTest::newRow("no number") << "x" << true << 0.0 << true << 0u;
+    QTest::newRow("empty") << "" << true << 0.0 << true << 0u;
+    QTest::newRow("largest whole") << "4294967295" << true << 4294967295.0 << true << 4294967295u;
+    QTest::newRow("beyond 32 bits") << "4294967296" << true << 4294967296.0 << false << 0u;
+    QTest::newRow("twenty digits") << "99999999999999999999" << true << 1e20 << false << 0u;
+    QTest::newRow("overflow") << "1e999" << false << 0.0 << false << 0u;
+    QTest::newRow("negative overflow") << " -1e999 " << false << 0.0 << false << 0u;
+    QTest::newRow("infinity") << "inf" << false << 0.0 << false << 0u;
+    QTest::newRow("not a number") << "nan" << false << 0.0 << false << 0u;
+    QTest::newRow("too small to hold") << "1e-999" << true << 0.0 << true << 0u;
+    QTest::newRow("negative whole") << "-3" << true << -3.0 << true << 0u;
+}
+
+void TestDojoInterface::numberTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, realFinite);
+    QFETCH(double, real);
+    QFETCH(bool, wholeFinite);
+    QFETCH(unsigned, whole);
+    bool ok = !realFinite;
+    QCOMPARE(readReal(text, &ok), real);
+    QCOMPARE(ok, realFinite);
+    ok = !wholeFinite;
+    QCOMPARE(readUnsigned(text, &ok), whole);
+    QCOMPARE(ok, wholeFinite);
+}
+
+void TestDojoInterface::drawnTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("drawn");
+    const QString ellipsis(QChar(0x2026));
+    const QString face = QString::fromUcs4(U"\U0001F600");
+    QTest::newRow("short") << "Mean error" << 32 << "Mean error";
+    QTest::newRow("at the length") << QString(32, QLatin1Char('a')) << 32 << QString(32, QLatin1Char('a'));
+    QTest::newRow("one longer") << QString(33, QLatin1Char('a')) << 32 << QString(31, QLatin1Char('a')) + ellipsis;
+    QTest::newRow("very long") << QString(32000, QLatin1Char('b')) << 64 << QString(63, QLatin1Char('b')) + ellipsis;
+    // A character outside the basic plane stays whole or goes whole.
+    QTest::newRow("pair at the cut") << QString(30, QLatin1Char('c')) + face + face << 32
+                                     << QString(30, QLatin1Char('c')) + ellipsis;
+    QTest::newRow("pair before the cut") << QString(29, QLatin1Char('c')) + face + face << 32
+                                         << QString(29, QLatin1Char('c')) + face + ellipsis;
+}
+
+void TestDojoInterface::drawnTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(int, length);
+    QFETCH(QString, drawn);
+    QCOMPARE(drawnText(text, length), drawn);
+    QVERIFY(drawnText(text, length).size() <= length);
 }
 
 void TestDojoInterface::randomIds()
@@ -427,6 +499,12 @@ void TestDojoInterface::networkCost_data()
     QTest::newRow("wide classifier") << "2000\\2000\\50\\10\\10" << true << quint64(4070)
                                      << quint64(2000 + 2000 * 50 + 50 * 10 + 10 * 10);
     QTest::newRow("no hidden layer") << "3\\3\\2" << true << quint64(8) << quint64(3 + 4);
+    // Only neurons that exist are joined: one perceptron to 447 probabilistic
+    // neurons, one input to its scaling neuron of five.
+    QTest::newRow("last layer larger") << "1\\1\\1\\447" << true << quint64(450) << quint64(1 + 1 + 447);
+    QTest::newRow("last layer larger, regression") << "1\\1\\1\\447" << false << quint64(450) << quint64(1 + 1 + 1);
+    QTest::newRow("more scaling neurons") << "1\\5\\2\\2" << false << quint64(10) << quint64(1 + 10 + 2);
+    QTest::newRow("empty layer") << "0\\0\\3\\3" << false << quint64(6) << quint64(0 + 0 + 3);
     QTest::newRow("huge layers") << "4294967295\\4294967295\\4294967295\\1" << false
                                  << quint64(3) * 4294967295u + 1 << quint64(4294967295u) * 4294967296u + 1;
     QTest::newRow("counts stop at the largest") << "1\\4294967295\\4294967295\\4294967295\\4294967295\\1" << false
@@ -443,6 +521,12 @@ void TestDojoInterface::networkCost()
     QVERIFY(readArchitecture(architecture.split(QLatin1Char('\\')), &sizes));
     QCOMPARE(countNetworkNeurons(sizes), neurons);
     QCOMPARE(countNetworkConnections(sizes, probabilistic), connections);
+    // Besides circles and lines, a name for each input and output, and the
+    // outputs' lines.
+    const quint64 named = quint64(sizes.first().toUInt()) + 2 * quint64(sizes.last().toUInt());
+    const unsigned __int128 sum = static_cast<unsigned __int128>(neurons) + connections + named;
+    const quint64 largest = std::numeric_limits<quint64>::max();
+    QCOMPARE(countNetworkShapes(sizes, probabilistic), sum > largest ? largest : static_cast<quint64>(sum));
 }
 
 void TestDojoInterface::networkGraph()

@@ -5,6 +5,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 namespace {
@@ -75,6 +76,12 @@ private slots:
     void badItemsInThePage();
     void longFirstRowOverEmptyLines();
     void readClearSaveRoundTrip();
+    void savedAsUtf8_data();
+    void savedAsUtf8();
+    void itemChecks_data();
+    void itemChecks();
+    void oneColumnTables_data();
+    void oneColumnTables();
     void severalDotsKeepTheirName();
     void otherExtensionReadsTheKvo();
     void missingFileLines();
@@ -336,6 +343,214 @@ void TestOutputDocument::readClearSaveRoundTrip()
     quiet.stop();
     QCOMPARE(treeTexts(again.findChild<QTreeWidget*>(QStringLiteral("treeWidget"))),
              QStringList{QStringLiteral("1. Project description")});
+}
+
+// Whatever encoding a document declares, the saved one is UTF-8, says so,
+// and holds every character (one outside the basic plane included).
+void TestOutputDocument::savedAsUtf8_data()
+{
+    QTest::addColumn<QByteArray>("declaration");
+    QTest::addColumn<QByteArray>("description");
+    const QByteArray latin = "caf\xe9 &#x4E2D;";
+    const QByteArray utf8 = "caf\xc3\xa9 \xf0\x9f\x98\x80 \xe4\xb8\xad";
+    QTest::newRow("ISO-8859-1") << QByteArray("<?xml version='1.0' encoding='ISO-8859-1'?>\n") << latin;
+    QTest::newRow("windows-1252") << QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\" standalone=\"yes\"?>\n")
+                                  << latin;
+    QTest::newRow("US-ASCII") << QByteArray("<?xml version='1.0' encoding='US-ASCII'?>\n") << QByteArray("caf&#xe9; &#x4E2D;");
+    QTest::newRow("UTF-8") << QByteArray("<?xml version='1.0' encoding='UTF-8'?>\n") << utf8;
+    QTest::newRow("no encoding") << QByteArray("<?xml version='1.0'?>\n") << utf8;
+    QTest::newRow("no declaration") << QByteArray() << utf8;
+}
+
+void TestOutputDocument::savedAsUtf8()
+{
+    QFETCH(QByteArray, declaration);
+    QFETCH(QByteArray, description);
+    const QString path = QDir(folder->path()).filePath(QStringLiteral("encoded.kvo"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(declaration + "<KyvernDesignerOutput><Description>" + description
+               + "</Description><Task Title=\"t\"><Text Title=\"x\">x</Text></Task></KyvernDesignerOutput>\n");
+    file.close();
+    const QString expected = description.contains("\xf0")
+        ? QStringLiteral("caf\u00e9 ") + QString::fromUcs4(U"\U0001F600") + QStringLiteral(" \u4e2d")
+        : QStringLiteral("caf\u00e9 \u4e2d");
+
+    MainWindow window;
+    StdoutCapture output;
+    window.setExistingOutput(path);
+    window.findChild<QAction*>(QStringLiteral("actionClear"))->trigger();
+    window.findChild<QAction*>(QStringLiteral("actionSave"))->trigger();
+    output.stop();
+    QVERIFY(window.getSaved());
+
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    file.close();
+    QVERIFY2(saved.startsWith("<?xml version"), saved.constData());
+    QVERIFY2(saved.left(saved.indexOf("?>")).contains("encoding='UTF-8'"), saved.constData());
+    QCOMPARE(saved.count("encoding"), 1);
+    QVERIFY2(saved.contains(expected.toUtf8()), saved.constData());
+    // A strict reader reads it back whole.
+    QXmlStreamReader reader(saved);
+    QString read;
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("Description")) {
+            read = reader.readElementText();
+        }
+    }
+    QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+    QCOMPARE(read, expected);
+
+    // And so does the viewer, which saves it unchanged.
+    MainWindow again;
+    StdoutCapture quiet;
+    again.setExistingOutput(path);
+    quiet.stop();
+    QVERIFY(again.getHtmlDocument().toString().contains(expected));
+}
+
+// Numbers that overflow refuse their item with a log line; texts drawn as
+// SVG are cut, and values brought in to an axis's edge are logged.
+void TestOutputDocument::itemChecks_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("logLine");
+    QTest::addColumn<QString>("notDisplayed");
+    const QString bars = QStringLiteral("<BarsChart Title=\"b\"><Data>%1</Data><Names>a\\b</Names><Maximum>%2</Maximum>"
+                                        "</BarsChart>");
+    QTest::newRow("bar value beyond 32 bits") << bars.arg(QStringLiteral("1\\4294967296"), QStringLiteral("10"))
+                                              << "Error: a value of the bars chart is not a finite whole number."
+                                              << "bars chart";
+    QTest::newRow("bars maximum overflows") << bars.arg(QStringLiteral("1\\2"), QStringLiteral("1e999"))
+                                            << "Error: a value of the bars chart is not a finite whole number."
+                                            << "bars chart";
+    QTest::newRow("histogram maximum beyond 32 bits")
+        << QStringLiteral("<HistogramChart Title=\"h\"><Centers>1</Centers><Frequencies>1</Frequencies>"
+                          "<Maximum>99999999999</Maximum></HistogramChart>")
+        << "Error: a value of the histogram chart is not a finite whole number." << "histogram chart";
+    const QString line = QStringLiteral("<LineChart Title=\"l\"><XLabel>%1</XLabel><YLabel>y</YLabel><XData>0\\1</XData>"
+                                        "<YData>0\\1</YData><XMinimum>0</XMinimum><XMaximum>%2</XMaximum>"
+                                        "<YMinimum>0</YMinimum><YMaximum>1</YMaximum></LineChart>");
+    QTest::newRow("axis end overflows") << line.arg(QStringLiteral("x"), QStringLiteral("1e999"))
+                                        << "Error: a value of the line chart is not a finite number."
+                                        << "line chart";
+    QTest::newRow("axis end negative overflow") << line.arg(QStringLiteral("x"), QStringLiteral("-1e999"))
+                                                << "Error: a value of the line chart is not a finite number."
+                                                << "line chart";
+    QTest::newRow("regression slope overflows")
+        << QStringLiteral("<LinearRegressionChart Title=\"r\"><XData>0</XData><YData>0</YData><XMinimum>0</XMinimum>"
+                          "<XMaximum>1</XMaximum><YMinimum>0</YMinimum><YMaximum>1</YMaximum><Intercept>0</Intercept>"
+                          "<Slope>1e400</Slope></LinearRegressionChart>")
+        << "Error: a value of the linear regression chart is not a finite number." << "linear regression chart";
+    QTest::newRow("table width overflows")
+        << QStringLiteral("<Table Title=\"t\"><Data>1</Data><RowsName>r</RowsName><ColumnsName>c</ColumnsName>"
+                          "<RowHeadingsWidth>1e999</RowHeadingsWidth><ColumnHeadingsWidth>6</ColumnHeadingsWidth></Table>")
+        << "Error: a value of the table is not a finite whole number." << "table";
+    const QString longName(72, QLatin1Char('n'));
+    QTest::newRow("long bar names") << bars.arg(QStringLiteral("1\\2"), QStringLiteral("10"))
+                                           .replace(QStringLiteral("a\\b"), longName + QLatin1Char('\\') + QStringLiteral("b"))
+                                    << "Warning: bar names of the bars chart longer than 32 characters are drawn cut to"
+                                       " that length: 1 of 2."
+                                    << QString();
+    QTest::newRow("long axis title") << line.arg(QString(4000, QLatin1Char('t')), QStringLiteral("1"))
+                                     << "Warning: axis titles of the line chart longer than 64 characters are drawn cut"
+                                        " to that length: 1 of 2."
+                                     << QString();
+    QTest::newRow("long network names")
+        << QStringLiteral("<NeuralNetworkGraph Title=\"n\"><LearningTask>FunctionRegression</LearningTask>"
+                          "<InputsName>%1\\%1</InputsName><Architecture>2\\2\\1\\1</Architecture>"
+                          "<OutputsName>y</OutputsName></NeuralNetworkGraph>")
+               .arg(longName)
+        << "Warning: input names of the neural network graph longer than 32 characters are drawn cut to that length:"
+           " 2 of 2."
+        << QString();
+    const QString network = QStringLiteral("<NeuralNetworkGraph Title=\"n\"><LearningTask>FunctionRegression</LearningTask>"
+                                           "<InputsName>x</InputsName><Architecture>%1</Architecture>"
+                                           "<OutputsName>y</OutputsName></NeuralNetworkGraph>");
+    // What a drawing costs is every shape on it, and the height of its widest layer.
+    QTest::newRow("one wide layer") << network.arg(QStringLiteral("1\\1\\199990\\1"))
+                                    << "Error: the neural network graph has 399988 shapes; at most 50000 are drawn."
+                                    << "neural network graph";
+    QTest::newRow("a layer too tall") << network.arg(QStringLiteral("1\\1\\2001\\1"))
+                                      << "Error: the neural network graph has 2001 neurons in a layer; at most 2000"
+                                         " are drawn in a layer."
+                                      << "neural network graph";
+    QTest::newRow("frequency far above the axis")
+        << QStringLiteral("<HistogramChart Title=\"h\"><Centers>1\\2</Centers><Frequencies>1e300\\1</Frequencies>"
+                          "<Maximum>10</Maximum></HistogramChart>")
+        << "Warning: frequencies of the histogram chart far outside its axis from 0 to 10 are drawn at its edge: 1 of 2."
+        << QString();
+}
+
+void TestOutputDocument::itemChecks()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, logLine);
+    QFETCH(QString, notDisplayed);
+    const QString path = QDir(folder->path()).filePath(QStringLiteral("item.kvo"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write((QStringLiteral("<KyvernDesignerOutput><Task Title=\"t\">") + item
+                + QStringLiteral("</Task></KyvernDesignerOutput>"))
+                   .toUtf8());
+    file.close();
+    MainWindow window;
+    StdoutCapture output;
+    window.setExistingOutput(path);
+    output.stop();
+    QFile log(getLogFileName());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString logText = QString::fromUtf8(log.readAll());
+    QVERIFY2(logText.contains(QLatin1Char(' ') + logLine + QLatin1Char('\n')), qPrintable(logText));
+    QCOMPARE(logText.count(QLatin1Char('\n')), 1);
+    const QString page = window.getHtmlDocument().toString();
+    QCOMPARE(page.contains(QStringLiteral("The ") + notDisplayed + QStringLiteral(" is not displayed")),
+             !notDisplayed.isEmpty());
+    // A cut text reaches no script whole.
+    QVERIFY(!page.contains(QString(33, QLatin1Char('n'))));
+    QVERIFY(!page.contains(QString(65, QLatin1Char('t'))));
+}
+
+// A one-column table's final line break ends an empty last cell, as the line
+// breaks between its rows end empty middle cells.
+void TestOutputDocument::oneColumnTables_data()
+{
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QString>("rowsName");
+    QTest::addColumn<QString>("script");
+    QTest::newRow("last cell empty") << "x\n" << "a\\b" << "{c0:'a', c1:'x'},\n{c0:'b', c1:''}\n];";
+    QTest::newRow("every cell empty") << "\n\n" << "a\\b\\c" << "{c0:'b', c1:''},\n{c0:'c', c1:''}\n];";
+    QTest::newRow("every cell empty, written as reference") << "&#10;" << "a\\b" << "{c0:'a', c1:''},\n{c0:'b', c1:''}\n];";
+    QTest::newRow("the only cell empty") << "" << "a" << "var data = [\n{c0:'a', c1:''}\n];";
+    QTest::newRow("middle and last empty") << "x\n\n" << "a\\b\\c" << "{c0:'b', c1:''},\n{c0:'c', c1:''}\n];";
+    QTest::newRow("each line a row") << "x\ny\n" << "a\\b" << "{c0:'a', c1:'x'},\n{c0:'b', c1:'y'}\n];";
+    QTest::newRow("a row missing") << "x" << "a\\b" << QString();
+}
+
+void TestOutputDocument::oneColumnTables()
+{
+    QFETCH(QString, data);
+    QFETCH(QString, rowsName);
+    QFETCH(QString, script);
+    const QString path = QDir(folder->path()).filePath(QStringLiteral("column.kvo"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("<KyvernDesignerOutput><Task Title=\"t\"><Table Title=\"T\"><Data>%1</Data>"
+                              "<RowsName>%2</RowsName><ColumnsName>c</ColumnsName></Table></Task></KyvernDesignerOutput>")
+                   .arg(data, rowsName)
+                   .toUtf8());
+    file.close();
+    MainWindow window;
+    StdoutCapture output;
+    window.setExistingOutput(path);
+    output.stop();
+    const QString page = window.getHtmlDocument().toString(1);
+    if (script.isEmpty()) {
+        QVERIFY(page.contains(QStringLiteral("The table is not displayed.")));
+    } else {
+        QVERIFY2(page.contains(script), qPrintable(page));
+    }
 }
 
 void TestOutputDocument::severalDotsKeepTheirName()

@@ -1,4 +1,5 @@
 #include "LocalNetworkAccessManager.h"
+#include "ScriptText.h"
 #include "ViewerLog.h"
 #include "ViewerTestSupport.h"
 
@@ -130,6 +131,8 @@ private slots:
     void closeValuesKeptApart();
     void alignmentKeywords();
     void wideNetworkDrawn();
+    void networkLayersOfAnySize();
+    void longBarNamesLeaveThePlotItsWidth();
     void everyAxisFinishesDrawing();
 
 private:
@@ -278,8 +281,8 @@ void TestPageRender::badItemsShowErrorBoxes()
     QVERIFY(openAndWait(*window, testDataPath(QStringLiteral("bad.kvo"))));
     const QString text = pageText(*window);
     QCOMPARE(text.count(QStringLiteral("The neural network graph is not displayed.")), 6);
-    QCOMPARE(text.count(QStringLiteral("The neural network graph is not displayed: it has 4000000002 neurons,"
-                                       " more than the 200000 that the viewer draws.")),
+    QCOMPARE(text.count(QStringLiteral("The neural network graph is not displayed: it has 8000000006 shapes,"
+                                       " more than the 50000 that the viewer draws.")),
              1);
     QCOMPARE(text.count(QStringLiteral("The table is not displayed.")), 2);
     QCOMPARE(text.count(QStringLiteral("The pie chart is not displayed.")), 1);
@@ -310,7 +313,7 @@ void TestPageRender::badItemsShowErrorBoxes()
     const QString logText = QString::fromUtf8(log.readAll());
     QVERIFY(logText.contains(QStringLiteral("Unknown learning task: functionregression\n")));
     QVERIFY(logText.contains(QStringLiteral("Error: the architecture must be at least three whole numbers: 2\\x\\1\n")));
-    QVERIFY(logText.contains(QStringLiteral("Error: the neural network graph has 4000000002 neurons; at most 200000 are drawn.\n")));
+    QVERIFY(logText.contains(QStringLiteral("Error: the neural network graph has 8000000006 shapes; at most 50000 are drawn.\n")));
     QVERIFY(logText.contains(QStringLiteral("Error: row 1 of the table has 5 cells for 3 columns\n")));
     QVERIFY(logText.contains(QStringLiteral("Error: the number of table rows = 3 is different from the number of row names = 1\n")));
     QVERIFY(logText.contains(QStringLiteral("Error: a pie chart value is not a number.\n")));
@@ -507,7 +510,7 @@ void TestPageRender::axisLabelsAsWritten()
     const QStringList bars = svgTexts(ids.at(0));
     for (const QString& name : {QStringLiteral("R&D"), QStringLiteral("x<y"),
                                 QStringLiteral("<img src=x onerror=\"window.kyvernInjected=9\">")}) {
-        QVERIFY2(bars.contains(name), qPrintable(bars.join(QLatin1Char('|'))));
+        QVERIFY2(bars.contains(drawnText(name, drawnLabelLength)), qPrintable(bars.join(QLatin1Char('|'))));
     }
     QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll(\"[id='%1'] svg text\").length >= 4").arg(ids.at(1))));
     const QStringList centres = svgTexts(ids.at(1));
@@ -586,10 +589,96 @@ void TestPageRender::wideNetworkDrawn()
     QCOMPARE(evaluate(*window, circles).toInt(), 784 + 784 + 30 + 10 + 10 + 3);
     QCOMPARE(count(*window, QStringLiteral("[id='%1'] svg line").arg(ids.first())), 784 + 784 * 30 + 30 * 10 + 10 + 10);
     QVERIFY(pageText(*window).contains(
-        QStringLiteral("The neural network graph is not displayed: it has %1 connections,"
-                       " more than the 200000 that the viewer draws.")
-            .arg(784 + 784 * 300 + 300 * 10 + 10)));
+        QStringLiteral("The neural network graph is not displayed: it has %1 shapes,"
+                       " more than the 50000 that the viewer draws.")
+            .arg((784 + 784 + 300 + 10 + 10) + (784 + 784 * 300 + 300 * 10 + 10) + (784 + 2 * 10))));
     QCOMPARE(recorder->consoleMessages, QStringList());
+}
+
+// Layers of any sizes get finite places, only neurons that exist are joined,
+// and a long input name keeps its start inside the drawing.
+void TestPageRender::networkLayersOfAnySize()
+{
+    const QString graph = QStringLiteral("<NeuralNetworkGraph Title=\"%1\"><Caption>%1</Caption>"
+                                         "<LearningTask>%2</LearningTask><InputsName>%3</InputsName>"
+                                         "<Architecture>%4</Architecture><OutputsName>y</OutputsName>"
+                                         "</NeuralNetworkGraph>");
+    const QString longName = QStringLiteral("Mean daily temperature in Celsius");
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("layers.kvo"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write((QStringLiteral("<KyvernDesignerOutput><Task Component=\"Neural network\" Title=\"Layers\">")
+                + graph.arg(QStringLiteral("Wide last"), QStringLiteral("PatternRecognition"), QStringLiteral("x"),
+                            QStringLiteral("1\\1\\1\\447"))
+                + graph.arg(QStringLiteral("Long names"), QStringLiteral("FunctionRegression"),
+                            longName + QStringLiteral("\\") + longName.left(30), QStringLiteral("2\\2\\1\\1"))
+                + graph.arg(QStringLiteral("Odd sizes"), QStringLiteral("FunctionRegression"), QStringLiteral("x"),
+                            QStringLiteral("1\\3\\0\\2"))
+                + QStringLiteral("</Task></KyvernDesignerOutput>"))
+                   .toUtf8());
+    file.close();
+    QVERIFY(openAndWait(*window, path));
+    const QStringList ids = containerIds(*window);
+    QCOMPARE(ids.size(), 3);
+    QVERIFY(waitForScript(*window, allDrawnScript(ids)));
+    const auto finite = [this](const QString& id) {
+        return evaluate(*window, QStringLiteral("Array.prototype.every.call(document.querySelectorAll(\"[id='%1'] svg *\"),"
+                                                " function(shape){ return ['x1', 'y1', 'x2', 'y2', 'cx', 'cy', 'x', 'y']"
+                                                ".every(function(name){ var value = shape.getAttribute(name);"
+                                                " return value === null || isFinite(parseFloat(value)); }); })")
+                                     .arg(id))
+            .toBool();
+    };
+    // Input to scaling, scaling to the perceptron, the perceptron to all 447,
+    // and each output's line out.
+    QCOMPARE(count(*window, QStringLiteral("[id='%1'] svg line").arg(ids.at(0))), 1 + 1 + 447 + 447);
+    QCOMPARE(count(*window, QStringLiteral("[id='%1'] svg circle").arg(ids.at(0))), 1 + 1 + 1 + 447 + 3);
+    for (const QString& id : ids) QVERIFY2(finite(id), qPrintable(id));
+    // Three scaling neurons of one input: one line in; no perceptron, so
+    // nothing joins the two output neurons but their lines out.
+    QCOMPARE(count(*window, QStringLiteral("[id='%1'] svg line").arg(ids.at(2))), 1 + 2);
+
+    // The longest input name is drawn cut, both start right of the surface's edge.
+    const QVariant lefts = evaluate(*window, QStringLiteral(
+        "(function(){ var svg = document.querySelector(\"[id='%1'] svg\"); var left = svg.getBoundingClientRect().left;"
+        " return Array.prototype.map.call(svg.querySelectorAll('text'), function(t){"
+        " return [t.textContent, t.getBoundingClientRect().left - left]; }); })()").arg(ids.at(1)));
+    const QVariantList texts = lefts.toList();
+    QStringList drawnNames;
+    for (const QVariant& text : texts) {
+        const QVariantList pair = text.toList();
+        QVERIFY2(pair.at(1).toDouble() >= 0.0, qPrintable(pair.at(0).toString()));
+        drawnNames << pair.at(0).toString();
+    }
+    QVERIFY(drawnNames.contains(drawnText(longName, drawnLabelLength)));
+    QVERIFY(drawnNames.contains(longName.left(30)));
+    QCOMPARE(recorder->consoleMessages, QStringList());
+}
+
+void TestPageRender::longBarNamesLeaveThePlotItsWidth()
+{
+    const QString name(72, QLatin1Char('w'));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("names.kvo"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("<KyvernDesignerOutput><Task Component=\"Data set\" Title=\"Names\">"
+                              "<BarsChart Title=\"Uses\"><Caption>Uses</Caption><Data>4\\2\\7</Data>"
+                              "<Names>%1\\%1\\%1</Names><Maximum>10</Maximum></BarsChart></Task></KyvernDesignerOutput>")
+                   .arg(name)
+                   .toUtf8());
+    file.close();
+    QVERIFY(openAndWait(*window, path));
+    const QStringList ids = containerIds(*window);
+    QCOMPARE(ids.size(), 1);
+    QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll(\"[id='%1'] svg text\").length >= 3").arg(ids.first())));
+    // The bars are the rectangles lower than the chart; the longest, 7 of 10,
+    // keeps a good share of the 500-pixel chart.
+    const double longest = evaluate(*window, QStringLiteral(
+        "Math.max.apply(null, Array.prototype.map.call(document.querySelectorAll(\"[id='%1'] svg rect\"),"
+        " function(r){ var box = r.getBBox(); return box.height < 150 ? box.width : 0; }))").arg(ids.first())).toDouble();
+    QVERIFY2(longest > 150.0, qPrintable(QString::number(longest)));
 }
 
 void TestPageRender::everyAxisFinishesDrawing()
@@ -624,10 +713,17 @@ void TestPageRender::everyAxisFinishesDrawing()
          {QStringLiteral("Warning: the x axis of the line chart from 1 to 1.0000000000000002 cannot be divided into ticks;"
                          " it is drawn from 1 to 1.0000000001.\n"),
           QStringLiteral("Warning: the x axis of the line chart from 0 to 1e-300 cannot be divided into ticks;"
-                         " it is drawn from 0 to 1e-15.\n")}) {
+                         " it is drawn from 0 to 1e-15.\n"),
+          QStringLiteral("Warning: y values of the line chart far outside its axis from 0 to 1 are drawn at its edge:"
+                         " 2 of 3.\n"),
+          QStringLiteral("Warning: x values of the linear regression chart far outside its axis from"
+                         " -1.1235582092889473e+307 to 1.1235582092889473e+307 are drawn at its edge: 1 of 3.\n"),
+          QStringLiteral("Warning: frequencies of the histogram chart far outside its axis from 0 to 10 are drawn at"
+                         " its edge: 1 of 3.\n")}) {
         QVERIFY2(logText.contains(line), qPrintable(logText));
     }
-    QCOMPARE(logText.count(QStringLiteral("Warning: ")), 3); // and the regression's x axis
+    // And the regression's x axis, and its y values.
+    QCOMPARE(logText.count(QStringLiteral("Warning: ")), 7);
 }
 
 void TestPageRender::initTestCase()
