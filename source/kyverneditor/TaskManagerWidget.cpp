@@ -732,25 +732,15 @@ void TaskManagerWidget::checkInputDataFile(const QString& fileName)
     if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         debugLog("Error: void TaskManagerWidget::checkInputDataFile(const QString&)\n"
                  "Failed to open data file for reading.");
-        outputWidget->writeErrorMessageException("Error: Cannot open data file " + fileName + " for reading.");
+        outputWidget->writeErrorMessageException(
+            DataFileReader::inputDataFailureText(DataFileReader::ReadError, fileName));
     }
 
-    // Read in blocks, as the data set page reads its file: a file without
-    // line breaks is never held whole.
-    const DataFileReader::Failure failure = DataFileReader::check(file);
+    // Read in blocks: a file without line breaks is never held whole.
+    const DataFileReader::Failure failure = DataFileReader::checkInputData(file);
     file.close();
-
-    // The page's texts, but for the two this check words as its own.
-    switch (failure) {
-    case DataFileReader::NoFailure:
-        break;
-    case DataFileReader::ColumnsNumber:
-        outputWidget->writeErrorMessageException("Error: File " + fileName + " has not the same number of columns");
-    case DataFileReader::EmptyFile:
-        outputWidget->writeErrorMessageException("Error: File " + fileName + " is empty");
-    default:
-        outputWidget->writeErrorMessageException(DataFileReader::failureText(failure, fileName));
-    }
+    if (failure != DataFileReader::NoFailure)
+        outputWidget->writeErrorMessageException(DataFileReader::inputDataFailureText(failure, fileName));
 
     outputWidget->writeDoneMessage();
 }
