@@ -100,6 +100,21 @@ QString DirectionalInputDialog::getReferencePointRefusal(const QString& dialogNa
     return QString();
 }
 
+QString DirectionalInputDialog::getDialogName()
+{
+    return "Directional input dialog";
+}
+
+void DirectionalInputDialog::accept()
+{
+    const QString refusal = getReferencePointRefusal(getDialogName());
+    if (!refusal.isEmpty()) {
+        emit refused(refusal);
+        return;
+    }
+    QDialog::accept();
+}
+
 QVector<double> DirectionalInputDialog::getReferencePoint() const
 {
     const int direction = getDirectionIndex();

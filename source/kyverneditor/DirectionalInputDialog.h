@@ -30,8 +30,17 @@ public:
     // The refusal of the first value outside the direction row that is no
     // finite number written with a point, or an empty text.
     QString getReferencePointRefusal(const QString& dialogName) const;
+    // The name the dialog's refusals begin with.
+    static QString getDialogName();
+
+    // OK with a value that would be refused keeps the dialog open with what
+    // was typed, and says why.
+    void accept() override;
     QVector<double> getReferencePoint() const;
     QStringList getReferencePointNames() const;
+
+signals:
+    void refused(const QString& line);
 
 public slots:
     void directionalInputInteraction(int directionIndex);
