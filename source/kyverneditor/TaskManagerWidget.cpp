@@ -293,7 +293,7 @@ QString TaskManagerWidget::engineRunningRefusal()
 QString TaskManagerWidget::getEngineProjectFileRefusal() const
 {
     const QString engineFileName = project->getLocation().absoluteFilePath(project->getName() + ".kvp");
-    if (project->getProjectFileName() == engineFileName) return QString();
+    if (QFileInfo(project->getProjectFileName()) == QFileInfo(engineFileName)) return QString();
     return "Error: Kyvern Engine reads only project files named with the extension .kvp, not "
            + project->getProjectFileName() + ". Save the project as " + engineFileName
            + " (Save as) and run the task again.";
