@@ -906,10 +906,17 @@ bool MainWindow::handlePendingEngineEnd()
 }
 
 // An engine that ended by itself in the moment before the editor's kill, a
-// crash among them, keeps its own end.
+// crash among them, keeps its own end: a crashed process's exit code is the
+// signal that ended it.
 bool MainWindow::isKilledByEditor(int exitCode, QProcess::ExitStatus exitStatus) const
 {
-    return engineStopRequested && exitStatus == QProcess::CrashExit && exitCode == SIGKILL;
+#ifdef SIGKILL
+    const bool killSignal = exitCode == SIGKILL;
+#else
+    const bool killSignal = true;
+    Q_UNUSED(exitCode)
+#endif
+    return engineStopRequested && exitStatus == QProcess::CrashExit && killSignal;
 }
 
 // Another project must not inherit a run: the engine ends first, or nothing changes.
