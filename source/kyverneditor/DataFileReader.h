@@ -8,10 +8,12 @@
 
 class QIODevice;
 
-// Checks and reads a plain-text data file in one pass over blocks of a fixed
-// size: one instance per non-blank line, values separated by white space,
-// each value a whole real number in the C locale. A line is never held whole,
-// so its length is bounded by nothing but its values.
+// Reads plain-text data files in one pass over blocks of a fixed size: one
+// line per instance, fields separated by white space. A line is never held
+// whole, so its length is bounded by nothing but its fields. Two rule sets
+// share the scan: the data set page's, which reads every field as a real
+// number, and the input data file check's, which the engine's own reading
+// leaves to counting letters and columns.
 class DataFileReader
 {
 public:
@@ -33,23 +35,23 @@ public:
     static constexpr size_t maximumVariablesNumber = 200000000;
     static constexpr size_t maximumInstancesNumber = 200000000;
 
-    // Fills matrix only when the whole file passes.
-    static Failure read(QIODevice& device, QVector< QVector<double> >& matrix);
-
-    // The same rules over a file whose values are not kept: the task dialogs'
-    // input data file, which goes to the engine as it stands.
-    static Failure check(QIODevice& device);
-
-    // The line that reports a failure of the file called name.
+    // The data set page's rules. Fills matrix only when the whole file passes;
+    // a line of more than maximumValues values is refused as soon as it shows them.
+    static Failure read(QIODevice& device, QVector< QVector<double> >& matrix,
+                        size_t maximumValues = maximumVariablesNumber);
+    // The line that reports a failure of read for the file called name.
     static QString failureText(Failure failure, const QString& name);
+
+    // The input data file check's rules: no line holds an ASCII letter, every
+    // non-blank line has as many fields as the first, and one line is not blank.
+    static Failure checkInputData(QIODevice& device);
+    // The line that reports a failure of checkInputData for the file called name.
+    static QString inputDataFailureText(Failure failure, const QString& name);
 
     // One whole token as QLocale::c().toDouble accepts it, exponents excluded;
     // a number too small for a real gives the nearest one, zero. False for no
     // number and for one beyond the largest real, which tooLarge tells apart.
     static bool parseValue(const char* begin, const char* end, double& value, bool* tooLarge = nullptr);
-
-private:
-    static Failure scan(QIODevice& device, QVector< QVector<double> >& rows, bool keepValues);
 };
 
 #endif

@@ -329,14 +329,22 @@ void DataSetWidget::setDataFile(const QString& name)
         throwError("Error: Cannot open data file " + name + " for reading.");
     }
 
+    // A network the page would refuse stops the load before the first page
+    // changes, and before more of a line is read than that network can take.
     QVector< QVector<double> > matrix;
-    const DataFileReader::Failure failure = DataFileReader::read(file, matrix);
+    const size_t variablesLimit = defaultNetworkVariablesLimit();
+    const DataFileReader::Failure failure = DataFileReader::read(file, matrix, variablesLimit);
     file.close();
 
+    if (failure == DataFileReader::VariablesLimit && variablesLimit < DataFileReader::maximumVariablesNumber) {
+        throwError("Error: Data file " + name + " has more than " + QString::number(variablesLimit)
+                   + " variables: their default network is above the limit of "
+                   + QString::number(project->getNeuralNetworkWidget()->getParametersNumberLimit())
+                   + " parameters.");
+    }
     if (failure != DataFileReader::NoFailure) throwError(DataFileReader::failureText(failure, name));
 
     checkMatrix(matrix);
-    checkDefaultNetwork(name, static_cast<unsigned>(matrix.first().size()));
 
     dataMatrix.swap(matrix);
     matrix = QVector< QVector<double> >();
@@ -352,26 +360,32 @@ void DataSetWidget::setDataFile(const QString& name)
     setDefaultInteraction();
 }
 
-// The network page is rebuilt last: a network it would refuse must stop the
-// load before the first page changes.
-void DataSetWidget::checkDefaultNetwork(const QString& name, unsigned variablesNumber) const
+// The most variables whose default network the network page takes.
+size_t DataSetWidget::defaultNetworkVariablesLimit() const
 {
-    if (!project || !project->getNeuralNetworkWidget()) {
-        return;
-    }
+    size_t largest = DataFileReader::maximumVariablesNumber;
+    if (!project || !project->getNeuralNetworkWidget()) return largest;
     const Project::LearningTask learningTask = project->getLearningTask();
-    if (learningTask != Project::FunctionRegression && learningTask != Project::PatternRecognition) {
-        return;
-    }
+    if (learningTask != Project::FunctionRegression && learningTask != Project::PatternRecognition) return largest;
+
     const NeuralNetworkWidget* neuralNetworkWidget = project->getNeuralNetworkWidget();
-    const quint64 parametersNumber = neuralNetworkWidget->calculateParametersNumber(
-        NeuralNetworkWidget::calculateDefaultArchitecture(variablesNumber - 1, 1, 1));
     const quint64 limit = neuralNetworkWidget->getParametersNumberLimit();
-    if (parametersNumber > limit) {
-        throwError("Error: Data file " + name + " has " + QString::number(variablesNumber)
-                   + " variables: their default network of " + QString::number(parametersNumber)
-                   + " parameters is above the limit of " + QString::number(limit) + " parameters.");
+    const auto fits = [&](size_t variablesNumber) {
+        return neuralNetworkWidget->calculateParametersNumber(NeuralNetworkWidget::calculateDefaultArchitecture(
+                   static_cast<unsigned>(variablesNumber - 1), 1, 1))
+               <= limit;
+    };
+    if (fits(largest)) return largest;
+    // The default network grows with the variables: the largest that fits lies in [smallest, largest).
+    size_t smallest = 1;
+    while (largest - smallest > 1) {
+        const size_t middle = smallest + (largest - smallest) / 2;
+        if (fits(middle))
+            smallest = middle;
+        else
+            largest = middle;
     }
+    return smallest;
 }
 
 void DataSetWidget::checkData()

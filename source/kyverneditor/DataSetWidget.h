@@ -7,6 +7,8 @@
 #include <QVector>
 #include <QWidget>
 
+#include <cstddef>
+
 class Project;
 class OutputWidget;
 class QComboBox;
@@ -119,7 +121,7 @@ private:
     OutputWidget* outputWidget() const;
     [[noreturn]] void throwError(const QString& message) const;
     void checkMatrix(const QVector< QVector<double> >& matrix) const;
-    void checkDefaultNetwork(const QString& name, unsigned variablesNumber) const;
+    size_t defaultNetworkVariablesLimit() const;
     bool variablesTableShown() const;
     bool instancesTableShown() const;
     QComboBox* variableUseComboBox(int row) const;

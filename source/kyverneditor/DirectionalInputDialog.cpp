@@ -107,6 +107,22 @@ QString DirectionalInputDialog::getPointsNumberRefusal(const QString& dialogName
     return PointDecimalValidator::wholeRefusal(dialogName, "Number of points", ui->pointsNumberSpinBox->text());
 }
 
+QString DirectionalInputDialog::getDialogName()
+{
+    return "Directional input dialog";
+}
+
+void DirectionalInputDialog::accept()
+{
+    QString refusal = getReferencePointRefusal(getDialogName());
+    if (refusal.isEmpty()) refusal = getPointsNumberRefusal(getDialogName());
+    if (!refusal.isEmpty()) {
+        emit refused(refusal);
+        return;
+    }
+    QDialog::accept();
+}
+
 QVector<double> DirectionalInputDialog::getReferencePoint() const
 {
     const int direction = getDirectionIndex();

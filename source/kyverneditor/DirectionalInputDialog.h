@@ -32,8 +32,18 @@ public:
     QString getReferencePointRefusal(const QString& dialogName) const;
     // The points number box left empty or holding "2,5" holds its previous value.
     QString getPointsNumberRefusal(const QString& dialogName) const;
+
+    // The name the dialog's refusals begin with.
+    static QString getDialogName();
+
+    // OK with a value that would be refused keeps the dialog open with what
+    // was typed, and says why.
+    void accept() override;
     QVector<double> getReferencePoint() const;
     QStringList getReferencePointNames() const;
+
+signals:
+    void refused(const QString& line);
 
 public slots:
     void directionalInputInteraction(int directionIndex);

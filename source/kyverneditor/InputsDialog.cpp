@@ -49,6 +49,26 @@ QVector<double> InputsDialog::getInputsValues() const
     return values;
 }
 
+void InputsDialog::setDialogName(const QString& name)
+{
+    dialogName = name;
+}
+
+QString InputsDialog::getDialogName() const
+{
+    return dialogName;
+}
+
+void InputsDialog::accept()
+{
+    const QString refusal = getInputsRefusal(dialogName);
+    if (!refusal.isEmpty()) {
+        emit refused(refusal);
+        return;
+    }
+    QDialog::accept();
+}
+
 QTableWidget* InputsDialog::getInputsTableWidget() const
 {
     return ui->inputsTableWidget;

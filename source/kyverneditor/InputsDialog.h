@@ -31,8 +31,20 @@ public:
 
     QTableWidget* getInputsTableWidget() const;
 
+    // The name the dialog's refusals begin with.
+    void setDialogName(const QString& name);
+    QString getDialogName() const;
+
+    // OK with a value that would be refused keeps the dialog open with what
+    // was typed, and says why.
+    void accept() override;
+
+signals:
+    void refused(const QString& line);
+
 private:
     Ui::InputsDialog* ui;
+    QString dialogName = "Inputs dialog";
 };
 
 #endif

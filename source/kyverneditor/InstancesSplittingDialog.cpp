@@ -57,6 +57,23 @@ bool InstancesSplittingDialog::checkRatios() const
     return getTestingInstancesRatio() != 0.0;
 }
 
+QString InstancesSplittingDialog::getRefusal() const
+{
+    const QString refusal = getRatiosRefusal();
+    if (!refusal.isEmpty() || checkRatios()) return refusal;
+    return "Instances splitting dialog error: all training, generalization and instances ratios are zero.";
+}
+
+void InstancesSplittingDialog::accept()
+{
+    const QString refusal = getRefusal();
+    if (!refusal.isEmpty()) {
+        emit refused(refusal);
+        return;
+    }
+    QDialog::accept();
+}
+
 QString InstancesSplittingDialog::getRatiosRefusal() const
 {
     const QList<QPair<const QLabel*, const QDoubleSpinBox*>> ratios = {

@@ -25,6 +25,16 @@ public:
     // The refusal of the first ratio whose text holds no number written with a
     // point, or an empty text.
     QString getRatiosRefusal() const;
+    // The ratios' refusal, or the one of three ratios that are all zero; empty
+    // when the ratios may be sent.
+    QString getRefusal() const;
+
+    // OK with a value that would be refused keeps the dialog open with what
+    // was typed, and says why.
+    void accept() override;
+
+signals:
+    void refused(const QString& line);
 
 public slots:
     QString getInstancesSplittingCombo();

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+#include <csignal>
 #include <stdexcept>
 
 namespace {
@@ -128,6 +129,10 @@ MainWindow::MainWindow(QWidget* parent)
     connect(&engineProcess, &QProcess::readyReadStandardError, this, &MainWindow::readEngineErrors);
     connect(&engineProcess, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished),
             this, &MainWindow::executeViewer);
+    // Stop is there exactly while an engine runs, whatever else the panel shows.
+    connect(&engineProcess, &QProcess::stateChanged, this, [this](QProcess::ProcessState state) {
+        if (outputWidget) outputWidget->setStopEnabled(state != QProcess::NotRunning);
+    });
     connect(&viewerProcess, &QProcess::readyRead, this, &MainWindow::readViewerOutput);
 
     setWindowTitle(arrangeWindowTitle());
@@ -214,9 +219,11 @@ bool MainWindow::saveProjectFile()
 }
 
 // Asks before the open project is discarded. Yes saves first; a save that
-// fails counts as Cancel so the unsaved work is never thrown away.
-bool MainWindow::closeProjectAfterQuestion(const QString& title, const QString& text)
+// fails counts as Cancel so the unsaved work is never thrown away. Saved
+// tells whether the answer wrote the project file.
+bool MainWindow::closeProjectAfterQuestion(const QString& title, const QString& text, bool* saved)
 {
+    if (saved) *saved = false;
     const QMessageBox::StandardButton answer = askQuestion(title, text);
     // The engine's end can close the project while the question is shown.
     if (!project) return answer != QMessageBox::Cancel;
@@ -224,6 +231,7 @@ bool MainWindow::closeProjectAfterQuestion(const QString& title, const QString& 
     if (answer == QMessageBox::Yes) {
         on_actionSaveProject_triggered();
         if (project && !project->getSaved()) return false;
+        if (saved) *saved = project != nullptr;
     }
     deleteProject();
     return true;
@@ -658,10 +666,13 @@ void MainWindow::executeEngine()
     const QString tasksFileName = taskManager ? taskManager->getTasksFileName() : QString();
     if (!QFileInfo::exists(tasksFileName)) outputWidget->writeMissingTasksFileException(tasksFileName);
 
+    // The engine reads the file its arguments name: it must be the one just saved.
+    const QString projectFileRefusal = taskManager->getEngineProjectFileRefusal();
+    if (!projectFileRefusal.isEmpty()) outputWidget->writeErrorMessageException(projectFileRefusal);
+
     // The end of an engine still running belongs to its own run: it is
     // neither taken for this one's nor cut short by it.
-    if (engineProcess.state() != QProcess::NotRunning)
-        outputWidget->writeErrorMessageException("Error: Cannot start Kyvern Engine process.");
+    if (isEngineRunning()) outputWidget->writeErrorMessageException(TaskManagerWidget::engineRunningRefusal());
 
     // An output document left by an earlier run must not pass for this one's.
     outputModifiedBeforeRun = QFileInfo(taskManager->getOutputFileName()).lastModified();
@@ -751,7 +762,8 @@ void MainWindow::executeViewer(int exitCode, QProcess::ExitStatus exitStatus)
     if (exitStatus == QProcess::CrashExit) {
         logDebug("Error: void MainWindow::executeViewer() \nKyvern Engine has crashed.");
         // A stop by the user has said so already.
-        if (!engineStopRequested) outputWidget->writeErrorMessage("Error: Kyvern Engine has crashed.");
+        if (!isKilledByEditor(exitCode, exitStatus))
+            outputWidget->writeErrorMessage("Error: Kyvern Engine has crashed.");
         return;
     }
     if (exitCode != 0) {
@@ -775,7 +787,11 @@ void MainWindow::executeViewer(int exitCode, QProcess::ExitStatus exitStatus)
         }
 
         const QString outputFileName = project->getTaskManagerWidget()->getOutputFileName();
-        if (!isOutputOfThisRun(outputFileName)) outputWidget->writeMissingOutputFileException(outputFileName);
+        if (!QFileInfo(outputFileName).isFile()) outputWidget->writeMissingOutputFileException(outputFileName);
+        // The viewer must not show an earlier run's results as this one's.
+        if (!isOutputOfThisRun(outputFileName))
+            outputWidget->writeErrorMessageException("Error: Kyvern Engine wrote no output file in this run; "
+                                                     + outputFileName + " is left from an earlier run.");
 
         if (viewerProcess.isOpen()) viewerProcess.close();
         viewerOutputDecoder.reset();
@@ -859,11 +875,11 @@ void MainWindow::setProjectLocked(bool locked)
 // running engine was really stopped, not one that had just finished.
 bool MainWindow::stopEngine()
 {
-    if (engineProcess.state() == QProcess::NotRunning) return false;
+    if (!isEngineRunning() || handlePendingEngineEnd()) return false;
     engineStopRequested = true;
     engineProcess.kill();
     if (!engineProcess.waitForFinished(engineEndTimeout)) return true;
-    return engineProcess.exitStatus() == QProcess::CrashExit;
+    return isKilledByEditor(engineProcess.exitCode(), engineProcess.exitStatus());
 }
 
 // Ends a running engine at once; its end is handled before this returns.
@@ -871,10 +887,36 @@ bool MainWindow::stopEngine()
 bool MainWindow::endEngine()
 {
     if (!engineProcess.isOpen()) return false;
-    const bool running = engineProcess.state() != QProcess::NotRunning;
-    engineStopRequested = true;
+    const bool running = isEngineRunning() && !handlePendingEngineEnd();
+    engineStopRequested = running;
     engineProcess.close();
-    return running && engineProcess.exitStatus() == QProcess::CrashExit;
+    return running && isKilledByEditor(engineProcess.exitCode(), engineProcess.exitStatus());
+}
+
+bool MainWindow::isEngineRunning() const
+{
+    return engineProcess.state() != QProcess::NotRunning;
+}
+
+// An engine that ended while the window was busy has an end waiting in the
+// event queue: it is handled now, as what it was. True when it was there.
+bool MainWindow::handlePendingEngineEnd()
+{
+    return engineProcess.waitForFinished(0);
+}
+
+// An engine that ended by itself in the moment before the editor's kill, a
+// crash among them, keeps its own end: a crashed process's exit code is the
+// signal that ended it.
+bool MainWindow::isKilledByEditor(int exitCode, QProcess::ExitStatus exitStatus) const
+{
+#ifdef SIGKILL
+    const bool killSignal = exitCode == SIGKILL;
+#else
+    const bool killSignal = true;
+    Q_UNUSED(exitCode)
+#endif
+    return engineStopRequested && exitStatus == QProcess::CrashExit && killSignal;
 }
 
 // Another project must not inherit a run: the engine ends first, or nothing changes.
@@ -888,12 +930,14 @@ bool MainWindow::endEngineAfterQuestion(const QString& title)
 }
 
 // What opening an example must ask before its files are refreshed: a running
-// engine and an unsaved project. False leaves everything as it was.
-bool MainWindow::askToReplaceProject()
+// engine and an unsaved project. False leaves everything as it was; saved
+// tells whether the answer wrote the project file.
+bool MainWindow::askToReplaceProject(bool* saved)
 {
+    if (saved) *saved = false;
     if (!endEngineAfterQuestion("Open project")) return false;
     if (!project || project->getSaved()) return true;
-    return closeProjectAfterQuestion("Open project", closeBeforeOpenQuestion(project->getName()));
+    return closeProjectAfterQuestion("Open project", closeBeforeOpenQuestion(project->getName()), saved);
 }
 
 void MainWindow::closeProcesses()

@@ -39,7 +39,11 @@ public:
     void setExistingProject(const QString& fileName);
     void closeProcesses();
     bool stopEngine();
-    bool askToReplaceProject();
+    bool isEngineRunning() const;
+    bool askToReplaceProject(bool* saved = nullptr);
+    // Writes the open project; true when the file holds every edit. A failure
+    // has given its line.
+    bool saveProjectFile();
 
     Project* getProject() const;
     StartPageWidget* getStartPageWidget() const;
@@ -102,8 +106,7 @@ protected:
 
 private:
     QMessageBox::StandardButton askQuestion(const QString& title, const QString& text);
-    bool saveProjectFile();
-    bool closeProjectAfterQuestion(const QString& title, const QString& text);
+    bool closeProjectAfterQuestion(const QString& title, const QString& text, bool* saved = nullptr);
     void deleteProject();
     void showNoProject();
     void closeUnreadableProject(const QString& fileName, const std::exception& error, int errorLinesBefore);
@@ -118,6 +121,8 @@ private:
     void enableTaskManager();
     bool endEngineAfterQuestion(const QString& title);
     bool endEngine();
+    bool handlePendingEngineEnd();
+    bool isKilledByEditor(int exitCode, QProcess::ExitStatus exitStatus) const;
     void setProjectLocked(bool locked);
     bool isOutputOfThisRun(const QString& fileName) const;
     void readEngineErrors();

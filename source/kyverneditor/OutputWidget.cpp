@@ -30,13 +30,15 @@ const int keptOutputCharacters = 8000000;
 const QString droppedOutputNote =
     "[Earlier output was dropped: this tab keeps the most recent " + QString::number(keptOutputLines) + " lines.]";
 
-// Drops the oldest output beyond the bound, and says so in the tab's first line.
-void dropEarlierOutput(QPlainTextEdit* edit, bool chunkCut)
+// Drops the oldest output beyond the bound, and says so in the tab's first
+// line. Gives the number of lines that went.
+int dropEarlierOutput(QPlainTextEdit* edit, bool chunkCut)
 {
     QTextDocument* document = edit->document();
     const bool noted = document->firstBlock().text() == droppedOutputNote;
     const int lines = document->blockCount() - (noted ? 1 : 0);
-    if (!chunkCut && lines <= keptOutputLines && document->characterCount() <= keptOutputCharacters) return;
+    if (!chunkCut && lines <= keptOutputLines && document->characterCount() <= keptOutputCharacters) return 0;
+    const int blocksBefore = document->blockCount();
 
     QTextCursor cursor(document);
     cursor.beginEditBlock();
@@ -51,6 +53,7 @@ void dropEarlierOutput(QPlainTextEdit* edit, bool chunkCut)
         cursor.removeSelectedText();
     }
     cursor.endEditBlock();
+    return qMax(0, blocksBefore - document->blockCount());
 }
 
 // Laying out one line costs with its length: an output without line breaks
@@ -77,13 +80,25 @@ QString withLinesBroken(const QString& text)
     return broken;
 }
 
+// The newest line stays in view while the view is at the bottom; a user who
+// has scrolled up to read keeps the place.
 void appendChildOutput(QPlainTextEdit* edit, const QString& text)
 {
+    QScrollBar* bar = edit->verticalScrollBar();
+    const bool following = bar->value() >= bar->maximum();
+    const int place = bar->value();
+
     // A chunk longer than the whole bound keeps only its end.
     const bool chunkCut = text.size() > keptOutputCharacters;
     edit->appendPlainText(withLinesBroken(chunkCut ? text.right(keptOutputCharacters) : text));
-    dropEarlierOutput(edit, chunkCut);
-    edit->moveCursor(QTextCursor::End);
+    const int droppedLines = dropEarlierOutput(edit, chunkCut);
+
+    if (following) {
+        edit->moveCursor(QTextCursor::End);
+        bar->setValue(bar->maximum());
+    } else {
+        bar->setValue(qMax(0, place - droppedLines));
+    }
 }
 
 }
@@ -233,16 +248,15 @@ void OutputWidget::writeEngineStoppedMessage()
     writeInformationMessage("The engine process has been closed by the user.");
 }
 
+// Stop follows the engine, not the tab: the main window sets it.
 void OutputWidget::showEditorOutput()
 {
     ui->outputTabWidget->setCurrentWidget(ui->editorOutput);
-    ui->stopPushButton->setEnabled(false);
 }
 
 void OutputWidget::showEngineOutput()
 {
     ui->outputTabWidget->setCurrentWidget(ui->engineOutput);
-    ui->stopPushButton->setEnabled(true);
 }
 
 void OutputWidget::setStopEnabled(bool enabled)
@@ -289,7 +303,6 @@ void OutputWidget::cleanAllOutput()
 
 void OutputWidget::stopEngine()
 {
-    ui->stopPushButton->setEnabled(false);
     // The task manager takes a new run only once the stopped engine's end has
     // been handled, and that handling enables it.
     if (mainWindow && mainWindow->stopEngine()) {

@@ -27,11 +27,11 @@ QValidator::State PointDecimalSpinBox::validate(QString& text, int& position) co
 
 // The spin box puts its last value back over text that is not acceptable.
 template <class Handler>
-void PointDecimalSpinBox::keepTypedComma(Handler handler)
+void PointDecimalSpinBox::keepTypedText(Handler handler)
 {
     const QString typed = lineEdit()->text();
     handler();
-    if (PointDecimalValidator::holdsComma(typed) && lineEdit()->text() != typed) {
+    if (PointDecimalValidator::read(typed) != PointDecimalValidator::Number && lineEdit()->text() != typed) {
         const QSignalBlocker blocker(lineEdit());
         lineEdit()->setText(typed);
     }
@@ -39,13 +39,13 @@ void PointDecimalSpinBox::keepTypedComma(Handler handler)
 
 void PointDecimalSpinBox::focusOutEvent(QFocusEvent* event)
 {
-    keepTypedComma([this, event] { QDoubleSpinBox::focusOutEvent(event); });
+    keepTypedText([this, event] { QDoubleSpinBox::focusOutEvent(event); });
 }
 
 void PointDecimalSpinBox::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Enter || event->key() == Qt::Key_Return) {
-        keepTypedComma([this, event] { QDoubleSpinBox::keyPressEvent(event); });
+        keepTypedText([this, event] { QDoubleSpinBox::keyPressEvent(event); });
     } else {
         QDoubleSpinBox::keyPressEvent(event);
     }
@@ -53,5 +53,5 @@ void PointDecimalSpinBox::keyPressEvent(QKeyEvent* event)
 
 void PointDecimalSpinBox::hideEvent(QHideEvent* event)
 {
-    keepTypedComma([this, event] { QDoubleSpinBox::hideEvent(event); });
+    keepTypedText([this, event] { QDoubleSpinBox::hideEvent(event); });
 }

@@ -3,11 +3,12 @@
 
 #include <QDoubleSpinBox>
 
-// A real-number spin box that reads a point in every locale and keeps a typed
-// comma in view: the comma is neither dropped nor read as a group separator
-// ("0,5" would give 5), and leaving the box or pressing Enter does not put the
-// previous value back over it. The text is then never acceptable, so whoever
-// reads the box can refuse it.
+// A real-number spin box that reads a point in every locale and keeps typed
+// text that is no number in view: a comma is neither dropped nor read as a
+// group separator ("0,5" would give 5), and leaving the box or pressing Enter
+// does not put the previous value back over a comma, an emptied box, a lone
+// sign or point. Such text is never acceptable, so whoever reads the box can
+// refuse it rather than send a value the user did not type.
 class PointDecimalSpinBox : public QDoubleSpinBox
 {
     Q_OBJECT
@@ -24,7 +25,7 @@ protected:
 
 private:
     template <class Handler>
-    void keepTypedComma(Handler handler);
+    void keepTypedText(Handler handler);
 };
 
 #endif

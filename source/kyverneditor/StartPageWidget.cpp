@@ -6,6 +6,7 @@
 #include "MainWindow.h"
 #include "OutputWidget.h"
 #include "ProgramFolder.h"
+#include "Project.h"
 
 #include <QDebug>
 #include <QDir>
@@ -144,6 +145,12 @@ QString StartPageWidget::arrangeExamplePath(const QString& exampleName) const
     return exampleFolder + "/" + exampleName + ".kvp";
 }
 
+// The folder under the user's projects folder that holds an example's copy.
+QString StartPageWidget::copyFolderOf(const QString& exampleName)
+{
+    return getDocumentsPath() + "/KyvernDesignerProjects/" + exampleName;
+}
+
 QString StartPageWidget::openExample(QString exampleName)
 {
     // The name becomes part of the paths that are deleted and written, so
@@ -157,7 +164,7 @@ QString StartPageWidget::openExample(QString exampleName)
     const QDir exampleFolder(QDir("examples/" + exampleName).absolutePath());
     const QStringList fileNames = exampleFolder.entryList(QDir::Files);
 
-    const QString copyFolder = getDocumentsPath() + "/KyvernDesignerProjects/" + exampleName;
+    const QString copyFolder = copyFolderOf(exampleName);
     if (QDir(copyFolder).exists()) {
         for (const QString& extension : replacedExtensions) {
             QFile::remove(copyFolder + "/" + exampleName + extension);
@@ -233,11 +240,18 @@ void StartPageWidget::openExampleProject(const QString& exampleName, const QByte
         return;
     }
 
-    // Cancel must find the copy and the help program as they were.
-    if (!mainWindow->askToReplaceProject()) return;
+    const QString copyProjectFile = copyFolderOf(exampleName) + "/" + exampleName + ".kvp";
+    const Project* openProject = mainWindow->getProject();
+    const bool copyIsOpen = openProject && QFileInfo(openProject->getProjectFileName()) == QFileInfo(copyProjectFile);
 
-    const QString copyFolder = openExample(exampleName);
-    mainWindow->setExistingProject(copyFolder + "/" + exampleName + ".kvp");
+    // Cancel must find the copy and the help program as they were.
+    bool saved = false;
+    if (!mainWindow->askToReplaceProject(&saved)) return;
+
+    // Yes has just saved the edits into this very copy: a refresh would
+    // delete them, so the copy is opened as it was saved.
+    if (!(copyIsOpen && saved)) openExample(exampleName);
+    mainWindow->setExistingProject(copyProjectFile);
 
     if (mainWindow->getProject()) showHelpPage(pageCommand);
 }

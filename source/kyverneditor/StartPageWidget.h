@@ -31,6 +31,7 @@ public slots:
     void showGettingStarted();
     void showTaskReference();
     QString openExample(QString exampleName);
+    static QString copyFolderOf(const QString& exampleName);
     void openSimpleFunctionRegressionExample();
     void openSimplePatternRecognitionExample();
     void openYachtHydrodynamicsExample();

@@ -59,5 +59,7 @@ QString valueCellRefusal(const QTableWidget* table, int row, const QString& dial
     const auto* nameCell = qobject_cast<const QLineEdit*>(table->cellWidget(row, 0));
     const QString name = nameCell && !nameCell->text().isEmpty() ? nameCell->text()
                                                                  : "Input " + QString::number(row + 1);
+    if (cell->text().isEmpty())
+        return dialogName + " error: Empty cell of " + name + ". Please, revise table values.";
     return PointDecimalValidator::refusal(dialogName, name, cell->text());
 }

@@ -26,9 +26,9 @@ QLineEdit* getValueCell(const QTableWidget* table, int row);
 // refuse such a value first, through valueCellRefusal.
 double readValueCell(const QTableWidget* table, int row);
 
-// The line that refuses the row's value when it is no finite number written
-// with a point ("-", "1e", "0,5", "1e999"), naming the row's input; empty when
-// the value may be sent.
+// The line that refuses the row's value when it is empty or no finite number
+// written with a point ("-", "1e", "0,5", "1e999"), naming the row's input;
+// empty when the value may be sent.
 QString valueCellRefusal(const QTableWidget* table, int row, const QString& dialogName);
 
 #endif

@@ -246,20 +246,57 @@ void TaskManagerWidget::selectAction(QTreeWidgetItem* item)
         return;
     }
 
+    // Refused before the task name, the project file or the task document change.
+    if (refuseWhileEngineRuns() || refuseProjectFileName()) return;
+
     const QString componentName = parentItem->text(0);
     taskName = item->text(0);
-    // The engine reads the project file, so it must hold what the pages show. A
-    // page that refuses to be written has put its error line out already.
-    if (!project->getSaved()) {
-        try {
-            project->writeKVP();
-        } catch (const std::logic_error& error) {
-            debugLog("void TaskManagerWidget::selectAction(treeWidgetItem) exception: \n"
-                     + QString::fromUtf8(error.what()));
-            return;
-        }
-    }
+    if (!saveProjectForRun()) return;
     runTask(componentName);
+}
+
+// The engine reads the project file, so it must hold what the pages show: a
+// run after a failed save would run on the file as it was before the edits.
+// Every failure of the save has given its line.
+bool TaskManagerWidget::saveProjectForRun()
+{
+    if (project->getSaved()) return true;
+    MainWindow* mainWindow = project->getMainWindow();
+    return mainWindow && mainWindow->saveProjectFile();
+}
+
+// A run of its own while another runs would replace the task document and
+// the output of the running one.
+bool TaskManagerWidget::refuseWhileEngineRuns()
+{
+    const MainWindow* mainWindow = project->getMainWindow();
+    if (!mainWindow || !mainWindow->isEngineRunning()) return false;
+    getOutputWidget()->writeErrorMessage(engineRunningRefusal());
+    return true;
+}
+
+bool TaskManagerWidget::refuseProjectFileName()
+{
+    const QString refusal = getEngineProjectFileRefusal();
+    if (refusal.isEmpty()) return false;
+    getOutputWidget()->writeErrorMessage(refusal);
+    return true;
+}
+
+QString TaskManagerWidget::engineRunningRefusal()
+{
+    return "Error: Kyvern Engine is still running a task. Wait for its end, or stop it, before running another.";
+}
+
+// The engine is told the project's name and folder and reads name + ".kvp"
+// there: a project file named otherwise would leave it another file, or none.
+QString TaskManagerWidget::getEngineProjectFileRefusal() const
+{
+    const QString engineFileName = project->getLocation().absoluteFilePath(project->getName() + ".kvp");
+    if (QFileInfo(project->getProjectFileName()) == QFileInfo(engineFileName)) return QString();
+    return "Error: Kyvern Engine reads only project files named with the extension .kvp, not "
+           + project->getProjectFileName() + ". Save the project as " + engineFileName
+           + " (Save as) and run the task again.";
 }
 
 bool TaskManagerWidget::eventFilter(QObject* watched, QEvent* event)
@@ -300,15 +337,15 @@ void TaskManagerWidget::showContextMenu(const QPoint& position)
 
 void TaskManagerWidget::runTask(const QString& componentName)
 {
+    // Before the task manager is touched: the running engine's end enables it.
+    if (refuseWhileEngineRuns()) return;
     try {
         setEnabled(false);
         const bool savedBeforeChecks = project->getSaved();
         checkTask(componentName);
         // A check may have drawn a new population: the engine must read it.
-        if (savedBeforeChecks && !project->getSaved()) {
-            project->writeKVP();
-            if (!project->getSaved()) throw std::logic_error("The project file was not written.");
-        }
+        if (savedBeforeChecks && !saveProjectForRun())
+            throw std::logic_error("The project file was not written.");
         writeKVT(componentName);
         OutputWidget* outputWidget = getOutputWidget();
         outputWidget->writeRunningTaskMessage(componentName, taskName);
@@ -519,15 +556,13 @@ QDomDocument TaskManagerWidget::dataSetTaskToXML()
         appendTaskText(document, task, "Calculate target class distribution");
     } else if (taskName == "Split instances") {
         InstancesSplittingDialog dialog;
+        connect(&dialog, &InstancesSplittingDialog::refused, this, &TaskManagerWidget::writeRefusal);
         dialog.exec();
         const double trainingRatio = dialog.getTrainingInstancesRatio();
         const double generalizationRatio = dialog.getGeneralizationInstancesRatio();
         const double testingRatio = dialog.getTestingInstancesRatio();
         if (dialog.result() != QDialog::Accepted) throwCancel();
-        refuseNumbers(dialog.getRatiosRefusal());
-        if (!dialog.checkRatios())
-            getOutputWidget()->writeErrorMessageException(
-                "Instances splitting dialog error: all training, generalization and instances ratios are zero.");
+        refuseNumbers(dialog.getRefusal());
         appendTaskText(document, task, "Split instances");
         appendParameter(document, task, instancesSplittingMethodTag, dialog.getInstancesSplittingCombo());
         appendParameter(document, task, trainingInstancesRatioTag, writeReal(trainingRatio));
@@ -541,10 +576,17 @@ QDomDocument TaskManagerWidget::dataSetTaskToXML()
 }
 
 // A dialog value that is no finite number written with a point ends the run:
-// the engine would get 0, 5 or inf instead.
+// the engine would get 0, 5 or inf instead. The dialogs refuse it on OK
+// already; this holds for a dialog closed by other means.
 void TaskManagerWidget::refuseNumbers(const QString& refusal)
 {
     if (!refusal.isEmpty()) getOutputWidget()->writeErrorMessageException(refusal);
+}
+
+// A dialog that refuses its OK stays open: the line says why.
+void TaskManagerWidget::writeRefusal(const QString& line)
+{
+    getOutputWidget()->writeErrorMessage(line);
 }
 
 void TaskManagerWidget::writeRangeWarning(const QString& prefix, const QString& name, double value,
@@ -581,14 +623,12 @@ QDomDocument TaskManagerWidget::neuralNetworkTaskToXML()
         const QVector<double> maximums = neuralNetwork->getInputsMaximums();
 
         InputsDialog dialog;
+        connect(&dialog, &InputsDialog::refused, this, &TaskManagerWidget::writeRefusal);
         dialog.setInputsNames(names);
         dialog.exec();
         const QVector<double> values = dialog.getInputsValues();
         if (dialog.result() != QDialog::Accepted) throwCancel();
-        if (!dialog.checkInputsValues())
-            getOutputWidget()->writeErrorMessageException(
-                "Inputs dialog error: Empty cell. Please, revise table values.");
-        refuseNumbers(dialog.getInputsRefusal("Inputs dialog"));
+        refuseNumbers(dialog.getInputsRefusal(dialog.getDialogName()));
 
         QVector<double> inputs;
         for (int i = 0; i < static_cast<int>(inputsNumber); ++i) {
@@ -613,6 +653,7 @@ QDomDocument TaskManagerWidget::neuralNetworkTaskToXML()
         const QVector<double> maximums = neuralNetwork->getInputsMaximums();
 
         DirectionalInputDialog dialog;
+        connect(&dialog, &DirectionalInputDialog::refused, this, &TaskManagerWidget::writeRefusal);
         dialog.setInputsNames(names);
         dialog.arrangeReferencePointTable();
         dialog.exec();
@@ -620,11 +661,8 @@ QDomDocument TaskManagerWidget::neuralNetworkTaskToXML()
         const QVector<double> referencePoint = dialog.getReferencePoint();
         const int pointsNumber = static_cast<int>(dialog.getPointsNumber());
         if (dialog.result() != QDialog::Accepted) throwCancel();
-        if (!dialog.checkReferencePointValues())
-            getOutputWidget()->writeErrorMessageException(
-                "Directional input dialog error: Empty cell. Please, revise table values.");
-        refuseNumbers(dialog.getReferencePointRefusal("Directional input dialog"));
-        refuseNumbers(dialog.getPointsNumberRefusal("Directional input dialog"));
+        refuseNumbers(dialog.getReferencePointRefusal(DirectionalInputDialog::getDialogName()));
+        refuseNumbers(dialog.getPointsNumberRefusal(DirectionalInputDialog::getDialogName()));
 
         QVector<double> referenceInputs;
         for (int i = 0; i < static_cast<int>(inputsNumber); ++i) {
@@ -639,14 +677,13 @@ QDomDocument TaskManagerWidget::neuralNetworkTaskToXML()
         appendParameter(document, task, pointsNumberTag, QString::number(pointsNumber));
     } else if (taskName == "Calculate Jacobian") {
         InputsDialog dialog;
+        dialog.setDialogName("Calculate Jacobian");
+        connect(&dialog, &InputsDialog::refused, this, &TaskManagerWidget::writeRefusal);
         const QStringList dialogNames = neuralNetwork->getInputsNames();
         dialog.setInputsNames(dialogNames);
         dialog.exec();
         if (dialog.result() != QDialog::Accepted) throwCancel();
-        if (!dialog.checkInputsValues())
-            getOutputWidget()->writeErrorMessageException(
-                "Calculate Jacobian error: Empty cell. Please, revise table values.");
-        refuseNumbers(dialog.getInputsRefusal("Calculate Jacobian"));
+        refuseNumbers(dialog.getInputsRefusal(dialog.getDialogName()));
 
         const QVector<double> values = dialog.getInputsValues();
         const unsigned inputsNumber = neuralNetwork->getInputsNumber();
@@ -738,25 +775,15 @@ void TaskManagerWidget::checkInputDataFile(const QString& fileName)
     if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         debugLog("Error: void TaskManagerWidget::checkInputDataFile(const QString&)\n"
                  "Failed to open data file for reading.");
-        outputWidget->writeErrorMessageException("Error: Cannot open data file " + fileName + " for reading.");
+        outputWidget->writeErrorMessageException(
+            DataFileReader::inputDataFailureText(DataFileReader::ReadError, fileName));
     }
 
-    // Read in blocks, as the data set page reads its file: a file without
-    // line breaks is never held whole.
-    const DataFileReader::Failure failure = DataFileReader::check(file);
+    // Read in blocks: a file without line breaks is never held whole.
+    const DataFileReader::Failure failure = DataFileReader::checkInputData(file);
     file.close();
-
-    // The page's texts, but for the two this check words as its own.
-    switch (failure) {
-    case DataFileReader::NoFailure:
-        break;
-    case DataFileReader::ColumnsNumber:
-        outputWidget->writeErrorMessageException("Error: File " + fileName + " has not the same number of columns");
-    case DataFileReader::EmptyFile:
-        outputWidget->writeErrorMessageException("Error: File " + fileName + " is empty");
-    default:
-        outputWidget->writeErrorMessageException(DataFileReader::failureText(failure, fileName));
-    }
+    if (failure != DataFileReader::NoFailure)
+        outputWidget->writeErrorMessageException(DataFileReader::inputDataFailureText(failure, fileName));
 
     outputWidget->writeDoneMessage();
 }

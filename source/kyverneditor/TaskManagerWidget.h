@@ -33,6 +33,9 @@ public:
     void setTaskName(const QString& name);
     QString getTasksFileName() const;
     QString getOutputFileName() const;
+    // Empty when the engine reads the project file the editor writes.
+    QString getEngineProjectFileRefusal() const;
+    static QString engineRunningRefusal();
 
     void setPatternRecognitionTasksHidden(const bool& hidden);
     void setFunctionRegressionTasksHidden(const bool& hidden);
@@ -73,6 +76,9 @@ private:
     enum class Differentiability { Jacobian, Training };
 
     OutputWidget* getOutputWidget() const;
+    bool saveProjectForRun();
+    bool refuseWhileEngineRuns();
+    bool refuseProjectFileName();
     void setTasksHidden(const QStringList& tasks, bool hidden);
 
     void checkNeuralNetworkComponent();
@@ -82,6 +88,7 @@ private:
 
     int askBinsNumber(const QString& title, const QString& label);
     void refuseNumbers(const QString& refusal);
+    void writeRefusal(const QString& line);
     void writeRangeWarning(const QString& prefix, const QString& name, double value, double minimum,
                            double maximum);
 

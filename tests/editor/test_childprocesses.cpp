@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextBlock>
+#include <QThread>
+#include <QTreeWidget>
 
 #include <memory>
 
@@ -81,6 +83,17 @@ class TestChildProcesses : public QObject
     static QString engineText(MainWindow& window)
     {
         return window.getOutputWidget()->findChild<QPlainTextEdit*>("enginePlainTextEdit")->toPlainText();
+    }
+
+    static QPushButton* stopButton(MainWindow& window)
+    {
+        return window.getOutputWidget()->findChild<QPushButton*>("stopPushButton");
+    }
+
+    static QByteArray readAll(const QString& fileName)
+    {
+        QFile file(fileName);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     static bool logged(const QString& text)
@@ -336,9 +349,12 @@ private slots:
         QTest::newRow("no output document")
             << reportDataSet << QByteArray("KYVERNENGINE_STANDIN_NO_OUTPUT") << false << missing << false << false
             << "void MainWindow::executeViewer() exception:\nError: Output file ";
+        // The file there is the earlier run's: no viewer shows it as this one's.
         QTest::newRow("only a stale output document")
-            << reportDataSet << QByteArray("KYVERNENGINE_STANDIN_NO_OUTPUT") << true << missing << false << false
-            << "void MainWindow::executeViewer() exception:\nError: Output file ";
+            << reportDataSet << QByteArray("KYVERNENGINE_STANDIN_NO_OUTPUT") << true
+            << QStringList({"Done!", "Error: Kyvern Engine wrote no output file in this run; %1 is left from an "
+                                     "earlier run."})
+            << false << false << "void MainWindow::executeViewer() exception:\nError: Kyvern Engine wrote no output";
         QTest::newRow("crash") << performTraining << QByteArray("KYVERNENGINE_STANDIN_CRASH") << false
                                << QStringList({"Error: Kyvern Engine has crashed."}) << false << false
                                << "Error: void MainWindow::executeViewer() \nKyvern Engine has crashed.";
@@ -575,8 +591,8 @@ private slots:
         QVERIFY(logged("Kyvern Engine has crashed."));
     }
 
-    // A start that the process object refuses while the last engine still
-    // runs is a failed start; the running engine's end stays its own.
+    // A start while the last engine still runs is refused; the running
+    // engine's end stays its own.
     void startWhileAnEngineRunsIsRefused()
     {
         setEngineMode("KYVERNENGINE_STANDIN_DELAY_MS", "1000");
@@ -590,8 +606,123 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(lineTexts(*window), QStringList({"Running Data set task: Report data set...",
                                                   "Running Data set task: Report data set...",
-                                                  "Error: Cannot start Kyvern Engine process.", "Done!"}));
+                                                  TaskManagerWidget::engineRunningRefusal(), "Done!"}));
         QVERIFY(!logged("Kyvern Engine has crashed."));
+    }
+
+    // A task chosen while an engine runs is refused before its name, the
+    // project file, the task document or a running line change.
+    void taskChosenWhileAnEngineRunsChangesNothing_data()
+    {
+        QTest::addColumn<bool>("unsaved");
+        QTest::newRow("saved project") << false;
+        QTest::newRow("unsaved project") << true;
+    }
+    void taskChosenWhileAnEngineRunsChangesNothing()
+    {
+        QFETCH(bool, unsaved);
+        setEngineMode("KYVERNENGINE_STANDIN_DELAY_MS", "1500");
+        auto window = windowWithProject();
+        Project* project = window->getProject();
+        project->writeKVP();
+        startRun(*window, reportDataSet);
+        TaskManagerWidget* taskManager = project->getTaskManagerWidget();
+        const QByteArray tasks = readAll(taskManager->getTasksFileName());
+        const QByteArray projectFile = readAll(project->getProjectFileName());
+        if (unsaved) project->setSaved(false);
+
+        auto* tree = taskManager->findChild<QTreeWidget*>("taksManagerWidget");
+        QTreeWidgetItem* item = tree->findItems("Calculate data statistics", Qt::MatchExactly | Qt::MatchRecursive).value(0);
+        QVERIFY(item);
+        taskManager->selectAction(item);
+        taskManager->runTask("Data set");
+
+        QCOMPARE(taskManager->getTaskName(), QString("Report data set"));
+        QCOMPARE(readAll(taskManager->getTasksFileName()), tasks);
+        QCOMPARE(readAll(project->getProjectFileName()), projectFile);
+        QCOMPARE(project->getSaved(), !unsaved);
+        QVERIFY(!taskManager->isEnabled());
+        QCOMPARE(lineTexts(*window), QStringList({"Running Data set task: Report data set...",
+                                                  TaskManagerWidget::engineRunningRefusal(),
+                                                  TaskManagerWidget::engineRunningRefusal()}));
+        QVERIFY(stopButton(*window)->isEnabled());
+        waitForEnd(*window);
+        QVERIFY(lineTexts(*window).contains("Done!"));
+    }
+
+    // An end that is pending while the window is busy is handled as what it
+    // was when Stop or Yes to the force-quit question acts on it.
+    void endPendingWhenStopped_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QByteArray>("mode");
+        QTest::addColumn<QString>("line");
+        const QString crashed = "Error: Kyvern Engine has crashed.";
+        for (const char* command : {"stop", "new", "open"}) {
+            QTest::addRow("%s, crash", command) << command << QByteArray("KYVERNENGINE_STANDIN_CRASH") << crashed;
+        }
+        QTest::newRow("stop, exit code 3") << "stop" << QByteArray("KYVERNENGINE_STANDIN_EXIT_CODE")
+                                           << "Error: Kyvern Engine exited with code 3.";
+    }
+    void endPendingWhenStopped()
+    {
+        QFETCH(QString, command);
+        QFETCH(QByteArray, mode);
+        QFETCH(QString, line);
+        setEngineMode("KYVERNENGINE_STANDIN_DELAY_MS", "200");
+        setEngineMode(mode.constData(), mode.endsWith("EXIT_CODE") ? "3" : "1");
+        auto window = windowWithProject();
+        window->getProject()->writeKVP();
+        startRun(*window, performTraining);
+
+        ModalAnswers answers;
+        if (command == "stop") {
+            QThread::msleep(1500);
+            QVERIFY(stopButton(*window)->isEnabled());
+            stopButton(*window)->click();
+        } else {
+            answers.handle([](QWidget* widget) {
+                QThread::msleep(1500);
+                qobject_cast<QMessageBox*>(widget)->button(QMessageBox::Yes)->click();
+            });
+            answers.button(QMessageBox::No);
+            answers.handle([](QWidget* widget) { qobject_cast<QDialog*>(widget)->reject(); });
+            if (command == "new")
+                window->on_actionNewProject_triggered();
+            else
+                window->on_actionOpenProject_triggered();
+            QCOMPARE(answers.pending(), 0);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(window->getEngineProcess()->state() == QProcess::NotRunning, 20000);
+        QTest::qWait(50);
+        const QStringList lines = lineTexts(*window);
+        QVERIFY2(lines.contains(line), qPrintable(lines.join('|')));
+        QVERIFY2(!lines.contains("The engine process has been closed by the user."), qPrintable(lines.join('|')));
+        QVERIFY(!stopButton(*window)->isEnabled());
+    }
+
+    // Stop is there exactly while the engine runs, whatever lines are written meanwhile.
+    void stopStaysWhileTheEngineRuns()
+    {
+        setEngineMode("KYVERNENGINE_STANDIN_DELAY_MS", "1500");
+        auto window = windowWithProject();
+        QVERIFY(!stopButton(*window)->isEnabled());
+        startRun(*window, reportDataSet);
+        QVERIFY(stopButton(*window)->isEnabled());
+
+        // The lines of a help program or an example that cannot be found.
+        window->getOutputWidget()->writeErrorMessage("Error: Cannot start Kyvern Assistant.");
+        QVERIFY(stopButton(*window)->isEnabled());
+        try {
+            window->getOutputWidget()->writeMissingProjectFileException("/nowhere/example.kvp");
+        } catch (const std::logic_error&) {
+        }
+        window->getOutputWidget()->showEditorOutput();
+        QVERIFY(stopButton(*window)->isEnabled());
+
+        waitForEnd(*window);
+        QVERIFY(!stopButton(*window)->isEnabled());
+        QVERIFY(lineTexts(*window).contains("Done!"));
     }
 
     // The engine finishes by itself while the force-quit question is shown:

@@ -14,6 +14,32 @@
 
 using Matrix = QVector< QVector<double> >;
 
+namespace {
+
+// A file of "1 " repeated for the given size, that counts what is read of it.
+class RepeatedValues : public QIODevice
+{
+public:
+    explicit RepeatedValues(qint64 size) : size(size) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+    qint64 served = 0;
+
+protected:
+    qint64 readData(char* data, qint64 maximum) override
+    {
+        const qint64 count = qMin(maximum, size - served);
+        for (qint64 i = 0; i < count; ++i) data[i] = (served + i) % 2 == 0 ? '1' : ' ';
+        served += count;
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    const qint64 size;
+};
+
+}
+
 class TestDataSetLoading : public QObject
 {
     Q_OBJECT
@@ -200,8 +226,8 @@ private slots:
         QTest::newRow("4000 columns") << "wide.dat" << wide(4000) << QString()
                                       << QVector<double>{0, 4, 2, std::sqrt(2.5)} << "3999 3999 1" << 16000000u;
         QTest::newRow("5001 columns") << "wider.dat" << wide(5001)
-            << "Error: Data file wider.dat has 5001 variables: their default network of 25010001 parameters "
-               "is above the limit of 25000000 parameters." << none << QString() << 0u;
+            << "Error: Data file wider.dat has more than 5000 variables: their default network is above the limit "
+               "of 25000000 parameters." << none << QString() << 0u;
         QTest::newRow("1e120 to 3e120") << "huge.dat" << QByteArray("1" + e120 + " 1\n2" + e120 + " 2\n3" + e120 + " 3\n")
                                         << QString() << QVector<double>{1e120, 3e120, 2e120, 1e120} << "1 2 1" << 7u;
         QTest::newRow("1.7e308, -1.7e308 and 0") << "extreme.dat"
@@ -308,8 +334,21 @@ private slots:
                                                 << int(DataFileReader::NonNumericData) << QVector<double>();
         QTest::newRow("comma before a far letter") << QByteArray("1,2" + QByteArray(3 << 20, ' ') + "y\n")
                                                    << int(DataFileReader::NonNumericData) << QVector<double>();
-        QTest::newRow("token longer than any number") << QByteArray("1 " + QByteArray(2 << 20, '0') + "\n")
-                                                      << int(DataFileReader::NonNumericData) << QVector<double>();
+        // A field of any length is read for what it is.
+        const QByteArray longRun(2 << 20, '0');
+        QTest::newRow("long run of zeros") << QByteArray("1 " + longRun + "\n") << none << QVector<double>{1, 0};
+        QTest::newRow("long zeros before a digit") << QByteArray("1 -" + longRun + "5\n") << none
+                                                   << QVector<double>{1, -5};
+        QTest::newRow("long zeros after the point") << QByteArray("1 0." + longRun + "1\n") << none
+                                                    << QVector<double>{1, 0};
+        QTest::newRow("long fraction") << QByteArray("1 ." + QByteArray(2 << 20, '3') + "\n") << none
+                                       << QVector<double>{1, 1.0 / 3};
+        QTest::newRow("long digits, then a point") << QByteArray("1 " + longRun + "2.5" + longRun + "\n") << none
+                                                   << QVector<double>{1, 2.5};
+        QTest::newRow("long run of nines") << QByteArray("1 " + QByteArray(2 << 20, '9') + "\n")
+                                           << int(DataFileReader::NumberTooLarge) << QVector<double>();
+        QTest::newRow("long number with a second point") << QByteArray("1 " + longRun + "." + longRun + ".\n")
+                                                         << int(DataFileReader::NonNumericData) << QVector<double>();
         QTest::newRow("broken character ends no line") << QByteArray("1 2\xC3\n3 4\n")
                                                        << int(DataFileReader::NonNumericData) << QVector<double>();
     }
@@ -329,6 +368,31 @@ private slots:
         Matrix matrix;
         QCOMPARE(int(DataFileReader::read(buffer, matrix)), failure);
         if (failure == DataFileReader::NoFailure) QCOMPARE(matrix.last(), lastRow);
+    }
+
+    // A first line beyond the caller's limit is refused once it shows it,
+    // whatever the size of the file.
+    void firstLineBeyondTheLimit()
+    {
+        RepeatedValues file(qint64(100) << 20);
+        Matrix matrix;
+        QCOMPARE(DataFileReader::read(file, matrix, 5000), DataFileReader::VariablesLimit);
+        QVERIFY2(file.served <= (2 << 20), QByteArray::number(file.served));
+        QVERIFY(matrix.isEmpty());
+
+        QByteArray marked = "1 2 3 x\n";
+        QBuffer buffer(&marked);
+        buffer.open(QIODevice::ReadOnly);
+        QCOMPARE(DataFileReader::read(buffer, matrix, 2), DataFileReader::VariablesLimit);
+        QByteArray comma = "1, 2 3\n";
+        QBuffer commaBuffer(&comma);
+        commaBuffer.open(QIODevice::ReadOnly);
+        QCOMPARE(DataFileReader::read(commaBuffer, matrix, 2), DataFileReader::CommaCharacter);
+        QByteArray atLimit = "1 2\n3 4\n";
+        QBuffer atLimitBuffer(&atLimit);
+        atLimitBuffer.open(QIODevice::ReadOnly);
+        QCOMPARE(DataFileReader::read(atLimitBuffer, matrix, 2), DataFileReader::NoFailure);
+        QCOMPARE(matrix, (Matrix{{1, 2}, {3, 4}}));
     }
 
     void wholeTokens_data()

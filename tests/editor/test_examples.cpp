@@ -537,6 +537,40 @@ private slots:
         }
     }
 
+    // Reopening the example that is open with unsaved edits: Yes saves them
+    // into the copy and opens that copy, never a refreshed one over them; No
+    // discards them with a fresh copy.
+    void sameExampleAgainKeepsWhatYesSaved_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("yes") << int(QMessageBox::Yes);
+        QTest::newRow("no") << int(QMessageBox::No);
+    }
+    void sameExampleAgainKeepsWhatYesSaved()
+    {
+        QFETCH(int, answer);
+        QVERIFY(QDir::setCurrent(KYVERN_BIN_DIR));
+        QTest::mouseClick(page->findChild<QPushButton*>("irisFlowersPushButton"), Qt::LeftButton);
+        QVERIFY(waitForAssistantLine("setSource ./iris_flowers_classification.html\n"));
+        window->getProject()->setDescription("edited description");
+        window->getProject()->setSaved(false);
+
+        ModalAnswers answers;
+        answers.button(QMessageBox::StandardButton(answer));
+        QTest::mouseClick(page->findChild<QPushButton*>("irisFlowersPushButton"), Qt::LeftButton);
+        QCOMPARE(answers.pending(), 0);
+        QVERIFY(answers.unexpected.isEmpty());
+
+        Project* project = window->getProject();
+        QVERIFY(project);
+        QVERIFY(project->getSaved());
+        const QString copy = projectsFolder() + "/irisflowers/irisflowers.kvp";
+        QCOMPARE(project->getProjectFileName(), copy);
+        const bool kept = answer == QMessageBox::Yes;
+        QCOMPARE(project->getDescription() == "edited description", kept);
+        QCOMPARE(readAll(copy).contains("edited description"), kept);
+    }
+
     void examplesOpenOneAfterAnother()
     {
         // A saved example is closed without a question when the next one opens.

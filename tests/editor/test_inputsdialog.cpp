@@ -93,16 +93,16 @@ private slots:
         QTest::newRow("plain") << QStringList{"0.5", "2", "-1.25"} << true << QVector<double>{0.5, 2, -1.25} << "";
         QTest::newRow("exponent") << QStringList{"2.5e-3", "1", "1"} << true << QVector<double>{0.0025, 1, 1} << "";
         QTest::newRow("last empty") << QStringList{"1", "2", ""} << false << QVector<double>{1, 2, 0}
-                                    << "Inputs dialog error: z holds \"" + noNumber;
+                                    << "Inputs dialog error: Empty cell of z. Please, revise table values.";
         QTest::newRow("first empty") << QStringList{"", "2", "3"} << false << QVector<double>{0, 2, 3}
-                                     << "Inputs dialog error: x holds \"" + noNumber;
+                                     << "Inputs dialog error: Empty cell of x. Please, revise table values.";
         // Filled, but no number yet: refused rather than sent as 0.
         QTest::newRow("lone minus") << QStringList{"-", "2", "3"} << true << QVector<double>{0, 2, 3}
                                     << "Inputs dialog error: x holds \"-" + noNumber;
         QTest::newRow("exponent without digits") << QStringList{"1", "2e", "3"} << true << QVector<double>{1, 0, 3}
                                                  << "Inputs dialog error: y holds \"2e" + noNumber;
         QTest::newRow("letters kept out") << QStringList{"abc", "2", "3"} << false << QVector<double>{0, 2, 3}
-                                          << "Inputs dialog error: x holds \"" + noNumber;
+                                          << "Inputs dialog error: Empty cell of x. Please, revise table values.";
     }
     void typedValues()
     {
@@ -117,6 +117,15 @@ private slots:
         QCOMPARE(dialog.checkInputsValues(), filled);
         QCOMPARE(dialog.getInputsValues(), values);
         QCOMPARE(dialog.getInputsRefusal("Inputs dialog"), refusal);
+
+        // OK with a refused value keeps the dialog and what was typed, and says why.
+        QStringList refusals;
+        connect(&dialog, &InputsDialog::refused, [&](const QString& line) { refusals << line; });
+        auto* box = dialog.findChild<QDialogButtonBox*>();
+        QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        QCOMPARE(dialog.isVisible(), !refusal.isEmpty());
+        QCOMPARE(refusals, refusal.isEmpty() ? QStringList() : QStringList{refusal});
+        if (!refusal.isEmpty()) QCOMPARE(dialog.getInputsValues(), values);
     }
 
     void valuesUseAPointInEveryLocale()

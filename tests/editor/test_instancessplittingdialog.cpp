@@ -141,12 +141,14 @@ private slots:
         QCOMPARE(dialog.getTestingInstancesRatio(), 0.35);
     }
 
-    // A typed comma stays in view through Enter and the dialog closing, is
-    // never acceptable, and is refused by the ratio's name.
+    // A typed comma stays in view through Enter, is never acceptable, and is
+    // refused by the ratio's name: the dialog stays open with it.
     void commaStaysAndIsRefused()
     {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         InstancesSplittingDialog dialog;
+        QStringList refusals;
+        connect(&dialog, &InstancesSplittingDialog::refused, [&](const QString& line) { refusals << line; });
         dialog.show();
         auto* generalization = dialog.findChild<QDoubleSpinBox*>("generalizationDoubleSpinBox");
         generalization->setFocus();
@@ -155,52 +157,81 @@ private slots:
         QCOMPARE(generalization->text(), QString("0,5"));
         QVERIFY(!generalization->hasAcceptableInput());
         QTest::keyClick(generalization, Qt::Key_Enter);
-        QVERIFY(dialog.isHidden());
-        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(dialog.isVisible());
         QCOMPARE(generalization->text(), QString("0,5"));
-        QCOMPARE(dialog.getRatiosRefusal(),
-                 QString("Instances splitting dialog error: Generalization instances ratio holds \"0,5\". "
-                         "Please, use a point as decimal separator."));
+        const QString refusal = "Instances splitting dialog error: Generalization instances ratio holds \"0,5\". "
+                                "Please, use a point as decimal separator.";
+        QCOMPARE(dialog.getRatiosRefusal(), refusal);
+        QCOMPARE(refusals, QStringList{refusal});
 
-        // Typed again with a point, the ratio reads as typed.
+        // Typed again with a point, the ratio reads as typed and OK closes.
         generalization->selectAll();
         QTest::keyClicks(generalization, "0.5");
         generalization->interpretText();
         QCOMPARE(dialog.getRatiosRefusal(), QString());
         QCOMPARE(dialog.getGeneralizationInstancesRatio(), 0.5);
+        QTest::keyClick(generalization, Qt::Key_Enter);
+        QVERIFY(dialog.isHidden());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
 
-    // A ratio emptied, or left with no number, never reaches the task as 0:
-    // the box shows again the value that is sent.
-    void ratioWithoutNumberShowsWhatIsSent_data()
+    // A ratio emptied, or left with no number, is refused like a value of the
+    // other dialogs: never sent as the value from before typing, and the
+    // dialog stays open with what was typed.
+    void ratioWithoutNumberIsRefused_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("clickOk");
         QTest::newRow("emptied, Enter") << "" << false;
         QTest::newRow("emptied, OK clicked") << "" << true;
         QTest::newRow("lone point, Enter") << "." << false;
+        QTest::newRow("lone minus, OK clicked") << "-" << true;
     }
-    void ratioWithoutNumberShowsWhatIsSent()
+    void ratioWithoutNumberIsRefused()
     {
         QFETCH(QString, typed);
         QFETCH(bool, clickOk);
         InstancesSplittingDialog dialog;
+        QStringList refusals;
+        connect(&dialog, &InstancesSplittingDialog::refused, [&](const QString& line) { refusals << line; });
         dialog.show();
         auto* training = dialog.findChild<QDoubleSpinBox*>("trainingDoubleSpinBox");
         training->setFocus();
         training->selectAll();
         QTest::keyClick(training, Qt::Key_Backspace);
         QTest::keyClicks(training, typed);
-        if (clickOk) {
-            auto* box = dialog.findChild<QDialogButtonBox*>();
+        auto* box = dialog.findChild<QDialogButtonBox*>();
+        if (clickOk)
             QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
-        } else {
+        else
             QTest::keyClick(training, Qt::Key_Enter);
-        }
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(training->text(), typed);
+        const QString refusal =
+            "Instances splitting dialog error: Training instances ratio holds \"" + typed + "\". Please, type a number.";
+        QCOMPARE(dialog.getRefusal(), refusal);
+        QCOMPARE(refusals, QStringList{refusal});
+
+        // A step from the arrows puts a number back, which OK then sends.
+        training->setFocus();
+        QTest::keyClick(training, Qt::Key_Up);
+        QCOMPARE(dialog.getRefusal(), QString());
+        QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
         QVERIFY(dialog.isHidden());
-        QCOMPARE(training->text(), QString("0.60"));
-        QCOMPARE(dialog.getTrainingInstancesRatio(), 0.6);
-        QCOMPARE(dialog.getRatiosRefusal(), QString());
+    }
+
+    void allRatiosZeroIsRefusedInTheDialog()
+    {
+        InstancesSplittingDialog dialog;
+        QStringList refusals;
+        connect(&dialog, &InstancesSplittingDialog::refused, [&](const QString& line) { refusals << line; });
+        dialog.show();
+        for (const char* name : {"trainingDoubleSpinBox", "generalizationDoubleSpinBox", "testingDoubleSpinBox"})
+            dialog.findChild<QDoubleSpinBox*>(name)->setValue(0);
+        dialog.accept();
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(refusals, QStringList{"Instances splitting dialog error: all training, generalization and instances "
+                                       "ratios are zero."});
     }
 
     void sequentialChosenByKeyboard()

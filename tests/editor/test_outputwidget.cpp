@@ -162,7 +162,8 @@ private slots:
 
         outputTabs(window)->setCurrentIndex(2);
         window.getOutputWidget()->showEngineOutput();
-        QVERIFY(stopButton(window)->isEnabled());
+        // Stop follows the engine, not the tab: no engine runs here.
+        QVERIFY(!stopButton(window)->isEnabled());
 
         window.getOutputWidget()->writeWarningMessage("Warning: x");
         QCOMPARE(tabs->count(), 5);
@@ -357,7 +358,7 @@ private slots:
         QVERIFY(output->findChild<QPlainTextEdit*>("enginePlainTextEdit")->toPlainText().isEmpty());
         QVERIFY(output->findChild<QPlainTextEdit*>("viewerPlainTextEdit")->toPlainText().isEmpty());
         QCOMPARE(outputTabs(window)->currentIndex(), 1);
-        QVERIFY(stopButton(window)->isEnabled());
+        QVERIFY(!stopButton(window)->isEnabled());
     }
 
     void previousAndNextDoNotWrap()
@@ -405,6 +406,47 @@ private slots:
         output->writeErrorMessage("Error: seen");
         QTRY_VERIFY(area->verticalScrollBar()->value() > 0 && inView(lines(output).last()));
         QCOMPARE(lines(output).last()->text(), QString("Error: seen"));
+    }
+
+    // The children's tabs follow the newest line only while the view is at
+    // the bottom: a user who scrolled up to read keeps the place.
+    void childTabKeepsTheReadersPlace_data()
+    {
+        QTest::addColumn<QString>("tab");
+        QTest::newRow("engine") << "enginePlainTextEdit";
+        QTest::newRow("viewer") << "viewerPlainTextEdit";
+    }
+    void childTabKeepsTheReadersPlace()
+    {
+        QFETCH(QString, tab);
+        MainWindow window;
+        window.resize(800, 600);
+        window.getOutputDockWidget()->show();
+        window.show();
+        OutputWidget* output = window.getOutputWidget();
+        auto* tabs = output->findChild<QTabWidget*>("outputTabWidget");
+        auto* edit = output->findChild<QPlainTextEdit*>(tab);
+        tabs->setCurrentWidget(edit->parentWidget());
+        auto write = [output, tab](const QString& text) {
+            if (tab == "enginePlainTextEdit")
+                output->writeEngineOutput(text);
+            else
+                output->writeViewerOutput(text);
+        };
+        QScrollBar* bar = edit->verticalScrollBar();
+        for (int i = 1; i <= 300; ++i) write("line " + QString::number(i));
+        QTRY_VERIFY(bar->maximum() > 20);
+        QCOMPARE(bar->value(), bar->maximum());
+
+        bar->setValue(10);
+        for (int i = 301; i <= 320; ++i) write("line " + QString::number(i));
+        QTest::qWait(20);
+        QCOMPARE(bar->value(), 10);
+
+        bar->setValue(bar->maximum());
+        write("newest");
+        QTest::qWait(20);
+        QCOMPARE(bar->value(), bar->maximum());
     }
 
     // Both children's tabs keep only their most recent output and say so at

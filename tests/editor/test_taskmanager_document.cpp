@@ -203,20 +203,25 @@ private slots:
         ProjectFixture project(Project::FunctionRegression);
         project.taskManager()->setTaskName("Split instances");
         QString shown;
-        answerModal([&shown](QWidget* dialog) {
+        bool stayedOpen = false;
+        answerModal([&](QWidget* dialog) {
             auto* training = dialog->findChild<QDoubleSpinBox*>("trainingDoubleSpinBox");
             training->setFocus();
             training->selectAll();
             QTest::keyClicks(training, "0,5");
             pressButton(dialog, QDialogButtonBox::Ok);
             shown = training->text();
+            stayedOpen = dialog->isVisible();
+            pressButton(dialog, QDialogButtonBox::Cancel);
         });
         const QString thrown = thrownBy([&project] { project.taskManager()->writeKVT("Data set"); });
         QLocale::setDefault(QLocale::c());
         const QString line = "Instances splitting dialog error: Training instances ratio holds \"0,5\". "
                              "Please, use a point as decimal separator.";
+        // OK is refused with the line and the dialog keeps what was typed; Cancel then ends the run.
         QCOMPARE(shown, QString("0,5"));
-        QCOMPARE(thrown, line);
+        QVERIFY(stayedOpen);
+        QCOMPARE(thrown, QString());
         QCOMPARE(project.lines(), QStringList{line});
         QVERIFY(!QFile::exists(project.path("iris.kvt")));
     }
@@ -226,13 +231,13 @@ private slots:
         ProjectFixture project(Project::FunctionRegression);
         project.taskManager()->setTaskName("Split instances");
         answerSplitting({"Random", 0, 0, 0});
-        try {
-            project.taskManager()->writeKVT("Data set");
-            QFAIL("all ratios zero must end the run");
-        } catch (const std::logic_error& error) {
-            QCOMPARE(QString(error.what()), QString("Instances splitting dialog error: all training, "
-                                                    "generalization and instances ratios are zero."));
-        }
+        bool stayedOpen = false;
+        answerModal([&](QWidget* dialog) {
+            stayedOpen = dialog->isVisible();
+            pressButton(dialog, QDialogButtonBox::Cancel);
+        });
+        QCOMPARE(thrownBy([&project] { project.taskManager()->writeKVT("Data set"); }), QString());
+        QVERIFY(stayedOpen);
         QCOMPARE(project.lines(), QStringList{"Instances splitting dialog error: all training, generalization "
                                               "and instances ratios are zero."});
         QVERIFY(!QFile::exists(project.path("iris.kvt")));

@@ -61,20 +61,19 @@ private slots:
                                         << "Error: File %1 has not the same number of columns";
         QTest::newRow("letters first") << "values.dat" << QByteArray("1 2 3\na b c\n7 8\n")
                                        << "Error: File %1 contains non numeric data.";
-        // The file goes to the engine as it stands: its values follow the data set page's rules.
-        QTest::newRow("comma") << "values.dat" << QByteArray("1,5 2\n")
-                               << "Error: File %1 contains the comma character which is not allowed.";
-        QTest::newRow("marks") << "values.dat" << QByteArray("1 # ?\n")
-                               << "Error: File %1 contains non numeric data.";
-        QTest::newRow("letters beyond ASCII") << "values.dat" << QByteArray("\xc3\xa9 \xc3\xbc 2\n")
-                                              << "Error: File %1 contains non numeric data.";
-        QTest::newRow("no number between blanks") << "values.dat" << QByteArray("1-2 3\n")
-                                                  << "Error: File %1 contains non numeric data.";
-        QTest::newRow("double quotes") << "values.dat" << QByteArray("\"1\" 2\n")
-                                       << "Error: File %1 contains the double quotes character which is not allowed.";
-        QTest::newRow("beyond the largest real") << "values.dat" << "1 " + QByteArray(400, '9') + "\n"
-                                                 << "Error: File %1 contains a number beyond the largest real number.";
-        QTest::newRow("rounds to zero") << "values.dat" << "0." + QByteArray(400, '0') + "1 2\n" << "";
+        // The engine reads the fields itself: they are not parsed here, and
+        // only an ASCII letter or a column count refuses them.
+        QTest::newRow("comma") << "values.dat" << QByteArray("1,5 2\n") << "";
+        QTest::newRow("marks") << "values.dat" << QByteArray("1 # ?\n") << "";
+        QTest::newRow("letters beyond ASCII") << "values.dat" << QByteArray("\xc3\xa9 \xc3\xbc 2\n") << "";
+        QTest::newRow("no number between blanks") << "values.dat" << QByteArray("1-2 3\n") << "";
+        QTest::newRow("quotes") << "values.dat" << QByteArray("\"1\" '2'\n") << "";
+        QTest::newRow("beyond the largest real") << "values.dat" << "1 " + QByteArray(400, '9') + "\n" << "";
+        QTest::newRow("no-break space separates") << "values.dat" << QByteArray("1\xc2\xa0" "2\n3 4\n") << "";
+        QTest::newRow("columns of marks differ") << "values.dat" << QByteArray("# ?\n,\n")
+                                                 << "Error: File %1 has not the same number of columns";
+        QTest::newRow("letter after a non-ASCII word") << "values.dat" << QByteArray("\xc3\xa9x 2\n")
+                                                       << "Error: File %1 contains non numeric data.";
     }
     void check()
     {

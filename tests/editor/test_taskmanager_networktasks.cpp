@@ -27,10 +27,14 @@ void setInputs(ProjectFixture& fixture, const QStringList& names, const QVector<
     neuralNetwork->setScalingSection(count, {minimums, maximums, means, deviations});
 }
 
+// Whether the last dialog answered by answerValues refused its OK.
+bool refusedOk = false;
+
 // Types the values into the dialog's value cells (a null string leaves a cell
-// alone), then presses OK.
+// alone), then presses OK; a dialog that refuses it is then cancelled.
 void answerValues(const QString& tableName, const QStringList& values, int direction = -1)
 {
+    refusedOk = false;
     answerModal([=](QWidget* dialog) {
         if (direction >= 0) dialog->findChild<QComboBox*>("directionComboBox")->setCurrentIndex(direction);
         auto* table = dialog->findChild<QTableWidget*>(tableName);
@@ -43,6 +47,15 @@ void answerValues(const QString& tableName, const QStringList& values, int direc
         }
         auto* box = dialog->findChildren<QDialogButtonBox*>().value(0);
         QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        if (!dialog->isVisible()) return;
+        refusedOk = true;
+        // What was typed is still there.
+        for (int row = 0; row < values.size() && table; ++row) {
+            auto* cell = qobject_cast<QLineEdit*>(table->cellWidget(row, 1));
+            if (!values.at(row).isNull() && cell && cell->isEnabled() && !cell->isReadOnly())
+                QCOMPARE(cell->text(), values.at(row));
+        }
+        QTest::mouseClick(box->button(QDialogButtonBox::Cancel), Qt::LeftButton);
     });
 }
 
@@ -116,11 +129,11 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("error");
         QTest::newRow("outputs") << "Calculate outputs" << "inputsTableWidget"
-                                 << "Inputs dialog error: Empty cell. Please, revise table values.";
+                                 << "Inputs dialog error: Empty cell of c. Please, revise table values.";
         QTest::newRow("jacobian") << "Calculate Jacobian" << "inputsTableWidget"
-                                  << "Calculate Jacobian error: Empty cell. Please, revise table values.";
+                                  << "Calculate Jacobian error: Empty cell of c. Please, revise table values.";
         QTest::newRow("directional") << "Plot directional output" << "referencePointTableWidget"
-                                     << "Directional input dialog error: Empty cell. Please, revise table values.";
+                                     << "Directional input dialog error: Empty cell of c. Please, revise table values.";
     }
     void emptyCell()
     {
@@ -130,13 +143,14 @@ private slots:
         ProjectFixture fixture(Project::FunctionRegression);
         setInputs(fixture, {"a", "b", "c"}, {0, 0, 0}, {1, 1, 1});
         answerValues(table, {"0.5", "0.5", QString()});
-        QCOMPARE(run(fixture, task), error);
+        QCOMPARE(run(fixture, task), QString());
+        QVERIFY(refusedOk);
         QCOMPARE(fixture.lines(), QStringList{error});
         QVERIFY(!QFile::exists(fixture.taskManager()->getTasksFileName()));
     }
 
     // A comma, an overflow or text that is no number yet typed into a value
-    // cell stays in view and stops the run with a line naming the input, under
+    // cell stays in view and is refused on OK with a line naming the input, under
     // a decimal-comma locale too; it never reaches the task document.
     void refusedNumberInCell_data()
     {
@@ -179,7 +193,8 @@ private slots:
         answerValues(table, {"0.5", "0.5", typed});
         const QString thrown = run(fixture, task);
         QLocale::setDefault(QLocale::c());
-        QCOMPARE(thrown, error);
+        QCOMPARE(thrown, QString());
+        QVERIFY(refusedOk);
         QCOMPARE(fixture.lines(), QStringList{error});
         QVERIFY(!QFile::exists(fixture.taskManager()->getTasksFileName()));
     }

@@ -153,22 +153,76 @@ private slots:
         QVERIFY(!QFile::exists(projectFile));
     }
 
-    void unwritableProjectFileLetsTheRunGoOn()
+    // A failed save ends the run before the task document is written and the
+    // engine starts: the engine would read the file as it was before the edits.
+    void unwritableProjectFileEndsTheRun_data()
     {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("folder in its place") << "folder";
+        QTest::newRow("folder removed") << "removed";
+    }
+    void unwritableProjectFileEndsTheRun()
+    {
+        QFETCH(QString, kind);
         ProjectFixture fixture(Project::FunctionRegression);
         QVERIFY(loadData(fixture));
         QVERIFY(!fixture.project->getSaved());
-        // A folder in the project file's place cannot be written.
         const QString projectFile = fixture.project->getProjectFileName();
+        const QString tasksFile = fixture.taskManager()->getTasksFileName();
         QVERIFY(QFile::remove(projectFile));
-        QVERIFY(QDir().mkpath(projectFile));
+        if (kind == "folder") {
+            QVERIFY(QDir().mkpath(projectFile));
+        } else {
+            fixture.project->setLocation(QDir(fixture.project->getLocation().absoluteFilePath("gone")));
+        }
+        const QString writtenFile = fixture.project->getProjectFileName();
         const int linesBefore = fixture.lines().size();
 
         choose(fixture, "Report data set");
         QCOMPARE(fixture.lines().mid(linesBefore),
-                 QStringList({"Error: Cannot write project file " + projectFile + " to disc.",
-                              "Running Data set task: Report data set..."}));
-        QVERIFY(QFile::exists(fixture.taskManager()->getTasksFileName()));
+                 QStringList({"Error: Cannot write project file " + writtenFile + " to disc."}));
+        QVERIFY(!fixture.project->getSaved());
+        QVERIFY(!QFile::exists(tasksFile));
+        QVERIFY(!QFile::exists(fixture.taskManager()->getTasksFileName()));
+        QVERIFY(fixture.taskManager()->isEnabled());
+        QVERIFY(!stopEnabled(fixture));
+    }
+
+    // The engine is told the project's name and reads name + ".kvp": a project
+    // file named otherwise is not run, and nothing of the run is written.
+    void projectFileNotNamedKvpIsNotRun_data()
+    {
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("upper case") << ".KVP";
+        QTest::newRow("other ending") << ".xml";
+        QTest::newRow("no ending") << "";
+    }
+    void projectFileNotNamedKvpIsNotRun()
+    {
+        QFETCH(QString, extension);
+        ProjectFixture fixture(Project::FunctionRegression);
+        QVERIFY(loadData(fixture));
+        fixture.project->writeKVP();
+        // An older file under the name the engine reads, beside the project's own.
+        const QString engineFile = fixture.project->getProjectFileName();
+        const QByteArray older = readFile(engineFile);
+        fixture.project->setFileExtension(extension);
+        fixture.project->writeKVP();
+        fixture.project->setSaved(false);
+        const int linesBefore = fixture.lines().size();
+
+        choose(fixture, "Report data set");
+        const QString refusal = fixture.taskManager()->getEngineProjectFileRefusal();
+        QVERIFY(refusal.contains(fixture.project->getProjectFileName()));
+        QVERIFY(refusal.contains(engineFile));
+        QCOMPARE(fixture.lines().mid(linesBefore), QStringList{refusal});
+        QVERIFY(!QFile::exists(fixture.taskManager()->getTasksFileName()));
+        QCOMPARE(readFile(engineFile), older);
+        QVERIFY(fixture.taskManager()->isEnabled());
+
+        // Saved again under the name the engine reads, the project runs.
+        fixture.project->setFileExtension(".kvp");
+        QCOMPARE(fixture.taskManager()->getEngineProjectFileRefusal(), QString());
     }
 
     // A page that refuses to be written ends the run before the engine could
@@ -190,7 +244,7 @@ private slots:
                              "Please, use a point as decimal separator."});
         QCOMPARE(readFile(projectFile), before);
         QVERIFY(!QFile::exists(fixture.taskManager()->getTasksFileName()));
-        QCOMPARE(debugLines().filter("selectAction").size(), 1);
+        QCOMPARE(debugLines().filter("saveProjectFile").size(), 1);
     }
 
     // The run's check keeps a stored population that fits: the engine reads it,
