@@ -152,7 +152,8 @@ QString DojoInterface::writeBarsChart(const QString& data, const QString& labels
         + QStringLiteral("',\n'dojox/charting/plot2d/Bars',\n'dojox/charting/axis2d/Default',\n"
                          "'dojo/domReady!'\n],\nfunction(Chart, theme){\n")
         + data + QStringLiteral("var chart = new Chart(") + quoted(id)
-        + QStringLiteral(");\nchart.setTheme(theme);\nchart.addPlot('default', {type:'Bars', gap:15});\n")
+        + QStringLiteral(");\nchart.setTheme(theme);\n") + writePlainFills()
+        + QStringLiteral("chart.addPlot('default', {type:'Bars', gap:15});\n")
         + labels
         + QStringLiteral("chart.addAxis('x', {htmlLabels:false, title:'Number', titleOrientation:'away', titleFont:'")
         + font + QStringLiteral("', includeZero:true, max: ") + QString::number(maximum)
@@ -185,6 +186,28 @@ QString DojoInterface::writeLabelMeasurement() const
         "}\n");
 }
 
+// The theme gives every bar, column and slice a gradient of its own, and the
+// web engine's cost of tearing a page down grows with the square of the
+// gradients on it. Each shape is filled with the colour halfway along its
+// gradient instead, so the theme's palette stays.
+QString DojoInterface::writePlainFills() const
+{
+    return QStringLiteral(
+        "var themePost = chart.theme.post;\n"
+        "chart.theme.post = function(shapeTheme, elementType){\n"
+        "var posted = themePost.apply(this, arguments);\n"
+        "var fill = posted.series.fill;\n"
+        "if(!fill || !fill.colors || !fill.colors.length){ return posted; }\n"
+        "var Color = require('dojo/_base/Color');\n"
+        "var plain = {};\n"
+        "for(var key in posted){ plain[key] = posted[key]; }\n"
+        "plain.series = Object.create(posted.series);\n"
+        "plain.series.fill = Color.blendColors(new Color(fill.colors[0].color),"
+        " new Color(fill.colors[fill.colors.length - 1].color), 0.5);\n"
+        "return plain;\n"
+        "};\n");
+}
+
 QString DojoInterface::writePieChartData(const QStringList& values, const QStringList& legends) const
 {
     QStringList entries;
@@ -209,7 +232,7 @@ QString DojoInterface::writePieChart(const QString& data, const QString& chartId
         + QStringLiteral("',\n'dojox/charting/plot2d/Pie',\n'dojox/charting/widget/Legend',\n"
                          "'dojo/domReady!'\n],\nfunction(Chart, theme, PiePlot, Legend){\n")
         + data + QStringLiteral("var chart = new Chart(") + quoted(chartId)
-        + QStringLiteral(");\nchart.setTheme(theme);\n") + writePiePlotOptions()
+        + QStringLiteral(");\nchart.setTheme(theme);\n") + writePlainFills() + writePiePlotOptions()
         + QStringLiteral("chart.addPlot('default', plotOptions);\nchart.addSeries('default', data);\n"
                          "chart.render();\nvar legend = new Legend({chart:chart, horizontal:false}, ")
         + quoted(legendId) + QStringLiteral(");\n}\n);\n");
@@ -234,7 +257,8 @@ QString DojoInterface::writeHistogramChart(const unsigned& maximum, const QStrin
         + QStringLiteral("',\n'dojox/charting/plot2d/Columns',\n'dojox/charting/axis2d/Default',\n"
                          "'dojo/domReady!'\n],\nfunction(Chart, theme){\n")
         + data + QStringLiteral("var chart = new Chart(") + quoted(id)
-        + QStringLiteral(");\nchart.setTheme(theme);\nchart.addPlot('default', {type:'Columns', gap:0});\n")
+        + QStringLiteral(");\nchart.setTheme(theme);\n") + writePlainFills()
+        + QStringLiteral("chart.addPlot('default', {type:'Columns', gap:0});\n")
         + labels + QStringLiteral("chart.addAxis('x', {labels:labels, htmlLabels:false, title:'") + axisTitle
         + QStringLiteral("', titleOrientation:'away', titleFont:'") + font
         + QStringLiteral("', majorTick:{length:3}, minorTicks:true, font:'") + font

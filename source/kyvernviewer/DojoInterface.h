@@ -77,6 +77,7 @@ public:
 private:
     QString writeChartOpening() const;
     QString writeLabelMeasurement() const;
+    QString writePlainFills() const;
     QString writeLegendFit() const;
 
     QString theme;

@@ -203,6 +203,17 @@ void TestPageRender::everyItemKindDraws()
     QCOMPARE(evaluate(*window, QStringLiteral("document.querySelector(\"[id='%1']\").textContent").arg(ids.at(2))).toString(),
              QStringLiteral("TrainingGeneralizationTesting"));
     QVERIFY(drawn(ids.at(3), QStringLiteral("svg rect"), 4));            // columns
+    // Bars, slices and columns have plain fills in the theme's colours, one
+    // colour to a slice: a gradient for each shape makes tearing the page
+    // down cost the square of the shapes.
+    QCOMPARE(count(*window, QStringLiteral("linearGradient, radialGradient, [fill^='url']")), 0);
+    const QString sliceFills =
+        QStringLiteral("Array.prototype.map.call(document.querySelectorAll(\"[id='%1'] svg path[fill^='rgb']\"),"
+                       " function(p){ return p.getAttribute('fill'); })")
+            .arg(ids.at(1));
+    const QStringList fills = evaluate(*window, sliceFills).toStringList();
+    QCOMPARE(fills.size(), 3);
+    QCOMPARE(QSet<QString>(fills.cbegin(), fills.cend()).size(), 3);
     QVERIFY(drawn(ids.at(4), QStringLiteral("svg polyline"), 1));        // the line
     QVERIFY(drawn(ids.at(5), QStringLiteral("svg polyline"), 2));        // identity and regression lines
     QVERIFY(drawn(ids.at(5), QStringLiteral("svg path"), 5));            // the data markers
