@@ -4,6 +4,7 @@
 // PDF export takes, and how long the drawn page takes to go again on Clear, on
 // Close and when the window is destroyed (Exit), and the peak memory of the
 // process. Each case runs in a process of its own, so its peak is its own.
+#include "DojoInterface.h"
 #include "MainWindow.h"
 #include "ViewerBenchmark.h"
 
@@ -16,6 +17,7 @@
 #include <QWebFrame>
 #include <QWebView>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <cstdio>
@@ -240,9 +242,10 @@ int main(int argc, char* argv[])
     for (int tables : {100, 400, 800, 2000}) {
         QString items;
         for (int i = 0; i < tables; ++i) items += tableDocument(3, 4);
+        // The grids past the first ones are made as they come in sight.
         cases.append({QStringLiteral("%1 tables").arg(tables), items, tables,
                       QStringLiteral("document.querySelectorAll('.dojoxGrid[widgetid] .dojoxGridRow').length >= %1")
-                          .arg(tables * 3),
+                          .arg(std::min(tables, gridsMadeAtOnce) * 3),
                       true, true});
     }
     for (int megabytes : {1, 3, 10}) {

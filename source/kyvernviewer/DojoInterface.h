@@ -69,6 +69,10 @@ public:
     QString writeTableStructure(const QStringList& columnsName, const QString& alignment,
                                 const unsigned& rowHeadingsWidth, const unsigned& columnHeadingsWidth) const;
     QString writeTable(const QString& data, const QString& structure, const QString& id) const;
+    // One table of the page as a script expression: its grid id, data and
+    // structure. writeTables makes every grid of the page from them.
+    QString writeTableEntry(const QString& data, const QString& structure, const QString& id) const;
+    QString writeTables(const QStringList& entries) const;
     // Scripts run on the page around printing it: plain tables of every row
     // and column of each grid, shown only on paper, and their removal.
     QString writePrintTables() const;
@@ -109,6 +113,8 @@ inline constexpr quint64 maximumNetworkShapes = 200000;
 // printed table holds side by side.
 inline constexpr int gridRowsShown = 30;
 inline constexpr int printColumnsPerBlock = 8;
+// Grids made as the page loads; the others are made as they come in sight.
+inline constexpr int gridsMadeAtOnce = 40;
 
 // The CSS text-align keywords in lower case; anything else is empty, which
 // leaves the cells their own alignment.

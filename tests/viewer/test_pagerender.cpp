@@ -1,3 +1,4 @@
+#include "DojoInterface.h"
 #include "LocalNetworkAccessManager.h"
 #include "ViewerLog.h"
 #include "ViewerTestSupport.h"
@@ -124,6 +125,7 @@ private slots:
     void onlyLocalRequests();
     void pdfExport();
     void largeTablePrintsInFull();
+    void manyTablesMadeInSight();
     void tablesPrintEveryColumn();
     void accentedTextsAsWritten();
     void axisLabelsAsWritten();
@@ -422,6 +424,54 @@ void TestPageRender::largeTablePrintsInFull()
     QVERIFY(text.count(QLatin1Char('\f')) > 3); // the table runs over several pages
     // The printed table is gone from the page again.
     QCOMPARE(count(*window, QStringLiteral(".kyvernPrintTable")), 0);
+}
+
+void TestPageRender::manyTablesMadeInSight()
+{
+    constexpr int tables = 120;
+    QString items;
+    for (int i = 1; i <= tables; ++i) {
+        items += QStringLiteral("<Table Title=\"T%1\"><Caption>Table %1</Caption><Data>t%1a\\t%1b\nt%1c\\t%1d</Data>"
+                                "<RowsName>r1\\r2</RowsName><ColumnsName>x\\y</ColumnsName>"
+                                "<RowHeadingsWidth>6</RowHeadingsWidth><ColumnHeadingsWidth>6</ColumnHeadingsWidth>"
+                                "<Alignment>right</Alignment></Table>")
+                     .arg(i);
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("tables.kvo"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write((QStringLiteral("<KyvernDesignerOutput><Task Component=\"Testing analysis\" Title=\"Many\">") + items
+                + QStringLiteral("</Task></KyvernDesignerOutput>"))
+                   .toUtf8());
+    file.close();
+    QVERIFY(openAndWait(*window, path));
+    const QStringList ids = containerIds(*window);
+    QCOMPARE(ids.size(), tables);
+    // One program makes the grids: the first at once, the others as they come in sight.
+    QCOMPARE(window->getHtmlDocument().elementsByTagName(QStringLiteral("script")).count(), 1 + 2);
+    const QString made = QStringLiteral("document.querySelectorAll('.dojoxGrid[widgetid]').length");
+    QVERIFY(waitForScript(*window, made + QStringLiteral(" >= %1").arg(gridsMadeAtOnce)));
+    QVERIFY(evaluate(*window, made).toInt() < tables);
+    const QString lastRows = QStringLiteral("document.querySelectorAll(\"[id='%1'] .dojoxGridRow\").length").arg(ids.last());
+    QCOMPARE(evaluate(*window, lastRows).toInt(), 0);
+    evaluate(*window, QStringLiteral("document.getElementById('%1').scrollIntoView()").arg(ids.last()));
+    QVERIFY(waitForScript(*window, lastRows + QStringLiteral(" == 2")));
+    QVERIFY(evaluate(*window, made).toInt() < tables);
+
+    // Every table prints, made or not, once and without the room its grid would take.
+    const QString pdf = folder.filePath(QStringLiteral("tables.pdf"));
+    window->exportPdf(pdf);
+    const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    for (int i = 1; i <= tables; ++i) {
+        for (const QString& cell : {QStringLiteral("t%1a"), QStringLiteral("t%1d")}) {
+            const QString expected = cell.arg(i) + QLatin1Char('\n');
+            QVERIFY2(text.count(expected) == 1, qPrintable(expected));
+        }
+    }
+    QVERIFY(text.count(QLatin1Char('\f')) < tables / 4);
+    QCOMPARE(count(*window, QStringLiteral(".kyvernPrintTable")), 0);
+    QCOMPARE(recorder->consoleMessages, QStringList());
 }
 
 void TestPageRender::tablesPrintEveryColumn()
