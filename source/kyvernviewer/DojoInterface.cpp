@@ -58,9 +58,17 @@ void DojoInterface::setDefault()
 
 QString DojoInterface::writeStyle() const
 {
+    // The printer scales the whole page down to its widest element: on paper
+    // long lines and words wrap, and drawings are scaled down on their own
+    // (writePrintScaling gives them the view box this needs).
     return QStringLiteral("\n@import 'dojo/dojo/resources/dojo.css';\n"
                           "@import 'dojo/dijit/themes/claro/claro.css';\n"
-                          "@import 'dojo/dojox/grid/resources/claroGrid.css';\n");
+                          "@import 'dojo/dojox/grid/resources/claroGrid.css';\n"
+                          "@media print{\n"
+                          "body{overflow-wrap:break-word; word-wrap:break-word;}\n"
+                          "pre{white-space:pre-wrap;}\n"
+                          "svg, img{max-width:100%; height:auto;}\n"
+                          "}\n");
 }
 
 QString DojoInterface::writeDojoSource() const
@@ -857,6 +865,27 @@ QString DojoInterface::writePrintTables() const
             "division.parentNode.insertBefore(printed, division);\n"
             "});\n"
             "})();\n");
+}
+
+// A drawing keeps its size in pixels and has no view box, so a narrower box
+// would cut it rather than scale it.
+QString DojoInterface::writePrintScaling() const
+{
+    return QStringLiteral(
+        "Array.prototype.forEach.call(document.querySelectorAll('svg:not([viewBox])'), function(svg){\n"
+        "var size = /^[0-9.]+(px)?$/;\n"
+        "var width = svg.getAttribute('width');\n"
+        "var height = svg.getAttribute('height');\n"
+        "if(!size.test(width) || !size.test(height) || !parseFloat(width) || !parseFloat(height)){ return; }\n"
+        "svg.setAttribute('viewBox', '0 0 ' + parseFloat(width) + ' ' + parseFloat(height));\n"
+        "svg.setAttribute('data-print-view-box', '');\n"
+        "});\n");
+}
+
+QString DojoInterface::writePrintScalingRemoval() const
+{
+    return QStringLiteral("Array.prototype.forEach.call(document.querySelectorAll('svg[data-print-view-box]'),"
+                          " function(svg){ svg.removeAttribute('viewBox'); svg.removeAttribute('data-print-view-box'); });\n");
 }
 
 QString DojoInterface::writePrintTablesRemoval() const

@@ -77,6 +77,10 @@ public:
     // and column of each grid, shown only on paper, and their removal.
     QString writePrintTables() const;
     QString writePrintTablesRemoval() const;
+    // Around printing: drawings get a view box, so that they scale down to
+    // the paper's width on their own, and lose it again.
+    QString writePrintScaling() const;
+    QString writePrintScalingRemoval() const;
 
 private:
     QString writeChartOpening() const;

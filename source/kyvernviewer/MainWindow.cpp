@@ -365,7 +365,9 @@ void MainWindow::printPage(QPrinter* printer)
 {
     QWebFrame* frame = ui->webView->page()->mainFrame();
     frame->evaluateJavaScript(dojoInterface->writePrintTables());
+    frame->evaluateJavaScript(dojoInterface->writePrintScaling());
     ui->webView->print(printer);
+    frame->evaluateJavaScript(dojoInterface->writePrintScalingRemoval());
     frame->evaluateJavaScript(dojoInterface->writePrintTablesRemoval());
 }
 

@@ -127,6 +127,7 @@ private slots:
     void largeTablePrintsInFull();
     void manyTablesMadeInSight();
     void tablesPrintEveryColumn();
+    void widePrintKeepsTextSize();
     void accentedTextsAsWritten();
     void axisLabelsAsWritten();
     void closeValuesKeptApart();
@@ -515,6 +516,64 @@ void TestPageRender::tablesPrintEveryColumn()
                                     QStringLiteral("only"), QStringLiteral("r2"), QStringLiteral("c")}) {
         QVERIFY2(printed.contains(expected), qPrintable(expected + QStringLiteral(" in ") + printed.join(QLatin1Char(' '))));
     }
+    QCOMPARE(recorder->consoleMessages, QStringList());
+}
+
+void TestPageRender::widePrintKeepsTextSize()
+{
+    // A line, a word and a drawing, each far wider than the paper.
+    const QString line = QStringLiteral("0123456789").repeated(60);
+    const QString word = QString(5000, QLatin1Char('w'));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("wide.kvo"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("<KyvernDesignerOutput><Task Component=\"Neural network\" Title=\"Wide\">"
+                              "<Text Title=\"Plain\">Normal words</Text>"
+                              "<PreformattedText Title=\"Line\"><Caption>Long line</Caption><Text>%1</Text></PreformattedText>"
+                              "<Text Title=\"Word\">%2</Text>"
+                              "<NeuralNetworkGraph Title=\"Network\"><Caption>Network</Caption>"
+                              "<LearningTask>FunctionRegression</LearningTask><InputsName>in1\\in2</InputsName>"
+                              "<Architecture>2\\2\\3\\3\\2</Architecture><OutputsName>outA\\outB</OutputsName>"
+                              "</NeuralNetworkGraph></Task></KyvernDesignerOutput>")
+                   .arg(line, word)
+                   .toUtf8());
+    file.close();
+    QVERIFY(openAndWait(*window, path));
+    const QString drawing = QStringLiteral("document.querySelector('svg')");
+    QVERIFY(waitForScript(*window, drawing + QStringLiteral(" != null")));
+    QVERIFY(evaluate(*window, drawing + QStringLiteral(".getAttribute('width')")).toInt() >= 1500);
+
+    const QString pdf = folder.filePath(QStringLiteral("wide.pdf"));
+    window->exportPdf(pdf);
+    const QString boxes = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    static const QRegularExpression wordBox(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    QHash<QString, double> heights;
+    QHash<QString, double> rightEdges;
+    QString printed;
+    for (auto match = wordBox.globalMatch(boxes); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        heights.insert(found.captured(5), found.captured(4).toDouble() - found.captured(2).toDouble());
+        rightEdges.insert(found.captured(5), found.captured(3).toDouble());
+        printed += found.captured(5);
+    }
+    // Headings and texts keep their size: the wide elements wrap or scale on their own.
+    // A page without them prints its title 12.6 points high, its other
+    // headings and texts 8.4 to 9.8.
+    for (const auto& expected : {qMakePair(QStringLiteral("wide"), 11.0), qMakePair(QStringLiteral("Wide"), 8.0),
+                                 qMakePair(QStringLiteral("Plain"), 7.5), qMakePair(QStringLiteral("Normal"), 7.5)}) {
+        QVERIFY2(heights.value(expected.first) >= expected.second,
+                 qPrintable(expected.first + QLatin1Char(' ') + QString::number(heights.value(expected.first))));
+    }
+    // The line and the word are printed whole, and the drawing within the paper.
+    QVERIFY(printed.contains(line));
+    QVERIFY(printed.contains(word));
+    QVERIFY(rightEdges.contains(QStringLiteral("outB")));
+    QVERIFY2(rightEdges.value(QStringLiteral("outB")) <= 595.0, qPrintable(QString::number(rightEdges.value(QStringLiteral("outB")))));
+    QVERIFY(rightEdges.value(QStringLiteral("neuron")) <= 595.0);
+    // The page on screen is as it was.
+    QCOMPARE(count(*window, QStringLiteral("svg[viewBox]")), 0);
     QCOMPARE(recorder->consoleMessages, QStringList());
 }
 
