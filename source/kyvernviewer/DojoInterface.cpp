@@ -855,7 +855,18 @@ QString DojoInterface::writePrintTables() const
             "var td = document.createElement('td');\n"
             "line.appendChild(td);\n"
             "var value = cells[k] ? row[cells[k].field] : undefined;\n"
-            "td.textContent = value === undefined ? '' : String(value);\n"
+            "var text = value === undefined ? '' : String(value);\n"
+            "if(text.length <= ")
+        + QString::number(printTextPiece)
+        + QStringLiteral(
+            "){ td.textContent = text; return; }\n"
+            "for(var start = 0; start < text.length; start += ")
+        + QString::number(printTextPiece)
+        + QStringLiteral(
+            "){\nvar piece = document.createElement('div');\npiece.textContent = text.substr(start, ")
+        + QString::number(printTextPiece)
+        + QStringLiteral(
+            ");\ntd.appendChild(piece);\n}\n"
             "});\n"
             "});\n"
             "if(block.length > 1 && cells[block[1]] && typeof cells[block[1]].cellStyles == 'string'){ body.style.cssText = cells[block[1]].cellStyles; }\n"

@@ -117,6 +117,10 @@ inline constexpr quint64 maximumNetworkShapes = 200000;
 // printed table holds side by side.
 inline constexpr int gridRowsShown = 30;
 inline constexpr int printColumnsPerBlock = 8;
+// Characters of a printed cell laid out as one block: the printer paints a
+// block's lines again for every page, so a longer text goes in blocks of this
+// size and costs what its length does.
+inline constexpr int printTextPiece = 1024;
 // Grids made as the page loads; the others are made as they come in sight.
 inline constexpr int gridsMadeAtOnce = 40;
 

@@ -524,6 +524,7 @@ void TestPageRender::widePrintKeepsTextSize()
     // A line, a word and a drawing, each far wider than the paper.
     const QString line = QStringLiteral("0123456789").repeated(60);
     const QString word = QString(5000, QLatin1Char('w'));
+    const QString cell = QStringLiteral("abcdefghij").repeated(300);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("wide.kvo"));
     QFile file(path);
@@ -535,8 +536,9 @@ void TestPageRender::widePrintKeepsTextSize()
                               "<NeuralNetworkGraph Title=\"Network\"><Caption>Network</Caption>"
                               "<LearningTask>FunctionRegression</LearningTask><InputsName>in1\\in2</InputsName>"
                               "<Architecture>2\\2\\3\\3\\2</Architecture><OutputsName>outA\\outB</OutputsName>"
-                              "</NeuralNetworkGraph></Task></KyvernDesignerOutput>")
-                   .arg(line, word)
+                              "</NeuralNetworkGraph><Table Title=\"Cell\"><Caption>Long cell</Caption><Data>%3</Data>"
+                              "<RowsName>r</RowsName><ColumnsName>c</ColumnsName></Table></Task></KyvernDesignerOutput>")
+                   .arg(line, word, cell)
                    .toUtf8());
     file.close();
     QVERIFY(openAndWait(*window, path));
@@ -566,9 +568,10 @@ void TestPageRender::widePrintKeepsTextSize()
         QVERIFY2(heights.value(expected.first) >= expected.second,
                  qPrintable(expected.first + QLatin1Char(' ') + QString::number(heights.value(expected.first))));
     }
-    // The line and the word are printed whole, and the drawing within the paper.
+    // The line, the word and the cell are printed whole, and the drawing within the paper.
     QVERIFY(printed.contains(line));
     QVERIFY(printed.contains(word));
+    QVERIFY(printed.contains(cell));
     QVERIFY(rightEdges.contains(QStringLiteral("outB")));
     QVERIFY2(rightEdges.value(QStringLiteral("outB")) <= 595.0, qPrintable(QString::number(rightEdges.value(QStringLiteral("outB")))));
     QVERIFY(rightEdges.value(QStringLiteral("neuron")) <= 595.0);
