@@ -67,6 +67,7 @@ QString DojoInterface::writeStyle() const
                           "@media print{\n"
                           "body{overflow-wrap:break-word; word-wrap:break-word;}\n"
                           "pre{white-space:pre-wrap;}\n"
+                          "td{word-break:break-all;}\n"
                           "svg, img{max-width:100%; height:auto;}\n"
                           "}\n");
 }

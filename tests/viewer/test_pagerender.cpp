@@ -537,7 +537,9 @@ void TestPageRender::widePrintKeepsTextSize()
                               "<LearningTask>FunctionRegression</LearningTask><InputsName>in1\\in2</InputsName>"
                               "<Architecture>2\\2\\3\\3\\2</Architecture><OutputsName>outA\\outB</OutputsName>"
                               "</NeuralNetworkGraph><Table Title=\"Cell\"><Caption>Long cell</Caption><Data>%3</Data>"
-                              "<RowsName>r</RowsName><ColumnsName>c</ColumnsName></Table></Task></KyvernDesignerOutput>")
+                              "<RowsName>r</RowsName><ColumnsName>c</ColumnsName></Table>"
+                              "<PieChart Title=\"Pie\"><Caption>Pie</Caption><Data>1\\2</Data><Names>p\\%2</Names></PieChart>"
+                              "</Task></KyvernDesignerOutput>")
                    .arg(line, word, cell)
                    .toUtf8());
     file.close();
