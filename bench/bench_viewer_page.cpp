@@ -1,7 +1,10 @@
-// Prints how long the viewer takes to draw large tables, many items,
-// regression charts and network graphs: from opening the output document until
-// the page is drawn, and the peak memory of the process. Each case runs in a
-// process of its own, so its peak is its own.
+// Prints how long the viewer takes to draw large tables, many items and
+// tables, charts of many bars, slices and bins, wide texts and network graphs:
+// from opening the output document until the page is drawn; then how long the
+// PDF export takes, and how long the drawn page takes to go again on Clear, on
+// Close and when the window is destroyed (Exit), and the peak memory of the
+// process. Each case runs in a process of its own, so its peak is its own.
+#include "DojoInterface.h"
 #include "MainWindow.h"
 #include "ViewerBenchmark.h"
 
@@ -14,6 +17,7 @@
 #include <QWebFrame>
 #include <QWebView>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <cstdio>
@@ -80,6 +84,49 @@ QString itemsDocument(int items)
     return text;
 }
 
+QString histogramDocument(int bins)
+{
+    QStringList centers;
+    QStringList frequencies;
+    for (int i = 0; i < bins; ++i) {
+        centers << QString::number(i + 0.5);
+        frequencies << QString::number((i * 37) % 100);
+    }
+    return QStringLiteral("<HistogramChart Title=\"Histogram\"><Caption>Histogram</Caption><Centers>")
+        + centers.join(QLatin1Char('\\')) + QStringLiteral("</Centers><Frequencies>")
+        + frequencies.join(QLatin1Char('\\'))
+        + QStringLiteral("</Frequencies><Maximum>100</Maximum></HistogramChart>");
+}
+
+QString pieDocument(int slices)
+{
+    QStringList values;
+    QStringList names;
+    for (int i = 0; i < slices; ++i) {
+        values << QString::number(1 + i % 7);
+        names << QStringLiteral("s%1").arg(i + 1);
+    }
+    return QStringLiteral("<PieChart Title=\"Pie\"><Caption>Pie</Caption><Data>") + values.join(QLatin1Char('\\'))
+        + QStringLiteral("</Data><Names>") + names.join(QLatin1Char('\\')) + QStringLiteral("</Names></PieChart>");
+}
+
+// A table of one cell holding one word of the given length.
+QString bigCellDocument(int characters)
+{
+    return QStringLiteral("<Table Title=\"Cell\"><Caption>Big cell</Caption><Data>") + QString(characters, QLatin1Char('x'))
+        + QStringLiteral("</Data><RowsName>r</RowsName><ColumnsName>c</ColumnsName><RowHeadingsWidth>6"
+                         "</RowHeadingsWidth><ColumnHeadingsWidth>6</ColumnHeadingsWidth><Alignment>right"
+                         "</Alignment></Table>");
+}
+
+// Text items whose one line or word is far wider than the paper.
+QString wideTextDocument(int characters)
+{
+    return QStringLiteral("<PreformattedText Title=\"Line\"><Caption>Line</Caption><Text>")
+        + QString(characters, QLatin1Char('-')) + QStringLiteral("</Text></PreformattedText><Text Title=\"Word\">")
+        + QString(characters, QLatin1Char('w')) + QStringLiteral("</Text>");
+}
+
 // Input, scaling, hidden and output layers, as the engine writes them.
 QString networkDocument(int inputs, int hidden, int outputs)
 {
@@ -140,24 +187,50 @@ QString architectureDocument(const QString& learningTask, const QString& archite
         + QStringLiteral("</Architecture><OutputsName>y</OutputsName></NeuralNetworkGraph>");
 }
 
+// Milliseconds until the page that the action starts has loaded, or -1
+// after the timeout: what it costs to tear the drawn page down.
+qint64 timeUntilLoaded(MainWindow& window, const std::function<void()>& action, int timeout)
+{
+    bool loaded = false;
+    const QMetaObject::Connection connection =
+        QObject::connect(window.getWebView(), &QWebView::loadFinished, [&loaded]() { loaded = true; });
+    QElapsedTimer timer;
+    timer.start();
+    action();
+    while (!loaded && timer.elapsed() < timeout) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QObject::disconnect(connection);
+    return loaded ? timer.elapsed() : -1;
+}
+
+QString formatTime(qint64 milliseconds, int timeout)
+{
+    return milliseconds < 0 ? QStringLiteral("not within %1 s").arg(timeout / 1000) : QString::number(milliseconds);
+}
+
 // Milliseconds until the condition holds, or -1 after the timeout. The
 // condition is asked for once the page is built.
 qint64 timeUntilDrawn(MainWindow& window, const QString& path, const std::function<QString()>& condition,
                       qint64* buildTime, int timeout)
 {
     bool loaded = false;
-    QObject::connect(window.getWebView(), &QWebView::loadFinished, [&loaded]() { loaded = true; });
+    const QMetaObject::Connection connection =
+        QObject::connect(window.getWebView(), &QWebView::loadFinished, [&loaded]() { loaded = true; });
     QElapsedTimer timer;
     timer.start();
     window.setExistingOutput(path);
     *buildTime = timer.elapsed();
     const QString drawn = condition();
     QWebFrame* frame = window.getWebView()->page()->mainFrame();
+    qint64 elapsed = -1;
     while (timer.elapsed() < timeout) {
-        if (loaded && frame->evaluateJavaScript(drawn).toBool()) return timer.elapsed();
+        if (loaded && frame->evaluateJavaScript(drawn).toBool()) {
+            elapsed = timer.elapsed();
+            break;
+        }
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
-    return -1;
+    QObject::disconnect(connection);
+    return elapsed;
 }
 
 // Peak resident memory of this process in megabytes.
@@ -198,6 +271,8 @@ int main(int argc, char* argv[])
         QString item;
         int count;
         QString condition;
+        bool exported = true;
+        bool tornDown = false;
     };
     QVector<Case> cases;
     const auto addLongTextCases = [&cases]() {
@@ -232,7 +307,25 @@ int main(int argc, char* argv[])
                        " && document.querySelector('.dojoxGridContent').offsetHeight > 0");
     for (int rows : {1000, 10000, 100000}) {
         cases.append({QStringLiteral("table %1 rows x 5").arg(rows), tableDocument(rows, 5), rows,
-                      gridDrawn.arg(rows)});
+                      gridDrawn.arg(rows), rows <= 10000});
+    }
+    for (int tables : {100, 400, 800, 2000}) {
+        QString items;
+        for (int i = 0; i < tables; ++i) items += tableDocument(3, 4);
+        // The grids past the first ones are made as they come in sight.
+        cases.append({QStringLiteral("%1 tables").arg(tables), items, tables,
+                      QStringLiteral("document.querySelectorAll('.dojoxGrid[widgetid] .dojoxGridRow').length >= %1")
+                          .arg(std::min(tables, gridsMadeAtOnce) * 3),
+                      true, true});
+    }
+    for (int megabytes : {1, 3, 10}) {
+        const int characters = megabytes << 20;
+        cases.append({QStringLiteral("table cell %1 MB").arg(megabytes), bigCellDocument(characters), 1,
+                      gridDrawn.arg(1)});
+    }
+    for (int characters : {600, 5000}) {
+        cases.append({QStringLiteral("line and word of %1 characters").arg(characters), wideTextDocument(characters),
+                      1, QStringLiteral("true")});
     }
     for (int items : {2000, 16000}) {
         cases.append({QStringLiteral("%1 items").arg(items), itemsDocument(items), items, QStringLiteral("true")});
@@ -242,6 +335,21 @@ int main(int argc, char* argv[])
                       QStringLiteral("document.querySelectorAll('svg path').length >= %1").arg(points)});
     }
 
+    for (int bins : {10000, 20000}) {
+        cases.append({QStringLiteral("histogram %1 bins").arg(bins), histogramDocument(bins), bins,
+                      QStringLiteral("document.querySelectorAll('svg rect').length >= %1").arg(bins), true, true});
+    }
+    {
+        QString items;
+        for (int i = 0; i < 10; ++i) items += histogramDocument(2000);
+        cases.append({QStringLiteral("10 histograms of 2000 bins"), items, 20000,
+                      QStringLiteral("document.querySelectorAll('svg rect').length >= 20000"), true, true});
+    }
+    cases.append({QStringLiteral("pie 5000 slices"), pieDocument(5000), 5000,
+                  QStringLiteral("document.querySelectorAll('svg path').length >= 5000"
+                                 " && document.querySelectorAll('.dojoxLegendText').length >= 5000"),
+                  true, true});
+
     for (const auto& layers : {std::array<int, 3>{784, 30, 10}, std::array<int, 3>{2000, 50, 10}}) {
         // Inputs to scaling, all to all, the probabilistic layer all to all, the outputs.
         const int lines = layers[0] + layers[0] * layers[1] + layers[1] * layers[2] + layers[2] * layers[2] + layers[2];
@@ -250,14 +358,14 @@ int main(int argc, char* argv[])
                       networkDocument(layers[0], layers[1], layers[2]), lines,
                       QStringLiteral("(document.querySelectorAll('svg line').length >= %1"
                                      " || document.body.textContent.indexOf('not displayed') >= 0)")
-                          .arg(lines)});
+                          .arg(lines), true, layers[0] == 784});
     }
 
     addLongTextCases();
     addNetworkSizeCases();
 
     if (!single) {
-        out << "case; page build ms; drawn ms; pdf export ms; peak MB\n";
+        out << "case; page build ms; drawn ms; pdf export ms; clear ms; close ms; exit ms; peak MB\n";
         out.flush();
         for (const Case& c : cases) {
             if (!c.name.contains(filter)) continue;
@@ -278,30 +386,53 @@ int main(int argc, char* argv[])
     for (const Case& c : cases) {
         if (c.name != filter) continue;
         const QString path = writeBenchDocument(folder, QStringLiteral("bench"), c.item);
-        MainWindow window;
-        window.resize(1200, 900);
-        window.show();
+        auto* window = new MainWindow;
+        window->resize(1200, 900);
+        window->show();
         // The window is open with its empty page when a document is opened.
         bool emptyPageLoaded = false;
-        QObject::connect(window.getWebView(), &QWebView::loadFinished, [&emptyPageLoaded]() { emptyPageLoaded = true; });
+        QObject::connect(window->getWebView(), &QWebView::loadFinished, [&emptyPageLoaded]() { emptyPageLoaded = true; });
         QElapsedTimer startTimer;
         startTimer.start();
         while (!emptyPageLoaded && startTimer.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         qint64 buildTime = 0;
         std::fflush(stdout);
-        const qint64 drawn = timeUntilDrawn(
-            window, path, [&window, &c]() { return pageDrawn(window, c.condition); }, &buildTime, timeout);
+        const auto draw = [&]() {
+            return timeUntilDrawn(
+                *window, path, [window, &c]() { return pageDrawn(*window, c.condition); }, &buildTime, timeout);
+        };
+        const qint64 drawn = draw();
         qint64 exported = -1;
-        if (drawn >= 0 && c.count <= 10000) {
+        if (drawn >= 0 && c.exported) {
             QElapsedTimer pdfTimer;
             pdfTimer.start();
-            window.exportPdf(folder.filePath(QStringLiteral("bench.pdf")));
+            window->exportPdf(folder.filePath(QStringLiteral("bench.pdf")));
             exported = pdfTimer.elapsed();
         }
-        out << c.name << "; " << buildTime << "; "
-            << (drawn < 0 ? QStringLiteral("not drawn within %1 s").arg(timeout / 1000) : QString::number(drawn))
-            << "; " << (exported < 0 ? QStringLiteral("-") : QString::number(exported)) << "; " << peakMegabytes()
-            << "\n";
+        // Each teardown starts from the drawn page.
+        qint64 cleared = -1;
+        qint64 closed = -1;
+        qint64 exited = -1;
+        if (drawn >= 0 && c.tornDown) {
+            cleared = timeUntilLoaded(*window, [window]() { window->on_actionClear_triggered(); }, timeout);
+            if (cleared >= 0 && draw() >= 0) {
+                closed = timeUntilLoaded(*window, [window]() { window->on_actionClose_triggered(); }, timeout);
+            }
+            if (closed >= 0 && draw() >= 0) {
+                QElapsedTimer exitTimer;
+                exitTimer.start();
+                delete window;
+                window = nullptr;
+                exited = exitTimer.elapsed();
+            }
+        }
+        delete window;
+        const QString none = QStringLiteral("-");
+        out << c.name << "; " << buildTime << "; " << formatTime(drawn, timeout) << "; "
+            << (exported < 0 ? none : QString::number(exported)) << "; "
+            << (c.tornDown ? formatTime(cleared, timeout) : none) << "; "
+            << (c.tornDown ? formatTime(closed, timeout) : none) << "; "
+            << (exited < 0 ? none : QString::number(exited)) << "; " << peakMegabytes() << "\n";
         out.flush();
     }
     return 0;

@@ -58,9 +58,18 @@ void DojoInterface::setDefault()
 
 QString DojoInterface::writeStyle() const
 {
+    // The printer scales the whole page down to its widest element: on paper
+    // long lines and words wrap, and drawings are scaled down on their own
+    // (writePrintScaling gives them the view box this needs).
     return QStringLiteral("\n@import 'dojo/dojo/resources/dojo.css';\n"
                           "@import 'dojo/dijit/themes/claro/claro.css';\n"
-                          "@import 'dojo/dojox/grid/resources/claroGrid.css';\n");
+                          "@import 'dojo/dojox/grid/resources/claroGrid.css';\n"
+                          "@media print{\n"
+                          "body{overflow-wrap:break-word; word-wrap:break-word;}\n"
+                          "pre{white-space:pre-wrap;}\n"
+                          "td{word-break:break-all;}\n"
+                          "svg, img{max-width:100%; height:auto;}\n"
+                          "}\n");
 }
 
 QString DojoInterface::writeDojoSource() const
@@ -152,7 +161,8 @@ QString DojoInterface::writeBarsChart(const QString& data, const QString& labels
         + QStringLiteral("',\n'dojox/charting/plot2d/Bars',\n'dojox/charting/axis2d/Default',\n"
                          "'dojo/domReady!'\n],\nfunction(Chart, theme){\n")
         + data + QStringLiteral("var chart = new Chart(") + quoted(id)
-        + QStringLiteral(");\nchart.setTheme(theme);\nchart.addPlot('default', {type:'Bars', gap:15});\n")
+        + QStringLiteral(");\nchart.setTheme(theme);\n") + writePlainFills()
+        + QStringLiteral("chart.addPlot('default', {type:'Bars', gap:15});\n")
         + labels
         + QStringLiteral("chart.addAxis('x', {htmlLabels:false, title:'Number', titleOrientation:'away', titleFont:'")
         + font + QStringLiteral("', includeZero:true, max: ") + QString::number(maximum)
@@ -188,6 +198,28 @@ QString DojoInterface::writeLabelMeasurement() const
         "}\n");
 }
 
+// The theme gives every bar, column and slice a gradient of its own, and the
+// web engine's cost of tearing a page down grows with the square of the
+// gradients on it. Each shape is filled with the colour halfway along its
+// gradient instead, so the theme's palette stays.
+QString DojoInterface::writePlainFills() const
+{
+    return QStringLiteral(
+        "var themePost = chart.theme.post;\n"
+        "chart.theme.post = function(shapeTheme, elementType){\n"
+        "var posted = themePost.apply(this, arguments);\n"
+        "var fill = posted.series.fill;\n"
+        "if(!fill || !fill.colors || !fill.colors.length){ return posted; }\n"
+        "var Color = require('dojo/_base/Color');\n"
+        "var plain = {};\n"
+        "for(var key in posted){ plain[key] = posted[key]; }\n"
+        "plain.series = Object.create(posted.series);\n"
+        "plain.series.fill = Color.blendColors(new Color(fill.colors[0].color),"
+        " new Color(fill.colors[fill.colors.length - 1].color), 0.5);\n"
+        "return plain;\n"
+        "};\n");
+}
+
 QString DojoInterface::writePieChartData(const QStringList& values, const QStringList& legends) const
 {
     QStringList entries;
@@ -212,7 +244,7 @@ QString DojoInterface::writePieChart(const QString& data, const QString& chartId
         + QStringLiteral("',\n'dojox/charting/plot2d/Pie',\n'dojox/charting/widget/Legend',\n"
                          "'dojo/domReady!'\n],\nfunction(Chart, theme, PiePlot, Legend){\n")
         + data + QStringLiteral("var chart = new Chart(") + quoted(chartId)
-        + QStringLiteral(");\nchart.setTheme(theme);\n") + writePiePlotOptions()
+        + QStringLiteral(");\nchart.setTheme(theme);\n") + writePlainFills() + writePiePlotOptions()
         + QStringLiteral("chart.addPlot('default', plotOptions);\nchart.addSeries('default', data);\n"
                          "chart.render();\nvar legend = new Legend({chart:chart, horizontal:false}, ")
         + quoted(legendId) + QStringLiteral(");\n}\n);\n");
@@ -237,7 +269,8 @@ QString DojoInterface::writeHistogramChart(const unsigned& maximum, const QStrin
         + QStringLiteral("',\n'dojox/charting/plot2d/Columns',\n'dojox/charting/axis2d/Default',\n"
                          "'dojo/domReady!'\n],\nfunction(Chart, theme){\n")
         + data + QStringLiteral("var chart = new Chart(") + quoted(id)
-        + QStringLiteral(");\nchart.setTheme(theme);\nchart.addPlot('default', {type:'Columns', gap:0});\n")
+        + QStringLiteral(");\nchart.setTheme(theme);\n") + writePlainFills()
+        + QStringLiteral("chart.addPlot('default', {type:'Columns', gap:0});\n")
         + labels + QStringLiteral("chart.addAxis('x', {labels:labels, htmlLabels:false, title:'") + axisTitle
         + QStringLiteral("', titleOrientation:'away', titleFont:'") + font
         + QStringLiteral("', majorTick:{length:3}, minorTicks:true, font:'") + font
@@ -696,35 +729,116 @@ QString DojoInterface::writeTableStructure(const QStringList& columnsName, const
     return text + QStringLiteral("];\n");
 }
 
+namespace {
+
+const QString gridRequire = QStringLiteral(
+    "\nrequire(\n['dojox/grid/DataGrid',\n'dojo/store/Memory',\n'dojo/data/ObjectStore',\n"
+    "'dojo/domReady!'\n],\nfunction(DataGrid, Memory, ObjectStore){\n");
+
 // The grid sizes itself to its rows up to gridRowsShown, and scrolls the rest:
 // it renders only the rows in sight, so a long table draws as fast as a short
 // one. Printing does not use the grid (see writePrintTables).
-QString DojoInterface::writeTable(const QString& data, const QString& structure, const QString& id) const
+QString gridMaking(const QString& idExpression)
 {
-    return QStringLiteral("\nrequire(\n['dojox/grid/DataGrid',\n'dojo/store/Memory',\n'dojo/data/ObjectStore',\n"
-                          "'dojo/domReady!'\n],\nfunction(DataGrid, Memory, ObjectStore){\n")
-        + data + QStringLiteral("store = new ObjectStore({objectStore:new Memory({data:data})});\n") + structure
-        + QStringLiteral("var grid = new DataGrid({\nstore: store,\nstructure:structure,\nautoHeight:")
-        + QString::number(gridRowsShown) + QStringLiteral(",\nautoWidth:true\n});\ngrid.placeAt(") + quoted(id)
-        + QStringLiteral(");\ngrid.startup();\ngrid.canSort=function(){return false};\n}\n);\n");
+    return QStringLiteral("var grid = new DataGrid({\nstore: store,\nstructure:structure,\nautoHeight:")
+        + QString::number(gridRowsShown) + QStringLiteral(",\nautoWidth:true\n});\ngrid.placeAt(") + idExpression
+        + QStringLiteral(");\ngrid.startup();\ngrid.canSort=function(){return false};\n");
 }
 
-// For the printer every grid gets a plain table beside it, with every row and
-// every column: the columns in blocks that share the page's width, each block
-// led by the row names, the texts wrapped within their cells; the data columns
-// share one alignment, set once per block rather than on every cell. The grid
-// itself holds only the rows in sight and is as wide as its columns.
+} // namespace
+
+QString DojoInterface::writeTable(const QString& data, const QString& structure, const QString& id) const
+{
+    return gridRequire + data + QStringLiteral("store = new ObjectStore({objectStore:new Memory({data:data})});\n")
+        + structure + gridMaking(quoted(id)) + QStringLiteral("}\n);\n");
+}
+
+QString DojoInterface::writeTableEntry(const QString& data, const QString& structure, const QString& id) const
+{
+    return QStringLiteral("(function(){\n") + data + structure + QStringLiteral("return {id:") + quoted(id)
+        + QStringLiteral(", data:data, structure:structure};\n})()");
+}
+
+// Every grid of the page comes from this one program: a program of its own for
+// each makes the page's start grow with the square of its tables. Even so a
+// grid takes the web engine a layout or more of the whole page to make, so
+// past the first gridsMadeAtOnce a grid is made when its division comes near
+// the window, and until then holds about the height it will have. A grid that
+// fails leaves the others to be made. The tables stay in kyvernTables for the
+// printer, which does not need the grids. Like every script of the page, it
+// holds no '<', '>' or '&'.
+QString DojoInterface::writeTables(const QStringList& entries) const
+{
+    QString text = gridRequire + QStringLiteral("var tables = [\n") + entries.join(QStringLiteral(",\n"))
+        + QStringLiteral("\n];\nwindow.kyvernTables = tables;\nvar makeGrid = function(table){\n"
+                         "try{\nvar data = table.data;\nvar structure = table.structure;\n"
+                         "store = new ObjectStore({objectStore:new Memory({data:data})});\n")
+        + gridMaking(QStringLiteral("table.id"))
+        + QStringLiteral(
+            "}catch(error){ console.error(String(error)); }\n"
+            "};\n"
+            "tables.slice(0, ")
+        + QString::number(gridsMadeAtOnce)
+        + QStringLiteral(
+            ").forEach(makeGrid);\n"
+            "var pending = tables.slice(")
+        + QString::number(gridsMadeAtOnce)
+        + QStringLiteral(
+            ");\n"
+            "pending.forEach(function(table){\n"
+            "var node = document.getElementById(table.id);\n"
+            "if(node){ node.setAttribute('data-grid-pending', ''); node.style.minHeight = (32 + 24*Math.min(table.data.length, ")
+        + QString::number(gridRowsShown)
+        + QStringLiteral(
+            ")) + 'px'; }\n"
+            "});\n"
+            "var makeInSight = function(){\n"
+            "var reach = window.innerHeight;\n"
+            "pending = pending.filter(function(table){\n"
+            "var node = document.getElementById(table.id);\n"
+            "if(!node){ return false; }\n"
+            "var box = node.getBoundingClientRect();\n"
+            "if(Math.max(-reach - box.bottom, box.top - 2*reach, 0)){ return true; }\n"
+            "node.removeAttribute('data-grid-pending');\n"
+            "node.style.minHeight = '';\n"
+            "makeGrid(table);\n"
+            "return false;\n"
+            "});\n"
+            "if(!pending.length){ window.removeEventListener('scroll', onMove); window.removeEventListener('resize', onMove); }\n"
+            "};\n"
+            "var waiting = false;\n"
+            "var onMove = function(){\n"
+            "if(waiting){ return; }\n"
+            "waiting = true;\n"
+            "setTimeout(function(){ waiting = false; makeInSight(); }, 20);\n"
+            "};\n"
+            "if(pending.length){\n"
+            "window.addEventListener('scroll', onMove);\n"
+            "window.addEventListener('resize', onMove);\n"
+            "makeInSight();\n"
+            "}\n"
+            "}\n);\n");
+    return text;
+}
+
+// For the printer every table gets a plain table in front of its division,
+// with every row and every column, whether its grid is made or not: the
+// columns in blocks that share the page's width, each block led by the row
+// names, the texts wrapped within their cells; the data columns share one
+// alignment, set once per block rather than on every cell. The grids are not
+// printed: a grid holds only the rows in sight and is as wide as its columns.
 QString DojoInterface::writePrintTables() const
 {
     return QStringLiteral(
         "(function(){\n"
-        "if(!window.require || !document.querySelector('.dojoxGrid[widgetid]')){ return; }\n"
-        "var registry = require('dijit/registry');\n"
+        "var tables = window.kyvernTables;\n"
+        "if(!tables || !tables.length){ return; }\n"
         "if(!document.getElementById('kyvernPrintStyle')){\n"
         "var style = document.createElement('style');\n"
         "style.id = 'kyvernPrintStyle';\n"
         "style.textContent = '.kyvernPrintTable{display:none;}'\n"
-        " + '@media print{.dojoxGrid{display:none !important;} .kyvernPrintTable{display:block;}'\n"
+        " + '@media print{.dojoxGrid{display:none !important;} [data-grid-pending]{min-height:0 !important;}'\n"
+        " + '.kyvernPrintTable{display:block;}'\n"
         " + '.kyvernPrintTable table{width:100%; table-layout:fixed; border-collapse:collapse; margin:0 0 8px 0;"
         " font:10px Arial;}'\n"
         " + '.kyvernPrintTable th, .kyvernPrintTable td{border:1px solid #bbb; padding:1px 3px;"
@@ -733,12 +847,14 @@ QString DojoInterface::writePrintTables() const
         " + '.kyvernPrintTable thead{display:table-header-group;} .kyvernPrintTable tr{page-break-inside:avoid;}}';\n"
         "document.head.appendChild(style);\n"
         "}\n"
-        "Array.prototype.forEach.call(document.querySelectorAll('.dojoxGrid[widgetid]'), function(node){\n"
-        "var grid = registry.byNode(node);\n"
-        "if(!grid || !grid.store || !grid.store.objectStore || !grid.layout){ return; }\n"
-        "var rows = grid.store.objectStore.data;\n"
-        "var cells = grid.layout.cells;\n"
-        "var headers = node.querySelectorAll('.dojoxGridHeader th');\n"
+        // The grid reads its column names as markup: the names were escaped for it.
+        "var decoder = document.createElement('textarea');\n"
+        "var nameText = function(name){ decoder.innerHTML = String(name); return decoder.value; };\n"
+        "tables.forEach(function(spec){\n"
+        "var division = document.getElementById(spec.id);\n"
+        "if(!division){ return; }\n"
+        "var rows = spec.data;\n"
+        "var cells = spec.structure;\n"
         "var printed = document.createElement('div');\n"
         "printed.className = 'kyvernPrintTable';\n"
         "for(var first = 1; first == 1 || first < cells.length; first += ")
@@ -755,7 +871,7 @@ QString DojoInterface::writePrintTables() const
             "table.createTHead().appendChild(heading);\n"
             "block.forEach(function(k){\n"
             "var th = document.createElement('th');\n"
-            "th.textContent = headers[k] ? headers[k].textContent : '';\n"
+            "th.textContent = cells[k] ? nameText(cells[k].name) : '';\n"
             "heading.appendChild(th);\n"
             "});\n"
             "var body = document.createElement('tbody');\n"
@@ -765,18 +881,49 @@ QString DojoInterface::writePrintTables() const
             "block.forEach(function(k){\n"
             "var td = document.createElement('td');\n"
             "line.appendChild(td);\n"
-            "var value = row[cells[k].field];\n"
-            "td.textContent = value === undefined ? '' : String(value);\n"
-
+            "var value = cells[k] ? row[cells[k].field] : undefined;\n"
+            "var text = value === undefined ? '' : String(value);\n"
+            "if(text.length <= ")
+        + QString::number(printTextPiece)
+        + QStringLiteral(
+            "){ td.textContent = text; return; }\n"
+            "for(var start = 0; start < text.length; start += ")
+        + QString::number(printTextPiece)
+        + QStringLiteral(
+            "){\nvar piece = document.createElement('div');\npiece.textContent = text.substr(start, ")
+        + QString::number(printTextPiece)
+        + QStringLiteral(
+            ");\ntd.appendChild(piece);\n}\n"
             "});\n"
             "});\n"
-            "if(block.length > 1 && typeof cells[block[1]].cellStyles == 'string'){ body.style.cssText = cells[block[1]].cellStyles; }\n"
+            "if(block.length > 1 && cells[block[1]] && typeof cells[block[1]].cellStyles == 'string'){ body.style.cssText = cells[block[1]].cellStyles; }\n"
             "table.appendChild(body);\n"
             "printed.appendChild(table);\n"
             "}\n"
-            "node.parentNode.insertBefore(printed, node);\n"
+            "division.parentNode.insertBefore(printed, division);\n"
             "});\n"
             "})();\n");
+}
+
+// A drawing keeps its size in pixels and has no view box, so a narrower box
+// would cut it rather than scale it.
+QString DojoInterface::writePrintScaling() const
+{
+    return QStringLiteral(
+        "Array.prototype.forEach.call(document.querySelectorAll('svg:not([viewBox])'), function(svg){\n"
+        "var size = /^[0-9.]+(px)?$/;\n"
+        "var width = svg.getAttribute('width');\n"
+        "var height = svg.getAttribute('height');\n"
+        "if(!size.test(width) || !size.test(height) || !parseFloat(width) || !parseFloat(height)){ return; }\n"
+        "svg.setAttribute('viewBox', '0 0 ' + parseFloat(width) + ' ' + parseFloat(height));\n"
+        "svg.setAttribute('data-print-view-box', '');\n"
+        "});\n");
+}
+
+QString DojoInterface::writePrintScalingRemoval() const
+{
+    return QStringLiteral("Array.prototype.forEach.call(document.querySelectorAll('svg[data-print-view-box]'),"
+                          " function(svg){ svg.removeAttribute('viewBox'); svg.removeAttribute('data-print-view-box'); });\n");
 }
 
 QString DojoInterface::writePrintTablesRemoval() const

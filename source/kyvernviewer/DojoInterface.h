@@ -69,14 +69,23 @@ public:
     QString writeTableStructure(const QStringList& columnsName, const QString& alignment,
                                 const unsigned& rowHeadingsWidth, const unsigned& columnHeadingsWidth) const;
     QString writeTable(const QString& data, const QString& structure, const QString& id) const;
+    // One table of the page as a script expression: its grid id, data and
+    // structure. writeTables makes every grid of the page from them.
+    QString writeTableEntry(const QString& data, const QString& structure, const QString& id) const;
+    QString writeTables(const QStringList& entries) const;
     // Scripts run on the page around printing it: plain tables of every row
     // and column of each grid, shown only on paper, and their removal.
     QString writePrintTables() const;
     QString writePrintTablesRemoval() const;
+    // Around printing: drawings get a view box, so that they scale down to
+    // the paper's width on their own, and lose it again.
+    QString writePrintScaling() const;
+    QString writePrintScalingRemoval() const;
 
 private:
     QString writeChartOpening() const;
     QString writeLabelMeasurement() const;
+    QString writePlainFills() const;
     QString writeLegendFit() const;
 
     QString theme;
@@ -122,6 +131,12 @@ inline constexpr int maximumBarNamesWidth = 160;
 // printed table holds side by side.
 inline constexpr int gridRowsShown = 30;
 inline constexpr int printColumnsPerBlock = 8;
+// Characters of a printed cell laid out as one block: the printer paints a
+// block's lines again for every page, so a longer text goes in blocks of this
+// size and costs what its length does.
+inline constexpr int printTextPiece = 1024;
+// Grids made as the page loads; the others are made as they come in sight.
+inline constexpr int gridsMadeAtOnce = 40;
 
 // The CSS text-align keywords in lower case; anything else is empty, which
 // leaves the cells their own alignment.

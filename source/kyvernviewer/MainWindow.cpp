@@ -446,7 +446,9 @@ void MainWindow::printPage(QPrinter* printer)
 {
     QWebFrame* frame = ui->webView->page()->mainFrame();
     frame->evaluateJavaScript(dojoInterface->writePrintTables());
+    frame->evaluateJavaScript(dojoInterface->writePrintScaling());
     ui->webView->print(printer);
+    frame->evaluateJavaScript(dojoInterface->writePrintScalingRemoval());
     frame->evaluateJavaScript(dojoInterface->writePrintTablesRemoval());
 }
 
@@ -647,6 +649,7 @@ void MainWindow::setupWebView()
     // One script makes every caption and text an edit box: a script of its
     // own for each makes the page's start grow with the square of its items.
     if (!inlineEditBoxIds.isEmpty()) appendScript(dojoInterface->writeInlineEditBoxes(inlineEditBoxIds));
+    if (!tableGrids.isEmpty()) appendScript(dojoInterface->writeTables(tableGrids));
     const QString text = htmlDocument.toString(1);
     // Without a charset the web view reads the bytes as Latin-1.
     ui->webView->setContent(text.toUtf8(), QStringLiteral("text/html; charset=utf-8"), getBaseUrl());
@@ -659,6 +662,7 @@ void MainWindow::createHTMLDocument()
     sectionCount = 0;
     subsectionCount = 0;
     inlineEditBoxIds.clear();
+    tableGrids.clear();
     elementIds.clear();
     htmlDocument.appendChild(htmlDocument.createProcessingInstruction(QStringLiteral("xml"),
                                                                       QStringLiteral("version='1.0'")));
@@ -1334,8 +1338,8 @@ void MainWindow::parseTable(const QDomElement& item)
     const unsigned columnHeadingsWidth = readUnsigned(childText(item, OutputTags::columnHeadingsWidth));
     const QString alignment = childText(item, OutputTags::alignment);
     const QString id = newElementId();
-    appendScript(dojoInterface->writeTable(
+    tableGrids << dojoInterface->writeTableEntry(
         dojoInterface->writeTableData(rows, rowsName),
-        dojoInterface->writeTableStructure(columnsName, alignment, rowHeadingsWidth, columnHeadingsWidth), id));
+        dojoInterface->writeTableStructure(columnsName, alignment, rowHeadingsWidth, columnHeadingsWidth), id);
     appendDivision(id, QString());
 }

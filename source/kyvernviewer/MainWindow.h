@@ -160,6 +160,8 @@ private:
     unsigned sectionCount = 0;
     unsigned subsectionCount = 0;
     QStringList inlineEditBoxIds;
+    // The programs of the page's grids, made by one script.
+    QStringList tableGrids;
     QSet<QString> elementIds;
     QProcess assistantProcess;
     int majorVersion = 1;

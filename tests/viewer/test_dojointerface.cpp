@@ -652,6 +652,15 @@ void TestDojoInterface::tableStructureWithoutColumns()
     QVERIFY(table.contains(QStringLiteral("structure:structure,\nautoHeight:30,\nautoWidth:true\n")));
     QVERIFY(table.endsWith(QStringLiteral("grid.placeAt('grid1');\ngrid.startup();\ngrid.canSort=function(){return false};\n}\n);\n")));
     QVERIFY(!table.contains(QLatin1Char('<')) && !table.contains(QLatin1Char('>')) && !table.contains(QLatin1Char('&')));
+    // One program for every table of the page; the page's serialization would
+    // escape a '<', '>' or '&' in it and break it.
+    const QString entry = dojo.writeTableEntry(QStringLiteral("D"), QStringLiteral("S"), QStringLiteral("grid1"));
+    QCOMPARE(entry, QStringLiteral("(function(){\nDSreturn {id:'grid1', data:data, structure:structure};\n})()"));
+    const QString tables = dojo.writeTables({entry, entry});
+    QVERIFY(tables.contains(QStringLiteral("var tables = [\n") + entry + QStringLiteral(",\n") + entry
+                            + QStringLiteral("\n];\n")));
+    QCOMPARE(tables.count(QStringLiteral("require(")), 1);
+    QVERIFY(!tables.contains(QLatin1Char('<')) && !tables.contains(QLatin1Char('>')) && !tables.contains(QLatin1Char('&')));
 }
 
 QTEST_APPLESS_MAIN(TestDojoInterface)

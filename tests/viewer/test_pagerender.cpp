@@ -1,3 +1,4 @@
+#include "DojoInterface.h"
 #include "LocalNetworkAccessManager.h"
 #include "ScriptText.h"
 #include "ViewerLog.h"
@@ -125,7 +126,9 @@ private slots:
     void onlyLocalRequests();
     void pdfExport();
     void largeTablePrintsInFull();
+    void manyTablesMadeInSight();
     void tablesPrintEveryColumn();
+    void widePrintKeepsTextSize();
     void accentedTextsAsWritten();
     void axisLabelsAsWritten();
     void closeValuesKeptApart();
@@ -206,6 +209,17 @@ void TestPageRender::everyItemKindDraws()
     QCOMPARE(evaluate(*window, QStringLiteral("document.querySelector(\"[id='%1']\").textContent").arg(ids.at(2))).toString(),
              QStringLiteral("TrainingGeneralizationTesting"));
     QVERIFY(drawn(ids.at(3), QStringLiteral("svg rect"), 4));            // columns
+    // Bars, slices and columns have plain fills in the theme's colours, one
+    // colour to a slice: a gradient for each shape makes tearing the page
+    // down cost the square of the shapes.
+    QCOMPARE(count(*window, QStringLiteral("linearGradient, radialGradient, [fill^='url']")), 0);
+    const QString sliceFills =
+        QStringLiteral("Array.prototype.map.call(document.querySelectorAll(\"[id='%1'] svg path[fill^='rgb']\"),"
+                       " function(p){ return p.getAttribute('fill'); })")
+            .arg(ids.at(1));
+    const QStringList fills = evaluate(*window, sliceFills).toStringList();
+    QCOMPARE(fills.size(), 3);
+    QCOMPARE(QSet<QString>(fills.cbegin(), fills.cend()).size(), 3);
     QVERIFY(drawn(ids.at(4), QStringLiteral("svg polyline"), 1));        // the line
     QVERIFY(drawn(ids.at(5), QStringLiteral("svg polyline"), 2));        // identity and regression lines
     QVERIFY(drawn(ids.at(5), QStringLiteral("svg path"), 5));            // the data markers
@@ -416,6 +430,54 @@ void TestPageRender::largeTablePrintsInFull()
     QCOMPARE(count(*window, QStringLiteral(".kyvernPrintTable")), 0);
 }
 
+void TestPageRender::manyTablesMadeInSight()
+{
+    constexpr int tables = 120;
+    QString items;
+    for (int i = 1; i <= tables; ++i) {
+        items += QStringLiteral("<Table Title=\"T%1\"><Caption>Table %1</Caption><Data>t%1a\\t%1b\nt%1c\\t%1d</Data>"
+                                "<RowsName>r1\\r2</RowsName><ColumnsName>x\\y</ColumnsName>"
+                                "<RowHeadingsWidth>6</RowHeadingsWidth><ColumnHeadingsWidth>6</ColumnHeadingsWidth>"
+                                "<Alignment>right</Alignment></Table>")
+                     .arg(i);
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("tables.kvo"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write((QStringLiteral("<KyvernDesignerOutput><Task Component=\"Testing analysis\" Title=\"Many\">") + items
+                + QStringLiteral("</Task></KyvernDesignerOutput>"))
+                   .toUtf8());
+    file.close();
+    QVERIFY(openAndWait(*window, path));
+    const QStringList ids = containerIds(*window);
+    QCOMPARE(ids.size(), tables);
+    // One program makes the grids: the first at once, the others as they come in sight.
+    QCOMPARE(window->getHtmlDocument().elementsByTagName(QStringLiteral("script")).count(), 1 + 2);
+    const QString made = QStringLiteral("document.querySelectorAll('.dojoxGrid[widgetid]').length");
+    QVERIFY(waitForScript(*window, made + QStringLiteral(" >= %1").arg(gridsMadeAtOnce)));
+    QVERIFY(evaluate(*window, made).toInt() < tables);
+    const QString lastRows = QStringLiteral("document.querySelectorAll(\"[id='%1'] .dojoxGridRow\").length").arg(ids.last());
+    QCOMPARE(evaluate(*window, lastRows).toInt(), 0);
+    evaluate(*window, QStringLiteral("document.getElementById('%1').scrollIntoView()").arg(ids.last()));
+    QVERIFY(waitForScript(*window, lastRows + QStringLiteral(" == 2")));
+    QVERIFY(evaluate(*window, made).toInt() < tables);
+
+    // Every table prints, made or not, once and without the room its grid would take.
+    const QString pdf = folder.filePath(QStringLiteral("tables.pdf"));
+    window->exportPdf(pdf);
+    const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    for (int i = 1; i <= tables; ++i) {
+        for (const QString& cell : {QStringLiteral("t%1a"), QStringLiteral("t%1d")}) {
+            const QString expected = cell.arg(i) + QLatin1Char('\n');
+            QVERIFY2(text.count(expected) == 1, qPrintable(expected));
+        }
+    }
+    QVERIFY(text.count(QLatin1Char('\f')) < tables / 4);
+    QCOMPARE(count(*window, QStringLiteral(".kyvernPrintTable")), 0);
+    QCOMPARE(recorder->consoleMessages, QStringList());
+}
+
 void TestPageRender::tablesPrintEveryColumn()
 {
     QVERIFY(openAndWait(*window, testDataPath(QStringLiteral("tables.kvo"))));
@@ -457,6 +519,69 @@ void TestPageRender::tablesPrintEveryColumn()
                                     QStringLiteral("only"), QStringLiteral("r2"), QStringLiteral("c")}) {
         QVERIFY2(printed.contains(expected), qPrintable(expected + QStringLiteral(" in ") + printed.join(QLatin1Char(' '))));
     }
+    QCOMPARE(recorder->consoleMessages, QStringList());
+}
+
+void TestPageRender::widePrintKeepsTextSize()
+{
+    // A line, a word and a drawing, each far wider than the paper.
+    const QString line = QStringLiteral("0123456789").repeated(60);
+    const QString word = QString(5000, QLatin1Char('w'));
+    const QString cell = QStringLiteral("abcdefghij").repeated(300);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("wide.kvo"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("<KyvernDesignerOutput><Task Component=\"Neural network\" Title=\"Wide\">"
+                              "<Text Title=\"Plain\">Normal words</Text>"
+                              "<PreformattedText Title=\"Line\"><Caption>Long line</Caption><Text>%1</Text></PreformattedText>"
+                              "<Text Title=\"Word\">%2</Text>"
+                              "<NeuralNetworkGraph Title=\"Network\"><Caption>Network</Caption>"
+                              "<LearningTask>FunctionRegression</LearningTask><InputsName>in1\\in2</InputsName>"
+                              "<Architecture>2\\2\\3\\3\\2</Architecture><OutputsName>outA\\outB</OutputsName>"
+                              "</NeuralNetworkGraph><Table Title=\"Cell\"><Caption>Long cell</Caption><Data>%3</Data>"
+                              "<RowsName>r</RowsName><ColumnsName>c</ColumnsName></Table>"
+                              "<PieChart Title=\"Pie\"><Caption>Pie</Caption><Data>1\\2</Data><Names>p\\%2</Names></PieChart>"
+                              "</Task></KyvernDesignerOutput>")
+                   .arg(line, word, cell)
+                   .toUtf8());
+    file.close();
+    QVERIFY(openAndWait(*window, path));
+    const QString drawing = QStringLiteral("document.querySelector('svg')");
+    QVERIFY(waitForScript(*window, drawing + QStringLiteral(" != null")));
+    QVERIFY(evaluate(*window, drawing + QStringLiteral(".getAttribute('width')")).toInt() >= 1500);
+
+    const QString pdf = folder.filePath(QStringLiteral("wide.pdf"));
+    window->exportPdf(pdf);
+    const QString boxes = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    static const QRegularExpression wordBox(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    QHash<QString, double> heights;
+    QHash<QString, double> rightEdges;
+    QString printed;
+    for (auto match = wordBox.globalMatch(boxes); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        heights.insert(found.captured(5), found.captured(4).toDouble() - found.captured(2).toDouble());
+        rightEdges.insert(found.captured(5), found.captured(3).toDouble());
+        printed += found.captured(5);
+    }
+    // Headings and texts keep their size: the wide elements wrap or scale on their own.
+    // A page without them prints its title 12.6 points high, its other
+    // headings and texts 8.4 to 9.8.
+    for (const auto& expected : {qMakePair(QStringLiteral("wide"), 11.0), qMakePair(QStringLiteral("Wide"), 8.0),
+                                 qMakePair(QStringLiteral("Plain"), 7.5), qMakePair(QStringLiteral("Normal"), 7.5)}) {
+        QVERIFY2(heights.value(expected.first) >= expected.second,
+                 qPrintable(expected.first + QLatin1Char(' ') + QString::number(heights.value(expected.first))));
+    }
+    // The line, the word and the cell are printed whole, and the drawing within the paper.
+    QVERIFY(printed.contains(line));
+    QVERIFY(printed.contains(word));
+    QVERIFY(printed.contains(cell));
+    QVERIFY(rightEdges.contains(QStringLiteral("outB")));
+    QVERIFY2(rightEdges.value(QStringLiteral("outB")) <= 595.0, qPrintable(QString::number(rightEdges.value(QStringLiteral("outB")))));
+    QVERIFY(rightEdges.value(QStringLiteral("neuron")) <= 595.0);
+    // The page on screen is as it was.
+    QCOMPARE(count(*window, QStringLiteral("svg[viewBox]")), 0);
     QCOMPARE(recorder->consoleMessages, QStringList());
 }
 
