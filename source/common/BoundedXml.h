@@ -2,28 +2,38 @@
 #define BOUNDEDXML_H
 
 #include <QString>
+#include <QStringList>
 
 class QByteArray;
 class QDomDocument;
 class QIODevice;
 
-// The DOM parser recurses once per nesting level, so a small hostile file can
-// overflow the stack. Our documents need a handful of levels; anything deeper
-// is refused before a document is built.
+// One strict pass of the stream reader builds the document on the heap, so
+// what is checked is exactly what is kept: no depth, no syntax or encoding
+// fault gets past to a second, laxer parser.
 namespace BoundedXml {
 
 constexpr int maximumDepth = 64;
 
 enum class Result { Parsed, TooDeep, Malformed };
 
-// Reads the whole device and parses it into document unless its elements
-// nest deeper than depthLimit. On Malformed, errorText gets the parser's reason.
-Result parse(QIODevice& device, QDomDocument& document, QString* errorText = nullptr,
-             int depthLimit = maximumDepth);
-Result parse(const QByteArray& content, QDomDocument& document, QString* errorText = nullptr,
-             int depthLimit = maximumDepth);
+struct Options
+{
+    int depthLimit = maximumDepth;
+    // When not empty, the children of the root with other names are read
+    // (and checked) but not kept: no reader looks at them.
+    QStringList keptRootChildren;
+};
 
-bool nestsWithin(const QByteArray& content, int depthLimit = maximumDepth);
+// Parses the bytes as they are: the encoding is the one the document declares
+// (UTF-8 or UTF-16 by its first bytes when it declares none), and bytes that
+// are not in that encoding are a fault. Whitespace-only text between elements
+// is dropped; an element whose whole content is whitespace keeps it.
+// On failure, errorText gets the reason.
+Result parse(const QByteArray& content, QDomDocument& document, QString* errorText = nullptr,
+             const Options& options = Options());
+Result parse(QIODevice& device, QDomDocument& document, QString* errorText = nullptr,
+             const Options& options = Options());
 
 QString tooDeepReason();
 

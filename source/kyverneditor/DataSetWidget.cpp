@@ -85,14 +85,6 @@ void removeCellWidgets(QTableWidget* table)
     }
 }
 
-// The reader gets its element alone in a document, as the project hands it over.
-QDomDocument documentOf(const QDomElement& element)
-{
-    QDomDocument document;
-    document.appendChild(document.importNode(element, true));
-    return document;
-}
-
 void appendTextElement(QDomDocument& document, QDomElement& parent, const QString& name, const QString& text)
 {
     // An empty value stays as an empty element, never left out.
@@ -942,7 +934,7 @@ QDomDocument DataSetWidget::instancesToXML() const
     return document;
 }
 
-void DataSetWidget::fromXML(const QDomDocument& document)
+void DataSetWidget::fromXML(const QDomNode& document)
 {
     const QDomElement dataSet = document.firstChildElement(Tag::dataSet);
     if (dataSet.isNull()) {
@@ -965,10 +957,10 @@ void DataSetWidget::fromXML(const QDomDocument& document)
     StoredVariables variables;
     StoredInstances instances;
     if (!variablesElement.isNull()) {
-        variables = readVariables(documentOf(variablesElement));
+        variables = readVariables(dataSet);
     }
     if (!instancesElement.isNull()) {
-        instances = readInstances(documentOf(instancesElement));
+        instances = readInstances(dataSet);
     }
     if (!variablesElement.isNull()) {
         // The load has just built the defaults.
@@ -979,17 +971,17 @@ void DataSetWidget::fromXML(const QDomDocument& document)
     }
 }
 
-void DataSetWidget::variablesFromXML(const QDomDocument& document)
+void DataSetWidget::variablesFromXML(const QDomNode& document)
 {
     applyVariables(readVariables(document), false);
 }
 
-void DataSetWidget::instancesFromXML(const QDomDocument& document)
+void DataSetWidget::instancesFromXML(const QDomNode& document)
 {
     applyInstances(readInstances(document));
 }
 
-QDomElement DataSetWidget::storedNumberElement(const QDomDocument& document, const QString& sectionTag,
+QDomElement DataSetWidget::storedNumberElement(const QDomNode& document, const QString& sectionTag,
                                                const QString& numberTag, const QString& reader) const
 {
     const QDomElement section = document.firstChildElement(sectionTag);
@@ -1029,7 +1021,7 @@ void DataSetWidget::checkStoredNumber(unsigned stored, unsigned available, unsig
     }
 }
 
-DataSetWidget::StoredVariables DataSetWidget::readVariables(const QDomDocument& document) const
+DataSetWidget::StoredVariables DataSetWidget::readVariables(const QDomNode& document) const
 {
     const QDomElement numberElement = storedNumberElement(document, Tag::variables, Tag::variablesNumber,
                                                           variablesReader);
@@ -1061,7 +1053,7 @@ DataSetWidget::StoredVariables DataSetWidget::readVariables(const QDomDocument& 
     return stored;
 }
 
-DataSetWidget::StoredInstances DataSetWidget::readInstances(const QDomDocument& document) const
+DataSetWidget::StoredInstances DataSetWidget::readInstances(const QDomNode& document) const
 {
     const QDomElement numberElement = storedNumberElement(document, Tag::instances, Tag::instancesNumber,
                                                           instancesReader);

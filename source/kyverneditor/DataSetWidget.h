@@ -84,9 +84,9 @@ public:
     QDomDocument toXML() const;
     QDomDocument variablesToXML() const;
     QDomDocument instancesToXML() const;
-    void fromXML(const QDomDocument& document);
-    void variablesFromXML(const QDomDocument& document);
-    void instancesFromXML(const QDomDocument& document);
+    void fromXML(const QDomNode& document);
+    void variablesFromXML(const QDomNode& document);
+    void instancesFromXML(const QDomNode& document);
 
 public slots:
     void browseDataFile();
@@ -107,12 +107,12 @@ private:
         QStringList uses;
     };
 
-    QDomElement storedNumberElement(const QDomDocument& document, const QString& sectionTag,
+    QDomElement storedNumberElement(const QDomNode& document, const QString& sectionTag,
                                     const QString& numberTag, const QString& reader) const;
     void checkStoredNumber(unsigned stored, unsigned available, unsigned shownMaximum,
                            const QString& reader, const QString& kind) const;
-    StoredVariables readVariables(const QDomDocument& document) const;
-    StoredInstances readInstances(const QDomDocument& document) const;
+    StoredVariables readVariables(const QDomNode& document) const;
+    StoredInstances readInstances(const QDomNode& document) const;
     void applyVariables(const StoredVariables& stored, bool defaultsShown);
     void applyInstances(const StoredInstances& stored);
 

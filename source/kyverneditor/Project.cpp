@@ -1,5 +1,6 @@
 #include "Project.h"
 #include "BoundedXml.h"
+#include "XmlText.h"
 
 #include "DataSetWidget.h"
 #include "MainWindow.h"
@@ -34,13 +35,6 @@ const QString trainingStrategyTag = "TrainingStrategy";
 const QString functionRegressionText = "FunctionRegression";
 const QString patternRecognitionText = "PatternRecognition";
 
-// A page reads its element from a document of its own.
-QDomDocument copyIntoOwnDocument(const QDomElement& element)
-{
-    QDomDocument document;
-    document.appendChild(document.importNode(element, true));
-    return document;
-}
 
 }
 
@@ -219,8 +213,11 @@ void Project::writeKVP()
     // refuses to be written (a cell the engine could not read, say) gives its
     // line and throws, which leaves the old file as it was and the project unsaved.
     if (neuralNetworkWidget) neuralNetworkWidget->checkNumberCells();
-    const QString text = toKVP().toString(1);
+    const QDomDocument document = toKVP();
+    const QString text = document.toString(1);
     const QString fileName = getProjectFileName();
+    if (XmlText::firstForbiddenCharacter(text) >= 0)
+        throwError(XmlText::faultLine(XmlText::firstFault(document), fileName, QStringLiteral("project file")));
 
     QSaveFile file(fileName);
     bool written = file.open(QIODevice::WriteOnly | QIODevice::Text);
@@ -246,7 +243,7 @@ void Project::writeKVP()
     setSaved(true);
 }
 
-void Project::throwReadError(const QString& message) const
+void Project::throwError(const QString& message) const
 {
     if (mainWindow) mainWindow->getOutputWidget()->writeErrorMessageException(message);
     throw std::logic_error(message.toStdString());
@@ -261,18 +258,21 @@ void Project::readKVP()
         throw std::logic_error(("Error: Project file " + fileName + " does not exist.").toStdString());
     }
 
+    // Bytes as they are: the document's own encoding decides, and a text-mode
+    // read would drop the 0x0D bytes of a UTF-16 file.
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        throwReadError("Error: Cannot open project file " + fileName + " for reading. Load process aborted.");
+    if (!file.open(QIODevice::ReadOnly))
+        throwError("Error: Cannot open project file " + fileName + " for reading. Load process aborted.");
 
     QDomDocument document;
-    const BoundedXml::Result parsed = BoundedXml::parse(file, document);
+    QString reason;
+    BoundedXml::Options options;
+    options.keptRootChildren = QStringList{descriptionTag, dataSetTag, neuralNetworkTag, performanceFunctionalTag,
+                                           trainingStrategyTag};
+    const BoundedXml::Result parsed = BoundedXml::parse(file, document, &reason, options);
     file.close();
-    if (parsed == BoundedXml::Result::TooDeep)
-        throwReadError("Error: " + fileName + " is not a valid project file: " + BoundedXml::tooDeepReason()
-                       + ". Load process aborted.");
     if (parsed != BoundedXml::Result::Parsed)
-        throwReadError("Error: " + fileName + " is not a valid project file. Load process aborted.");
+        throwError("Error: " + fileName + " is not a valid project file: " + reason + ". Load process aborted.");
 
     fromKVP(document);
     setSaved(true);
@@ -281,27 +281,27 @@ void Project::readKVP()
 void Project::fromKVP(const QDomDocument& document)
 {
     const QDomElement root = document.firstChildElement(rootTag);
-    if (root.isNull()) throwReadError("Error: Invalid contents in project document.");
+    if (root.isNull()) throwError("Error: Invalid contents in project document.");
 
     const QString learningTaskText = root.attribute(learningTaskAttribute);
     if (learningTaskText != functionRegressionText && learningTaskText != patternRecognitionText)
-        throwReadError("Error: Invalid contents in project document.");
+        throwError("Error: Invalid contents in project document.");
     setLearningTask(learningTaskText);
 
     const QDomElement descriptionElement = root.firstChildElement(descriptionTag);
     if (!descriptionElement.isNull()) description = descriptionElement.text();
 
     const QDomElement dataSetElement = root.firstChildElement(dataSetTag);
-    if (!dataSetElement.isNull()) dataSetWidget->fromXML(copyIntoOwnDocument(dataSetElement));
+    if (!dataSetElement.isNull()) dataSetWidget->fromXML(root);
 
     const QDomElement neuralNetworkElement = root.firstChildElement(neuralNetworkTag);
-    if (!neuralNetworkElement.isNull()) neuralNetworkWidget->fromXML(copyIntoOwnDocument(neuralNetworkElement));
+    if (!neuralNetworkElement.isNull()) neuralNetworkWidget->fromXML(root);
 
     const QDomElement performanceFunctionalElement = root.firstChildElement(performanceFunctionalTag);
     if (!performanceFunctionalElement.isNull())
-        performanceFunctionalWidget->fromXML(copyIntoOwnDocument(performanceFunctionalElement));
+        performanceFunctionalWidget->fromXML(root);
 
     const QDomElement trainingStrategyElement = root.firstChildElement(trainingStrategyTag);
     if (!trainingStrategyElement.isNull())
-        trainingStrategyWidget->fromXML(copyIntoOwnDocument(trainingStrategyElement));
+        trainingStrategyWidget->fromXML(root);
 }

@@ -63,7 +63,7 @@ public:
 
 private:
     void setComponents();
-    [[noreturn]] void throwReadError(const QString& message) const;
+    [[noreturn]] void throwError(const QString& message) const;
 
     MainWindow* mainWindow = nullptr;
     TaskManagerWidget* taskManagerWidget = nullptr;
