@@ -39,13 +39,17 @@ public:
         bool pending = false;
         bool inText = false;
         int skippedDepth = 0;
+        // Elements open inside a streamed element, which is open.last().
+        int streamedDepth = -1;
 
         while (!reader.atEnd()) {
             const QXmlStreamReader::TokenType token = reader.readNext();
             const bool continuesText = inText;
             inText = false;
-            if (token == QXmlStreamReader::StartElement) {
-                if (open.size() + 1 + skippedDepth > options.depthLimit) {
+            if (token == QXmlStreamReader::EntityReference) {
+                reader.raiseError(QStringLiteral("Entity '%1' cannot be resolved.").arg(reader.name()));
+            } else if (token == QXmlStreamReader::StartElement) {
+                if (open.size() + 1 + skippedDepth + qMax(streamedDepth, 0) > options.depthLimit) {
                     if (errorText) *errorText = tooDeepReason();
                     document = QDomDocument();
                     return Result::TooDeep;
@@ -55,20 +59,32 @@ public:
                     ++skippedDepth;
                     continue;
                 }
+                if (streamedDepth >= 0) {
+                    options.streamedToken(reader, ++streamedDepth, open.last());
+                    continue;
+                }
                 // Made first: the document gets its body only with its first node.
                 const QDomElement element = createElement();
                 open.append(parent(open).appendChild(element).toElement());
+                if (isStreamed(open)) streamedDepth = 0;
             } else if (token == QXmlStreamReader::EndElement) {
                 if (skippedDepth > 0) {
                     --skippedDepth;
                     continue;
                 }
+                if (streamedDepth > 0) {
+                    options.streamedToken(reader, streamedDepth--, open.last());
+                    continue;
+                }
+                streamedDepth = -1;
                 if (pending && !open.last().hasChildNodes())
                     open.last().appendChild(document.createTextNode(pendingBlank));
                 pending = false;
                 open.removeLast();
             } else if (skippedDepth > 0) {
                 continue;
+            } else if (streamedDepth >= 0) {
+                options.streamedToken(reader, streamedDepth, open.last());
             } else if (token == QXmlStreamReader::Characters) {
                 if (open.isEmpty()) continue;
                 if (reader.isCDATA()) {
@@ -102,8 +118,6 @@ public:
                 if (!reader.documentVersion().isEmpty())
                     document.appendChild(
                         document.createProcessingInstruction(QStringLiteral("xml"), declarationData(reader)));
-            } else if (token == QXmlStreamReader::EntityReference) {
-                reader.raiseError(QStringLiteral("Entity '%1' cannot be resolved.").arg(reader.name()));
             }
         }
 
@@ -129,6 +143,16 @@ private:
     {
         if (open.isEmpty()) return document;
         return open.last();
+    }
+
+    bool isStreamed(const QVector<QDomElement>& open) const
+    {
+        if (!options.streamedToken || options.streamedPath.isEmpty() || open.size() != options.streamedPath.size() + 1)
+            return false;
+        for (int i = 0; i < options.streamedPath.size(); ++i) {
+            if (open.at(i + 1).tagName() != options.streamedPath.at(i)) return false;
+        }
+        return true;
     }
 
     bool skipsChild(const QVector<QDomElement>& open) const

@@ -4,9 +4,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QByteArray;
 class QDomDocument;
+class QDomElement;
 class QIODevice;
+class QXmlStreamReader;
 
 // One strict pass of the stream reader builds the document on the heap, so
 // what is checked is exactly what is kept: no depth, no syntax or encoding
@@ -23,6 +27,12 @@ struct Options
     // When not empty, the children of the root with other names are read
     // (and checked) but not kept: no reader looks at them.
     QStringList keptRootChildren;
+    // Elements at this path below the root (e.g. DataSet, Instances) are built
+    // without their content: every token inside goes to streamedToken, with the
+    // depth below the element (0 for its own text, 1 for its children), where
+    // a tree of it would cost too much. Depth is checked as for the rest.
+    QStringList streamedPath;
+    std::function<void(const QXmlStreamReader& reader, int depth, QDomElement& element)> streamedToken;
 };
 
 // Parses the bytes as they are: the encoding is the one the document declares

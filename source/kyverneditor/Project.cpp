@@ -180,7 +180,7 @@ void Project::clear()
     setSaved(false);
 }
 
-QDomDocument Project::toKVP() const
+QDomDocument Project::toKVP(bool withInstanceItems) const
 {
     QDomDocument document;
     document.appendChild(document.createProcessingInstruction("xml", "version='1.0'"));
@@ -196,7 +196,7 @@ QDomDocument Project::toKVP() const
         root.appendChild(descriptionElement);
     }
 
-    if (dataSetWidget) root.appendChild(document.importNode(dataSetWidget->toXML().documentElement(), true));
+    if (dataSetWidget) root.appendChild(document.importNode(dataSetWidget->toXML(withInstanceItems).documentElement(), true));
     if (neuralNetworkWidget)
         root.appendChild(document.importNode(neuralNetworkWidget->toXML().documentElement(), true));
     if (performanceFunctionalWidget)
@@ -213,11 +213,15 @@ void Project::writeKVP()
     // refuses to be written (a cell the engine could not read, say) gives its
     // line and throws, which leaves the old file as it was and the project unsaved.
     if (neuralNetworkWidget) neuralNetworkWidget->checkNumberCells();
-    const QDomDocument document = toKVP();
-    const QString text = document.toString(1);
+    const QDomDocument document = toKVP(false);
+    QString text = document.toString(1);
+    if (dataSetWidget) dataSetWidget->insertInstanceItems(text);
     const QString fileName = getProjectFileName();
-    if (XmlText::firstForbiddenCharacter(text) >= 0)
-        throwError(XmlText::faultLine(XmlText::firstFault(document), fileName, QStringLiteral("project file")));
+    if (XmlText::firstForbiddenCharacter(text) >= 0) {
+        XmlText::Fault fault = XmlText::firstFault(document);
+        if (fault.field.isEmpty()) fault = XmlText::firstFault(toKVP());
+        throwError(XmlText::faultLine(fault, fileName, QStringLiteral("project file")));
+    }
 
     QSaveFile file(fileName);
     bool written = file.open(QIODevice::WriteOnly | QIODevice::Text);
@@ -269,16 +273,18 @@ void Project::readKVP()
     BoundedXml::Options options;
     options.keptRootChildren = QStringList{descriptionTag, dataSetTag, neuralNetworkTag, performanceFunctionalTag,
                                            trainingStrategyTag};
+    StreamedInstanceUses instances;
+    DataSetWidget::streamInstanceUses(options, instances);
     const BoundedXml::Result parsed = BoundedXml::parse(file, document, &reason, options);
     file.close();
     if (parsed != BoundedXml::Result::Parsed)
         throwError("Error: " + fileName + " is not a valid project file: " + reason + ". Load process aborted.");
 
-    fromKVP(document);
+    fromKVP(document, &instances);
     setSaved(true);
 }
 
-void Project::fromKVP(const QDomDocument& document)
+void Project::fromKVP(const QDomDocument& document, const StreamedInstanceUses* streamedInstances)
 {
     const QDomElement root = document.firstChildElement(rootTag);
     if (root.isNull()) throwError("Error: Invalid contents in project document.");
@@ -292,7 +298,7 @@ void Project::fromKVP(const QDomDocument& document)
     if (!descriptionElement.isNull()) description = descriptionElement.text();
 
     const QDomElement dataSetElement = root.firstChildElement(dataSetTag);
-    if (!dataSetElement.isNull()) dataSetWidget->fromXML(root);
+    if (!dataSetElement.isNull()) dataSetWidget->fromXML(root, streamedInstances);
 
     const QDomElement neuralNetworkElement = root.firstChildElement(neuralNetworkTag);
     if (!neuralNetworkElement.isNull()) neuralNetworkWidget->fromXML(root);

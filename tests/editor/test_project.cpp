@@ -341,6 +341,8 @@ private slots:
         QVERIFY2(project->getSaved(), qPrintable(outputLines(*window).join("\n")));
         const QString fileName = project->getProjectFileName();
         const QByteArray first = readFile(fileName);
+        // The file holds what the whole tree of the project would write.
+        QCOMPARE(first, project->toKVP().toString(1).toUtf8());
 
         QXmlStreamReader strict(first);
         while (!strict.atEnd()) strict.readNext();
