@@ -39,6 +39,8 @@ public:
         bool pending = false;
         bool inText = false;
         int skippedDepth = 0;
+        // Checked at each element; texts lie between elements, so they cannot run far past it.
+        qint64 nodes = 0;
         // Elements open inside a streamed element, which is open.last().
         int streamedDepth = -1;
 
@@ -62,6 +64,15 @@ public:
                 if (streamedDepth >= 0) {
                     options.streamedToken(reader, ++streamedDepth, open.last());
                     continue;
+                }
+                nodes += 1 + reader.attributes().size() + reader.namespaceDeclarations().size();
+                if (nodes > options.nodeLimit) {
+                    if (errorText)
+                        *errorText = tooBigReason(open.isEmpty() ? reader.qualifiedName().toString()
+                                                                 : open.at(open.size() > 1 ? 1 : 0).tagName(),
+                                                  options.nodeLimit);
+                    document = QDomDocument();
+                    return Result::TooBig;
                 }
                 // Made first: the document gets its body only with its first node.
                 const QDomElement element = createElement();
@@ -89,6 +100,7 @@ public:
                 if (open.isEmpty()) continue;
                 if (reader.isCDATA()) {
                     pending = false;
+                    ++nodes;
                     open.last().appendChild(document.createCDATASection(reader.text().toString()));
                 } else if (reader.isWhitespace() && continuesText) {
                     appendText(open.last(), reader.text().toString());
@@ -103,6 +115,7 @@ public:
                 } else {
                     QString text = reader.text().toString();
                     if (pending) text.prepend(pendingBlank);
+                    ++nodes;
                     appendText(open.last(), text);
                     pending = false;
                     inText = true;
@@ -204,6 +217,13 @@ Result parse(const QByteArray& content, QDomDocument& document, QString* errorTe
 Result parse(QIODevice& device, QDomDocument& document, QString* errorText, const Options& options)
 {
     return parse(device.readAll(), document, errorText, options);
+}
+
+QString tooBigReason(const QString& elementName, int nodeLimit)
+{
+    return QStringLiteral("its %1 element holds more than %2 elements, attributes and texts")
+        .arg(elementName)
+        .arg(nodeLimit);
 }
 
 QString tooDeepReason()

@@ -18,12 +18,17 @@ class QXmlStreamReader;
 namespace BoundedXml {
 
 constexpr int maximumDepth = 64;
+// A node of the tree costs some hundred bytes: a flat file of 100 MB would
+// take gigabytes. Our largest documents hold a few ten thousand.
+constexpr int maximumNodes = 1000000;
 
-enum class Result { Parsed, TooDeep, Malformed };
+enum class Result { Parsed, TooDeep, TooBig, Malformed };
 
 struct Options
 {
     int depthLimit = maximumDepth;
+    // Elements, attributes and texts kept in the tree.
+    int nodeLimit = maximumNodes;
     // When not empty, the children of the root with other names are read
     // (and checked) but not kept: no reader looks at them.
     QStringList keptRootChildren;
@@ -46,6 +51,7 @@ Result parse(QIODevice& device, QDomDocument& document, QString* errorText = nul
              const Options& options = Options());
 
 QString tooDeepReason();
+QString tooBigReason(const QString& elementName, int nodeLimit = maximumNodes);
 
 }
 

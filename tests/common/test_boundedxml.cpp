@@ -141,6 +141,41 @@ private slots:
         QCOMPARE(document.documentElement().text(), text);
     }
 
+    // The tree is refused once it would hold more nodes than the limit, naming
+    // the child of the root that holds them.
+    void refusesTooManyNodes_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("reason");
+        const int parsed = int(BoundedXml::Result::Parsed);
+        const int tooBig = int(BoundedXml::Result::TooBig);
+        QTest::newRow("at the limit") << "<r>" + QByteArray("<x/>").repeated(99) + "</r>" << parsed << QString();
+        QTest::newRow("elements past the limit") << "<r><Big>" + QByteArray("<x/>").repeated(99) + "</Big></r>" << tooBig
+                                                 << "its Big element holds more than 100 elements, attributes and texts";
+        QTest::newRow("attributes count") << "<r>" + QByteArray("<x a='1'/>").repeated(50) + "</r>" << tooBig
+                                          << "its r element holds more than 100 elements, attributes and texts";
+        QTest::newRow("texts count") << "<r><T>" + QByteArray("<x>t</x>").repeated(50) + "</T></r>" << tooBig
+                                     << "its T element holds more than 100 elements, attributes and texts";
+        QTest::newRow("children not kept do not count")
+            << "<r><a/>" + QByteArray("<x a='1'>t</x>").repeated(1000) + "</r>" << parsed << QString();
+    }
+
+    void refusesTooManyNodes()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, result);
+        QFETCH(QString, reason);
+        BoundedXml::Options options;
+        options.nodeLimit = 100;
+        if (QByteArray(QTest::currentDataTag()).startsWith("children")) options.keptRootChildren = QStringList{"a"};
+        QDomDocument document;
+        QString error;
+        QCOMPARE(int(BoundedXml::parse(content, document, &error, options)), result);
+        QCOMPARE(error, reason);
+        QCOMPARE(document.isNull(), result != int(BoundedXml::Result::Parsed));
+    }
+
     // Children of the root that no reader wants are checked, not kept.
     void keepsOnlyTheNamedRootChildren()
     {

@@ -414,6 +414,10 @@ private slots:
             << described + "&foo;" + "b</Description>" + deep
             << "Error: %1 is not a valid project file: Entity 'foo' not declared at line 1, column 109. "
                "Load process aborted.";
+        QTest::newRow("a million elements in the data set")
+            << regression + "<DataSet>" + QByteArray("<x/>").repeated(1000001) + "</DataSet>" + tail
+            << "Error: %1 is not a valid project file: its DataSet element holds more than 1000000 elements, "
+               "attributes and texts. Load process aborted.";
         QTest::newRow("not UTF-8 without a declaration")
             << regression + "<Description>caf\xe9</Description>" + tail
             << "Error: %1 is not a valid project file: Encountered incorrectly encoded content at line 1, column 21. "
