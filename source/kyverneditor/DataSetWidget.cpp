@@ -967,18 +967,21 @@ void DataSetWidget::insertInstanceItems(QString& documentText) const
     const QStringList uses = instanceUsesToWrite();
     const QString itemStart = itemIndent + "<" + Tag::item + " " + Tag::index + "=\"";
     const QString itemEnd = itemIndent + "</" + Tag::item + ">\n";
-    QString items;
-    items.reserve(uses.size() * (itemStart.size() + itemEnd.size() + useIndent.size() + 32));
+    const int insertion = at + numberEnd.size();
+    QString text;
+    text.reserve(documentText.size() + uses.size() * (itemStart.size() + itemEnd.size() + useIndent.size() + 32));
+    text += documentText.leftRef(insertion);
     for (int l = 0; l < uses.size(); ++l) {
-        items += itemStart;
-        items += QString::number(l + 1);
-        items += QLatin1String("\">\n");
-        items += useIndent;
-        items += useElement(uses.at(l));
-        items += QLatin1Char('\n');
-        items += itemEnd;
+        text += itemStart;
+        text += QString::number(l + 1);
+        text += QLatin1String("\">\n");
+        text += useIndent;
+        text += useElement(uses.at(l));
+        text += QLatin1Char('\n');
+        text += itemEnd;
     }
-    documentText.insert(at + numberEnd.size(), items);
+    text += documentText.midRef(insertion);
+    documentText.swap(text);
 }
 
 QDomDocument DataSetWidget::instancesToXML(bool withItems) const

@@ -16,7 +16,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTabWidget>
-#include <QTextStream>
 
 #include <stdexcept>
 
@@ -223,15 +222,12 @@ void Project::writeKVP()
         throwError(XmlText::faultLine(fault, fileName, QStringLiteral("project file")));
     }
 
+    // Every character is one XML holds, so the UTF-8 form is exact.
+    const QByteArray bytes = text.toUtf8();
+    text.clear();
     QSaveFile file(fileName);
-    bool written = file.open(QIODevice::WriteOnly | QIODevice::Text);
-    if (written) {
-        QTextStream stream(&file);
-        stream.setCodec("UTF-8");
-        stream << text;
-        stream.flush();
-        written = stream.status() == QTextStream::Ok && file.commit();
-    }
+    bool written = file.open(QIODevice::WriteOnly);
+    if (written) written = file.write(bytes) == bytes.size() && file.commit();
 
     if (!written) {
         const QString message = "Error: Cannot write project file " + fileName + " to disc.";
