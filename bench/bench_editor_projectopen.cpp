@@ -126,6 +126,8 @@ int main(int argc, char** argv)
 
     const int size = 100 * 1000 * 1000;
     if (runs("siblings")) flatFile(folder, "siblings", head + QByteArray("<x/>").repeated(size / 4) + tail);
+    if (runs("read-siblings"))
+        flatFile(folder, "read-siblings", head + "<DataSet>" + QByteArray("<x/>").repeated(size / 4) + "</DataSet>" + tail);
     if (runs("text")) flatFile(folder, "text", head + "<Description>" + QByteArray(size, 'a') + "</Description>" + tail);
     if (runs("attribute")) flatFile(folder, "attribute", head + "<Description a=\"" + QByteArray(size, 'a') + "\"/>" + tail);
     return 0;
