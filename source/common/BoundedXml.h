@@ -2,30 +2,56 @@
 #define BOUNDEDXML_H
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 class QByteArray;
 class QDomDocument;
+class QDomElement;
 class QIODevice;
+class QXmlStreamReader;
 
-// The DOM parser recurses once per nesting level, so a small hostile file can
-// overflow the stack. Our documents need a handful of levels; anything deeper
-// is refused before a document is built.
+// One strict pass of the stream reader builds the document on the heap, so
+// what is checked is exactly what is kept: no depth, no syntax or encoding
+// fault gets past to a second, laxer parser.
 namespace BoundedXml {
 
 constexpr int maximumDepth = 64;
+// A node of the tree costs some hundred bytes: a flat file of 100 MB would
+// take gigabytes. Our largest documents hold a few ten thousand.
+constexpr int maximumNodes = 1000000;
 
-enum class Result { Parsed, TooDeep, Malformed };
+enum class Result { Parsed, TooDeep, TooBig, Malformed };
 
-// Reads the whole device and parses it into document unless its elements
-// nest deeper than depthLimit. On Malformed, errorText gets the parser's reason.
-Result parse(QIODevice& device, QDomDocument& document, QString* errorText = nullptr,
-             int depthLimit = maximumDepth);
+struct Options
+{
+    int depthLimit = maximumDepth;
+    // Elements, attributes and texts kept in the tree.
+    int nodeLimit = maximumNodes;
+    // When not empty, the children of the root with other names are read
+    // (and checked) but not kept: no reader looks at them.
+    QStringList keptRootChildren;
+    // Elements at this path below the root (e.g. DataSet, Instances) are built
+    // without their content: every token inside goes to streamedToken, with the
+    // depth below the element (0 for its own text, 1 for its children), where
+    // a tree of it would cost too much. Depth is checked as for the rest.
+    QStringList streamedPath;
+    std::function<void(const QXmlStreamReader& reader, int depth, QDomElement& element)> streamedToken;
+};
+
+// Parses the bytes as they are: the encoding is the one the document declares
+// (UTF-8 or UTF-16 by its first bytes when it declares none), and bytes that
+// are not in that encoding are a fault. Whitespace-only text between elements
+// is dropped; an element whose whole content is whitespace keeps it.
+// On failure, errorText gets the reason.
 Result parse(const QByteArray& content, QDomDocument& document, QString* errorText = nullptr,
-             int depthLimit = maximumDepth);
-
-bool nestsWithin(const QByteArray& content, int depthLimit = maximumDepth);
+             const Options& options = Options());
+Result parse(QIODevice& device, QDomDocument& document, QString* errorText = nullptr,
+             const Options& options = Options());
 
 QString tooDeepReason();
+QString tooBigReason(const QString& elementName, int nodeLimit = maximumNodes);
 
 }
 

@@ -1,6 +1,8 @@
 #include "DataSetWidget.h"
 #include "ui_DataSetWidget.h"
 
+#include "BoundedXml.h"
+
 #include "DataFileReader.h"
 #include "Helpers.h"
 #include "MainWindow.h"
@@ -20,10 +22,13 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QTableWidget>
+#include <QTextStream>
+#include <QXmlStreamReader>
 
 #include <cmath>
 #include <limits>
@@ -59,6 +64,10 @@ const QString ellipsis = QStringLiteral("...");
 
 const QString variablesReader = QStringLiteral("Error: void DataSetWidget::variablesFromXML(const QDomDocument&)\n");
 const QString instancesReader = QStringLiteral("Error: void DataSetWidget::instancesFromXML(const QDomDocument&))\n");
+// Given by both readers of the instance items.
+const QString missingInstanceItem = QStringLiteral(
+    "Error: void DataSetWidget::instancesFromXML(const QDomDocument& document)\nMissing tag 'Item' with index ");
+const QString missingInstanceUse = QStringLiteral("Error: void DataSetWidget::instancesFromXML(const QDomDocument&)\nMissing tag 'Use' ");
 
 unsigned fieldNumber(const QLineEdit* field)
 {
@@ -84,14 +93,6 @@ void removeCellWidgets(QTableWidget* table)
             }
         }
     }
-}
-
-// The reader gets its element alone in a document, as the project hands it over.
-QDomDocument documentOf(const QDomElement& element)
-{
-    QDomDocument document;
-    document.appendChild(document.importNode(element, true));
-    return document;
 }
 
 void appendTextElement(QDomDocument& document, QDomElement& parent, const QString& name, const QString& text)
@@ -907,7 +908,7 @@ void DataSetWidget::setVariablesInformationInteraction()
 
 // The DataSet element
 
-QDomDocument DataSetWidget::toXML() const
+QDomDocument DataSetWidget::toXML(bool withInstanceItems) const
 {
     QDomDocument document;
     QDomElement dataSet = document.createElement(Tag::dataSet);
@@ -915,7 +916,7 @@ QDomDocument DataSetWidget::toXML() const
 
     appendTextElement(document, dataSet, Tag::dataFileName, ui->dataFileNameLineEdit->text());
     dataSet.appendChild(document.importNode(variablesToXML().documentElement(), true));
-    dataSet.appendChild(document.importNode(instancesToXML().documentElement(), true));
+    dataSet.appendChild(document.importNode(instancesToXML(withInstanceItems).documentElement(), true));
     return document;
 }
 
@@ -937,12 +938,9 @@ QDomDocument DataSetWidget::variablesToXML() const
     return document;
 }
 
-QDomDocument DataSetWidget::instancesToXML() const
+QStringList DataSetWidget::instanceUsesToWrite() const
 {
-    QDomDocument document;
     const unsigned instances = getInstancesNumber();
-    QDomElement instancesElement = appendCountedSection(document, Tag::instances, Tag::instancesNumber, instances);
-
     QStringList uses;
     if (instances > maximumShownInstancesNumber) {
         uses = hiddenInstancesUses;
@@ -952,6 +950,66 @@ QDomDocument DataSetWidget::instancesToXML() const
             uses << (comboBox ? comboBox->currentText() : QString());
         }
     }
+    return uses;
+}
+
+// Written as text: a tree of a million items costs gigabytes and seconds.
+// Each distinct use is spelt once by the tree writer, so the bytes are the ones
+// the tree would give.
+void DataSetWidget::insertInstanceItems(QString& documentText) const
+{
+    const QString numberEnd = "</" + Tag::instancesNumber + ">\n";
+    const int at = documentText.indexOf(numberEnd);
+    if (at < 0) return;
+    const int lineStart = documentText.lastIndexOf(QLatin1Char('\n'), at) + 1;
+    int depth = 0;
+    while (documentText.at(lineStart + depth) == QLatin1Char(' ')) ++depth;
+    const QString itemIndent(depth, QLatin1Char(' '));
+    const QString useIndent(depth + 1, QLatin1Char(' '));
+
+    QHash<QString, QString> spelt;
+    auto useElement = [&spelt](const QString& use) {
+        auto known = spelt.constFind(use);
+        if (known != spelt.constEnd()) return known.value();
+        QDomDocument document;
+        QDomElement holder = document.createElement(Tag::item);
+        document.appendChild(holder);
+        appendTextElement(document, holder, Tag::use, use);
+        QString text;
+        QTextStream stream(&text);
+        holder.firstChild().save(stream, -1);
+        stream.flush();
+        return spelt.insert(use, text).value();
+    };
+
+    const QStringList uses = instanceUsesToWrite();
+    const QString itemStart = itemIndent + "<" + Tag::item + " " + Tag::index + "=\"";
+    const QString itemEnd = itemIndent + "</" + Tag::item + ">\n";
+    const int insertion = at + numberEnd.size();
+    QString text;
+    text.reserve(documentText.size() + uses.size() * (itemStart.size() + itemEnd.size() + useIndent.size() + 32));
+    text += documentText.leftRef(insertion);
+    for (int l = 0; l < uses.size(); ++l) {
+        text += itemStart;
+        text += QString::number(l + 1);
+        text += QLatin1String("\">\n");
+        text += useIndent;
+        text += useElement(uses.at(l));
+        text += QLatin1Char('\n');
+        text += itemEnd;
+    }
+    text += documentText.midRef(insertion);
+    documentText.swap(text);
+}
+
+QDomDocument DataSetWidget::instancesToXML(bool withItems) const
+{
+    QDomDocument document;
+    const unsigned instances = getInstancesNumber();
+    QDomElement instancesElement = appendCountedSection(document, Tag::instances, Tag::instancesNumber, instances);
+    if (!withItems) return document;
+
+    const QStringList uses = instanceUsesToWrite();
     for (int l = 0; l < uses.size(); ++l) {
         QDomElement item = createIndexedItem(document, static_cast<unsigned>(l + 1));
         appendTextElement(document, item, Tag::use, uses.at(l));
@@ -960,7 +1018,7 @@ QDomDocument DataSetWidget::instancesToXML() const
     return document;
 }
 
-void DataSetWidget::fromXML(const QDomDocument& document)
+void DataSetWidget::fromXML(const QDomNode& document, const StreamedInstanceUses* streamed)
 {
     const QDomElement dataSet = document.firstChildElement(Tag::dataSet);
     if (dataSet.isNull()) {
@@ -983,10 +1041,10 @@ void DataSetWidget::fromXML(const QDomDocument& document)
     StoredVariables variables;
     StoredInstances instances;
     if (!variablesElement.isNull()) {
-        variables = readVariables(documentOf(variablesElement));
+        variables = readVariables(dataSet);
     }
     if (!instancesElement.isNull()) {
-        instances = readInstances(documentOf(instancesElement));
+        instances = readInstances(dataSet, streamed);
     }
     if (!variablesElement.isNull()) {
         // The load has just built the defaults.
@@ -997,17 +1055,17 @@ void DataSetWidget::fromXML(const QDomDocument& document)
     }
 }
 
-void DataSetWidget::variablesFromXML(const QDomDocument& document)
+void DataSetWidget::variablesFromXML(const QDomNode& document)
 {
     applyVariables(readVariables(document), false);
 }
 
-void DataSetWidget::instancesFromXML(const QDomDocument& document)
+void DataSetWidget::instancesFromXML(const QDomNode& document)
 {
     applyInstances(readInstances(document));
 }
 
-QDomElement DataSetWidget::storedNumberElement(const QDomDocument& document, const QString& sectionTag,
+QDomElement DataSetWidget::storedNumberElement(const QDomNode& document, const QString& sectionTag,
                                                const QString& numberTag, const QString& reader) const
 {
     const QDomElement section = document.firstChildElement(sectionTag);
@@ -1047,7 +1105,7 @@ void DataSetWidget::checkStoredNumber(unsigned stored, unsigned available, unsig
     }
 }
 
-DataSetWidget::StoredVariables DataSetWidget::readVariables(const QDomDocument& document) const
+DataSetWidget::StoredVariables DataSetWidget::readVariables(const QDomNode& document) const
 {
     const QDomElement numberElement = storedNumberElement(document, Tag::variables, Tag::variablesNumber,
                                                           variablesReader);
@@ -1079,7 +1137,59 @@ DataSetWidget::StoredVariables DataSetWidget::readVariables(const QDomDocument& 
     return stored;
 }
 
-DataSetWidget::StoredInstances DataSetWidget::readInstances(const QDomDocument& document) const
+void DataSetWidget::streamInstanceUses(BoundedXml::Options& options, StreamedInstanceUses& target)
+{
+    options.streamedPath = QStringList{Tag::dataSet, Tag::instances};
+    // What the tree reader would take: the first InstancesNumber, the Items
+    // after it, the whole text of each Item's first Use.
+    options.streamedToken = [&target](const QXmlStreamReader& reader, int depth, QDomElement& element) {
+        if (target.element.isNull()) target.element = element;
+        if (element != target.element) return;
+        switch (reader.tokenType()) {
+        case QXmlStreamReader::StartElement:
+            if (depth == 1 && target.number.isNull() && reader.name() == Tag::instancesNumber) {
+                target.number = element.ownerDocument().createElement(Tag::instancesNumber);
+                element.appendChild(target.number);
+                target.inNumber = true;
+            } else if (depth == 1 && !target.number.isNull() && reader.name() == Tag::item) {
+                target.uses.append(QString());
+                target.inItem = true;
+                target.useRead = false;
+            } else if (depth == 2 && target.inItem && !target.useRead && reader.name() == Tag::use) {
+                target.uses.last() = QStringLiteral("");
+                target.inUse = true;
+            }
+            break;
+        case QXmlStreamReader::Characters:
+            if (target.inNumber) {
+                target.numberText += reader.text();
+            } else if (target.inUse) {
+                target.uses.last() += reader.text();
+            }
+            break;
+        case QXmlStreamReader::EndElement:
+            if (depth == 1 && target.inNumber) {
+                if (!target.numberText.isEmpty())
+                    target.number.appendChild(element.ownerDocument().createTextNode(target.numberText));
+                target.inNumber = false;
+            } else if (depth == 1) {
+                target.inItem = false;
+            } else if (depth == 2 && target.inUse) {
+                target.inUse = false;
+                target.useRead = true;
+                // Shared texts: a million copies of "Training" cost more than the file.
+                const int known = instanceUses.indexOf(target.uses.last());
+                if (known >= 0) target.uses.last() = instanceUses.at(known);
+            }
+            break;
+        default:
+            break;
+        }
+    };
+}
+
+DataSetWidget::StoredInstances DataSetWidget::readInstances(const QDomNode& document,
+                                                            const StreamedInstanceUses* streamed) const
 {
     const QDomElement numberElement = storedNumberElement(document, Tag::instances, Tag::instancesNumber,
                                                           instancesReader);
@@ -1090,15 +1200,24 @@ DataSetWidget::StoredInstances DataSetWidget::readInstances(const QDomDocument& 
     checkStoredNumber(stored.number, static_cast<unsigned>(dataMatrix.size()), maximumShownInstancesNumber,
                       instancesReader, QStringLiteral("instances"));
 
+    if (streamed && numberElement.parentNode() == streamed->element) {
+        for (unsigned i = 0; i < stored.number; ++i) {
+            if (i >= static_cast<unsigned>(streamed->uses.size()))
+                throw std::logic_error((missingInstanceItem + QString::number(i + 1) + ".").toStdString());
+            if (streamed->uses.at(static_cast<int>(i)).isNull()) throw std::logic_error(missingInstanceUse.toStdString());
+        }
+        stored.uses = streamed->uses.mid(0, static_cast<int>(stored.number));
+        return stored;
+    }
+
     QDomElement item = numberElement.nextSiblingElement(Tag::item);
     for (unsigned i = 0; i < stored.number; ++i) {
         if (item.isNull()) {
-            throw std::logic_error(("Error: void DataSetWidget::instancesFromXML(const QDomDocument& document)\nMissing tag 'Item' with index "
-                                    + QString::number(i + 1) + ".").toStdString());
+            throw std::logic_error((missingInstanceItem + QString::number(i + 1) + ".").toStdString());
         }
         const QDomElement use = item.firstChildElement(Tag::use);
         if (use.isNull()) {
-            throw std::logic_error("Error: void DataSetWidget::instancesFromXML(const QDomDocument&)\nMissing tag 'Use' ");
+            throw std::logic_error(missingInstanceUse.toStdString());
         }
         stored.uses << use.text();
         item = item.nextSiblingElement(Tag::item);

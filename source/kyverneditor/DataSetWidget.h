@@ -9,6 +9,10 @@
 
 #include <cstddef>
 
+namespace BoundedXml {
+struct Options;
+}
+
 class Project;
 class OutputWidget;
 class QComboBox;
@@ -17,6 +21,21 @@ class QTableWidget;
 namespace Ui {
 class DataSetWidget;
 }
+
+// The uses of the stored instances, taken from the stream while the project
+// file is parsed: a tree of a million items would cost gigabytes. A null text
+// stands for an item without a Use.
+struct StreamedInstanceUses
+{
+    QDomElement element;
+    QDomElement number;
+    QString numberText;
+    QStringList uses;
+    bool inNumber = false;
+    bool inItem = false;
+    bool inUse = false;
+    bool useRead = false;
+};
 
 // The data set page: the data file, its preview and statistics, the use of
 // every variable and instance, and what the neural network page is given.
@@ -83,12 +102,16 @@ public:
     QVector< QVector<double> > getTargetsStatistics() const;
     void updateNeuralNetwork();
 
-    QDomDocument toXML() const;
+    // Without the instance items, the element holds only their number;
+    // insertInstanceItems writes them into the text of the whole document.
+    QDomDocument toXML(bool withInstanceItems = true) const;
     QDomDocument variablesToXML() const;
-    QDomDocument instancesToXML() const;
-    void fromXML(const QDomDocument& document);
-    void variablesFromXML(const QDomDocument& document);
-    void instancesFromXML(const QDomDocument& document);
+    QDomDocument instancesToXML(bool withItems = true) const;
+    void insertInstanceItems(QString& documentText) const;
+    void fromXML(const QDomNode& document, const StreamedInstanceUses* streamed = nullptr);
+    static void streamInstanceUses(BoundedXml::Options& options, StreamedInstanceUses& target);
+    void variablesFromXML(const QDomNode& document);
+    void instancesFromXML(const QDomNode& document);
 
 public slots:
     void browseDataFile();
@@ -109,15 +132,16 @@ private:
         QStringList uses;
     };
 
-    QDomElement storedNumberElement(const QDomDocument& document, const QString& sectionTag,
+    QDomElement storedNumberElement(const QDomNode& document, const QString& sectionTag,
                                     const QString& numberTag, const QString& reader) const;
     void checkStoredNumber(unsigned stored, unsigned available, unsigned shownMaximum,
                            const QString& reader, const QString& kind) const;
-    StoredVariables readVariables(const QDomDocument& document) const;
-    StoredInstances readInstances(const QDomDocument& document) const;
+    StoredVariables readVariables(const QDomNode& document) const;
+    StoredInstances readInstances(const QDomNode& document, const StreamedInstanceUses* streamed = nullptr) const;
     void applyVariables(const StoredVariables& stored, bool defaultsShown);
     void applyInstances(const StoredInstances& stored);
 
+    QStringList instanceUsesToWrite() const;
     OutputWidget* outputWidget() const;
     [[noreturn]] void throwError(const QString& message) const;
     void checkMatrix(const QVector< QVector<double> >& matrix) const;

@@ -201,7 +201,7 @@ QDomElement requiredChild(const QDomElement& parent, const QString& tag, const Q
     return child;
 }
 
-QDomElement requiredTop(const QDomDocument& document, const QString& tag, const QString& reader, const QString& reason)
+QDomElement requiredTop(const QDomNode& document, const QString& tag, const QString& reader, const QString& reason)
 {
     const QDomElement top = document.firstChildElement(tag);
     if (top.isNull()) {
@@ -292,7 +292,7 @@ void checkNoSurplus(const QString& reader, QDomElement next, const QString& tag,
                                  + QString::number(number) + "' of tag '" + numberTag + "'.");
 }
 
-StoredItems readItems(const QDomDocument& document, const ItemsReader& reader, const int& rowsNumber)
+StoredItems readItems(const QDomNode& document, const ItemsReader& reader, const int& rowsNumber)
 {
     const QDomElement section = requiredTop(document, reader.sectionTag, reader.method, reader.missingSection);
     const QDomElement numberElement = requiredChild(section, reader.numberTag, reader.method, reader.missingNumber);
@@ -325,7 +325,7 @@ void checkStoredCell(const QString& reader, const QString& text, const QString& 
     }
 }
 
-StoredStatistics readStatistics(const QDomDocument& document, const StatisticsReader& reader, const int& rowsNumber)
+StoredStatistics readStatistics(const QDomNode& document, const StatisticsReader& reader, const int& rowsNumber)
 {
     const QDomElement section = requiredTop(document, reader.sectionTag, reader.method, reader.missingSection);
     const QDomElement numberElement = requiredChild(section, reader.numberTag, reader.method, reader.missingNumber);
@@ -1398,14 +1398,14 @@ QDomDocument NeuralNetworkWidget::multilayerToXML() const
 
 // Each section is checked whole before anything of it is applied: a failure
 // leaves that section as it was, and the sections read before it complete.
-void NeuralNetworkWidget::fromXML(const QDomDocument& document)
+void NeuralNetworkWidget::fromXML(const QDomNode& document)
 {
     const QDomElement root = document.firstChildElement(Tag::neuralNetwork);
     if (root.isNull()) {
         throwReaderError("fromXML", "Missing tag 'NeuralNetwork'");
     }
 
-    using Reader = void (NeuralNetworkWidget::*)(const QDomDocument&);
+    using Reader = void (NeuralNetworkWidget::*)(const QDomNode&);
     const QVector<QPair<QString, Reader>> sections{
         {Tag::inputs, &NeuralNetworkWidget::inputsFromXML},
         {Tag::scalingLayer, &NeuralNetworkWidget::scalingFromXML},
@@ -1419,37 +1419,35 @@ void NeuralNetworkWidget::fromXML(const QDomDocument& document)
         if (element.isNull()) {
             continue;
         }
-        QDomDocument sectionDocument;
-        sectionDocument.appendChild(sectionDocument.importNode(element, true));
-        (this->*section.second)(sectionDocument);
+        (this->*section.second)(root);
     }
 }
 
-void NeuralNetworkWidget::inputsFromXML(const QDomDocument& document)
+void NeuralNetworkWidget::inputsFromXML(const QDomNode& document)
 {
     const StoredItems stored = readItems(document, inputsReader, ui->inputsTableWidget->rowCount());
     setItemsTable(ui->inputsNumberLineEdit, ui->inputsTableWidget, stored.number, stored.rows);
 }
 
-void NeuralNetworkWidget::outputsFromXML(const QDomDocument& document)
+void NeuralNetworkWidget::outputsFromXML(const QDomNode& document)
 {
     const StoredItems stored = readItems(document, outputsReader, ui->outputsTableWidget->rowCount());
     setItemsTable(ui->outputsNumberLineEdit, ui->outputsTableWidget, stored.number, stored.rows);
 }
 
-void NeuralNetworkWidget::scalingFromXML(const QDomDocument& document)
+void NeuralNetworkWidget::scalingFromXML(const QDomNode& document)
 {
     const StoredStatistics stored = readStatistics(document, scalingReader, ui->scalingTableWidget->rowCount());
     applyStatistics(stored.rows, stored.method, ui->scalingTableWidget, ui->scalingMethodComboBox);
 }
 
-void NeuralNetworkWidget::unscalingFromXML(const QDomDocument& document)
+void NeuralNetworkWidget::unscalingFromXML(const QDomNode& document)
 {
     const StoredStatistics stored = readStatistics(document, unscalingReader, ui->unscalingTableWidget->rowCount());
     applyStatistics(stored.rows, stored.method, ui->unscalingTableWidget, ui->unscalingMethodComboBox);
 }
 
-void NeuralNetworkWidget::probabilisticFromXML(const QDomDocument& document)
+void NeuralNetworkWidget::probabilisticFromXML(const QDomNode& document)
 {
     const QString reader = "probabilisticFromXML";
     const QDomElement section = requiredTop(document, Tag::probabilisticLayer, reader, "Missing tag 'ProbabilisticLayer' ");
@@ -1463,7 +1461,7 @@ void NeuralNetworkWidget::probabilisticFromXML(const QDomDocument& document)
     ui->probabilisticMethodComboBox->setCurrentText(method);
 }
 
-void NeuralNetworkWidget::multilayerFromXML(const QDomDocument& document)
+void NeuralNetworkWidget::multilayerFromXML(const QDomNode& document)
 {
     const QString reader = "multilayerFromXML";
     const QDomElement section = requiredTop(document, Tag::multilayerPerceptron, reader, "Missing tag 'MultilayerPerceptron' ");

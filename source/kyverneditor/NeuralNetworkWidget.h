@@ -101,13 +101,13 @@ public:
     QDomDocument probabilisticToXML() const;
     QDomDocument outputsToXML() const;
 
-    void fromXML(const QDomDocument& document);
-    void inputsFromXML(const QDomDocument& document);
-    void scalingFromXML(const QDomDocument& document);
-    void multilayerFromXML(const QDomDocument& document);
-    void unscalingFromXML(const QDomDocument& document);
-    void probabilisticFromXML(const QDomDocument& document);
-    void outputsFromXML(const QDomDocument& document);
+    void fromXML(const QDomNode& document);
+    void inputsFromXML(const QDomNode& document);
+    void scalingFromXML(const QDomNode& document);
+    void multilayerFromXML(const QDomNode& document);
+    void unscalingFromXML(const QDomNode& document);
+    void probabilisticFromXML(const QDomNode& document);
+    void outputsFromXML(const QDomNode& document);
 
 public slots:
     void setDefaultInteraction();

@@ -319,7 +319,7 @@ QDomDocument PerformanceFunctionalWidget::toXML() const
 
 // The whole element is checked before any control changes, so a file that
 // fails to read leaves the page as it was.
-void PerformanceFunctionalWidget::fromXML(const QDomDocument& document)
+void PerformanceFunctionalWidget::fromXML(const QDomNode& document)
 {
     const auto failRead = [](const QString& reason) {
         throw std::logic_error(

@@ -41,7 +41,7 @@ public:
     void checkNeuralParametersNormWeight(const QString& taskName) const;
 
     QDomDocument toXML() const;
-    void fromXML(const QDomDocument& document);
+    void fromXML(const QDomNode& document);
 
 public slots:
     void setObjectivePage(QListWidgetItem* current, QListWidgetItem* previous);

@@ -1,5 +1,6 @@
 #include "Project.h"
 #include "BoundedXml.h"
+#include "XmlText.h"
 
 #include "DataSetWidget.h"
 #include "MainWindow.h"
@@ -15,7 +16,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTabWidget>
-#include <QTextStream>
 
 #include <stdexcept>
 
@@ -34,13 +34,6 @@ const QString trainingStrategyTag = "TrainingStrategy";
 const QString functionRegressionText = "FunctionRegression";
 const QString patternRecognitionText = "PatternRecognition";
 
-// A page reads its element from a document of its own.
-QDomDocument copyIntoOwnDocument(const QDomElement& element)
-{
-    QDomDocument document;
-    document.appendChild(document.importNode(element, true));
-    return document;
-}
 
 }
 
@@ -186,7 +179,7 @@ void Project::clear()
     setSaved(false);
 }
 
-QDomDocument Project::toKVP() const
+QDomDocument Project::toKVP(bool withInstanceItems) const
 {
     QDomDocument document;
     document.appendChild(document.createProcessingInstruction("xml", "version='1.0'"));
@@ -202,7 +195,7 @@ QDomDocument Project::toKVP() const
         root.appendChild(descriptionElement);
     }
 
-    if (dataSetWidget) root.appendChild(document.importNode(dataSetWidget->toXML().documentElement(), true));
+    if (dataSetWidget) root.appendChild(document.importNode(dataSetWidget->toXML(withInstanceItems).documentElement(), true));
     if (neuralNetworkWidget)
         root.appendChild(document.importNode(neuralNetworkWidget->toXML().documentElement(), true));
     if (performanceFunctionalWidget)
@@ -219,18 +212,22 @@ void Project::writeKVP()
     // refuses to be written (a cell the engine could not read, say) gives its
     // line and throws, which leaves the old file as it was and the project unsaved.
     if (neuralNetworkWidget) neuralNetworkWidget->checkNumberCells();
-    const QString text = toKVP().toString(1);
+    const QDomDocument document = toKVP(false);
+    QString text = document.toString(1);
+    if (dataSetWidget) dataSetWidget->insertInstanceItems(text);
     const QString fileName = getProjectFileName();
-
-    QSaveFile file(fileName);
-    bool written = file.open(QIODevice::WriteOnly | QIODevice::Text);
-    if (written) {
-        QTextStream stream(&file);
-        stream.setCodec("UTF-8");
-        stream << text;
-        stream.flush();
-        written = stream.status() == QTextStream::Ok && file.commit();
+    if (XmlText::firstForbiddenCharacter(text) >= 0) {
+        XmlText::Fault fault = XmlText::firstFault(document);
+        if (fault.field.isEmpty()) fault = XmlText::firstFault(toKVP());
+        throwError(XmlText::faultLine(fault, fileName, QStringLiteral("project file")));
     }
+
+    // Every character is one XML holds, so the UTF-8 form is exact.
+    const QByteArray bytes = text.toUtf8();
+    text.clear();
+    QSaveFile file(fileName);
+    bool written = file.open(QIODevice::WriteOnly);
+    if (written) written = file.write(bytes) == bytes.size() && file.commit();
 
     if (!written) {
         const QString message = "Error: Cannot write project file " + fileName + " to disc.";
@@ -246,7 +243,7 @@ void Project::writeKVP()
     setSaved(true);
 }
 
-void Project::throwReadError(const QString& message) const
+void Project::throwError(const QString& message) const
 {
     if (mainWindow) mainWindow->getOutputWidget()->writeErrorMessageException(message);
     throw std::logic_error(message.toStdString());
@@ -261,47 +258,52 @@ void Project::readKVP()
         throw std::logic_error(("Error: Project file " + fileName + " does not exist.").toStdString());
     }
 
+    // Bytes as they are: the document's own encoding decides, and a text-mode
+    // read would drop the 0x0D bytes of a UTF-16 file.
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        throwReadError("Error: Cannot open project file " + fileName + " for reading. Load process aborted.");
+    if (!file.open(QIODevice::ReadOnly))
+        throwError("Error: Cannot open project file " + fileName + " for reading. Load process aborted.");
 
     QDomDocument document;
-    const BoundedXml::Result parsed = BoundedXml::parse(file, document);
+    QString reason;
+    BoundedXml::Options options;
+    options.keptRootChildren = QStringList{descriptionTag, dataSetTag, neuralNetworkTag, performanceFunctionalTag,
+                                           trainingStrategyTag};
+    StreamedInstanceUses instances;
+    DataSetWidget::streamInstanceUses(options, instances);
+    const BoundedXml::Result parsed = BoundedXml::parse(file, document, &reason, options);
     file.close();
-    if (parsed == BoundedXml::Result::TooDeep)
-        throwReadError("Error: " + fileName + " is not a valid project file: " + BoundedXml::tooDeepReason()
-                       + ". Load process aborted.");
     if (parsed != BoundedXml::Result::Parsed)
-        throwReadError("Error: " + fileName + " is not a valid project file. Load process aborted.");
+        throwError("Error: " + fileName + " is not a valid project file: " + reason + ". Load process aborted.");
 
-    fromKVP(document);
+    fromKVP(document, &instances);
     setSaved(true);
 }
 
-void Project::fromKVP(const QDomDocument& document)
+void Project::fromKVP(const QDomDocument& document, const StreamedInstanceUses* streamedInstances)
 {
     const QDomElement root = document.firstChildElement(rootTag);
-    if (root.isNull()) throwReadError("Error: Invalid contents in project document.");
+    if (root.isNull()) throwError("Error: Invalid contents in project document.");
 
     const QString learningTaskText = root.attribute(learningTaskAttribute);
     if (learningTaskText != functionRegressionText && learningTaskText != patternRecognitionText)
-        throwReadError("Error: Invalid contents in project document.");
+        throwError("Error: Invalid contents in project document.");
     setLearningTask(learningTaskText);
 
     const QDomElement descriptionElement = root.firstChildElement(descriptionTag);
     if (!descriptionElement.isNull()) description = descriptionElement.text();
 
     const QDomElement dataSetElement = root.firstChildElement(dataSetTag);
-    if (!dataSetElement.isNull()) dataSetWidget->fromXML(copyIntoOwnDocument(dataSetElement));
+    if (!dataSetElement.isNull()) dataSetWidget->fromXML(root, streamedInstances);
 
     const QDomElement neuralNetworkElement = root.firstChildElement(neuralNetworkTag);
-    if (!neuralNetworkElement.isNull()) neuralNetworkWidget->fromXML(copyIntoOwnDocument(neuralNetworkElement));
+    if (!neuralNetworkElement.isNull()) neuralNetworkWidget->fromXML(root);
 
     const QDomElement performanceFunctionalElement = root.firstChildElement(performanceFunctionalTag);
     if (!performanceFunctionalElement.isNull())
-        performanceFunctionalWidget->fromXML(copyIntoOwnDocument(performanceFunctionalElement));
+        performanceFunctionalWidget->fromXML(root);
 
     const QDomElement trainingStrategyElement = root.firstChildElement(trainingStrategyTag);
     if (!trainingStrategyElement.isNull())
-        trainingStrategyWidget->fromXML(copyIntoOwnDocument(trainingStrategyElement));
+        trainingStrategyWidget->fromXML(root);
 }

@@ -11,6 +11,7 @@ class DataSetWidget;
 class NeuralNetworkWidget;
 class PerformanceFunctionalWidget;
 class TrainingStrategyWidget;
+struct StreamedInstanceUses;
 
 // The open project: its properties, its file and its five components.
 class Project
@@ -56,14 +57,14 @@ public:
     void setSaved(const bool& saved);
     void clear();
 
-    QDomDocument toKVP() const;
+    QDomDocument toKVP(bool withInstanceItems = true) const;
     void writeKVP();
-    void fromKVP(const QDomDocument& document);
+    void fromKVP(const QDomDocument& document, const StreamedInstanceUses* streamedInstances = nullptr);
     void readKVP();
 
 private:
     void setComponents();
-    [[noreturn]] void throwReadError(const QString& message) const;
+    [[noreturn]] void throwError(const QString& message) const;
 
     MainWindow* mainWindow = nullptr;
     TaskManagerWidget* taskManagerWidget = nullptr;

@@ -1,4 +1,5 @@
 #include "TaskManagerWidget.h"
+#include "XmlText.h"
 #include "ui_TaskManagerWidget.h"
 
 #include "ContextMenuStyle.h"
@@ -502,12 +503,17 @@ void TaskManagerWidget::writeKVT(const QString& componentName)
     // leaves the document of the previous run as it was.
     const QDomDocument document = toKVT(componentName);
     const QString fileName = getTasksFileName();
+    const QString text = document.toString(1);
+    if (XmlText::firstForbiddenCharacter(text) >= 0)
+        getOutputWidget()->writeErrorMessageException(
+            XmlText::faultLine(XmlText::firstFault(document), fileName, QStringLiteral("tasks file")));
 
     QSaveFile file(fileName);
     bool written = file.open(QIODevice::WriteOnly | QIODevice::Text);
     if (written) {
         QTextStream stream(&file);
-        stream << document.toString(1);
+        stream.setCodec("UTF-8");
+        stream << text;
         stream.flush();
         written = stream.status() == QTextStream::Ok && file.commit();
     }

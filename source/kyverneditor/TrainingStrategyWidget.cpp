@@ -127,13 +127,6 @@ QDomElement requiredElement(const QDomNode& parent, const QString& tag, const QS
     return element;
 }
 
-QDomDocument documentOf(const QDomElement& element)
-{
-    QDomDocument document;
-    document.appendChild(document.importNode(element, true));
-    return document;
-}
-
 // Refuses the file with a reason; the reader's first line goes before it.
 using Refusal = std::function<void(const QString&)>;
 
@@ -1220,7 +1213,7 @@ QDomDocument TrainingStrategyWidget::levenbergMarquardtAlgorithmToXML() const
 
 // TrainingStrategy element: reading
 
-void TrainingStrategyWidget::fromXML(const QDomDocument& document)
+void TrainingStrategyWidget::fromXML(const QDomNode& document)
 {
     const QString header = "Error: void TrainingStrategyWidget::fromXML(const QDomDocument&)\n";
 
@@ -1237,9 +1230,9 @@ void TrainingStrategyWidget::fromXML(const QDomDocument& document)
     ui->initTrainingListWidget->setCurrentRow(initializationIndex);
     ui->initTrainingStackedWidget->setCurrentIndex(initializationIndex);
     if (initializationIndex == 1) {
-        randomSearchFromXML(documentOf(initialization));
+        randomSearchFromXML(root);
     } else if (initializationIndex == 2) {
-        evolutionaryAlgorithmFromXML(documentOf(initialization));
+        evolutionaryAlgorithmFromXML(root);
     }
 
     const QDomElement main = root.firstChildElement(Tag::main);
@@ -1265,15 +1258,15 @@ void TrainingStrategyWidget::fromXML(const QDomDocument& document)
     }
 
     switch (mainIndex) {
-    case 1: gradientDescentFromXML(documentOf(main)); break;
-    case 2: conjugateGradientFromXML(documentOf(main)); break;
-    case 3: quasiNewtonMethodFromXML(documentOf(main)); break;
-    case 4: levenbergMarquardtAlgorithmFromXML(documentOf(main)); break;
+    case 1: gradientDescentFromXML(root); break;
+    case 2: conjugateGradientFromXML(root); break;
+    case 3: quasiNewtonMethodFromXML(root); break;
+    case 4: levenbergMarquardtAlgorithmFromXML(root); break;
     default: break;
     }
 }
 
-void TrainingStrategyWidget::randomSearchFromXML(const QDomDocument& document)
+void TrainingStrategyWidget::randomSearchFromXML(const QDomNode& document)
 {
     const QString header = "Error: void TrainingStrategyWidget::randomSearchFromXML(const QDomDocument&)";
     const Refusal refusal = [this, &header](const QString& reason) { refuse(header + "\n" + reason); };
@@ -1297,7 +1290,7 @@ void TrainingStrategyWidget::randomSearchFromXML(const QDomDocument& document)
             requiredElement(element, Tag::reserveGeneralizationPerformanceHistory, header), refusal);
 }
 
-void TrainingStrategyWidget::evolutionaryAlgorithmFromXML(const QDomDocument& document)
+void TrainingStrategyWidget::evolutionaryAlgorithmFromXML(const QDomNode& document)
 {
     const QString header = "Error: void TrainingStrategyWidget::evolutionaryAlgorithmFromXML(const QDomDocument&)";
     const Refusal refusal = [this, &header](const QString& reason) { refuse(header + "\n" + reason); };
@@ -1397,7 +1390,7 @@ void readMainCommonBlock(const QDomElement& main, const QString& header, const R
 
 } // namespace
 
-void TrainingStrategyWidget::gradientDescentFromXML(const QDomDocument& document)
+void TrainingStrategyWidget::gradientDescentFromXML(const QDomNode& document)
 {
     const QString header = "Error: void TrainingStrategyWidget::gradientDescentFromXML(const QDomDocument&)";
     const Refusal refusal = [this, &header](const QString& reason) { refuse(header + "\n" + reason); };
@@ -1411,7 +1404,7 @@ void TrainingStrategyWidget::gradientDescentFromXML(const QDomDocument& document
         ui->gdReserveGeneralizationPerformanceHistoryCB, ui->gdReserveGradientNormHistoryCB});
 }
 
-void TrainingStrategyWidget::conjugateGradientFromXML(const QDomDocument& document)
+void TrainingStrategyWidget::conjugateGradientFromXML(const QDomNode& document)
 {
     const QString header = "Error: void TrainingStrategyWidget::conjugateGradientFromXML(const QDomDocument&)";
     const Refusal refusal = [this, &header](const QString& reason) { refuse(header + "\n" + reason); };
@@ -1426,7 +1419,7 @@ void TrainingStrategyWidget::conjugateGradientFromXML(const QDomDocument& docume
         ui->cgReserveGeneralizationPerformanceHistoryCB, ui->cgReserveGradientNormHistoryCB});
 }
 
-void TrainingStrategyWidget::quasiNewtonMethodFromXML(const QDomDocument& document)
+void TrainingStrategyWidget::quasiNewtonMethodFromXML(const QDomNode& document)
 {
     const QString header = "Error: void TrainingStrategyWidget::quasiNewtonMethodFromXML(const QDomDocument&)";
     const Refusal refusal = [this, &header](const QString& reason) { refuse(header + "\n" + reason); };
@@ -1442,7 +1435,7 @@ void TrainingStrategyWidget::quasiNewtonMethodFromXML(const QDomDocument& docume
         ui->qnmReserveGeneralizationPerformanceHistoryCB, ui->qnmReserveGradientNormHistoryCB});
 }
 
-void TrainingStrategyWidget::levenbergMarquardtAlgorithmFromXML(const QDomDocument& document)
+void TrainingStrategyWidget::levenbergMarquardtAlgorithmFromXML(const QDomNode& document)
 {
     // The missing blank after "Error:" is the text callers already match.
     const QString header = "Error:void TrainingStrategyWidget::levenbergMarquardtAlgorithmFromXML(const QDomDocument&)";

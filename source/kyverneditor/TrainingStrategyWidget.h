@@ -145,13 +145,13 @@ public:
     QDomDocument quasiNewtonMethodToXML() const;
     QDomDocument levenbergMarquardtAlgorithmToXML() const;
 
-    void fromXML(const QDomDocument& document);
-    void randomSearchFromXML(const QDomDocument& document);
-    void evolutionaryAlgorithmFromXML(const QDomDocument& document);
-    void gradientDescentFromXML(const QDomDocument& document);
-    void conjugateGradientFromXML(const QDomDocument& document);
-    void quasiNewtonMethodFromXML(const QDomDocument& document);
-    void levenbergMarquardtAlgorithmFromXML(const QDomDocument& document);
+    void fromXML(const QDomNode& document);
+    void randomSearchFromXML(const QDomNode& document);
+    void evolutionaryAlgorithmFromXML(const QDomNode& document);
+    void gradientDescentFromXML(const QDomNode& document);
+    void conjugateGradientFromXML(const QDomNode& document);
+    void quasiNewtonMethodFromXML(const QDomNode& document);
+    void levenbergMarquardtAlgorithmFromXML(const QDomNode& document);
 
     // Above this many values (population size times parameters) a population is
     // refused rather than drawn: the spin box allows sizes far beyond memory.

@@ -264,7 +264,7 @@ void MainWindow::readKVO()
         writeOutputLine(QStringLiteral("The file ") + fileName + QStringLiteral(" does not exist."));
     }
     QFile file(fileName);
-    const bool opened = file.open(QIODevice::ReadOnly | QIODevice::Text);
+    const bool opened = file.open(QIODevice::ReadOnly);
     if (!opened) writeOutputLine(QStringLiteral("Failed to open output file for reading."));
 
     outputDocument = emptyDocument();

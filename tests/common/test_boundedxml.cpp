@@ -1,4 +1,5 @@
 #include "BoundedXml.h"
+#include "XmlText.h"
 
 #include <QDomDocument>
 #include <QtTest>
@@ -38,8 +39,19 @@ private slots:
         QTest::newRow("not XML") << QByteArray("plain text") << malformed;
         QTest::newRow("unclosed") << QByteArray("<r><a></r>") << malformed;
         QTest::newRow("empty") << QByteArray() << malformed;
-        // A syntax error deep inside stops the depth pass; the DOM parser reports it.
         QTest::newRow("error before the limit") << (nested(10).left(60) + "<<") << malformed;
+        // A fault early must not let the depth pass stop while a second parser reads on.
+        const QByteArray deepTail = QByteArray("<x>").repeated(50000) + QByteArray("</x>").repeated(50000) + "</r>";
+        QTest::newRow("control character, then deep") << "<r>a\x01" "b" + deepTail << malformed;
+        QTest::newRow("undeclared entity, then deep") << "<r>&foo;" + deepTail << malformed;
+        QTest::newRow("XML 1.1, then deep") << "<?xml version='1.1'?><r>" + deepTail << malformed;
+        QTest::newRow("duplicate attribute, then deep") << "<r a='1' a='2'>" + deepTail << malformed;
+        QTest::newRow("undeclared prefix, then deep") << "<p:r>" + QByteArray(deepTail).replace("</r>", "</p:r>") << malformed;
+        QTest::newRow("unknown encoding, then deep") << "<?xml version='1.0' encoding='made-up'?><r>" + deepTail
+                                                     << malformed;
+        QTest::newRow("lone surrogate reference, then deep") << "<r>&#xD800;" + deepTail << malformed;
+        QTest::newRow("not UTF-8") << QByteArray("<r>caf\xe9</r>") << malformed;
+        QTest::newRow("NUL") << QByteArray("<r>a\0b</r>", 10) << malformed;
     }
 
     void parse()
@@ -66,6 +78,179 @@ private slots:
         QDomDocument document;
         QCOMPARE(BoundedXml::parse(buffer, document), BoundedXml::Result::Parsed);
         QCOMPARE(document.documentElement().text(), QString(QChar(0xe9)));
+    }
+
+    // The document built is the one the writer's DOM would give for the same text.
+    void buildsTheDocument_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("written");
+
+        QTest::newRow("declaration, attributes, text")
+            << QByteArray("<?xml version='1.0' encoding='UTF-8'?>\n<r b='&lt;'>\n <n>x &amp; y</n>\n</r>\n")
+            << "<?xml version='1.0' encoding='UTF-8'?>\n<r b=\"&lt;\">\n <n>x &amp; y</n>\n</r>\n";
+        QTest::newRow("blanks between elements dropped")
+            << QByteArray("<r>\n  <a/>\t\r\n  <b/>\n</r>") << "<r>\n <a/>\n <b/>\n</r>\n";
+        QTest::newRow("blank whole content kept") << QByteArray("<r><n>   </n><m>\t</m></r>")
+                                                  << "<r>\n <n>   </n>\n <m>\t</m>\n</r>\n";
+        QTest::newRow("no-break spaces kept") << QByteArray("<r><n>\xc2\xa0\xc2\xa0</n></r>")
+                                              << QString("<r>\n <n>\u00a0\u00a0</n>\n</r>\n");
+        QTest::newRow("blanks around text kept") << QByteArray("<r><n> a </n></r>") << "<r>\n <n> a </n>\n</r>\n";
+        QTest::newRow("references and CDATA") << QByteArray("<r>&#x41;&#32;<![CDATA[<b>]]></r>")
+                                              << "<r>A <![CDATA[<b>]]></r>\n";
+        QTest::newRow("comment and instruction") << QByteArray("<!--c--><r><?pi data?></r>")
+                                                 << "<!--c-->\n<r>\n<?pi data?>\n</r>\n";
+        QTest::newRow("carriage return reference") << QByteArray("<r>a&#xD;b</r>") << "<r>a&#xd;b</r>\n";
+    }
+
+    void buildsTheDocument()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, written);
+        QDomDocument document;
+        QString reason;
+        QCOMPARE(BoundedXml::parse(content, document, &reason), BoundedXml::Result::Parsed);
+        QCOMPARE(document.toString(1), written);
+    }
+
+    // The bytes are read in the encoding the document declares or starts with.
+    void encodings_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("text");
+
+        const QString accented = QString::fromUtf8("caf\xc3\xa9\r\nb");
+        QByteArray utf16;
+        QDataStream stream(&utf16, QIODevice::WriteOnly);
+        stream.setByteOrder(QDataStream::LittleEndian);
+        for (const QChar c : QString("\ufeff<?xml version='1.0' encoding='UTF-16'?>\r\n<r>") + accented + "</r>\r\n")
+            stream << c.unicode();
+        QTest::newRow("UTF-16 with CRLF") << utf16 << QString::fromUtf8("caf\xc3\xa9\nb");
+        QTest::newRow("declared ISO-8859-1") << QByteArray("<?xml version='1.0' encoding='ISO-8859-1'?><r>caf\xe9</r>")
+                                             << QString::fromUtf8("caf\xc3\xa9");
+        QTest::newRow("UTF-8 with BOM") << QByteArray("\xef\xbb\xbf<r>caf\xc3\xa9</r>") << QString::fromUtf8("caf\xc3\xa9");
+    }
+
+    void encodings()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, text);
+        QDomDocument document;
+        QString reason;
+        QCOMPARE(BoundedXml::parse(content, document, &reason), BoundedXml::Result::Parsed);
+        QCOMPARE(document.documentElement().text(), text);
+    }
+
+    // The tree is refused once it would hold more nodes than the limit, naming
+    // the child of the root that holds them.
+    void refusesTooManyNodes_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("reason");
+        const int parsed = int(BoundedXml::Result::Parsed);
+        const int tooBig = int(BoundedXml::Result::TooBig);
+        QTest::newRow("at the limit") << "<r>" + QByteArray("<x/>").repeated(99) + "</r>" << parsed << QString();
+        QTest::newRow("elements past the limit") << "<r><Big>" + QByteArray("<x/>").repeated(99) + "</Big></r>" << tooBig
+                                                 << "its Big element holds more than 100 elements, attributes and texts";
+        QTest::newRow("attributes count") << "<r>" + QByteArray("<x a='1'/>").repeated(50) + "</r>" << tooBig
+                                          << "its r element holds more than 100 elements, attributes and texts";
+        QTest::newRow("texts count") << "<r><T>" + QByteArray("<x>t</x>").repeated(50) + "</T></r>" << tooBig
+                                     << "its T element holds more than 100 elements, attributes and texts";
+        QTest::newRow("children not kept do not count")
+            << "<r><a/>" + QByteArray("<x a='1'>t</x>").repeated(1000) + "</r>" << parsed << QString();
+    }
+
+    void refusesTooManyNodes()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, result);
+        QFETCH(QString, reason);
+        BoundedXml::Options options;
+        options.nodeLimit = 100;
+        if (QByteArray(QTest::currentDataTag()).startsWith("children")) options.keptRootChildren = QStringList{"a"};
+        QDomDocument document;
+        QString error;
+        QCOMPARE(int(BoundedXml::parse(content, document, &error, options)), result);
+        QCOMPARE(error, reason);
+        QCOMPARE(document.isNull(), result != int(BoundedXml::Result::Parsed));
+    }
+
+    // Children of the root that no reader wants are checked, not kept.
+    void keepsOnlyTheNamedRootChildren()
+    {
+        const QByteArray content = "<r><a>1</a>" + QByteArray("<x><y/></x>").repeated(1000) + "<b>2</b></r>";
+        BoundedXml::Options options;
+        options.keptRootChildren = QStringList{"a", "b"};
+        QDomDocument document;
+        QCOMPARE(BoundedXml::parse(content, document, nullptr, options), BoundedXml::Result::Parsed);
+        QCOMPARE(document.toString(-1), QString("<r><a>1</a><b>2</b></r>"));
+
+        const QByteArray deepUnkept = "<r><x>" + QByteArray("<x>").repeated(100) + QByteArray("</x>").repeated(100)
+                                      + "</x></r>";
+        QCOMPARE(BoundedXml::parse(deepUnkept, document, nullptr, options), BoundedXml::Result::TooDeep);
+        QCOMPARE(BoundedXml::parse(QByteArray("<r><x>\x01</x></r>"), document, nullptr, options),
+                 BoundedXml::Result::Malformed);
+    }
+
+    // What a writer may put into a document: XML 1.0 characters only.
+    void forbiddenCharacters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("code");
+
+        QTest::newRow("plain") << QString("a b") << -1 << QString();
+        QTest::newRow("tab, line feed, carriage return") << QString("\t\n\r") << -1 << QString();
+        QTest::newRow("no-break space and accents") << QString::fromUtf8("\xc2\xa0\xc3\xa9") << -1 << QString();
+        QTest::newRow("pair of surrogates") << QString::fromUtf8("\xf0\x9f\x98\x80") << -1 << QString();
+        QTest::newRow("U+FFFD") << QString(QChar(0xFFFD)) << -1 << QString();
+        QTest::newRow("NUL") << QString("ab") + QChar(0) << 2 << "U+0000";
+        QTest::newRow("U+0001") << QString("a") + QChar(1) << 1 << "U+0001";
+        QTest::newRow("U+001F") << QString(QChar(0x1F)) << 0 << "U+001F";
+        QTest::newRow("U+FFFE") << QString("x") + QChar(0xFFFE) << 1 << "U+FFFE";
+        QTest::newRow("U+FFFF") << QString(QChar(0xFFFF)) << 0 << "U+FFFF";
+        QTest::newRow("lone high surrogate") << QString("a") + QChar(0xD800) + "b" << 1 << "U+D800";
+        QTest::newRow("high surrogate at the end") << QString("a") + QChar(0xDBFF) << 1 << "U+DBFF";
+        QTest::newRow("lone low surrogate") << QString(QChar(0xDC00)) << 0 << "U+DC00";
+    }
+
+    void forbiddenCharacters()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, position);
+        QFETCH(QString, code);
+        QCOMPARE(XmlText::firstForbiddenCharacter(text), position);
+        if (position >= 0) QCOMPARE(XmlText::characterCode(text, position), code);
+    }
+
+    // The fault names the field by its place in the document.
+    void faultNamesTheField()
+    {
+        QDomDocument document;
+        QDomElement root = document.createElement("Root");
+        document.appendChild(root);
+        QDomElement items = document.createElement("Items");
+        root.appendChild(items);
+        for (int index = 1; index <= 2; ++index) {
+            QDomElement item = document.createElement("Item");
+            item.setAttribute("Index", index);
+            QDomElement name = document.createElement("Name");
+            name.appendChild(document.createTextNode(index == 2 ? QString("b") + QChar(0xFFFE) : QString("a")));
+            item.appendChild(name);
+            items.appendChild(item);
+        }
+        XmlText::Fault fault = XmlText::firstFault(document);
+        QCOMPARE(fault.field, QString("Items/Item 2/Name"));
+        QCOMPARE(fault.character, QString("U+FFFE"));
+        QCOMPARE(XmlText::faultLine(fault, "/p/a.kvp", "project file"),
+                 QString("Error: Cannot write project file /p/a.kvp: Items/Item 2/Name holds the character U+FFFE, "
+                         "which a project file cannot hold."));
+
+        root.setAttribute("Title", QString(QChar(1)));
+        fault = XmlText::firstFault(document);
+        QCOMPARE(fault.field, QString("Root attribute Title"));
+        QCOMPARE(fault.character, QString("U+0001"));
     }
 };
 

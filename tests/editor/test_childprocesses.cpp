@@ -803,7 +803,8 @@ private slots:
         QTest::addColumn<QByteArray>("contents");
         QTest::addColumn<QString>("error");
         QTest::newRow("not a project") << QByteArray("not a project")
-                                       << "Error: %1 is not a valid project file. Load process aborted.";
+                                       << "Error: %1 is not a valid project file: Start tag expected at line 1, column 1. "
+                                          "Load process aborted.";
         QTest::newRow("page element refused")
             << QByteArray("<?xml version='1.0'?>\n<KyvernDesignerProject Version=\"1\" LearningTask=\"FunctionRegression\">"
                           "<PerformanceFunctional><Regularization Type=\"NONE\"/></PerformanceFunctional>"

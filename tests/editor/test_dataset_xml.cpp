@@ -1,5 +1,7 @@
 #include "test_dataset_support.h"
 
+#include "BoundedXml.h"
+
 #include <QLabel>
 
 namespace {
@@ -9,10 +11,29 @@ QString fixtureText(const QString& name)
     return readText(QString(KYVERN_TEST_DATA_DIR) + "/dataset/" + name);
 }
 
-QString readError(DataSetWidget* page, const QDomDocument& document)
+QString readError(DataSetWidget* page, const QDomNode& document)
 {
     try {
         page->fromXML(document);
+    } catch (const std::logic_error& error) {
+        return QString::fromUtf8(error.what());
+    }
+    return QString();
+}
+
+// The element read as a project file reads it: instance uses from the stream.
+QString streamedReadError(DataSetWidget* page, const QString& element)
+{
+    BoundedXml::Options options;
+    StreamedInstanceUses streamed;
+    DataSetWidget::streamInstanceUses(options, streamed);
+    QDomDocument document;
+    QString reason;
+    if (BoundedXml::parse(("<Project>" + element + "</Project>").toUtf8(), document, &reason, options)
+        != BoundedXml::Result::Parsed)
+        return reason;
+    try {
+        page->fromXML(document.documentElement(), &streamed);
     } catch (const std::logic_error& error) {
         return QString::fromUtf8(error.what());
     }
@@ -240,6 +261,54 @@ private slots:
             QCOMPARE(fixture.control<QTableWidget>("variablesTableWidget")->item(0, 0)->text(), QString("variable_1"));
             QCOMPARE(fixture.variableCombo(1)->currentText(), QString("Target"));
         }
+    }
+
+    // Reading instance uses from the stream gives what the tree reader gives.
+    void streamedInstancesReadAsTheTree_data()
+    {
+        QTest::addColumn<QString>("instances");
+        auto items = [](const QStringList& uses) {
+            QString text;
+            for (const QString& use : uses) text += "<Item>" + use + "</Item>";
+            return text;
+        };
+        const QString three = "<InstancesNumber>3</InstancesNumber>";
+        QTest::newRow("plain") << three + items({"<Use>Testing</Use>", "<Use>Unused</Use>", "<Use>Training</Use>"});
+        QTest::newRow("items before the count")
+            << items({"<Use>Unused</Use>"}) + three + items({"<Use>Testing</Use>", "<Use>Unused</Use>", "<Use>Training</Use>"});
+        QTest::newRow("one item short") << three + items({"<Use>Testing</Use>", "<Use>Unused</Use>"});
+        QTest::newRow("item without use") << three + items({"<Use>Testing</Use>", "<Other/>", "<Use>Training</Use>"});
+        QTest::newRow("empty and unknown uses") << three + items({"<Use/>", "<Use>  </Use>", "<Use>testing</Use>"});
+        QTest::newRow("first use counts") << three + items({"<Use>Unused</Use><Use>Testing</Use>", "<Use>Unused</Use>",
+                                                             "<Other><Use>Testing</Use></Other><Use>Unused</Use>"});
+        QTest::newRow("use text in pieces") << three + items({"<Use>Un<b>us</b>ed</Use>", "<Use><![CDATA[Testing]]></Use>",
+                                                               "<Use>Tr&#97;ining</Use>"});
+        QTest::newRow("other elements between items")
+            << three + "<x/>" + items({"<Use>Unused</Use>"}) + "<InstancesNumber>1</InstancesNumber>"
+                   + items({"<Use>Testing</Use>", "<Use>Unused</Use>"});
+        QTest::newRow("more items than counted") << "<InstancesNumber>2</InstancesNumber>"
+                                                        + items({"<Use>Unused</Use>", "<Use>Unused</Use>", "<Use>Unused</Use>"});
+        QTest::newRow("no count") << items({"<Use>Unused</Use>"});
+        QTest::newRow("count no number") << "<InstancesNumber>three</InstancesNumber>" + items({"<Use>Unused</Use>"});
+    }
+
+    void streamedInstancesReadAsTheTree()
+    {
+        QFETCH(QString, instances);
+        const QString element = "<DataSet><DataFileName>data.dat</DataFileName><Instances>" + instances
+                                + "</Instances></DataSet>";
+        QStringList uses[2];
+        QString errors[2];
+        for (int streamed = 0; streamed < 2; ++streamed) {
+            DataSetFixture fixture;
+            fixture.writeMatrix("data.dat", 3, 2);
+            RandomGenerator::seed();
+            errors[streamed] = streamed ? streamedReadError(fixture.page, element)
+                                        : readError(fixture.page, parseXml("<Project>" + element + "</Project>").documentElement());
+            for (int l = 0; l < 3; ++l) uses[streamed] << fixture.instanceCombo(l)->currentText();
+        }
+        QCOMPARE(errors[1], errors[0]);
+        QCOMPARE(uses[1], uses[0]);
     }
 
     void readersOnTheirOwn()

@@ -1,4 +1,5 @@
 #include "DataSetWidget.h"
+#include "Helpers.h"
 #include "MainWindow.h"
 #include "NeuralNetworkWidget.h"
 #include "OutputWidget.h"
@@ -7,6 +8,7 @@
 #include "StartPageWidget.h"
 #include "TaskManagerWidget.h"
 #include "TrainingStrategyWidget.h"
+#include "XmlText.h"
 
 #include "EditorTestSupport.h"
 
@@ -15,7 +17,11 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <memory>
 #include <stdexcept>
+#include <QTableWidget>
+#include <QTextCodec>
+#include <QXmlStreamReader>
 
 class TestProject : public QObject
 {
@@ -35,6 +41,31 @@ class TestProject : public QObject
         QStringList texts;
         for (int i = 0; i < tabs->count(); ++i) texts << tabs->tabText(i);
         return texts;
+    }
+
+    // A project with a data file of three variables, saved once.
+    static std::unique_ptr<MainWindow> savedProjectWithData(const QString& folderPath, const QString& learningTask,
+                                                           const QString& dataFileName = "data.dat")
+    {
+        QByteArray data;
+        for (int i = 0; i < 20; ++i) data += QByteArray::number(i) + " " + QByteArray::number(i % 7) + " "
+                                             + QByteArray::number(i % 2) + "\n";
+        QFile file(QDir(folderPath).filePath(dataFileName));
+        if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write data file");
+        file.write(data);
+        file.close();
+
+        auto window = std::make_unique<MainWindow>();
+        window->setNewProject("odd", folderPath, learningTask);
+        window->getProject()->getDataSetWidget()->setDataFile(file.fileName());
+        window->on_actionSaveProject_triggered();
+        return window;
+    }
+
+    static QTableWidget* table(MainWindow& window, QWidget* page, const char* name)
+    {
+        Q_UNUSED(window);
+        return page->findChild<QTableWidget*>(name);
     }
 
 private slots:
@@ -204,22 +235,204 @@ private slots:
         }
     }
 
-    void blankDescriptionComesBackEmpty()
+    // Blanks and no-break spaces are text like any other.
+    void blankDescriptionReadsBack_data()
     {
+        QTest::addColumn<QString>("description");
+        QTest::newRow("spaces") << "   ";
+        QTest::newRow("tab") << "\t";
+        QTest::newRow("line feeds") << "\n\n";
+        QTest::newRow("no-break spaces") << QString(2, QChar(0xa0));
+    }
+
+    void blankDescriptionReadsBack()
+    {
+        QFETCH(QString, description);
         MainWindow window;
         Project project(&window);
         project.setName("blank");
         project.setLocation(QDir(folder.path()));
         project.setLearningTask(Project::FunctionRegression);
-        project.setDescription("   ");
+        project.setDescription(description);
         project.writeKVP();
-        QVERIFY(readFile(folder.filePath("blank.kvp")).contains("<Description>   </Description>"));
+        QVERIFY(readFile(folder.filePath("blank.kvp")).contains("<Description>" + description.toUtf8() + "</Description>"));
         Project read(&window);
         read.setName("blank");
         read.setLocation(QDir(folder.path()));
         read.setDescription("kept?");
         read.readKVP();
-        QVERIFY(read.getDescription().isEmpty());
+        QCOMPARE(read.getDescription(), description);
+    }
+
+    // The file's own encoding decides; bytes are read as they are.
+    void encodings_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("description");
+
+        const QString text = QString::fromUtf8("Caf\xc3\xa9 \xc2\xb0" "C");
+        const QString document = "<?xml version='1.0' encoding='UTF-16'?>\r\n<KyvernDesignerProject Version=\"1\" "
+                                 "LearningTask=\"FunctionRegression\">\r\n <Description>" + text
+                                 + "</Description>\r\n</KyvernDesignerProject>\r\n";
+        // The codec puts the byte order mark first.
+        const QByteArray utf16 = QTextCodec::codecForName("UTF-16")->fromUnicode(document);
+        QTest::newRow("UTF-16 with CRLF") << utf16 << text;
+        QTest::newRow("declared ISO-8859-1")
+            << QByteArray("<?xml version='1.0' encoding='ISO-8859-1'?>\n<KyvernDesignerProject Version=\"1\" "
+                          "LearningTask=\"FunctionRegression\"><Description>Caf\xe9 \xb0\x43</Description>"
+                          "</KyvernDesignerProject>")
+            << text;
+    }
+
+    void encodings()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, description);
+        writeFile(folder.filePath("encoded.kvp"), bytes);
+        MainWindow window;
+        Project project(&window);
+        project.setName("encoded");
+        project.setLocation(QDir(folder.path()));
+        project.readKVP();
+        QVERIFY(project.getSaved());
+        QCOMPARE(project.getDescription(), description);
+        QVERIFY(outputLines(window).isEmpty());
+    }
+
+    // Whatever the pages hold is written so that the editor and a strict XML
+    // reader read back the same, and a second save gives the same bytes.
+    void wholeProjectRoundTrip_data()
+    {
+        QTest::addColumn<QString>("learningTask");
+        QTest::addColumn<QStringList>("texts");
+
+        const QStringList plain{"plain", "m", "a quantity"};
+        const QStringList odd{"   ", QString(3, QChar(0xa0)), "&<>'\"", "\t", QString::fromUtf8("Caf\xc3\xa9 \xc2\xb5 \xf0\x9f\x98\x80"),
+                              "a\r\nb", "]]>", QString(10000, QChar('x')), ""};
+        QTest::newRow("function regression") << "FunctionRegression" << plain;
+        QTest::newRow("pattern recognition") << "PatternRecognition" << plain;
+        QTest::newRow("function regression, odd text") << "FunctionRegression" << odd;
+        QTest::newRow("pattern recognition, odd text") << "PatternRecognition" << odd;
+    }
+
+    void wholeProjectRoundTrip()
+    {
+        QFETCH(QString, learningTask);
+        QFETCH(QStringList, texts);
+        QTemporaryDir here;
+        auto window = savedProjectWithData(here.path(), learningTask);
+        Project* project = window->getProject();
+        QVERIFY(project && project->getSaved());
+
+        // Every free text of the data set and network pages, and the description.
+        QTableWidget* variables = table(*window, project->getDataSetWidget(), "variablesTableWidget");
+        QTableWidget* inputs = table(*window, project->getNeuralNetworkWidget(), "inputsTableWidget");
+        QStringList expected;
+        int next = 0;
+        auto nextText = [&texts, &next]() { return texts.at(next++ % texts.size()); };
+        for (int row = 0; row < variables->rowCount(); ++row)
+            for (int column = 0; column < 3; ++column) variables->item(row, column)->setText(nextText());
+        for (int row = 0; row < inputs->rowCount(); ++row)
+            for (int column = 0; column < inputs->columnCount(); ++column)
+                if (inputs->item(row, column)) inputs->item(row, column)->setText(nextText());
+        project->setDescription(nextText());
+        project->setSaved(false);
+        window->on_actionSaveProject_triggered();
+        QVERIFY2(project->getSaved(), qPrintable(outputLines(*window).join("\n")));
+        const QString fileName = project->getProjectFileName();
+        const QByteArray first = readFile(fileName);
+        // The file holds what the whole tree of the project would write.
+        QCOMPARE(first, project->toKVP().toString(1).toUtf8());
+
+        QXmlStreamReader strict(first);
+        while (!strict.atEnd()) strict.readNext();
+        QVERIFY2(!strict.hasError(), qPrintable(strict.errorString()));
+
+        auto cells = [](QTableWidget* widget) {
+            QStringList cells;
+            for (int row = 0; row < widget->rowCount(); ++row)
+                for (int column = 0; column < widget->columnCount(); ++column)
+                    if (widget->item(row, column)) cells << widget->item(row, column)->text();
+            return cells;
+        };
+        MainWindow reopened;
+        reopened.setExistingProject(fileName);
+        QVERIFY2(reopened.getProject(), qPrintable(outputLines(reopened).join("\n")));
+        Project* read = reopened.getProject();
+        QCOMPARE(read->getDescription(), project->getDescription());
+        // The pages write their texts arranged for the engine.
+        QStringList arranged;
+        for (const QString& cell : cells(variables)) arranged << arrangeText(cell);
+        QCOMPARE(cells(table(reopened, read->getDataSetWidget(), "variablesTableWidget")), arranged);
+        arranged.clear();
+        for (const QString& cell : cells(inputs)) arranged << arrangeText(cell);
+        QCOMPARE(cells(table(reopened, read->getNeuralNetworkWidget(), "inputsTableWidget")), arranged);
+
+        read->setSaved(false);
+        reopened.on_actionSaveProject_triggered();
+        QVERIFY(read->getSaved());
+        QCOMPARE(readFile(fileName), first);
+    }
+
+    // A text that XML cannot hold is refused at save: one line naming the
+    // field, the file as it was, the project unsaved.
+    void saveRefusesTextXmlCannotHold_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("character");
+        QTest::addColumn<QString>("path");
+
+        QTest::newRow("description, U+0001") << "description" << QString(QChar(1)) << "Description";
+        QTest::newRow("description, U+FFFE") << "description" << QString(QChar(0xFFFE)) << "Description";
+        QTest::newRow("description, U+FFFF") << "description" << QString(QChar(0xFFFF)) << "Description";
+        QTest::newRow("variable name, NUL") << "name" << QString(QChar(0)) << "DataSet/Variables/Item 2/Name";
+        QTest::newRow("variable units, lone surrogate") << "units" << QString(QChar(0xD800))
+                                                        << "DataSet/Variables/Item 2/Units";
+        QTest::newRow("variable description, U+001B") << "variable description" << QString(QChar(0x1B))
+                                                       << "DataSet/Variables/Item 2/Description";
+        QTest::newRow("network input name, U+FFFF") << "input name" << QString(QChar(0xFFFF))
+                                                    << "NeuralNetwork/Inputs/Item 1/Name";
+    }
+
+    void saveRefusesTextXmlCannotHold()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, character);
+        QFETCH(QString, path);
+        QTemporaryDir here;
+        auto window = savedProjectWithData(here.path(), "FunctionRegression");
+        Project* project = window->getProject();
+        const QString fileName = project->getProjectFileName();
+        const QByteArray before = readFile(fileName);
+        window->getOutputWidget()->cleanOutput();
+
+        const QString text = "a" + character + "b";
+        QTableWidget* variables = table(*window, project->getDataSetWidget(), "variablesTableWidget");
+        if (field == "description") project->setDescription(text);
+        if (field == "name") variables->item(1, 0)->setText(text);
+        if (field == "units") variables->item(1, 1)->setText(text);
+        if (field == "variable description") variables->item(1, 2)->setText(text);
+        if (field == "input name") table(*window, project->getNeuralNetworkWidget(), "inputsTableWidget")->item(0, 0)->setText(text);
+        project->setSaved(false);
+
+        window->on_actionSaveProject_triggered();
+        QVERIFY(!project->getSaved());
+        QCOMPARE(readFile(fileName), before);
+        QCOMPARE(outputLines(*window),
+                 QStringList("Error: Cannot write project file " + fileName + ": " + path + " holds the character "
+                             + XmlText::characterCode(character, 0) + ", which a project file cannot hold."));
+    }
+
+    void saveRefusesADataFileNameXmlCannotHold()
+    {
+        QTemporaryDir here;
+        auto window = savedProjectWithData(here.path(), "FunctionRegression", QString("bell\x07.dat"));
+        Project* project = window->getProject();
+        QVERIFY(!project->getSaved());
+        QVERIFY(!QFile::exists(project->getProjectFileName()) || !readFile(project->getProjectFileName()).contains("bell"));
+        QCOMPARE(outputLines(*window).last(),
+                 "Error: Cannot write project file " + project->getProjectFileName()
+                     + ": DataSet/DataFileName holds the character U+0007, which a project file cannot hold.");
     }
 
     void rootWithoutChildrenReads()
@@ -245,8 +458,17 @@ private slots:
         QTest::addColumn<bool>("built");
         const QString invalid = "Error: Invalid contents in project document.";
         QTest::newRow("missing file") << QByteArray() << "Error: Project file %1 does not exist." << false;
-        QTest::newRow("not xml") << QByteArray("<KyvernDesignerProject") << "Error: %1 is not a valid project file. Load process aborted." << false;
-        QTest::newRow("empty file") << QByteArray(" ") << "Error: %1 is not a valid project file. Load process aborted." << false;
+        QTest::newRow("not xml") << QByteArray("<KyvernDesignerProject")
+                                 << "Error: %1 is not a valid project file: Premature end of document at line 1, "
+                                    "column 22. Load process aborted." << false;
+        QTest::newRow("empty file") << QByteArray(" ")
+                                    << "Error: %1 is not a valid project file: Premature end of document at line 1, "
+                                       "column 0. Load process aborted." << false;
+        QTest::newRow("Latin-1 without a declaration")
+            << QByteArray("<KyvernDesignerProject LearningTask=\"FunctionRegression\"><Description>Caf\xe9"
+                          "</Description></KyvernDesignerProject>")
+            << "Error: %1 is not a valid project file: Encountered incorrectly encoded content at line 1, column 2. "
+               "Load process aborted." << false;
         QTest::newRow("other root") << QByteArray("<Project LearningTask=\"FunctionRegression\"/>") << invalid << false;
         QTest::newRow("no learning task") << QByteArray("<KyvernDesignerProject Version=\"1\"/>") << invalid << false;
         QTest::newRow("empty learning task") << QByteArray("<KyvernDesignerProject LearningTask=\"\"/>") << invalid << false;

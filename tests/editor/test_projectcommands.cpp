@@ -361,7 +361,9 @@ private slots:
         const QByteArray regression = head + "FunctionRegression\">";
         const QByteArray tail = "</KyvernDesignerProject>";
 
-        QTest::newRow("not XML") << QByteArray("this is no XML <") << "Error: %1 is not a valid project file. Load process aborted.";
+        QTest::newRow("not XML") << QByteArray("this is no XML <")
+                                 << "Error: %1 is not a valid project file: Start tag expected at line 1, column 1. "
+                                    "Load process aborted.";
         QTest::newRow("wrong root") << QByteArray("<Project LearningTask=\"FunctionRegression\"/>")
                                     << "Error: Invalid contents in project document.";
         QTest::newRow("unknown learning task") << head + "Other\"/>" << "Error: Invalid contents in project document.";
@@ -400,6 +402,25 @@ private slots:
             << regression + "<NeuralNetwork>" + QByteArray("<a>").repeated(levels) + QByteArray("</a>").repeated(levels)
                    + "</NeuralNetwork>" + tail
             << "Error: %1 is not a valid project file: its elements are nested more than 64 levels deep. "
+               "Load process aborted.";
+        // A fault before the nesting must not let the rest reach a laxer parser.
+        const QByteArray deep = QByteArray("<x>").repeated(30000) + QByteArray("</x>").repeated(30000) + tail;
+        const QByteArray described = "<?xml version='1.0'?><KyvernDesignerProject Version='1' "
+                                     "LearningTask='FunctionRegression'><Description>a";
+        QTest::newRow("control character, then 30000 levels")
+            << described + "\x01" + "b</Description>" + deep
+            << "Error: %1 is not a valid project file: Unexpected '' at line 1, column 105. Load process aborted.";
+        QTest::newRow("undeclared entity, then 30000 levels")
+            << described + "&foo;" + "b</Description>" + deep
+            << "Error: %1 is not a valid project file: Entity 'foo' not declared at line 1, column 109. "
+               "Load process aborted.";
+        QTest::newRow("a million elements in the data set")
+            << regression + "<DataSet>" + QByteArray("<x/>").repeated(1000001) + "</DataSet>" + tail
+            << "Error: %1 is not a valid project file: its DataSet element holds more than 1000000 elements, "
+               "attributes and texts. Load process aborted.";
+        QTest::newRow("not UTF-8 without a declaration")
+            << regression + "<Description>caf\xe9</Description>" + tail
+            << "Error: %1 is not a valid project file: Encountered incorrectly encoded content at line 1, column 21. "
                "Load process aborted.";
     }
 

@@ -189,6 +189,44 @@ private slots:
         QCOMPARE(project.lines(), QStringList({"Setting input data file " + path + "... ", "Done!"}));
     }
 
+    // The document is UTF-8 and holds only what XML can: a name with a control
+    // character is refused before the file is written.
+    void chosenFileNameText_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("letters beyond ASCII") << QString::fromUtf8("caf\xc3\xa9 \xce\xbc.dat") << true;
+        QTest::newRow("bell character") << QString("bell\x07.dat") << false;
+    }
+
+    void chosenFileNameText()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, written);
+        ProjectFixture project(Project::FunctionRegression);
+        const QString path = project.path(name);
+        writeText(path, "0.5 1\n");
+        TaskManagerWidget* taskManager = project.taskManager();
+        taskManager->setTaskName("Calculate output data");
+        answerModal([&](QWidget* modal) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(modal)) chooseFile(dialog, path);
+        });
+        const QString fileName = taskManager->getTasksFileName();
+        if (written) {
+            taskManager->writeKVT("Neural network");
+            QDomDocument document;
+            QVERIFY(document.setContent(readFile(fileName)));
+            QCOMPARE(document.documentElement().firstChildElement("NeuralNetworkTask")
+                         .firstChildElement("InputDataFileName").text(), path);
+        } else {
+            QVERIFY_EXCEPTION_THROWN(taskManager->writeKVT("Neural network"), std::logic_error);
+            QVERIFY(!QFile::exists(fileName));
+            QCOMPARE(project.lines().last(), "Error: Cannot write tasks file " + fileName
+                                                 + ": NeuralNetworkTask/InputDataFileName holds the character "
+                                                   "U+0007, which a tasks file cannot hold.");
+        }
+    }
+
     void invalidChosenFileEndsTheRun()
     {
         ProjectFixture project(Project::FunctionRegression);

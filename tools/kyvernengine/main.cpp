@@ -40,7 +40,8 @@ QString componentOfTaskElement(const QString& element)
     return QString();
 }
 
-bool readDocument(const QString& path, QDomDocument& document, QString& error)
+bool readDocument(const QString& path, QDomDocument& document, QString& error,
+                  const BoundedXml::Options& options = BoundedXml::Options())
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -48,7 +49,7 @@ bool readDocument(const QString& path, QDomDocument& document, QString& error)
         return false;
     }
     QString parseError;
-    if (BoundedXml::parse(file, document, &parseError) != BoundedXml::Result::Parsed) {
+    if (BoundedXml::parse(file, document, &parseError, options) != BoundedXml::Result::Parsed) {
         error = path + " is not valid XML: " + parseError;
         return false;
     }
@@ -85,7 +86,10 @@ int main(int argc, char* argv[])
     QDomDocument project;
     QDomDocument tasks;
     QString error;
-    if (!readDocument(folder.absoluteFilePath(name + ".kvp"), project, error)
+    // Only the description is used here; the rest of a big project is checked, not kept.
+    BoundedXml::Options projectOptions;
+    projectOptions.keptRootChildren = QStringList{"Description"};
+    if (!readDocument(folder.absoluteFilePath(name + ".kvp"), project, error, projectOptions)
         || !readDocument(folder.absoluteFilePath(name + ".kvt"), tasks, error)) {
         out << "Error: " << error << Qt::endl;
         return 1;
