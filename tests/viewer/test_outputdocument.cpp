@@ -353,12 +353,13 @@ void TestOutputDocument::savedAsUtf8_data()
 {
     QTest::addColumn<QByteArray>("declaration");
     QTest::addColumn<QByteArray>("description");
-    const QByteArray latin = "caf\xe9 &#x4E2D;";
+    // A character beyond 16 bits, as a reference and as bytes, keeps its value.
+    const QByteArray latin = "caf\xe9 &#x1F600; &#x4E2D;";
     const QByteArray utf8 = "caf\xc3\xa9 \xf0\x9f\x98\x80 \xe4\xb8\xad";
     QTest::newRow("ISO-8859-1") << QByteArray("<?xml version='1.0' encoding='ISO-8859-1'?>\n") << latin;
     QTest::newRow("windows-1252") << QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\" standalone=\"yes\"?>\n")
                                   << latin;
-    QTest::newRow("US-ASCII") << QByteArray("<?xml version='1.0' encoding='US-ASCII'?>\n") << QByteArray("caf&#xe9; &#x4E2D;");
+    QTest::newRow("US-ASCII") << QByteArray("<?xml version='1.0' encoding='US-ASCII'?>\n") << QByteArray("caf&#xe9; &#x1F600; &#x4E2D;");
     QTest::newRow("UTF-8") << QByteArray("<?xml version='1.0' encoding='UTF-8'?>\n") << utf8;
     QTest::newRow("no encoding") << QByteArray("<?xml version='1.0'?>\n") << utf8;
     QTest::newRow("no declaration") << QByteArray() << utf8;
@@ -374,9 +375,8 @@ void TestOutputDocument::savedAsUtf8()
     file.write(declaration + "<KyvernDesignerOutput><Description>" + description
                + "</Description><Task Title=\"t\"><Text Title=\"x\">x</Text></Task></KyvernDesignerOutput>\n");
     file.close();
-    const QString expected = description.contains("\xf0")
-        ? QStringLiteral("caf\u00e9 ") + QString::fromUcs4(U"\U0001F600") + QStringLiteral(" \u4e2d")
-        : QStringLiteral("caf\u00e9 \u4e2d");
+    const QString expected =
+        QStringLiteral("caf\u00e9 ") + QString::fromUcs4(U"\U0001F600") + QStringLiteral(" \u4e2d");
 
     MainWindow window;
     StdoutCapture output;
