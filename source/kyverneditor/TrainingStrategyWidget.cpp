@@ -141,7 +141,8 @@ void setRealText(QLineEdit* lineEdit, const QDomElement& element, const Refusal&
 }
 
 // Individuals (lines holding a value) and values of a population text, counted
-// as setPopulation splits them, without building anything.
+// as setPopulation splits them, without building anything. A network without
+// parameters has individuals without values: each is written as an empty line.
 QPair<qint64, qint64> populationCounts(const QString& text)
 {
     qint64 individuals = 0;
@@ -162,6 +163,7 @@ QPair<qint64, qint64> populationCounts(const QString& text)
         }
     }
     if (lineHoldsValue) ++individuals;
+    if (values == 0) individuals = text.count('\n');
     return {individuals, values};
 }
 
@@ -721,12 +723,17 @@ void TrainingStrategyWidget::setPopulation(const QString& text)
 {
     population.clear();
 
-    QString copy(text);
-    QTextStream stream(&copy, QIODevice::ReadOnly);
-    while (!stream.atEnd()) {
-        const QString line = stream.readLine().simplified();
-        if (line.isEmpty()) continue;
-        population.append(line.split(' '));
+    const QPair<qint64, qint64> counts = populationCounts(text);
+    if (counts.second == 0) {
+        population.resize(static_cast<int>(qMin<qint64>(counts.first, ui->eaPopulationSizeSB->maximum())));
+    } else {
+        QString copy(text);
+        QTextStream stream(&copy, QIODevice::ReadOnly);
+        while (!stream.atEnd()) {
+            const QString line = stream.readLine().simplified();
+            if (line.isEmpty()) continue;
+            population.append(line.split(' '));
+        }
     }
 
     // Read, not entered: the individuals are there already.

@@ -204,6 +204,8 @@ private slots:
         QTest::addColumn<int>("initialization");   // row of the initialization list
         QTest::addColumn<QString>("architecture");
         QTest::newRow("no data file") << Project::PatternRecognition << QString() << QStringList() << 1 << QString();
+        QTest::newRow("no data file, evolutionary") << Project::PatternRecognition << QString() << QStringList() << 2
+                                                    << QString();
         QTest::newRow("function regression") << Project::FunctionRegression << "regression.dat" << QStringList()
                                              << 0 << "3 3 1";
         QTest::newRow("pattern recognition, evolutionary") << Project::PatternRecognition << "classes.dat"
