@@ -1,6 +1,7 @@
 #include "BoundedXml.h"
 #include "XmlText.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QDomDocument>
 #include <QIODevice>
@@ -24,8 +25,8 @@ QString declarationData(const QXmlStreamReader& reader)
 class Builder
 {
 public:
-    Builder(const QByteArray& bytes, QDomDocument& target, const Options& limits)
-        : reader(bytes), document(target), options(limits)
+    Builder(QIODevice* device, QDomDocument& target, const Options& limits)
+        : reader(device), document(target), options(limits)
     {
     }
 
@@ -210,13 +211,18 @@ private:
 
 Result parse(const QByteArray& content, QDomDocument& document, QString* errorText, const Options& options)
 {
-    Builder builder(content, document, options);
-    return builder.run(errorText);
+    QBuffer buffer;
+    buffer.setData(content);
+    buffer.open(QIODevice::ReadOnly);
+    return parse(buffer, document, errorText, options);
 }
 
 Result parse(QIODevice& device, QDomDocument& document, QString* errorText, const Options& options)
 {
-    return parse(device.readAll(), document, errorText, options);
+    // Read in the reader's own small pieces: a whole file in memory, and again
+    // decoded, costs more than the parse itself.
+    Builder builder(&device, document, options);
+    return builder.run(errorText);
 }
 
 QString tooBigReason(const QString& elementName, int nodeLimit)

@@ -30,6 +30,7 @@
 #include <QTextStream>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -1164,7 +1165,16 @@ void DataSetWidget::streamInstanceUses(BoundedXml::Options& options, StreamedIns
             if (target.inNumber) {
                 target.numberText += reader.text();
             } else if (target.inUse) {
-                target.uses.last() += reader.text();
+                QString& use = target.uses.last();
+                // Shared texts: a million copies of "Training" cost more than the file.
+                const QStringRef text = reader.text();
+                const auto known = use.isEmpty() ? std::find(instanceUses.cbegin(), instanceUses.cend(), text)
+                                                 : instanceUses.cend();
+                if (known != instanceUses.cend()) {
+                    use = *known;
+                } else {
+                    use += text;
+                }
             }
             break;
         case QXmlStreamReader::EndElement:
@@ -1177,7 +1187,7 @@ void DataSetWidget::streamInstanceUses(BoundedXml::Options& options, StreamedIns
             } else if (depth == 2 && target.inUse) {
                 target.inUse = false;
                 target.useRead = true;
-                // Shared texts: a million copies of "Training" cost more than the file.
+                // A text the reader handed over in pieces.
                 const int known = instanceUses.indexOf(target.uses.last());
                 if (known >= 0) target.uses.last() = instanceUses.at(known);
             }

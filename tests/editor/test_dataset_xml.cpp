@@ -283,6 +283,8 @@ private slots:
                                                              "<Other><Use>Testing</Use></Other><Use>Unused</Use>"});
         QTest::newRow("use text in pieces") << three + items({"<Use>Un<b>us</b>ed</Use>", "<Use><![CDATA[Testing]]></Use>",
                                                                "<Use>Tr&#97;ining</Use>"});
+        QTest::newRow("known use, then more text") << three + items({"<Use>Unused&#32;</Use>", "<Use>Training<b/>x</Use>",
+                                                                     "<Use>Testing</Use>"});
         QTest::newRow("other elements between items")
             << three + "<x/>" + items({"<Use>Unused</Use>"}) + "<InstancesNumber>1</InstancesNumber>"
                    + items({"<Use>Testing</Use>", "<Use>Unused</Use>"});
