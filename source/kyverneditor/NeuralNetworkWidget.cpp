@@ -941,7 +941,8 @@ void NeuralNetworkWidget::setLayersRows(const QVector<unsigned int>& architectur
 
 QLineEdit* NeuralNetworkWidget::createParameterCell(const QString& text, const int& index)
 {
-    auto* edit = new QLineEdit(ui->parametersTableWidget);
+    // Made where the table keeps its cells: moving it there would restyle it.
+    auto* edit = new QLineEdit(ui->parametersTableWidget->viewport());
     edit->setText(text);
     edit->setAlignment(Qt::AlignRight);
     edit->setValidator(createCellValidator(-1e99, edit));
@@ -1064,7 +1065,7 @@ void NeuralNetworkWidget::setInformationSection(QLineEdit* numberLineEdit, QTabl
 
 QLineEdit* NeuralNetworkWidget::createStatisticsCell(QTableWidget* table, const QString& text, const int& column)
 {
-    auto* edit = new QLineEdit(table);
+    auto* edit = new QLineEdit(table->viewport());
     edit->setText(text);
     edit->setAlignment(Qt::AlignRight);
     edit->setFrame(false);
