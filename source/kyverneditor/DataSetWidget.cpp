@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <limits>
 #include <stdexcept>
 
@@ -94,6 +95,37 @@ void removeCellWidgets(QTableWidget* table)
             }
         }
     }
+}
+
+// "Instance number: 1   \nVariable 1: 1.5\n..." for each instance; the
+// labels are made once and each text is built in place.
+QStringList instanceToolTips(const QVector< QVector<double> >& matrix)
+{
+    const int variables = matrix.isEmpty() ? 0 : matrix.first().size();
+    QStringList variableLabels;
+    variableLabels.reserve(variables);
+    for (int m = 0; m < variables; ++m) {
+        variableLabels << "Variable " + QString::number(m + 1) + ": ";
+    }
+    QStringList toolTips;
+    toolTips.reserve(matrix.size());
+    int size = 0;
+    for (int l = 0; l < matrix.size(); ++l) {
+        QString toolTip;
+        toolTip.reserve(size + 64);
+        toolTip += QLatin1String("Instance number: ");
+        toolTip += QString::number(l + 1);
+        toolTip += QLatin1String("   \n");
+        const double* values = matrix.at(l).constData();
+        for (int m = 0; m < variables; ++m) {
+            toolTip += variableLabels.at(m);
+            toolTip += QString::number(values[m], 'g', 6);
+            toolTip += QLatin1Char('\n');
+        }
+        size = toolTip.size();
+        toolTips << toolTip;
+    }
+    return toolTips;
 }
 
 void appendTextElement(QDomDocument& document, QDomElement& parent, const QString& name, const QString& text)
@@ -673,7 +705,6 @@ void DataSetWidget::setInstancesSection()
     checkData();
 
     const int instances = dataMatrix.size();
-    const int variables = dataMatrix.first().size();
     QTableWidget* table = ui->instancesTableWidget;
 
     ui->instancesNumberLineEdit->setText(QString::number(instances));
@@ -719,6 +750,12 @@ void DataSetWidget::setInstancesSection()
 
     const QStringList shuffled = shuffleStringList(uses);
 
+    // The tool tips, up to a thousand values each, are written while the boxes
+    // are built; the copy of the values keeps them fixed for the writer.
+    const QVector< QVector<double> > values = dataMatrix;
+    std::future<QStringList> toolTips = std::async(std::launch::async | std::launch::deferred,
+                                                   [values] { return instanceToolTips(values); });
+
     for (int l = 0; l < instances; ++l) {
         auto* comboBox = new QComboBox(table->viewport());
         comboBox->addItems(instanceUses);
@@ -726,16 +763,14 @@ void DataSetWidget::setInstancesSection()
         comboBox->installEventFilter(this);
         comboBox->setFixedHeight(20);
 
-        QString toolTip = "Instance number: " + QString::number(l + 1) + "   \n";
-        const QVector<double>& values = dataMatrix.at(l);
-        for (int m = 0; m < variables; ++m) {
-            toolTip += "Variable " + QString::number(m + 1) + ": " + QString::number(values.at(m), 'g', 6) + "\n";
-        }
-        comboBox->setToolTip(toolTip);
-
         table->setCellWidget(l / 10, l % 10, comboBox);
         connect(comboBox, QOverload<int>::of(&QComboBox::currentIndexChanged),
                 this, &DataSetWidget::setInstancesInteraction);
+    }
+
+    const QStringList texts = toolTips.get();
+    for (int l = 0; l < instances; ++l) {
+        table->cellWidget(l / 10, l % 10)->setToolTip(texts.at(l));
     }
 
     for (int position = instances; position < rows * 10; ++position) {

@@ -941,7 +941,8 @@ void NeuralNetworkWidget::setLayersRows(const QVector<unsigned int>& architectur
 
 QLineEdit* NeuralNetworkWidget::createParameterCell(const QString& text, const int& index)
 {
-    auto* edit = new QLineEdit(ui->parametersTableWidget);
+    // Made where the table keeps its cells: moving it there would restyle it.
+    auto* edit = new QLineEdit(ui->parametersTableWidget->viewport());
     edit->setText(text);
     edit->setAlignment(Qt::AlignRight);
     edit->setValidator(createCellValidator(-1e99, edit));
@@ -1062,15 +1063,16 @@ void NeuralNetworkWidget::setInformationSection(QLineEdit* numberLineEdit, QTabl
     setItemsTable(numberLineEdit, table, variablesNumber, rows);
 }
 
-QLineEdit* NeuralNetworkWidget::createStatisticsCell(QTableWidget* table, const QString& text, const int& column)
+// The text is laid out once, in the font the cell is shown with.
+void NeuralNetworkWidget::setStatisticsCell(QTableWidget* table, const int& row, const int& column, const QString& text)
 {
-    auto* edit = new QLineEdit(table);
-    edit->setText(text);
+    auto* edit = new QLineEdit(table->viewport());
     edit->setAlignment(Qt::AlignRight);
     edit->setFrame(false);
     edit->setValidator(createCellValidator(column == 3 ? 0.0 : -1e99, edit));
+    table->setCellWidget(row, column, edit);
+    edit->setText(text);
     connect(edit, &QLineEdit::textChanged, this, &NeuralNetworkWidget::setDefaultInteraction);
-    return edit;
 }
 
 void NeuralNetworkWidget::setScalingSection(const unsigned& inputsNumber, const QVector< QVector<double> >& statistics)
@@ -1116,7 +1118,7 @@ void NeuralNetworkWidget::applyStatistics(const QVector<QStringList>& rows, cons
     for (int row = 0; row < rows.size(); ++row) {
         table->verticalHeader()->setSectionResizeMode(row, QHeaderView::Stretch);
         for (int column = 0; column < 4; ++column) {
-            table->setCellWidget(row, column, createStatisticsCell(table, rows[row].value(column), column));
+            setStatisticsCell(table, row, column, rows[row].value(column));
         }
     }
     if (methodComboBox) {

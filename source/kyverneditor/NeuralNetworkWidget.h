@@ -125,7 +125,7 @@ private:
                        const QVector<QStringList>& rows);
     void setInformationSection(QLineEdit* numberLineEdit, QTableWidget* table, const unsigned& variablesNumber,
                                const QVector<QStringList>& information, const char* sizeError);
-    QLineEdit* createStatisticsCell(QTableWidget* table, const QString& text, const int& column);
+    void setStatisticsCell(QTableWidget* table, const int& row, const int& column, const QString& text);
     QLineEdit* createParameterCell(const QString& text, const int& index);
     QSpinBox* perceptronsSpinBox(const int& row) const;
     QComboBox* activationComboBox(const int& row) const;
