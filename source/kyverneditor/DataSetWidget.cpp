@@ -32,7 +32,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <future>
 #include <limits>
 #include <stdexcept>
 
@@ -750,11 +749,6 @@ void DataSetWidget::setInstancesSection()
 
     const QStringList shuffled = shuffleStringList(uses);
 
-    // The tool tips, up to a thousand values each, are written while the boxes
-    // are built; the copy of the values keeps them fixed for the writer.
-    const QVector< QVector<double> > values = dataMatrix;
-    std::future<QStringList> toolTips = std::async(std::launch::async | std::launch::deferred,
-                                                   [values] { return instanceToolTips(values); });
 
     for (int l = 0; l < instances; ++l) {
         auto* comboBox = new QComboBox(table->viewport());
@@ -768,7 +762,7 @@ void DataSetWidget::setInstancesSection()
                 this, &DataSetWidget::setInstancesInteraction);
     }
 
-    const QStringList texts = toolTips.get();
+    const QStringList texts = instanceToolTips(dataMatrix);
     for (int l = 0; l < instances; ++l) {
         table->cellWidget(l / 10, l % 10)->setToolTip(texts.at(l));
     }
