@@ -321,7 +321,7 @@ int main(int argc, char* argv[])
     for (int megabytes : {1, 3, 10}) {
         const int characters = megabytes << 20;
         cases.append({QStringLiteral("table cell %1 MB").arg(megabytes), bigCellDocument(characters), 1,
-                      gridDrawn.arg(1)});
+                      gridDrawn.arg(1), true, true});
     }
     for (int characters : {600, 5000}) {
         cases.append({QStringLiteral("line and word of %1 characters").arg(characters), wideTextDocument(characters),

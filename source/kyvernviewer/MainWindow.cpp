@@ -72,23 +72,56 @@ QString notFiniteWholeNumber(const QString& itemName)
     return QStringLiteral("Error: a value of the ") + itemName + QStringLiteral(" is not a finite whole number.");
 }
 
+// Cuts each text longer than the length as drawnText does; returns how many were.
+int cutTexts(QStringList* texts, int length)
+{
+    int cut = 0;
+    for (QString& text : *texts) {
+        if (text.size() <= length) continue;
+        text = drawnText(text, length);
+        ++cut;
+    }
+    return cut;
+}
+
+// The one log line for texts cut on their way to the page ("drawn" in SVG,
+// "shown" as HTML).
+void reportCutTexts(int cut, int count, int length, const QString& how, const QString& what, const QString& itemName)
+{
+    if (cut == 0) return;
+    writeLogMessage(QStringLiteral("Warning: ") + what + QStringLiteral(" of the ") + itemName
+                    + QStringLiteral(" longer than ") + QString::number(length) + QStringLiteral(" characters are ")
+                    + how + QStringLiteral(" cut to that length: ") + QString::number(cut) + QStringLiteral(" of ")
+                    + QString::number(count) + QLatin1Char('.'));
+}
+
 // Texts drawn as SVG, cut as drawnText cuts them; the log says how many were.
 QStringList drawnTexts(const QStringList& texts, int length, const QString& what, const QString& itemName)
 {
-    QStringList drawn;
-    drawn.reserve(texts.size());
-    int cut = 0;
-    for (const QString& text : texts) {
-        if (text.size() > length) ++cut;
-        drawn << drawnText(text, length);
-    }
-    if (cut > 0) {
-        writeLogMessage(QStringLiteral("Warning: ") + what + QStringLiteral(" of the ") + itemName
-                        + QStringLiteral(" longer than ") + QString::number(length)
-                        + QStringLiteral(" characters are drawn cut to that length: ") + QString::number(cut)
-                        + QStringLiteral(" of ") + QString::number(texts.size()) + QLatin1Char('.'));
-    }
+    QStringList drawn = texts;
+    reportCutTexts(cutTexts(&drawn, length), texts.size(), length, QStringLiteral("drawn"), what, itemName);
     return drawn;
+}
+
+// Texts shown as HTML, cut to shownTextLength; the log says how many were.
+QStringList shownTexts(const QStringList& texts, const QString& what, const QString& itemName)
+{
+    QStringList shown = texts;
+    reportCutTexts(cutTexts(&shown, shownTextLength), texts.size(), shownTextLength, QStringLiteral("shown"), what,
+                   itemName);
+    return shown;
+}
+
+QString shownText(const QString& text, const QString& what, const QString& itemName)
+{
+    return shownTexts(QStringList(text), what, itemName).constFirst();
+}
+
+// An item as the log names it: its tag and its title.
+QString itemLabel(const QDomElement& item)
+{
+    return item.tagName() + QStringLiteral(" \"") + drawnText(item.attribute(OutputTags::title), drawnTitleLength)
+        + QLatin1Char('"');
 }
 
 // Names that an axis shows as its labels, cut as drawnTexts cuts them.
@@ -763,7 +796,7 @@ void MainWindow::append_title()
 void MainWindow::parseDescription(const QDomElement& description)
 {
     append_section(QStringLiteral("Project description"));
-    const QString text = description.text();
+    const QString text = shownText(description.text(), QStringLiteral("texts"), QStringLiteral("project description"));
     const QString id = newElementId();
     inlineEditBoxIds << id;
     appendParagraph(id, text);
@@ -866,7 +899,7 @@ unsigned MainWindow::countCurrentSubsectionNumber() const
 
 void MainWindow::parseText(const QDomElement& item)
 {
-    const QString text = item.text();
+    const QString text = shownText(item.text(), QStringLiteral("texts"), itemLabel(item));
     const QString id = newElementId();
     inlineEditBoxIds << id;
     appendParagraph(id, text);
@@ -874,12 +907,8 @@ void MainWindow::parseText(const QDomElement& item)
 
 void MainWindow::parsePreformattedText(const QDomElement& item)
 {
-    const QString caption = childText(item, OutputTags::caption);
-    const QString captionId = newElementId();
-    inlineEditBoxIds << captionId;
-    appendParagraph(captionId, caption);
-
-    const QString text = childText(item, OutputTags::text);
+    appendCaption(item);
+    const QString text = shownText(childText(item, OutputTags::text), QStringLiteral("texts"), itemLabel(item));
     const QString textId = newElementId();
     inlineEditBoxIds << textId;
     appendPreformattedText(textId, text);
@@ -969,7 +998,7 @@ QStringList MainWindow::splitList(const QDomElement& item, const QString& tag) c
 
 void MainWindow::appendCaption(const QDomElement& item)
 {
-    const QString caption = childText(item, OutputTags::caption);
+    const QString caption = shownText(childText(item, OutputTags::caption), QStringLiteral("captions"), itemLabel(item));
     const QString id = newElementId();
     inlineEditBoxIds << id;
     appendParagraph(id, caption);
@@ -1037,7 +1066,8 @@ void MainWindow::parsePieChart(const QDomElement& item)
     if (!readScriptNumbers(values, &numbers, QStringLiteral("Error: a pie chart value is not a number."), itemName)) {
         return;
     }
-    const QString data = dojoInterface->writePieChartData(drawablePieValues(numbers), legends);
+    const QString data = dojoInterface->writePieChartData(drawablePieValues(numbers),
+                                                          shownTexts(legends, QStringLiteral("names"), itemLabel(item)));
     const QString chartId = newElementId();
     const QString legendId = newElementId();
     appendScript(dojoInterface->writePieChart(data, chartId, legendId));
@@ -1337,9 +1367,19 @@ void MainWindow::parseTable(const QDomElement& item)
     const unsigned rowHeadingsWidth = readUnsigned(childText(item, OutputTags::rowHeadingsWidth));
     const unsigned columnHeadingsWidth = readUnsigned(childText(item, OutputTags::columnHeadingsWidth));
     const QString alignment = childText(item, OutputTags::alignment);
+    const QString label = itemLabel(item);
+    int cutCells = 0;
+    int cellCount = 0;
+    for (QStringList& row : rows) {
+        cutCells += cutTexts(&row, shownTextLength);
+        cellCount += row.size();
+    }
+    reportCutTexts(cutCells, cellCount, shownTextLength, QStringLiteral("shown"), QStringLiteral("cells"), label);
     const QString id = newElementId();
     tableGrids << dojoInterface->writeTableEntry(
-        dojoInterface->writeTableData(rows, rowsName),
-        dojoInterface->writeTableStructure(columnsName, alignment, rowHeadingsWidth, columnHeadingsWidth), id);
+        dojoInterface->writeTableData(rows, shownTexts(rowsName, QStringLiteral("row names"), label)),
+        dojoInterface->writeTableStructure(shownTexts(columnsName, QStringLiteral("column names"), label), alignment,
+                                           rowHeadingsWidth, columnHeadingsWidth),
+        id);
     appendDivision(id, QString());
 }

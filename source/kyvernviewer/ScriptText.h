@@ -46,6 +46,12 @@ inline constexpr int drawnLabelLength = 32;
 inline constexpr int drawnTitleLength = 64;
 QString drawnText(const QString& text, int length);
 
+// A document text shown as HTML (texts, captions, table cells and names): the
+// page lays a very long one out at a cost that outgrows its length, on screen
+// and most of all on paper. A longer text is shown cut as drawnText cuts it;
+// the document keeps it whole.
+inline constexpr int shownTextLength = 100000;
+
 // The shortest text that reads back as the same real (1000001, 0.1234567,
 // 1e+06), so no digit of a value is lost on its way into a script.
 QString formatReal(double value);

@@ -1,4 +1,5 @@
 #include "ViewerTestSupport.h"
+#include "ScriptText.h"
 #include "ViewerLog.h"
 
 #include <QAction>
@@ -80,6 +81,8 @@ private slots:
     void savedAsUtf8();
     void itemChecks_data();
     void itemChecks();
+    void longTextsShownCut_data();
+    void longTextsShownCut();
     void oneColumnTables_data();
     void oneColumnTables();
     void severalDotsKeepTheirName();
@@ -512,6 +515,74 @@ void TestOutputDocument::itemChecks()
     // A cut text reaches no script whole.
     QVERIFY(!page.contains(QString(33, QLatin1Char('n'))));
     QVERIFY(!page.contains(QString(65, QLatin1Char('t'))));
+}
+
+// A text longer than the page lays out in seconds is shown cut, with a log
+// line; the document keeps it whole, and saves it so.
+void TestOutputDocument::longTextsShownCut_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("logLine");
+    const QString text = QString(shownTextLength + 1, QLatin1Char('q'));
+    const QString table = QStringLiteral("<Table Title=\"t\"><Caption>c</Caption><Data>%1</Data><RowsName>%2</RowsName>"
+                                         "<ColumnsName>%3</ColumnsName><RowHeadingsWidth>6</RowHeadingsWidth>"
+                                         "<ColumnHeadingsWidth>6</ColumnHeadingsWidth><Alignment>right</Alignment>"
+                                         "</Table>");
+    const QString suffix = QStringLiteral(" longer than %1 characters are shown cut to that length: %2.")
+                               .arg(shownTextLength);
+    QTest::newRow("text") << QStringLiteral("<Text Title=\"w\">%1</Text>").arg(text)
+                          << QStringLiteral("Warning: texts of the Text \"w\"") + suffix.arg(QStringLiteral("1 of 1"));
+    QTest::newRow("preformatted text")
+        << QStringLiteral("<PreformattedText Title=\"p\"><Caption>c</Caption><Text>%1</Text></PreformattedText>").arg(text)
+        << QStringLiteral("Warning: texts of the PreformattedText \"p\"") + suffix.arg(QStringLiteral("1 of 1"));
+    QTest::newRow("caption")
+        << QStringLiteral("<PreformattedText Title=\"p\"><Caption>%1</Caption><Text>x</Text></PreformattedText>").arg(text)
+        << QStringLiteral("Warning: captions of the PreformattedText \"p\"") + suffix.arg(QStringLiteral("1 of 1"));
+    QTest::newRow("table cell") << table.arg(QStringLiteral("1\\") + text + QStringLiteral("\n3\\4"),
+                                             QStringLiteral("a\\b"), QStringLiteral("x\\y"))
+                                << QStringLiteral("Warning: cells of the Table \"t\"") + suffix.arg(QStringLiteral("1 of 4"));
+    QTest::newRow("row name") << table.arg(QStringLiteral("1"), text, QStringLiteral("x"))
+                              << QStringLiteral("Warning: row names of the Table \"t\"") + suffix.arg(QStringLiteral("1 of 1"));
+    QTest::newRow("column name") << table.arg(QStringLiteral("1\\2"), QStringLiteral("a"), QStringLiteral("x\\") + text)
+                                 << QStringLiteral("Warning: column names of the Table \"t\"")
+            + suffix.arg(QStringLiteral("1 of 2"));
+    QTest::newRow("pie name")
+        << QStringLiteral("<PieChart Title=\"s\"><Caption>c</Caption><Data>1\\2</Data><Names>a\\%1</Names></PieChart>")
+               .arg(text)
+        << QStringLiteral("Warning: names of the PieChart \"s\"") + suffix.arg(QStringLiteral("1 of 2"));
+}
+
+void TestOutputDocument::longTextsShownCut()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, logLine);
+    const QString path = QDir(folder->path()).filePath(QStringLiteral("long.kvo"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write((QStringLiteral("<KyvernDesignerOutput><Task Title=\"t\">") + item
+                + QStringLiteral("</Task></KyvernDesignerOutput>"))
+                   .toUtf8());
+    file.close();
+    MainWindow window;
+    StdoutCapture output;
+    window.setExistingOutput(path);
+    output.stop();
+    QFile log(getLogFileName());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString logText = QString::fromUtf8(log.readAll());
+    log.close();
+    QVERIFY2(logText.contains(QLatin1Char(' ') + logLine + QLatin1Char('\n')), qPrintable(logText.left(500)));
+    QCOMPARE(logText.count(QLatin1Char('\n')), 1);
+    const QString page = window.getHtmlDocument().toString();
+    QVERIFY(!page.contains(QString(shownTextLength, QLatin1Char('q'))));
+    QVERIFY(page.contains(QString(shownTextLength - 1, QLatin1Char('q')) + QChar(0x2026)));
+
+    // The document keeps the whole text: a save writes it back.
+    window.setSaved(false);
+    window.findChild<QAction*>(QStringLiteral("actionSave"))->trigger();
+    QVERIFY(window.getSaved());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(file.readAll()).contains(QString(shownTextLength + 1, QLatin1Char('q'))));
 }
 
 // A one-column table's final line break ends an empty last cell, as the line
