@@ -57,6 +57,24 @@ QString maskedPage(const QDomDocument& page)
     return text;
 }
 
+// Opens, in the window, a document at path of one task holding the item, and
+// returns what the viewer logged.
+QString openItem(MainWindow& window, const QString& path, const QString& item)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return QStringLiteral("cannot write ") + path;
+    file.write((QStringLiteral("<KyvernDesignerOutput><Task Title=\"t\">") + item
+                + QStringLiteral("</Task></KyvernDesignerOutput>"))
+                   .toUtf8());
+    file.close();
+    StdoutCapture output;
+    window.setExistingOutput(path);
+    output.stop();
+    QFile log(getLogFileName());
+    if (!log.open(QIODevice::ReadOnly)) return QStringLiteral("no log ") + log.fileName();
+    return QString::fromUtf8(log.readAll());
+}
+
 } // namespace
 
 class TestOutputDocument : public QObject
@@ -494,19 +512,8 @@ void TestOutputDocument::itemChecks()
     QFETCH(QString, logLine);
     QFETCH(QString, notDisplayed);
     const QString path = QDir(folder->path()).filePath(QStringLiteral("item.kvo"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write((QStringLiteral("<KyvernDesignerOutput><Task Title=\"t\">") + item
-                + QStringLiteral("</Task></KyvernDesignerOutput>"))
-                   .toUtf8());
-    file.close();
     MainWindow window;
-    StdoutCapture output;
-    window.setExistingOutput(path);
-    output.stop();
-    QFile log(getLogFileName());
-    QVERIFY(log.open(QIODevice::ReadOnly));
-    const QString logText = QString::fromUtf8(log.readAll());
+    const QString logText = openItem(window, path, item);
     QVERIFY2(logText.contains(QLatin1Char(' ') + logLine + QLatin1Char('\n')), qPrintable(logText));
     QCOMPARE(logText.count(QLatin1Char('\n')), 1);
     const QString page = window.getHtmlDocument().toString();
@@ -557,20 +564,9 @@ void TestOutputDocument::longTextsShownCut()
     QFETCH(QString, item);
     QFETCH(QString, logLine);
     const QString path = QDir(folder->path()).filePath(QStringLiteral("long.kvo"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write((QStringLiteral("<KyvernDesignerOutput><Task Title=\"t\">") + item
-                + QStringLiteral("</Task></KyvernDesignerOutput>"))
-                   .toUtf8());
-    file.close();
     MainWindow window;
-    StdoutCapture output;
-    window.setExistingOutput(path);
-    output.stop();
-    QFile log(getLogFileName());
-    QVERIFY(log.open(QIODevice::ReadOnly));
-    const QString logText = QString::fromUtf8(log.readAll());
-    log.close();
+    const QString logText = openItem(window, path, item);
+    QFile file(path);
     QVERIFY2(logText.contains(QLatin1Char(' ') + logLine + QLatin1Char('\n')), qPrintable(logText.left(500)));
     QCOMPARE(logText.count(QLatin1Char('\n')), 1);
     const QString page = window.getHtmlDocument().toString();
