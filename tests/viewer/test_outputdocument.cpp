@@ -106,9 +106,8 @@ private slots:
     void severalDotsKeepTheirName();
     void otherExtensionReadsTheKvo();
     void missingFileLines();
+    void deeplyNestedRefused_data();
     void deeplyNestedRefused();
-    void earlyFaultThenDeepRefused_data();
-    void earlyFaultThenDeepRefused();
     void failedSaveStaysUnsaved();
     void closeQuestion_data();
     void closeQuestion();
@@ -677,15 +676,29 @@ void TestOutputDocument::missingFileLines()
     QVERIFY(QString::fromUtf8(log.readAll()).endsWith(QStringLiteral(" The file %1 does not exist.\n").arg(missing)));
 }
 
+// 50,000 levels overflow a recursive parser's stack: the document is refused
+// as one that does not parse, before any of it is built. A fault before the
+// nesting once stopped the depth check while the laxer parser read on.
+void TestOutputDocument::deeplyNestedRefused_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    const QByteArray root = "<KyvernDesignerOutput><Task Component=\"Data set\" Title=\"Deep\">";
+    QTest::newRow("no fault") << root;
+    QTest::newRow("control character") << root + "<Text>a\x01" "b</Text>";
+    QTest::newRow("undeclared entity") << root + "<Text>&foo;</Text>";
+    QTest::newRow("XML 1.1") << "<?xml version='1.1'?>" + root;
+    QTest::newRow("duplicate attribute") << QByteArray("<KyvernDesignerOutput a='1' a='2'><Task Component=\"Data set\">");
+    QTest::newRow("undeclared prefix") << root + "<p:Text/>";
+    QTest::newRow("made-up encoding") << "<?xml version='1.0' encoding='made-up'?>" + root;
+    QTest::newRow("lone surrogate reference") << root + "<Text>&#xD800;</Text>";
+}
+
 void TestOutputDocument::deeplyNestedRefused()
 {
-    // 50,000 levels overflow the parser's stack; the document is refused as
-    // one that does not parse, before any of it is built.
+    QFETCH(QByteArray, head);
     constexpr int depth = 50000;
-    QByteArray content = "<KyvernDesignerOutput><Task Component=\"Data set\" Title=\"Deep\">";
-    for (int i = 0; i < depth; ++i) content += "<Text>";
-    for (int i = 0; i < depth; ++i) content += "</Text>";
-    content += "</Task></KyvernDesignerOutput>";
+    const QByteArray content = head + QByteArray("<Text>").repeated(depth) + QByteArray("</Text>").repeated(depth)
+                               + "</Task></KyvernDesignerOutput>";
     const QString path = QDir(folder->path()).filePath(QStringLiteral("deep.kvo"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -703,44 +716,6 @@ void TestOutputDocument::deeplyNestedRefused()
     QCOMPARE(window.windowTitle(), QStringLiteral("deep - Kyvern Designer - Viewer"));
     QCOMPARE(window.findChild<QTreeWidget*>(QStringLiteral("treeWidget"))->topLevelItemCount(), 0);
     QVERIFY(headings(window.getHtmlDocument()).isEmpty());
-}
-
-// A fault before the nesting once stopped the depth check while the laxer
-// parser read on into the 50,000 levels and overflowed its stack.
-void TestOutputDocument::earlyFaultThenDeepRefused_data()
-{
-    QTest::addColumn<QByteArray>("head");
-    const QByteArray root = "<KyvernDesignerOutput><Task Component=\"Data set\" Title=\"Deep\">";
-    QTest::newRow("control character") << root + "<Text>a\x01" "b</Text>";
-    QTest::newRow("undeclared entity") << root + "<Text>&foo;</Text>";
-    QTest::newRow("XML 1.1") << "<?xml version='1.1'?>" + root;
-    QTest::newRow("duplicate attribute") << QByteArray("<KyvernDesignerOutput a='1' a='2'><Task Component=\"Data set\">");
-    QTest::newRow("undeclared prefix") << root + "<p:Text/>";
-    QTest::newRow("made-up encoding") << "<?xml version='1.0' encoding='made-up'?>" + root;
-    QTest::newRow("lone surrogate reference") << root + "<Text>&#xD800;</Text>";
-}
-
-void TestOutputDocument::earlyFaultThenDeepRefused()
-{
-    QFETCH(QByteArray, head);
-    constexpr int depth = 50000;
-    const QByteArray content = head + QByteArray("<Text>").repeated(depth) + QByteArray("</Text>").repeated(depth)
-                               + "</Task></KyvernDesignerOutput>";
-    const QString path = QDir(folder->path()).filePath(QStringLiteral("early.kvo"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-    file.close();
-
-    MainWindow window;
-    StdoutCapture output;
-    window.setExistingOutput(path);
-    QCOMPARE(output.stop(), QStringLiteral("Setting output file early.kvo...\n"
-                                           "Failed to parse the output file into a DOM tree.\n"
-                                           "void MainWindow::parseOutput() \n"
-                                           "Error: kyvern designer output element is NULL.\n"
-                                           "Done!\n"));
-    QCOMPARE(window.findChild<QTreeWidget*>(QStringLiteral("treeWidget"))->topLevelItemCount(), 0);
 }
 
 void TestOutputDocument::failedSaveStaysUnsaved()
