@@ -1,0 +1,77 @@
+#include "CheckedWrite.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QSaveFile>
+
+#include <new>
+
+namespace CheckedWrite {
+
+namespace {
+
+bool fail(QString* reason, const QString& text)
+{
+    if (reason) *reason = text;
+    return false;
+}
+
+}
+
+bool writeFile(const QString& fileName, const std::function<bool(QIODevice& device)>& writer, QString* reason)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) return fail(reason, file.errorString());
+
+    bool written = false;
+    try {
+        written = writer(file);
+    } catch (const std::bad_alloc&) {
+        file.cancelWriting();
+        return fail(reason, QStringLiteral("not enough memory to write it"));
+    }
+    if (!written) {
+        file.cancelWriting();
+        return fail(reason, file.error() != QFileDevice::NoError ? file.errorString()
+                                                                  : QStringLiteral("the writer gave up"));
+    }
+    // The last buffered bytes are written here; a failure now must keep the old file.
+    if (!file.flush() || file.error() != QFileDevice::NoError) {
+        const QString text = file.errorString();
+        file.cancelWriting();
+        return fail(reason, text);
+    }
+    if (!file.commit()) return fail(reason, file.errorString());
+    return true;
+}
+
+bool writeFile(const QString& fileName, const QByteArray& bytes, QString* reason)
+{
+    return writeFile(
+        fileName, [&bytes](QIODevice& device) { return device.write(bytes) == bytes.size(); }, reason);
+}
+
+bool replaceWith(const QString& fileName, const QString& readyFileName, QString* reason)
+{
+    QFile ready(readyFileName);
+    bool replaced = false;
+    if (!ready.open(QIODevice::ReadOnly)) {
+        fail(reason, ready.errorString());
+    } else {
+        replaced = writeFile(
+            fileName,
+            [&ready](QIODevice& device) {
+                while (!ready.atEnd()) {
+                    const QByteArray block = ready.read(1 << 20);
+                    if (block.isEmpty() || device.write(block) != block.size()) return false;
+                }
+                return ready.error() == QFileDevice::NoError;
+            },
+            reason);
+        ready.close();
+    }
+    QFile::remove(readyFileName);
+    return replaced;
+}
+
+}
