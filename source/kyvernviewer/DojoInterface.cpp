@@ -843,7 +843,7 @@ QString DojoInterface::writePrintTables() const
         " font:10px Arial;}'\n"
         " + '.kyvernPrintTable th, .kyvernPrintTable td{border:1px solid #bbb; padding:1px 3px;"
         " overflow-wrap:break-word; word-wrap:break-word; word-break:break-all;}'\n"
-        " + '.kyvernPrintTable th, .kyvernPrintTable td:first-child{text-align:center;}'\n"
+        " + '.kyvernPrintTable th, .kyvernPrintTable td.kyvernRowName{text-align:center;}'\n"
         " + '.kyvernPrintTable thead{display:table-header-group;} .kyvernPrintTable tr{page-break-inside:avoid;}}';\n"
         "document.head.appendChild(style);\n"
         "}\n"
@@ -880,6 +880,7 @@ QString DojoInterface::writePrintTables() const
             "body.appendChild(line);\n"
             "block.forEach(function(k){\n"
             "var td = document.createElement('td');\n"
+            "if(k == 0){ td.className = 'kyvernRowName'; }\n"
             "line.appendChild(td);\n"
             "var value = cells[k] ? row[cells[k].field] : undefined;\n"
             "var text = value === undefined ? '' : String(value);\n"
@@ -906,7 +907,10 @@ QString DojoInterface::writePrintTables() const
 }
 
 // A drawing keeps its size in pixels and has no view box, so a narrower box
-// would cut it rather than scale it.
+// would cut it rather than scale it. Scaled to the paper's width, its box
+// must shrink in height as well, or it leaves blank sheets below the drawing:
+// the box is as wide as the drawing at most, and its height is the drawing's
+// share of that width (a padding in percent is one of the width).
 QString DojoInterface::writePrintScaling() const
 {
     return QStringLiteral(
@@ -915,15 +919,74 @@ QString DojoInterface::writePrintScaling() const
         "var width = svg.getAttribute('width');\n"
         "var height = svg.getAttribute('height');\n"
         "if(!size.test(width) || !size.test(height) || !parseFloat(width) || !parseFloat(height)){ return; }\n"
-        "svg.setAttribute('viewBox', '0 0 ' + parseFloat(width) + ' ' + parseFloat(height));\n"
-        "svg.setAttribute('data-print-view-box', '');\n"
+        "width = parseFloat(width);\n"
+        "height = parseFloat(height);\n"
+        "svg.setAttribute('viewBox', '0 0 ' + width + ' ' + height);\n"
+        "svg.setAttribute('data-print-view-box', svg.getAttribute('style') || '');\n"
+        "var box = document.createElement('div');\n"
+        "box.className = 'kyvernPrintDrawing';\n"
+        "box.style.maxWidth = width + 'px';\n"
+        "var shape = document.createElement('div');\n"
+        "shape.style.cssText = 'position:relative; height:0; padding-bottom:' + (100*height/width) + '%;';\n"
+        "svg.parentNode.insertBefore(box, svg);\n"
+        "box.appendChild(shape);\n"
+        "shape.appendChild(svg);\n"
+        "svg.style.cssText = 'position:absolute; left:0; top:0; width:100%; height:100%;';\n"
         "});\n");
 }
 
 QString DojoInterface::writePrintScalingRemoval() const
 {
-    return QStringLiteral("Array.prototype.forEach.call(document.querySelectorAll('svg[data-print-view-box]'),"
-                          " function(svg){ svg.removeAttribute('viewBox'); svg.removeAttribute('data-print-view-box'); });\n");
+    return QStringLiteral(
+        "Array.prototype.forEach.call(document.querySelectorAll('.kyvernPrintDrawing'), function(box){\n"
+        "var svg = box.querySelector('svg[data-print-view-box]');\n"
+        "if(svg){\n"
+        "var style = svg.getAttribute('data-print-view-box');\n"
+        "if(style){ svg.setAttribute('style', style); } else { svg.removeAttribute('style'); }\n"
+        "svg.removeAttribute('viewBox');\n"
+        "svg.removeAttribute('data-print-view-box');\n"
+        "box.parentNode.insertBefore(svg, box);\n"
+        "}\n"
+        "box.parentNode.removeChild(box);\n"
+        "});\n");
+}
+
+// The printer paints the page once for every sheet, and a block paints by
+// asking each of its children whether it reaches the sheet: a section of
+// 100,000 items costs the export the square of its items. For the printer the
+// children of every crowded body or section are put into nested groups of
+// printGroupSize, so a sheet asks a few groups and the children of the ones
+// it reaches. The groups are plain blocks: the page lays out as before.
+QString DojoInterface::writePrintGroups() const
+{
+    return QStringLiteral(
+               "(function(){\n"
+               "var size = ")
+        + QString::number(printGroupSize)
+        + QStringLiteral(
+            ";\n"
+            "Array.prototype.forEach.call(document.querySelectorAll('body, section'), function(parent){\n"
+            "while(parent.childNodes.length > size){\n"
+            "var children = Array.prototype.slice.call(parent.childNodes);\n"
+            "for(var first = 0; first < children.length; first += size){\n"
+            "var group = document.createElement('div');\n"
+            "group.className = 'kyvernPrintGroup';\n"
+            "parent.insertBefore(group, children[first]);\n"
+            "for(var k = first; k < first + size && k < children.length; k++){ group.appendChild(children[k]); }\n"
+            "}\n"
+            "}\n"
+            "});\n"
+            "})();\n");
+}
+
+// The outer groups come first: their inner groups are moved up and opened in turn.
+QString DojoInterface::writePrintGroupsRemoval() const
+{
+    return QStringLiteral("Array.prototype.forEach.call(document.querySelectorAll('.kyvernPrintGroup'), function(group){\n"
+                          "var parent = group.parentNode;\n"
+                          "while(group.firstChild){ parent.insertBefore(group.firstChild, group); }\n"
+                          "parent.removeChild(group);\n"
+                          "});\n");
 }
 
 QString DojoInterface::writePrintTablesRemoval() const

@@ -31,11 +31,13 @@
 #include <QTemporaryFile>
 #include <QTextStream>
 #include <QWebFrame>
+#include <QWebSettings>
 #include <QWebView>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <malloc.h>
 #include <stdexcept>
 
 namespace {
@@ -573,9 +575,15 @@ void MainWindow::printPage(QPrinter* printer)
     QWebFrame* frame = ui->webView->page()->mainFrame();
     frame->evaluateJavaScript(dojoInterface->writePrintTables());
     frame->evaluateJavaScript(dojoInterface->writePrintScaling());
+    frame->evaluateJavaScript(dojoInterface->writePrintGroups());
     ui->webView->print(printer);
+    frame->evaluateJavaScript(dojoInterface->writePrintGroupsRemoval());
     frame->evaluateJavaScript(dojoInterface->writePrintScalingRemoval());
     frame->evaluateJavaScript(dojoInterface->writePrintTablesRemoval());
+    // The printed form of a long table takes hundreds of megabytes; removed
+    // from the page it is only garbage until collected and given back.
+    QWebSettings::clearMemoryCaches();
+    malloc_trim(0);
 }
 
 void MainWindow::on_actionExportPdf_triggered()
