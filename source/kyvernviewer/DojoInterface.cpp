@@ -839,9 +839,10 @@ QString DojoInterface::writePrintTables() const
         "style.textContent = '.kyvernPrintTable{display:none;}'\n"
         " + '@media print{.dojoxGrid{display:none !important;} [data-grid-pending]{min-height:0 !important;}'\n"
         " + '.kyvernPrintTable{display:block;}'\n"
-        " + '.kyvernPrintTable table{width:100%; table-layout:fixed; border-collapse:collapse; margin:0 0 8px 0;"
-        " font:10px Arial;}'\n"
-        " + '.kyvernPrintTable th, .kyvernPrintTable td{border:1px solid #bbb; padding:1px 3px;"
+        " + '.kyvernPrintTable table{width:100%; table-layout:fixed; border-collapse:separate; border-spacing:0;"
+        " border-top:1px solid #bbb; border-left:1px solid #bbb; margin:0 0 8px 0; font:10px Arial;}'\n"
+        " + '.kyvernPrintTable th, .kyvernPrintTable td{border-right:1px solid #bbb; border-bottom:1px solid #bbb;"
+        " padding:1px 3px;"
         " overflow-wrap:break-word; word-wrap:break-word; word-break:break-all;}'\n"
         " + '.kyvernPrintTable th, .kyvernPrintTable td.kyvernRowName{text-align:center;}'\n"
         " + '.kyvernPrintTable thead{display:table-header-group;} .kyvernPrintTable tr{page-break-inside:avoid;}}';\n"
@@ -850,6 +851,7 @@ QString DojoInterface::writePrintTables() const
         // The grid reads its column names as markup: the names were escaped for it.
         "var decoder = document.createElement('textarea');\n"
         "var nameText = function(name){ decoder.innerHTML = String(name); return decoder.value; };\n"
+        "var escape = function(text){ return text.replace(/&/g, '&amp;').replace(/</g, '&lt;'); };\n"
         "tables.forEach(function(spec){\n"
         "var division = document.getElementById(spec.id);\n"
         "if(!division){ return; }\n"
@@ -875,28 +877,32 @@ QString DojoInterface::writePrintTables() const
             "heading.appendChild(th);\n"
             "});\n"
             "var body = document.createElement('tbody');\n"
+            // Markup parsed in one go: an element made by the script for
+            // every cell also makes an object of the script for every cell.
+            "var markup = [];\n"
             "rows.forEach(function(row){\n"
-            "var line = document.createElement('tr');\n"
-            "body.appendChild(line);\n"
+            "markup.push('<tr>');\n"
             "block.forEach(function(k){\n"
-            "var td = document.createElement('td');\n"
-            "if(k == 0){ td.className = 'kyvernRowName'; }\n"
-            "line.appendChild(td);\n"
             "var value = cells[k] ? row[cells[k].field] : undefined;\n"
             "var text = value === undefined ? '' : String(value);\n"
+            "markup.push(k == 0 ? '<td class=\"kyvernRowName\">' : '<td>');\n"
             "if(text.length <= ")
         + QString::number(printTextPiece)
         + QStringLiteral(
-            "){ td.textContent = text; return; }\n"
-            "for(var start = 0; start < text.length; start += ")
+            "){ markup.push(escape(text)); }\n"
+            "else { for(var start = 0; start < text.length; start += ")
         + QString::number(printTextPiece)
         + QStringLiteral(
-            "){\nvar piece = document.createElement('div');\npiece.textContent = text.substr(start, ")
+            "){ markup.push('<div>' + escape(text.substr(start, ")
         + QString::number(printTextPiece)
         + QStringLiteral(
-            ");\ntd.appendChild(piece);\n}\n"
+            ")) + '</div>'); } }\n"
+            "markup.push('</td>');\n"
             "});\n"
+            "markup.push('</tr>');\n"
             "});\n"
+            "body.innerHTML = markup.join('');\n"
+            "markup = null;\n"
             "if(block.length > 1 && cells[block[1]] && typeof cells[block[1]].cellStyles == 'string'){ body.style.cssText = cells[block[1]].cellStyles; }\n"
             "table.appendChild(body);\n"
             "printed.appendChild(table);\n"

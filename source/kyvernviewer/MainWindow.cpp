@@ -170,6 +170,13 @@ void declareUtf8(QDomDocument* document)
     }
 }
 
+// Collects the page's garbage and returns the free memory to the system.
+void giveBackMemory()
+{
+    QWebSettings::clearMemoryCaches();
+    malloc_trim(0);
+}
+
 // A PDF ends with its trailer: a file cut by a failed write has none.
 bool isWholePdf(const QString& fileName)
 {
@@ -572,6 +579,10 @@ void MainWindow::reportPrintFailure(const QString& title, const QString& fileNam
 
 void MainWindow::printPage(QPrinter* printer)
 {
+    // The printed form of a long table and its layout take hundreds of
+    // megabytes: the garbage of building the page goes first, and the printed
+    // form, removed from the page, is given back after.
+    giveBackMemory();
     QWebFrame* frame = ui->webView->page()->mainFrame();
     frame->evaluateJavaScript(dojoInterface->writePrintTables());
     frame->evaluateJavaScript(dojoInterface->writePrintScaling());
@@ -580,10 +591,7 @@ void MainWindow::printPage(QPrinter* printer)
     frame->evaluateJavaScript(dojoInterface->writePrintGroupsRemoval());
     frame->evaluateJavaScript(dojoInterface->writePrintScalingRemoval());
     frame->evaluateJavaScript(dojoInterface->writePrintTablesRemoval());
-    // The printed form of a long table takes hundreds of megabytes; removed
-    // from the page it is only garbage until collected and given back.
-    QWebSettings::clearMemoryCaches();
-    malloc_trim(0);
+    giveBackMemory();
 }
 
 void MainWindow::on_actionExportPdf_triggered()

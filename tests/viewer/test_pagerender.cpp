@@ -290,6 +290,21 @@ void TestPageRender::injectionRunsNothing()
                                    .arg(ids.last()))
                  .toString(),
              QString());
+
+    // The printed form of the table holds the same texts, as texts.
+    const DojoInterface dojo;
+    evaluate(*window, dojo.writePrintTables());
+    QCOMPARE(evaluate(*window, QStringLiteral("Array.prototype.map.call(document.querySelectorAll('.kyvernPrintTable td'),"
+                                              " function(cell){ return cell.textContent; })"))
+                 .toStringList(),
+             (QStringList{QStringLiteral("</script><script>window.kyvernInjected=4</script>"),
+                          QStringLiteral("<img src=x onerror=\"window.kyvernInjected=1\">"),
+                          QStringLiteral("'); window.kyvernInjected=3; //"),
+                          QStringLiteral("2}]; window.kyvernInjected=2; [{"),
+                          QStringLiteral("<b onmouseover=alert(5)>bold</b>"), QStringLiteral("x")}));
+    QCOMPARE(count(*window, QStringLiteral(".kyvernPrintTable img, .kyvernPrintTable b")), 0);
+    evaluate(*window, dojo.writePrintTablesRemoval());
+    QCOMPARE(count(*window, QStringLiteral(".kyvernPrintTable")), 0);
 }
 
 void TestPageRender::badItemsShowErrorBoxes()
