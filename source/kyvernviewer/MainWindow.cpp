@@ -579,14 +579,14 @@ void MainWindow::reportPrintFailure(const QString& title, const QString& fileNam
 
 void MainWindow::printPage(QPrinter* printer)
 {
-    // The printed form of a long table and its layout take hundreds of
-    // megabytes: the garbage of building the page goes first, and the printed
-    // form, removed from the page, is given back after.
-    giveBackMemory();
     QWebFrame* frame = ui->webView->page()->mainFrame();
     frame->evaluateJavaScript(dojoInterface->writePrintTables());
     frame->evaluateJavaScript(dojoInterface->writePrintScaling());
     frame->evaluateJavaScript(dojoInterface->writePrintGroups());
+    // The printed form of long tables and its layout take hundreds of
+    // megabytes: the garbage of making the page and the printed form goes
+    // before the layout, and the printed form, removed, is given back after.
+    giveBackMemory();
     ui->webView->print(printer);
     frame->evaluateJavaScript(dojoInterface->writePrintGroupsRemoval());
     frame->evaluateJavaScript(dojoInterface->writePrintScalingRemoval());
