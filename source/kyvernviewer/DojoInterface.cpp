@@ -857,8 +857,10 @@ QString DojoInterface::writePrintTables() const
         "if(!division){ return; }\n"
         "var rows = spec.data;\n"
         "var cells = spec.structure;\n"
-        "var printed = document.createElement('div');\n"
-        "printed.className = 'kyvernPrintTable';\n"
+        // Markup parsed in one go: an element made by the script for every
+        // cell also makes an object of the script for every cell, and keeps
+        // the whole printed table until the script's garbage is collected.
+        "var markup = ['<div class=\"kyvernPrintTable\">'];\n"
         "for(var first = 1; first == 1 || first < cells.length; first += ")
         + QString::number(printColumnsPerBlock)
         + QStringLiteral(
@@ -868,18 +870,13 @@ QString DojoInterface::writePrintTables() const
         + QString::number(printColumnsPerBlock)
         + QStringLiteral(
             "; k++){ block.push(k); }\n"
-            "var table = document.createElement('table');\n"
-            "var heading = document.createElement('tr');\n"
-            "table.createTHead().appendChild(heading);\n"
+            "markup.push('<table><thead><tr>');\n"
             "block.forEach(function(k){\n"
-            "var th = document.createElement('th');\n"
-            "th.textContent = cells[k] ? nameText(cells[k].name) : '';\n"
-            "heading.appendChild(th);\n"
+            "markup.push('<th>' + escape(cells[k] ? nameText(cells[k].name) : '') + '</th>');\n"
             "});\n"
-            "var body = document.createElement('tbody');\n"
-            // Markup parsed in one go: an element made by the script for
-            // every cell also makes an object of the script for every cell.
-            "var markup = [];\n"
+            "var bodyStyle = block.length > 1 && cells[block[1]] && typeof cells[block[1]].cellStyles == 'string'"
+            " ? cells[block[1]].cellStyles : '';\n"
+            "markup.push('</tr></thead><tbody style=\"' + escape(bodyStyle).replace(/\"/g, '&quot;') + '\">');\n"
             "rows.forEach(function(row){\n"
             "markup.push('<tr>');\n"
             "block.forEach(function(k){\n"
@@ -901,13 +898,10 @@ QString DojoInterface::writePrintTables() const
             "});\n"
             "markup.push('</tr>');\n"
             "});\n"
-            "body.innerHTML = markup.join('');\n"
-            "markup = null;\n"
-            "if(block.length > 1 && cells[block[1]] && typeof cells[block[1]].cellStyles == 'string'){ body.style.cssText = cells[block[1]].cellStyles; }\n"
-            "table.appendChild(body);\n"
-            "printed.appendChild(table);\n"
+            "markup.push('</tbody></table>');\n"
             "}\n"
-            "division.parentNode.insertBefore(printed, division);\n"
+            "markup.push('</div>');\n"
+            "division.insertAdjacentHTML('beforebegin', markup.join(''));\n"
             "});\n"
             "})();\n");
 }
@@ -995,8 +989,10 @@ QString DojoInterface::writePrintGroupsRemoval() const
                           "});\n");
 }
 
+// Emptied once out of the page, the printed table goes at once: only its
+// outer division waits for the script's garbage to be collected.
 QString DojoInterface::writePrintTablesRemoval() const
 {
     return QStringLiteral("Array.prototype.forEach.call(document.querySelectorAll('.kyvernPrintTable'),"
-                          " function(node){ node.parentNode.removeChild(node); });\n");
+                          " function(node){ node.parentNode.removeChild(node); node.textContent = ''; });\n");
 }
