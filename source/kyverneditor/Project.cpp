@@ -1,8 +1,10 @@
 #include "Project.h"
 #include "BoundedXml.h"
+#include "CheckedWrite.h"
 #include "XmlText.h"
 
 #include "DataSetWidget.h"
+#include "Helpers.h"
 #include "MainWindow.h"
 #include "NeuralNetworkWidget.h"
 #include "OutputWidget.h"
@@ -14,9 +16,9 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTabWidget>
 
+#include <new>
 #include <stdexcept>
 
 namespace {
@@ -208,29 +210,46 @@ QDomDocument Project::toKVP(bool withInstanceItems) const
 
 void Project::writeKVP()
 {
-    // The whole document is built before the file is touched: a page that
-    // refuses to be written (a cell the engine could not read, say) gives its
-    // line and throws, which leaves the old file as it was and the project unsaved.
-    if (neuralNetworkWidget) neuralNetworkWidget->checkNumberCells();
-    const QDomDocument document = toKVP(false);
-    QString text = document.toString(1);
-    if (dataSetWidget) dataSetWidget->insertInstanceItems(text);
     const QString fileName = getProjectFileName();
-    if (XmlText::firstForbiddenCharacter(text) >= 0) {
-        XmlText::Fault fault = XmlText::firstFault(document);
-        if (fault.field.isEmpty()) fault = XmlText::firstFault(toKVP());
-        throwError(XmlText::faultLine(fault, fileName, QStringLiteral("project file")));
+    QString reason;
+    bool opened = false;
+    bool written = false;
+    try {
+        // The whole document is built and checked before the file is touched: a
+        // page that refuses to be written (a cell the engine could not read, say)
+        // gives its line and throws, which leaves the old file as it was and the
+        // project unsaved.
+        if (neuralNetworkWidget) neuralNetworkWidget->checkNumberCells();
+        const QDomDocument document = toKVP(false);
+        const QString text = document.toString(1);
+        if (XmlText::firstForbiddenCharacter(text) >= 0) {
+            XmlText::Fault fault = XmlText::firstFault(document);
+            if (fault.field.isEmpty()) fault = XmlText::firstFault(toKVP());
+            throwError(XmlText::faultLine(fault, fileName, QStringLiteral("project file")));
+        }
+        if (dataSetWidget) {
+            const XmlText::Fault fault = dataSetWidget->instanceUsesFault();
+            if (!fault.field.isEmpty()) throwError(XmlText::faultLine(fault, fileName, QStringLiteral("project file")));
+        }
+
+        // Written as a stream: the instance items never stand in memory whole.
+        written = CheckedWrite::writeFile(
+            fileName,
+            [this, &text, &opened](QIODevice& device) {
+                opened = true;
+                return dataSetWidget ? dataSetWidget->writeWithInstanceItems(device, text)
+                                     : writeUtf8(device, QStringRef(&text));
+            },
+            &reason);
+    } catch (const std::bad_alloc&) {
+        opened = true;
+        reason = QStringLiteral("not enough memory to write it");
     }
 
-    // Every character is one XML holds, so the UTF-8 form is exact.
-    const QByteArray bytes = text.toUtf8();
-    text.clear();
-    QSaveFile file(fileName);
-    bool written = file.open(QIODevice::WriteOnly);
-    if (written) written = file.write(bytes) == bytes.size() && file.commit();
-
     if (!written) {
-        const QString message = "Error: Cannot write project file " + fileName + " to disc.";
+        // A file that cannot be opened is the plain line; a write that failed
+        // on its way says why.
+        const QString message = writeFailureLine(QStringLiteral("project file"), fileName, opened ? reason : QString());
         try {
             if (mainWindow) mainWindow->getOutputWidget()->writeErrorMessageException(message);
             throw std::logic_error(message.toStdString());

@@ -1,5 +1,7 @@
 #include "TaskManagerWidget.h"
 #include "XmlText.h"
+#include "CheckedWrite.h"
+#include "Helpers.h"
 #include "ui_TaskManagerWidget.h"
 
 #include "ContextMenuStyle.h"
@@ -22,7 +24,6 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QSaveFile>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTextStream>
@@ -342,11 +343,11 @@ void TaskManagerWidget::runTask(const QString& componentName)
     if (refuseWhileEngineRuns()) return;
     try {
         setEnabled(false);
-        const bool savedBeforeChecks = project->getSaved();
         checkTask(componentName);
-        // A check may have drawn a new population: the engine must read it.
-        if (savedBeforeChecks && !saveProjectForRun())
-            throw std::logic_error("The project file was not written.");
+        // A check may have drawn a new population: the engine must read it. A
+        // save that failed has given its line and ends the run here, before
+        // the task document is written.
+        if (!saveProjectForRun()) throw std::logic_error("The project file was not written.");
         writeKVT(componentName);
         OutputWidget* outputWidget = getOutputWidget();
         outputWidget->writeRunningTaskMessage(componentName, taskName);
@@ -508,20 +509,21 @@ void TaskManagerWidget::writeKVT(const QString& componentName)
         getOutputWidget()->writeErrorMessageException(
             XmlText::faultLine(XmlText::firstFault(document), fileName, QStringLiteral("tasks file")));
 
-    QSaveFile file(fileName);
-    bool written = file.open(QIODevice::WriteOnly | QIODevice::Text);
-    if (written) {
-        QTextStream stream(&file);
-        stream.setCodec("UTF-8");
-        stream << text;
-        stream.flush();
-        written = stream.status() == QTextStream::Ok && file.commit();
-    }
+    bool opened = false;
+    QString reason;
+    const bool written = CheckedWrite::writeFile(
+        fileName,
+        [&text, &opened](QIODevice& device) {
+            opened = true;
+            return writeUtf8(device, QStringRef(&text));
+        },
+        &reason);
     if (!written) {
         debugLog("Error: void TaskManagerWidget::writeKVT(const QString&, const QString&)\n"
-                 "Failed to open file for writing.");
+                 + (opened ? "Failed to write file: " + reason : QStringLiteral("Failed to open file for writing.")));
         // Starting the engine now would run the task document of an earlier run.
-        getOutputWidget()->writeErrorMessageException("Error: Cannot write tasks file " + fileName + " to disc.");
+        getOutputWidget()->writeErrorMessageException(
+            writeFailureLine(QStringLiteral("tasks file"), fileName, opened ? reason : QString()));
     }
 }
 
