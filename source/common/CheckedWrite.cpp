@@ -40,7 +40,7 @@ bool writeFile(const QString& fileName, const std::function<bool(QIODevice& devi
         written = writer(file);
     } catch (const std::bad_alloc&) {
         file.cancelWriting();
-        return fail(reason, QStringLiteral("not enough memory to write it"));
+        return fail(reason, outOfMemoryReason());
     }
     if (!written) {
         file.cancelWriting();
@@ -55,6 +55,11 @@ bool writeFile(const QString& fileName, const std::function<bool(QIODevice& devi
     }
     if (!file.commit()) return fail(reason, file.errorString());
     return true;
+}
+
+QString outOfMemoryReason()
+{
+    return QStringLiteral("not enough memory to write it");
 }
 
 bool writeFile(const QString& fileName, const QByteArray& bytes, QString* reason)

@@ -33,6 +33,9 @@ const QString neuralNetworkTag = "NeuralNetwork";
 const QString performanceFunctionalTag = "PerformanceFunctional";
 const QString trainingStrategyTag = "TrainingStrategy";
 
+// How the writer's lines name the file.
+const QString projectFileKind = "project file";
+
 const QString functionRegressionText = "FunctionRegression";
 const QString patternRecognitionText = "PatternRecognition";
 
@@ -225,11 +228,11 @@ void Project::writeKVP()
         if (XmlText::firstForbiddenCharacter(text) >= 0) {
             XmlText::Fault fault = XmlText::firstFault(document);
             if (fault.field.isEmpty()) fault = XmlText::firstFault(toKVP());
-            throwError(XmlText::faultLine(fault, fileName, QStringLiteral("project file")));
+            throwError(XmlText::faultLine(fault, fileName, projectFileKind));
         }
         if (dataSetWidget) {
             const XmlText::Fault fault = dataSetWidget->instanceUsesFault();
-            if (!fault.field.isEmpty()) throwError(XmlText::faultLine(fault, fileName, QStringLiteral("project file")));
+            if (!fault.field.isEmpty()) throwError(XmlText::faultLine(fault, fileName, projectFileKind));
         }
 
         // Written as a stream: the instance items never stand in memory whole.
@@ -243,13 +246,13 @@ void Project::writeKVP()
             &reason);
     } catch (const std::bad_alloc&) {
         opened = true;
-        reason = QStringLiteral("not enough memory to write it");
+        reason = CheckedWrite::outOfMemoryReason();
     }
 
     if (!written) {
         // A file that cannot be opened is the plain line; a write that failed
         // on its way says why.
-        const QString message = writeFailureLine(QStringLiteral("project file"), fileName, opened ? reason : QString());
+        const QString message = writeFailureLine(projectFileKind, fileName, opened ? reason : QString());
         try {
             if (mainWindow) mainWindow->getOutputWidget()->writeErrorMessageException(message);
             throw std::logic_error(message.toStdString());

@@ -28,9 +28,13 @@
 #include <QTabWidget>
 #include <QTextStream>
 
+#include <new>
 #include <stdexcept>
 
 namespace {
+
+// How the task document's lines name the file.
+const QString tasksFileKind = QStringLiteral("tasks file");
 
 // Component names: the tree's top items and the key of a task's checks and writer.
 const QString dataSetComponent = "Data set";
@@ -502,12 +506,19 @@ void TaskManagerWidget::writeKVT(const QString& componentName)
 {
     // Every dialog runs before the file is touched, so a cancelled run
     // leaves the document of the previous run as it was.
-    const QDomDocument document = toKVT(componentName);
     const QString fileName = getTasksFileName();
-    const QString text = document.toString(1);
+    QDomDocument document;
+    QString text;
+    try {
+        document = toKVT(componentName);
+        text = document.toString(1);
+    } catch (const std::bad_alloc&) {
+        getOutputWidget()->writeErrorMessageException(
+            writeFailureLine(tasksFileKind, fileName, CheckedWrite::outOfMemoryReason()));
+    }
     if (XmlText::firstForbiddenCharacter(text) >= 0)
         getOutputWidget()->writeErrorMessageException(
-            XmlText::faultLine(XmlText::firstFault(document), fileName, QStringLiteral("tasks file")));
+            XmlText::faultLine(XmlText::firstFault(document), fileName, tasksFileKind));
 
     bool opened = false;
     QString reason;
@@ -523,7 +534,7 @@ void TaskManagerWidget::writeKVT(const QString& componentName)
                  + (opened ? "Failed to write file: " + reason : QStringLiteral("Failed to open file for writing.")));
         // Starting the engine now would run the task document of an earlier run.
         getOutputWidget()->writeErrorMessageException(
-            writeFailureLine(QStringLiteral("tasks file"), fileName, opened ? reason : QString()));
+            writeFailureLine(tasksFileKind, fileName, opened ? reason : QString()));
     }
 }
 
