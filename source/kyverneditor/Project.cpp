@@ -215,7 +215,8 @@ void Project::writeKVP()
 {
     const QString fileName = getProjectFileName();
     QString reason;
-    bool opened = false;
+    // Past the opening of the file, a failure has a reason worth the line.
+    bool reasonShown = false;
     bool written = false;
     try {
         // The whole document is built and checked before the file is touched: a
@@ -238,21 +239,21 @@ void Project::writeKVP()
         // Written as a stream: the instance items never stand in memory whole.
         written = CheckedWrite::writeFile(
             fileName,
-            [this, &text, &opened](QIODevice& device) {
-                opened = true;
+            [this, &text, &reasonShown](QIODevice& device) {
+                reasonShown = true;
                 return dataSetWidget ? dataSetWidget->writeWithInstanceItems(device, text)
                                      : writeUtf8(device, QStringRef(&text));
             },
             &reason);
     } catch (const std::bad_alloc&) {
-        opened = true;
+        reasonShown = true;
         reason = CheckedWrite::outOfMemoryReason();
     }
 
     if (!written) {
         // A file that cannot be opened is the plain line; a write that failed
         // on its way says why.
-        const QString message = writeFailureLine(projectFileKind, fileName, opened ? reason : QString());
+        const QString message = writeFailureLine(projectFileKind, fileName, reasonShown ? reason : QString());
         try {
             if (mainWindow) mainWindow->getOutputWidget()->writeErrorMessageException(message);
             throw std::logic_error(message.toStdString());

@@ -26,7 +26,6 @@
 #include <QMenu>
 #include <QStyle>
 #include <QTabWidget>
-#include <QTextStream>
 
 #include <new>
 #include <stdexcept>

@@ -198,6 +198,7 @@ private slots:
         QVERIFY(!QFile::exists(fixture.taskManager()->getTasksFileName()));
         QVERIFY(fixture.taskManager()->isEnabled());
         QVERIFY(!stopEnabled(fixture));
+        QVERIFY(!fixture.window.isEngineRunning());
     }
 
     // A task document that fails part-way keeps the previous run's document,
@@ -227,6 +228,7 @@ private slots:
         QVERIFY(fixture.project->getSaved());
         QVERIFY(fixture.taskManager()->isEnabled());
         QVERIFY(!stopEnabled(fixture));
+        QVERIFY(!fixture.window.isEngineRunning());
         QCOMPARE(QDir(QFileInfo(tasksFile).path()).entryList(QDir::Files).filter(QFileInfo(tasksFile).fileName()),
                  QStringList{QFileInfo(tasksFile).fileName()});
     }
