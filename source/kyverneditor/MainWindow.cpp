@@ -206,7 +206,7 @@ bool MainWindow::saveProjectFile()
     const int errorLinesBefore = outputWidget->getErrorLinesNumber();
     try {
         project->writeKVP();
-    } catch (const std::logic_error& error) {
+    } catch (const std::exception& error) {
         qDebug() << "void MainWindow::saveProjectFile() exception: \n" << error.what();
         // A page that refuses to be written has given its own line already.
         if (outputWidget->getErrorLinesNumber() == errorLinesBefore)
