@@ -1,6 +1,8 @@
 // Times opening and saving whole project files against loading their data
 // file alone, with the peak memory of each step, and opens flat files that
-// no page reads: one wide root, one huge text, one huge attribute.
+// no page reads: one wide root, one huge text, one huge attribute, floods of
+// comments, processing instructions and text split by comments, and one start
+// tag of many attributes.
 
 #include "DataSetWidget.h"
 #include "EditorBenchmark.h"
@@ -109,6 +111,14 @@ void flatFile(const QDir& folder, const char* label, const QByteArray& bytes)
     QFile::remove(projectFile);
 }
 
+// Distinct attributes, as many as fit in about the given number of bytes.
+QByteArray attributeList(int bytes)
+{
+    QByteArray list;
+    for (int i = 0; list.size() < bytes; ++i) list += " a" + QByteArray::number(i) + "=\"\"";
+    return list;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -130,5 +140,11 @@ int main(int argc, char** argv)
         flatFile(folder, "read-siblings", head + "<DataSet>" + QByteArray("<x/>").repeated(size / 4) + "</DataSet>" + tail);
     if (runs("text")) flatFile(folder, "text", head + "<Description>" + QByteArray(size, 'a') + "</Description>" + tail);
     if (runs("attribute")) flatFile(folder, "attribute", head + "<Description a=\"" + QByteArray(size, 'a') + "\"/>" + tail);
+    if (runs("comments")) flatFile(folder, "comments", head + QByteArray("<!---->").repeated(size / 7) + tail);
+    if (runs("instructions")) flatFile(folder, "instructions", head + QByteArray("<?a?>").repeated(size / 5) + tail);
+    if (runs("split-text"))
+        flatFile(folder, "split-text",
+                 head + "<Description>" + QByteArray("x<!---->").repeated(size / 8) + "</Description>" + tail);
+    if (runs("attribute-list")) flatFile(folder, "attribute-list", head + "<Description" + attributeList(2000000) + "/>" + tail);
     return 0;
 }
