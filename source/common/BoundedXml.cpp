@@ -176,11 +176,12 @@ public:
 
         if (reader.hasError()) {
             document = QDomDocument();
-            if (guard.refusedTagLine() > 0 && reader.error() == QXmlStreamReader::PrematureEndOfDocumentError) {
+            if (errorText) *errorText = readerFault();
+            if (guard.refusedTagLine() > 0 && reader.error() == QXmlStreamReader::PrematureEndOfDocumentError
+                && guard.badByteLine() == 0) {
                 if (errorText) *errorText = tooManyAttributesReason(guard.refusedTagLine(), options.attributeLimit);
                 return Result::TooBig;
             }
-            if (errorText) *errorText = readerFault();
             return Result::Malformed;
         }
         if (errorText) errorText->clear();
@@ -230,9 +231,12 @@ private:
         QString reason = reader.errorString();
         qint64 line = reader.lineNumber();
         qint64 column = reader.columnNumber();
-        // The reader places a byte it cannot decode at the start of the piece it was decoding.
-        if (reason == QCoreApplication::translate("QXmlStream", "Encountered incorrectly encoded content.")
+        // The reader places a byte it cannot decode at the start of the piece
+        // it was decoding, or takes it for the end of the document.
+        const QString badByte = QCoreApplication::translate("QXmlStream", "Encountered incorrectly encoded content.");
+        if ((reason == badByte || reader.error() == QXmlStreamReader::PrematureEndOfDocumentError)
             && guard.badByteLine() > 0) {
+            reason = badByte;
             line = guard.badByteLine();
             column = guard.badByteColumn();
         }

@@ -38,50 +38,212 @@ qint64 XmlInputGuard::writeData(const char*, qint64)
     return -1;
 }
 
+namespace {
+
+// What the lexer tells apart in the markup.
+enum Class : uchar { Less, Greater, Double, Single, Equals, Dash, Question, Open, Close, Bang, Slash, Other, Classes };
+
+// Where the markup stands; a quote, and each step towards the end of a
+// comment, section or instruction, is a state of its own.
+enum State : uchar {
+    Text,
+    Markup,
+    MarkupBang,
+    CommentOpen,
+    Comment,
+    CommentDash,
+    CommentDashes,
+    CDataOpen,
+    CData,
+    CDataClose,
+    CDataCloses,
+    Instruction,
+    InstructionQuestion,
+    EndTag,
+    StartTag,
+    SingleValue,
+    DoubleValue,
+    Doctype,
+    DoctypeSingle,
+    DoctypeDouble,
+    Subset,
+    SubsetSingle,
+    SubsetDouble,
+    SubsetMarkup,
+    SubsetBang,
+    SubsetCommentOpen,
+    SubsetComment,
+    SubsetCommentDash,
+    SubsetCommentDashes,
+    SubsetInstruction,
+    SubsetInstructionQuestion,
+    States
+};
+
+struct Lexer
+{
+    uchar classOf[256];
+    uchar next[States][Classes];
+    // ASCII bytes of no class but a line's, and the states they leave as
+    // they are: most of a document, passed over in one go.
+    bool plain[256];
+    bool steady[States];
+
+    Lexer()
+    {
+        for (int byte = 0; byte < 256; ++byte) classOf[byte] = Other;
+        const char specials[] = "<>\"'=-?[]!/";
+        for (int k = 0; k < Classes - 1; ++k) classOf[uchar(specials[k])] = uchar(k);
+        for (int state = 0; state < States; ++state)
+            for (int unit = 0; unit < Classes; ++unit) next[state][unit] = uchar(state);
+
+        auto all = [this](State from, State to) {
+            for (int unit = 0; unit < Classes; ++unit) next[from][unit] = to;
+        };
+        auto on = [this](State from, Class unit, State to) { next[from][unit] = to; };
+        // Ends after two dashes, two brackets or a question mark: a third
+        // dash or bracket, or a second question mark, keeps the count.
+        auto closing = [&](State body, Class mark, State once, State twice, State after) {
+            on(body, mark, once);
+            all(once, body);
+            on(once, mark, twice == once ? once : twice);
+            if (twice != once) {
+                all(twice, body);
+                on(twice, mark, twice);
+            }
+            on(twice, Greater, after);
+        };
+
+        on(Text, Less, Markup);
+        all(Markup, StartTag);
+        on(Markup, Bang, MarkupBang);
+        on(Markup, Question, Instruction);
+        on(Markup, Slash, EndTag);
+        all(MarkupBang, Doctype);
+        on(MarkupBang, Dash, CommentOpen);
+        on(MarkupBang, Open, CDataOpen);
+        all(CommentOpen, Comment);
+        closing(Comment, Dash, CommentDash, CommentDashes, Text);
+        on(CDataOpen, Open, CData);
+        closing(CData, Close, CDataClose, CDataCloses, Text);
+        closing(Instruction, Question, InstructionQuestion, InstructionQuestion, Text);
+        on(EndTag, Greater, Text);
+        on(StartTag, Single, SingleValue);
+        on(StartTag, Double, DoubleValue);
+        on(StartTag, Greater, Text);
+        on(SingleValue, Single, StartTag);
+        on(DoubleValue, Double, StartTag);
+        on(Doctype, Single, DoctypeSingle);
+        on(Doctype, Double, DoctypeDouble);
+        on(Doctype, Open, Subset);
+        on(Doctype, Greater, Text);
+        on(DoctypeSingle, Single, Doctype);
+        on(DoctypeDouble, Double, Doctype);
+        on(Subset, Single, SubsetSingle);
+        on(Subset, Double, SubsetDouble);
+        on(Subset, Less, SubsetMarkup);
+        on(Subset, Close, Doctype);
+        on(SubsetSingle, Single, Subset);
+        on(SubsetDouble, Double, Subset);
+        all(SubsetMarkup, Subset);
+        on(SubsetMarkup, Bang, SubsetBang);
+        on(SubsetMarkup, Question, SubsetInstruction);
+        all(SubsetBang, Subset);
+        on(SubsetBang, Dash, SubsetCommentOpen);
+        all(SubsetCommentOpen, SubsetComment);
+        closing(SubsetComment, Dash, SubsetCommentDash, SubsetCommentDashes, Subset);
+        closing(SubsetInstruction, Question, SubsetInstructionQuestion, SubsetInstructionQuestion, Subset);
+
+        for (int byte = 0; byte < 256; ++byte)
+            plain[byte] = byte < 0x80 && classOf[byte] == Other && byte != '\n' && byte != '\r';
+        for (int state = 0; state < States; ++state) steady[state] = next[state][Other] == state;
+    }
+};
+
+const Lexer lexer;
+
+}
+
+inline bool XmlInputGuard::lex(int unitClass)
+{
+    // Qualified: QIODevice has a Text of its own.
+    const uchar before = state;
+    state = lexer.next[before][unitClass];
+    if (before == State::Text && state == State::Markup) {
+        tagLine = line;
+        attributes = 0;
+    } else if (before == State::StartTag && unitClass == Class::Equals && ++attributes > attributeLimit) {
+        stopped = true;
+        refusedLine = tagLine;
+        return false;
+    }
+    return true;
+}
+
 qint64 XmlInputGuard::scan(const char* data, qint64 size)
 {
     if (offset == 0) detectUnits(data, size);
+    if (unitWidth == 1) return scanBytes(reinterpret_cast<const uchar*>(data), size);
     for (qint64 i = 0; i < size; ++i) {
-        const uchar byte = uchar(data[i]);
-        char unit = 0;
-        if (unitWidth == 1) {
-            if (byte < 0x80) unit = char(byte);
-            if (badLine == 0) checkUtf8(byte);
-            if (declarationState != Declaration::Read) noteDeclaration(byte);
-        } else {
-            partialUnit.append(char(byte));
-            if (partialUnit.size() < unitWidth) {
-                ++offset;
-                continue;
-            }
-            uint value = 0;
-            for (int k = 0; k < unitWidth; ++k)
-                value = value << 8 | uchar(partialUnit.at(bigEndian ? k : unitWidth - 1 - k));
-            partialUnit.clear();
-            if (value < 0x80) unit = char(value);
-        }
         ++offset;
-
+        partialUnit.append(data[i]);
+        if (partialUnit.size() < unitWidth) continue;
+        uint unit = 0;
+        for (int k = 0; k < unitWidth; ++k) unit = unit << 8 | uchar(partialUnit.at(bigEndian ? k : unitWidth - 1 - k));
+        partialUnit.clear();
         if (unit == '\n') {
+            if (!afterCarriageReturn) ++line;
+            afterCarriageReturn = false;
+        } else {
+            if (unit == '\r') ++line;
+            afterCarriageReturn = unit == '\r';
+        }
+        if (!lex(unit < 0x80 ? lexer.classOf[unit] : Class::Other)) return qMax<qint64>(0, i + 1 - unitWidth);
+    }
+    return size;
+}
+
+// The same for UTF-8 and the other encodings of a byte a unit, which hold
+// all but a few documents: kept tight, as it passes every byte of them.
+qint64 XmlInputGuard::scanBytes(const uchar* data, qint64 size)
+{
+    qint64 i = 0;
+    for (; i < size; ++i) {
+        if (lexer.steady[state] && continuationBytes == 0 && declarationState == Declaration::Read) {
+            const qint64 start = i;
+            while (i < size && lexer.plain[data[i]]) ++i;
+            if (i > start) {
+                column += i - start;
+                afterCarriageReturn = false;
+                if (i == size) break;
+            }
+        }
+        const uchar byte = data[i];
+        if (byte >= 0x80 || continuationBytes > 0 || declarationState != Declaration::Read) {
+            if (badLine == 0) checkUtf8(byte);
+            // Counted only while the start of the document matters.
+            if (declarationState != Declaration::Read) {
+                noteDeclaration(byte);
+                ++offset;
+            }
+        }
+        if (byte == '\n') {
             if (!afterCarriageReturn) ++line;
             column = 0;
             afterCarriageReturn = false;
-        } else if (unit == '\r') {
+        } else if (byte == '\r') {
             ++line;
             column = 0;
             afterCarriageReturn = true;
         } else {
             afterCarriageReturn = false;
             // Characters as the reader counts them: a UTF-8 sequence is one,
-            // or two where UTF-16 needs a pair; a byte order mark none.
-            if (unitWidth > 1 || ((byte & 0xC0) != 0x80 && !(declarationState == Declaration::Unread && offset <= 3)))
-                column += unitWidth == 1 && byte >= 0xF0 ? 2 : 1;
+            // or two where UTF-16 needs a pair.
+            column += int((byte & 0xC0) != 0x80) + int(byte >= 0xF0);
         }
-
-        lex(unit);
-        if (stopped) return qMax<qint64>(0, i + 1 - unitWidth);
+        if (!lex(lexer.classOf[byte])) break;
     }
-    return size;
+    return i;
 }
 
 void XmlInputGuard::detectUnits(const char* data, qint64 size)
@@ -100,6 +262,8 @@ void XmlInputGuard::detectUnits(const char* data, qint64 size)
     }
     // Only a document read as UTF-8 can hold a byte that is not UTF-8.
     if (unitWidth > 1) utf8 = false;
+    // The reader does not count a byte order mark as a character.
+    if (at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF) column = -1;
 }
 
 void XmlInputGuard::checkUtf8(uchar byte)
@@ -157,120 +321,3 @@ void XmlInputGuard::noteDeclaration(uchar byte)
     }
 }
 
-void XmlInputGuard::lex(char unit)
-{
-    // What the last units were, for the ends of comments, sections and
-    // instructions; the units that open them are not taken for their end.
-    char seen = unit;
-    switch (state) {
-    case State::Text:
-        if (unit == '<') {
-            state = State::Markup;
-            tagLine = line;
-        }
-        break;
-    case State::Markup:
-        if (unit == '!') {
-            state = State::Bang;
-        } else if (unit == '?') {
-            state = State::Instruction;
-            seen = 0;
-        } else if (unit == '/') {
-            state = State::EndTag;
-        } else {
-            state = State::StartTag;
-            attributes = 0;
-        }
-        break;
-    case State::Bang:
-        state = unit == '-' ? State::CommentOpen : unit == '[' ? State::CDataOpen : State::Doctype;
-        break;
-    case State::CommentOpen:
-        state = State::Comment;
-        seen = 0;
-        break;
-    case State::Comment:
-        if (unit == '>' && previous == '-' && beforePrevious == '-') state = State::Text;
-        break;
-    case State::CDataOpen:
-        if (unit == '[') {
-            state = State::CData;
-            seen = 0;
-        }
-        break;
-    case State::CData:
-        if (unit == '>' && previous == ']' && beforePrevious == ']') state = State::Text;
-        break;
-    case State::Instruction:
-        if (unit == '>' && previous == '?') state = State::Text;
-        break;
-    case State::EndTag:
-        if (unit == '>') state = State::Text;
-        break;
-    case State::StartTag:
-        if (unit == '"' || unit == '\'') {
-            quote = unit;
-            state = State::AttributeValue;
-        } else if (unit == '>') {
-            state = State::Text;
-        } else if (unit == '=' && ++attributes > attributeLimit) {
-            stopped = true;
-            refusedLine = tagLine;
-        }
-        break;
-    case State::AttributeValue:
-        if (unit == quote) state = State::StartTag;
-        break;
-    case State::Doctype:
-        if (unit == '"' || unit == '\'') {
-            quote = unit;
-            state = State::DoctypeQuote;
-        } else if (unit == '[') {
-            state = State::Subset;
-        } else if (unit == '>') {
-            state = State::Text;
-        }
-        break;
-    case State::DoctypeQuote:
-        if (unit == quote) state = State::Doctype;
-        break;
-    case State::Subset:
-        if (unit == '"' || unit == '\'') {
-            quote = unit;
-            state = State::SubsetQuote;
-        } else if (unit == '<') {
-            state = State::SubsetMarkup;
-        } else if (unit == ']') {
-            state = State::Doctype;
-        }
-        break;
-    case State::SubsetQuote:
-        if (unit == quote) state = State::Subset;
-        break;
-    case State::SubsetMarkup:
-        if (unit == '!') {
-            state = State::SubsetBang;
-        } else if (unit == '?') {
-            state = State::SubsetInstruction;
-            seen = 0;
-        } else {
-            state = State::Subset;
-        }
-        break;
-    case State::SubsetBang:
-        state = unit == '-' ? State::SubsetCommentOpen : State::Subset;
-        break;
-    case State::SubsetCommentOpen:
-        state = State::SubsetComment;
-        seen = 0;
-        break;
-    case State::SubsetComment:
-        if (unit == '>' && previous == '-' && beforePrevious == '-') state = State::Subset;
-        break;
-    case State::SubsetInstruction:
-        if (unit == '>' && previous == '?') state = State::Subset;
-        break;
-    }
-    beforePrevious = previous;
-    previous = seen;
-}

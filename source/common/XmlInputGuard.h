@@ -33,33 +33,12 @@ protected:
 private:
     // Returns how many of the bytes may go on to the reader.
     qint64 scan(const char* data, qint64 size);
+    qint64 scanBytes(const uchar* data, qint64 size);
     void detectUnits(const char* data, qint64 size);
-    void lex(char unit);
+    // Takes the class of a unit of the markup; false once the input ends.
+    bool lex(int unitClass);
     void checkUtf8(uchar byte);
     void noteDeclaration(uchar byte);
-
-    enum class State {
-        Text,
-        Markup,
-        Bang,
-        CommentOpen,
-        Comment,
-        CDataOpen,
-        CData,
-        Instruction,
-        EndTag,
-        StartTag,
-        AttributeValue,
-        Doctype,
-        DoctypeQuote,
-        Subset,
-        SubsetQuote,
-        SubsetMarkup,
-        SubsetBang,
-        SubsetCommentOpen,
-        SubsetComment,
-        SubsetInstruction,
-    };
 
     QIODevice* source;
     const int attributeLimit;
@@ -73,10 +52,7 @@ private:
     QByteArray partialUnit;
     qint64 offset = 0;
 
-    State state = State::Text;
-    char quote = 0;
-    char previous = 0;
-    char beforePrevious = 0;
+    uchar state = 0;
     int attributes = 0;
     qint64 line = 1;
     qint64 column = 0;
