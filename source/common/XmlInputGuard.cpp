@@ -273,6 +273,7 @@ void XmlInputGuard::checkUtf8(uchar byte)
             // The sequence broken off is the fault: it began at the last character counted.
             badLine = line;
             badColumn = column;
+            continuationBytes = 0;
             return;
         }
         --continuationBytes;

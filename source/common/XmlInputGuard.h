@@ -46,10 +46,10 @@ private:
     qint64 refusedLine = 0;
 
     // Width and byte order of the units that carry the markup.
-    bool unitsKnown = false;
     int unitWidth = 1;
     bool bigEndian = false;
     QByteArray partialUnit;
+    // Bytes passed while the start of the document still matters.
     qint64 offset = 0;
 
     uchar state = 0;
