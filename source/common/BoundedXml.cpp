@@ -52,6 +52,9 @@ public:
         qint64 nodes = 0;
         // Elements open inside a streamed element, which is open.last().
         int streamedDepth = -1;
+        // Namespaces declared by each open element, kept or not.
+        QVector<int> declared;
+        int declaredInScope = 0;
 
         auto endText = [&]() {
             if (!inText) return;
@@ -80,6 +83,13 @@ public:
             if (token == QXmlStreamReader::EntityReference) {
                 reader.raiseError(QStringLiteral("Entity '%1' cannot be resolved.").arg(reader.name()));
             } else if (token == QXmlStreamReader::StartElement) {
+                declared.append(reader.namespaceDeclarations().size());
+                declaredInScope += declared.last();
+                if (declaredInScope > maximumNamespaceDeclarations) {
+                    if (errorText) *errorText = tooManyNamespacesReason(reader.lineNumber());
+                    document = QDomDocument();
+                    return Result::TooBig;
+                }
                 if (open.size() + 1 + skippedDepth + qMax(streamedDepth, 0) > options.depthLimit) {
                     if (errorText) *errorText = tooDeepReason();
                     document = QDomDocument();
@@ -102,6 +112,7 @@ public:
                 open.append(parent(open).appendChild(element).toElement());
                 if (isStreamed(open)) streamedDepth = 0;
             } else if (token == QXmlStreamReader::EndElement) {
+                declaredInScope -= declared.takeLast();
                 if (skippedDepth > 0) {
                     --skippedDepth;
                     continue;
@@ -285,6 +296,13 @@ QString tooBigReason(const QString& elementName, int nodeLimit)
     return holder
            + QStringLiteral(" more than %1 elements, attributes, texts, comments and processing instructions")
                  .arg(nodeLimit);
+}
+
+QString tooManyNamespacesReason(qint64 line)
+{
+    return QStringLiteral("its element at line %1 has more than %2 namespaces declared around it")
+        .arg(line)
+        .arg(maximumNamespaceDeclarations);
 }
 
 QString tooManyAttributesReason(qint64 line, int attributeLimit)

@@ -25,6 +25,9 @@ constexpr int maximumNodes = 1000000;
 // one. Our elements carry a handful; this many still reads 100 MB of tags in
 // seconds.
 constexpr int maximumAttributes = 32;
+// The reader looks through every namespace declared around an element for
+// each element it reads; our documents declare none.
+constexpr int maximumNamespaceDeclarations = 32;
 
 enum class Result { Parsed, TooDeep, TooBig, Malformed, OutOfMemory };
 
@@ -67,6 +70,7 @@ QString tooDeepReason();
 // Without an element name: the nodes stand before the root element.
 QString tooBigReason(const QString& elementName, int nodeLimit = maximumNodes);
 QString tooManyAttributesReason(qint64 line, int attributeLimit = maximumAttributes);
+QString tooManyNamespacesReason(qint64 line);
 
 }
 

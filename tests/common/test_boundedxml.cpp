@@ -258,6 +258,12 @@ private slots:
                                    << "its start tag at line 3 holds more than 32 attributes";
         QTest::newRow("namespace declarations") << "<r" + attributes(limit + 1, "xmlns:p") + "/>" << tooBig
                                                 << "its start tag at line 1 holds more than 32 attributes";
+        // Each element costs the reader a look through the namespaces declared around it.
+        QTest::newRow("namespaces declared around")
+            << "<r" + attributes(20, "xmlns:p") + ">\n<s" + attributes(20, "xmlns:q") + "/></r>" << tooBig
+            << "its element at line 2 has more than 32 namespaces declared around it";
+        QTest::newRow("namespaces of siblings")
+            << "<r><s" + attributes(20, "xmlns:p") + "/><s" + attributes(20, "xmlns:p") + "/></r>" << parsed << QString();
         QTest::newRow("an earlier fault first") << "<r><a></b>" + attributes(100000) << malformed
                                                 << "Opening and ending tag mismatch at line 1, column 10";
         // Equals signs outside start tags, and inside values, are no attributes.
