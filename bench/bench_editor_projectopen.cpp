@@ -4,6 +4,7 @@
 // comments, processing instructions and text split by comments, and one start
 // tag of many attributes.
 
+#include "BoundedXml.h"
 #include "DataSetWidget.h"
 #include "EditorBenchmark.h"
 #include "MainWindow.h"
@@ -111,11 +112,11 @@ void flatFile(const QDir& folder, const char* label, const QByteArray& bytes)
     QFile::remove(projectFile);
 }
 
-// Distinct attributes, as many as fit in about the given number of bytes.
-QByteArray attributeList(int bytes)
+// Distinct attributes: 190000 of them take 2 MB.
+QByteArray attributeList(int count)
 {
     QByteArray list;
-    for (int i = 0; list.size() < bytes; ++i) list += " a" + QByteArray::number(i) + "=\"\"";
+    for (int i = 0; i < count; ++i) list += " a" + QByteArray::number(i) + "=\"\"";
     return list;
 }
 
@@ -145,6 +146,10 @@ int main(int argc, char** argv)
     if (runs("split-text"))
         flatFile(folder, "split-text",
                  head + "<Description>" + QByteArray("x<!---->").repeated(size / 8) + "</Description>" + tail);
-    if (runs("attribute-list")) flatFile(folder, "attribute-list", head + "<Description" + attributeList(2000000) + "/>" + tail);
+    if (runs("attribute-list")) flatFile(folder, "attribute-list", head + "<Description" + attributeList(190000) + "/>" + tail);
+    // As many attributes as a tag may have, in a child no page reads.
+    const QByteArray fullTag = "<x" + attributeList(BoundedXml::maximumAttributes) + "/>";
+    if (runs("full-tags"))
+        flatFile(folder, "full-tags", head + "<Other>" + fullTag.repeated(size / fullTag.size()) + "</Other>" + tail);
     return 0;
 }

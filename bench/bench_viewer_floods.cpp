@@ -15,10 +15,11 @@
 
 namespace {
 
-QByteArray attributeList(int bytes)
+// Distinct attributes: 190000 of them take 2 MB.
+QByteArray attributeList(int count)
 {
     QByteArray list;
-    for (int i = 0; list.size() < bytes; ++i) list += " a" + QByteArray::number(i) + "=\"\"";
+    for (int i = 0; i < count; ++i) list += " a" + QByteArray::number(i) + "=\"\"";
     return list;
 }
 
@@ -37,7 +38,7 @@ int main(int argc, char* argv[])
         {"comments", QByteArray("<!---->").repeated(size / 7)},
         {"instructions", QByteArray("<?a?>").repeated(size / 5)},
         {"split-text", "<Text Title=\"t\">" + QByteArray("x<!---->").repeated(size / 8) + "</Text>"},
-        {"attribute-list", "<Text Title=\"t\"" + attributeList(2000000) + ">x</Text>"},
+        {"attribute-list", "<Text Title=\"t\"" + attributeList(190000) + ">x</Text>"},
     };
     for (const auto& c : cases) {
         if (!only.isEmpty() && only != c.first) continue;

@@ -284,7 +284,7 @@ Result parse(QIODevice& device, QDomDocument& document, QString* errorText, cons
         return builder.run(errorText);
     } catch (const std::bad_alloc&) {
         document = QDomDocument();
-        if (errorText) *errorText = QStringLiteral("there is not enough memory to read it");
+        if (errorText) *errorText = QStringLiteral("not enough memory to read it");
         return Result::OutOfMemory;
     }
 }

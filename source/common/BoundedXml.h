@@ -22,8 +22,8 @@ constexpr int maximumDepth = 64;
 // take gigabytes. Our largest documents hold a few ten thousand.
 constexpr int maximumNodes = 1000000;
 // The stream reader checks each attribute of a start tag against every other
-// one. Our elements carry a handful; this many still reads 100 MB of tags in
-// seconds.
+// one. Our elements carry a handful; at this many the check costs little
+// beside the reading of the tag.
 constexpr int maximumAttributes = 32;
 // The reader looks through every namespace declared around an element for
 // each element it reads; our documents declare none.
@@ -59,7 +59,8 @@ struct Options
 // are not in that encoding are a fault. Whitespace-only text between elements
 // is dropped; an element whose whole content is whitespace keeps it. A
 // document type declaration with declarations of its own is refused: its
-// entities and default attributes would reach the tree unchecked.
+// entities and default attributes would reach the tree unchecked. Memory
+// that runs out while reading is a refusal like the others.
 // On failure, errorText gets the reason.
 Result parse(const QByteArray& content, QDomDocument& document, QString* errorText = nullptr,
              const Options& options = Options());

@@ -336,7 +336,7 @@ private slots:
         QString reason;
         QCOMPARE(BoundedXml::parse(QByteArray("<r><a/><s>x</s></r>"), document, &reason, options),
                  BoundedXml::Result::OutOfMemory);
-        QCOMPARE(reason, QString("there is not enough memory to read it"));
+        QCOMPARE(reason, QString("not enough memory to read it"));
         QVERIFY(document.isNull());
     }
 
