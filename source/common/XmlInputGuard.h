@@ -13,7 +13,7 @@
 class XmlInputGuard : public QIODevice
 {
 public:
-    XmlInputGuard(QIODevice* device, int limit);
+    explicit XmlInputGuard(QIODevice* device, int limit);
 
     bool isSequential() const override { return true; }
     bool atEnd() const override;
