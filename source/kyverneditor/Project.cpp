@@ -292,6 +292,8 @@ void Project::readKVP()
     BoundedXml::Options options;
     options.keptRootChildren = QStringList{descriptionTag, dataSetTag, neuralNetworkTag, performanceFunctionalTag,
                                            trainingStrategyTag};
+    // The document is read, never written back: no page reads a comment.
+    options.keepsComments = false;
     StreamedInstanceUses instances;
     DataSetWidget::streamInstanceUses(options, instances);
     const BoundedXml::Result parsed = BoundedXml::parse(file, document, &reason, options);

@@ -469,7 +469,7 @@ private slots:
         QTest::newRow("Latin-1 without a declaration")
             << QByteArray("<KyvernDesignerProject LearningTask=\"FunctionRegression\"><Description>Caf\xe9"
                           "</Description></KyvernDesignerProject>")
-            << "Error: %1 is not a valid project file: Encountered incorrectly encoded content at line 1, column 2. "
+            << "Error: %1 is not a valid project file: Encountered incorrectly encoded content at line 1, column 74. "
                "Load process aborted." << false;
         QTest::newRow("other root") << QByteArray("<Project LearningTask=\"FunctionRegression\"/>") << invalid << false;
         QTest::newRow("no learning task") << QByteArray("<KyvernDesignerProject Version=\"1\"/>") << invalid << false;
