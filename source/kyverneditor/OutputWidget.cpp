@@ -27,30 +27,41 @@ enum PagePosition { DataSetPage = 0, NeuralNetworkPage, PerformanceFunctionalPag
 // more characters than that many lines of a wide terminal.
 const int keptOutputLines = 100000;
 const int keptOutputCharacters = 8000000;
-const QString droppedOutputNote =
+// The tab's first line says which bound dropped output last.
+const QString droppedLinesNote =
     "[Earlier output was dropped: this tab keeps the most recent " + QString::number(keptOutputLines) + " lines.]";
+const QString droppedCharactersNote = "[Earlier output was dropped: this tab keeps the most recent "
+                                      + QString::number(keptOutputCharacters) + " characters.]";
 
 // Drops the oldest output beyond the bound, and says so in the tab's first
 // line. Gives the number of lines that went.
 int dropEarlierOutput(QPlainTextEdit* edit, bool chunkCut)
 {
     QTextDocument* document = edit->document();
-    const bool noted = document->firstBlock().text() == droppedOutputNote;
+    const QString firstLine = document->firstBlock().text();
+    const bool noted = firstLine == droppedLinesNote || firstLine == droppedCharactersNote;
     const int lines = document->blockCount() - (noted ? 1 : 0);
     if (!chunkCut && lines <= keptOutputLines && document->characterCount() <= keptOutputCharacters) return 0;
     const int blocksBefore = document->blockCount();
 
     QTextCursor cursor(document);
     cursor.beginEditBlock();
-    if (!noted) cursor.insertText(droppedOutputNote + "\n");
+    if (!noted) cursor.insertText(droppedLinesNote + "\n");
     const int start = document->firstBlock().next().position();
-    int end = document->findBlockByNumber(1 + qMax(0, lines - keptOutputLines)).position();
+    const int linesEnd = document->findBlockByNumber(1 + qMax(0, lines - keptOutputLines)).position();
+    const int charactersEnd = start + (document->characterCount() - keptOutputCharacters);
     const int lastPosition = document->characterCount() - 1;
-    end = qMin(lastPosition, qMax(end, start + (document->characterCount() - keptOutputCharacters)));
+    const int end = qMin(lastPosition, qMax(linesEnd, charactersEnd));
     if (end > start) {
         cursor.setPosition(start);
         cursor.setPosition(end, QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
+    }
+    const QString& note = chunkCut || charactersEnd > linesEnd ? droppedCharactersNote : droppedLinesNote;
+    if (document->firstBlock().text() != note) {
+        cursor.setPosition(0);
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        cursor.insertText(note);
     }
     cursor.endEditBlock();
     return qMax(0, blocksBefore - document->blockCount());

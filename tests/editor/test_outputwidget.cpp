@@ -471,6 +471,8 @@ private slots:
                 output->writeViewerOutput(text);
         };
         const QString note = "[Earlier output was dropped: this tab keeps the most recent 100000 lines.]";
+        const QString charactersNote =
+            "[Earlier output was dropped: this tab keeps the most recent 8000000 characters.]";
 
         QStringList chunk;
         for (int i = 1; i <= 60000; ++i) chunk << "line " + QString::number(i);
@@ -486,15 +488,30 @@ private slots:
 
         const QString wide(9000000, QLatin1Char('7'));
         write(wide + "end");
-        QVERIFY(edit->document()->characterCount() <= 8000000 + note.size() + 2);
-        QCOMPARE(edit->document()->firstBlock().text(), note);
+        QVERIFY(edit->document()->characterCount() <= 8000000 + charactersNote.size() + 2);
+        QCOMPARE(edit->document()->firstBlock().text(), charactersNote);
         // Shown in lines short enough to lay out.
         QCOMPARE(edit->document()->lastBlock().text(), QString(9997, QLatin1Char('7')) + "end");
         QCOMPARE(edit->document()->lastBlock().previous().text(), QString(10000, QLatin1Char('7')));
 
+        // The note names the bound that dropped output last.
+        write(chunk.join('\n'));
+        write(chunk.join('\n'));
+        QCOMPARE(edit->blockCount(), 100001);
+        QCOMPARE(edit->document()->firstBlock().text(), note);
+
         output->cleanAllOutput();
         write("after");
         QCOMPARE(edit->toPlainText(), QString("after"));
+
+        // Long lines meet the character bound long before the line bound.
+        QString longLines = QString(9000, QLatin1Char('5'));
+        for (int i = 1; i < 500; ++i) longLines += '\n' + QString(9000, QLatin1Char('5'));
+        write(longLines);
+        write(longLines);
+        QCOMPARE(edit->document()->firstBlock().text(), charactersNote);
+        QVERIFY(edit->blockCount() < 1000);
+        QVERIFY(edit->document()->characterCount() <= 8000000 + charactersNote.size() + 2);
     }
 
     void stopKillsARunningEngine()
