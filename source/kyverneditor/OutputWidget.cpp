@@ -7,6 +7,8 @@
 #include "TaskManagerWidget.h"
 
 #include <QDebug>
+#include <QIcon>
+#include <QVBoxLayout>
 #include <QDockWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -19,7 +21,15 @@
 
 namespace {
 
-const char* const lineStyleSheet = "color:black; border: 0; text-align: left;";
+// One style sheet on the list serves every line: a sheet of each line's own
+// would be parsed and polished again for every line written.
+const char* const messageListStyleSheet = "QPushButton { color:black; border: 0; text-align: left; }";
+
+// The message list keeps the most recent lines, so that a run writing
+// thousands of warnings costs the same however many came before.
+const int keptMessageLines = 2000;
+const QString droppedMessagesText =
+    "[Earlier lines were dropped: this tab keeps the most recent " + QString::number(keptMessageLines) + " lines.]";
 
 enum PagePosition { DataSetPage = 0, NeuralNetworkPage, PerformanceFunctionalPage, TrainingStrategyPage };
 
@@ -115,10 +125,23 @@ void appendChildOutput(QPlainTextEdit* edit, const QString& text)
 }
 
 OutputWidget::OutputWidget(QWidget* parent)
-    : QWidget(parent), ui(new Ui::OutputWidget)
+    : QWidget(parent),
+      ui(new Ui::OutputWidget),
+      informationIcon(":/icons/icons/information.svg"),
+      warningIcon(":/icons/icons/warning.svg"),
+      errorIcon(":/icons/icons/error.svg")
 {
     ui->setupUi(this);
     ui->scrollArea->setStyleSheet("background-color: rgb(255, 255, 255);");
+    ui->scrollAreaWidgetContents->setStyleSheet(messageListStyleSheet);
+    // A grid's rows never shrink, so the lines live in one box in its cell:
+    // dropping the oldest then leaves the list as long as it holds.
+    messageLayout = new QVBoxLayout;
+    messageLayout->setObjectName("messageLayout");
+    messageLayout->setSpacing(0);
+    messageLayout->setContentsMargins(0, 0, 0, 0);
+    ui->gridLayout->addLayout(messageLayout, 0, 0);
+    ui->gridLayout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ui->outputTabWidget->setCurrentIndex(0);
     ui->stopPushButton->setEnabled(false);
 
@@ -150,13 +173,12 @@ void OutputWidget::setMainWindow(MainWindow* window)
     mainWindow = window;
 }
 
-void OutputWidget::writeMessage(const QString& message, const QString& iconName, QWidget* page)
+void OutputWidget::writeMessage(const QString& message, const QIcon& icon, QWidget* page)
 {
     if (mainWindow) mainWindow->setStartPage(true);
     showEditorOutput();
 
-    auto* line = new QPushButton(QIcon(iconName), message, ui->scrollAreaWidgetContents);
-    line->setStyleSheet(lineStyleSheet);
+    auto* line = new QPushButton(icon, message, ui->scrollAreaWidgetContents);
 
     int position = DataSetPage;
     if (page) {
@@ -166,8 +188,9 @@ void OutputWidget::writeMessage(const QString& message, const QString& iconName,
         if (position >= 0 && isStartPageShown()) --position;
     }
 
-    ui->gridLayout->addWidget(line, ui->gridLayout->count(), 0);
-    ui->gridLayout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    messageLayout->addWidget(line);
+    showLine(line);
+    dropEarliestMessages();
 
     switch (position) {
     case DataSetPage:
@@ -189,21 +212,52 @@ void OutputWidget::writeMessage(const QString& message, const QString& iconName,
     }
 }
 
+// Showing a widget lays out its parent at once, at a cost that grows with the
+// lines in the list: the list is laid out once, by the event loop, instead.
+void OutputWidget::showLine(QWidget* line)
+{
+    QLayout* list = ui->scrollAreaWidgetContents->layout();
+    list->setEnabled(false);
+    line->show();
+    list->setEnabled(true);
+}
+
+void OutputWidget::dropEarliestMessages()
+{
+    const int noted = droppedMessagesNote ? 1 : 0;
+    if (messageLayout->count() - noted <= keptMessageLines) return;
+    if (!droppedMessagesNote) {
+        droppedMessagesNote =
+            new QPushButton(informationIcon, droppedMessagesText, ui->scrollAreaWidgetContents);
+        messageLayout->insertWidget(0, droppedMessagesNote);
+        showLine(droppedMessagesNote);
+    }
+    while (messageLayout->count() - 1 > keptMessageLines) {
+        QLayoutItem* item = messageLayout->takeAt(1);
+        if (QWidget* line = item->widget()) {
+            // Deleted later: a clicked line may still be in its own signal.
+            line->hide();
+            line->deleteLater();
+        }
+        delete item;
+    }
+}
+
 void OutputWidget::writeInformationMessage(const QString& message, QWidget* page)
 {
-    writeMessage(message, ":/icons/icons/information.svg", page);
+    writeMessage(message, informationIcon, page);
 }
 
 void OutputWidget::writeWarningMessage(const QString& message, QWidget* page)
 {
-    writeMessage(message, ":/icons/icons/warning.svg", page);
+    writeMessage(message, warningIcon, page);
 }
 
 void OutputWidget::writeErrorMessage(const QString& message, QWidget* page)
 {
     // An error is never left out of view.
     followNewestLine = true;
-    writeMessage(message, ":/icons/icons/error.svg", page);
+    writeMessage(message, errorIcon, page);
     ++errorLinesNumber;
 
     // An error is never left in a hidden panel.
@@ -287,10 +341,11 @@ void OutputWidget::writeViewerOutput(const QString& text)
 
 void OutputWidget::cleanMessages()
 {
-    while (QLayoutItem* item = ui->gridLayout->takeAt(0)) {
+    while (QLayoutItem* item = messageLayout->takeAt(0)) {
         if (QWidget* line = item->widget()) line->deleteLater();
         delete item;
     }
+    droppedMessagesNote = nullptr;
 }
 
 void OutputWidget::cleanOutput()
