@@ -7,15 +7,15 @@
 #include "TaskManagerWidget.h"
 
 #include <QDebug>
-#include <QIcon>
-#include <QVBoxLayout>
 #include <QDockWidget>
+#include <QIcon>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 #include <stdexcept>
 
