@@ -1239,9 +1239,7 @@ void NeuralNetworkWidget::checkNumberCells()
                                    "Perceptrons number of " + (layer ? layer->text() : QString())));
     }
     for (const auto& box : sizeBoxes) {
-        if (box.first && !box.first->showsValue()) {
-            writeError(PointDecimalValidator::wholeRefusal("Neural network", box.second, box.first->text()));
-        }
+        if (box.first && !box.first->showsValue()) writeError(box.first->refusal("Neural network", box.second));
     }
     // A size typed without Enter is written as Enter would have set it.
     setPerceptronsNumberInteraction();

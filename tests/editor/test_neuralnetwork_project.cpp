@@ -340,8 +340,8 @@ private slots:
         }
     }
 
-    // "2,5" in a layer's size, or "2.5" under a German locale, is no size: it
-    // stays in view, no network of 25 perceptrons is drawn, and the save refuses it.
+    // "2,5" in a layer's size, "2.5" under a German locale, or "0", is no size:
+    // it stays in view, no network of 25 perceptrons is drawn, and the save refuses it.
     void layerSizesRefuseSeparators_data()
     {
         QTest::addColumn<QString>("locale");
@@ -355,6 +355,11 @@ private slots:
             << "Neural network error: Number of layers holds \"2,5\". Please, type a whole number.";
         QTest::newRow("layers, point, German") << "de_DE" << -1 << "2.5"
             << "Neural network error: Number of layers holds \"2.5\". Please, type a whole number.";
+        // A whole number below the range is refused for its range.
+        QTest::newRow("hidden size zero") << "C" << 0 << "0"
+            << "Neural network error: Perceptrons number of Hidden layer 1 holds \"0\", which is outside the range 1 to 1000000.";
+        QTest::newRow("layers zero") << "C" << -1 << "0"
+            << "Neural network error: Number of layers holds \"0\", which is outside the range 1 to 99.";
     }
     void layerSizesRefuseSeparators()
     {
