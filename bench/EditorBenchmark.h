@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MainWindow.h"
+#include "PeakMemory.h"
 #include "Project.h"
 
 #include <QByteArray>
@@ -8,12 +9,6 @@
 #include <QFile>
 #include <QString>
 #include <QtGlobal>
-
-#include <malloc.h>
-
-#include <cstring>
-#include <fstream>
-#include <string>
 
 // What an editor benchmark sets before its QApplication exists. Kept at global
 // scope: resource initialisation cannot live inside a namespace.
@@ -26,38 +21,6 @@ inline void prepareEditorBenchmark()
     }
     qputenv("QT_LOGGING_RULES", "qt.svg=false");
 }
-
-// A figure of /proc/self/status, e.g. "VmRSS:", in kB.
-inline long statusKilobytes(const char* key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const size_t length = std::strlen(key);
-    while (std::getline(status, line)) {
-        if (line.compare(0, length, key) == 0) {
-            return std::stol(line.substr(length + 1));
-        }
-    }
-    return 0;
-}
-
-// The peak resident memory since it was made, above the resident set then.
-class PeakMemory
-{
-public:
-    PeakMemory()
-    {
-        // Give freed heap back first, so the peak counts what the step touches.
-        malloc_trim(0);
-        baseline = statusKilobytes("VmRSS:");
-        std::ofstream("/proc/self/clear_refs") << "5";
-    }
-
-    double megabytes() const { return (statusKilobytes("VmHWM:") - baseline) / 1024.0; }
-
-private:
-    long baseline = 0;
-};
 
 // A data file of plain values in a fixed pattern.
 inline void writePatternedDataFile(const QString& path, int instances, int variables)

@@ -1,7 +1,10 @@
 // Times opening and saving whole project files against loading their data
 // file alone, with the peak memory of each step, and opens flat files that
-// no page reads: one wide root, one huge text, one huge attribute.
+// no page reads: one wide root, one huge text, one huge attribute, floods of
+// comments, processing instructions and text split by comments, and one start
+// tag of many attributes.
 
+#include "BoundedXml.h"
 #include "DataSetWidget.h"
 #include "EditorBenchmark.h"
 #include "MainWindow.h"
@@ -109,6 +112,14 @@ void flatFile(const QDir& folder, const char* label, const QByteArray& bytes)
     QFile::remove(projectFile);
 }
 
+// Distinct attributes: 190000 of them take 2 MB.
+QByteArray attributeList(int count)
+{
+    QByteArray list;
+    for (int i = 0; i < count; ++i) list += " a" + QByteArray::number(i) + "=\"\"";
+    return list;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -130,5 +141,15 @@ int main(int argc, char** argv)
         flatFile(folder, "read-siblings", head + "<DataSet>" + QByteArray("<x/>").repeated(size / 4) + "</DataSet>" + tail);
     if (runs("text")) flatFile(folder, "text", head + "<Description>" + QByteArray(size, 'a') + "</Description>" + tail);
     if (runs("attribute")) flatFile(folder, "attribute", head + "<Description a=\"" + QByteArray(size, 'a') + "\"/>" + tail);
+    if (runs("comments")) flatFile(folder, "comments", head + QByteArray("<!---->").repeated(size / 7) + tail);
+    if (runs("instructions")) flatFile(folder, "instructions", head + QByteArray("<?a?>").repeated(size / 5) + tail);
+    if (runs("split-text"))
+        flatFile(folder, "split-text",
+                 head + "<Description>" + QByteArray("x<!---->").repeated(size / 8) + "</Description>" + tail);
+    if (runs("attribute-list")) flatFile(folder, "attribute-list", head + "<Description" + attributeList(190000) + "/>" + tail);
+    // As many attributes as a tag may have, in a child no page reads.
+    const QByteArray fullTag = "<x" + attributeList(BoundedXml::maximumAttributes) + "/>";
+    if (runs("full-tags"))
+        flatFile(folder, "full-tags", head + "<Other>" + fullTag.repeated(size / fullTag.size()) + "</Other>" + tail);
     return 0;
 }

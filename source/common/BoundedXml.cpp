@@ -1,12 +1,16 @@
 #include "BoundedXml.h"
+#include "XmlInputGuard.h"
 #include "XmlText.h"
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDomDocument>
 #include <QIODevice>
 #include <QVector>
 #include <QXmlStreamReader>
+
+#include <new>
 
 namespace BoundedXml {
 
@@ -26,8 +30,10 @@ class Builder
 {
 public:
     Builder(QIODevice* device, QDomDocument& target, const Options& limits)
-        : reader(device), document(target), options(limits)
+        : guard(device, limits.attributeLimit), document(target), options(limits)
     {
+        guard.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        reader.setDevice(&guard);
     }
 
     Result run(QString* errorText)
@@ -38,20 +44,52 @@ public:
         // Whitespace-only text waits until we know whether it is an element's whole content.
         QString pendingBlank;
         bool pending = false;
+        // The text open.last() is given: the reader hands a text over in
+        // pieces, and one node is built for it when it ends.
+        QString textRun;
         bool inText = false;
         int skippedDepth = 0;
-        // Checked at each element; texts lie between elements, so they cannot run far past it.
         qint64 nodes = 0;
         // Elements open inside a streamed element, which is open.last().
         int streamedDepth = -1;
+        // Namespaces declared by each open element, kept or not.
+        QVector<int> declared;
+        int declaredInScope = 0;
+
+        auto endText = [&]() {
+            if (!inText) return;
+            open.last().appendChild(document.createTextNode(textRun));
+            textRun.clear();
+            inText = false;
+        };
+        // Checked as the count grows: no kind of node runs past the limit.
+        auto fits = [&](qint64 added) {
+            nodes += added;
+            if (nodes <= options.nodeLimit) return true;
+            QString holder;
+            if (!open.isEmpty())
+                holder = open.at(open.size() > 1 ? 1 : 0).tagName();
+            else if (reader.tokenType() == QXmlStreamReader::StartElement)
+                holder = reader.qualifiedName().toString();
+            if (errorText) *errorText = tooBigReason(holder, options.nodeLimit);
+            document = QDomDocument();
+            return false;
+        };
 
         while (!reader.atEnd()) {
             const QXmlStreamReader::TokenType token = reader.readNext();
-            const bool continuesText = inText;
-            inText = false;
+            const bool isText = token == QXmlStreamReader::Characters && !reader.isCDATA();
+            const bool isNote = token == QXmlStreamReader::Comment || token == QXmlStreamReader::ProcessingInstruction;
             if (token == QXmlStreamReader::EntityReference) {
                 reader.raiseError(QStringLiteral("Entity '%1' cannot be resolved.").arg(reader.name()));
             } else if (token == QXmlStreamReader::StartElement) {
+                declared.append(reader.namespaceDeclarations().size());
+                declaredInScope += declared.last();
+                if (declaredInScope > maximumNamespaceDeclarations) {
+                    if (errorText) *errorText = tooManyNamespacesReason(reader.lineNumber());
+                    document = QDomDocument();
+                    return Result::TooBig;
+                }
                 if (open.size() + 1 + skippedDepth + qMax(streamedDepth, 0) > options.depthLimit) {
                     if (errorText) *errorText = tooDeepReason();
                     document = QDomDocument();
@@ -66,20 +104,15 @@ public:
                     options.streamedToken(reader, ++streamedDepth, open.last());
                     continue;
                 }
-                nodes += 1 + reader.attributes().size() + reader.namespaceDeclarations().size();
-                if (nodes > options.nodeLimit) {
-                    if (errorText)
-                        *errorText = tooBigReason(open.isEmpty() ? reader.qualifiedName().toString()
-                                                                 : open.at(open.size() > 1 ? 1 : 0).tagName(),
-                                                  options.nodeLimit);
-                    document = QDomDocument();
+                endText();
+                if (!fits(1 + reader.attributes().size() + reader.namespaceDeclarations().size()))
                     return Result::TooBig;
-                }
                 // Made first: the document gets its body only with its first node.
                 const QDomElement element = createElement();
                 open.append(parent(open).appendChild(element).toElement());
                 if (isStreamed(open)) streamedDepth = 0;
             } else if (token == QXmlStreamReader::EndElement) {
+                declaredInScope -= declared.takeLast();
                 if (skippedDepth > 0) {
                     --skippedDepth;
                     continue;
@@ -89,6 +122,7 @@ public:
                     continue;
                 }
                 streamedDepth = -1;
+                endText();
                 if (pending && !open.last().hasChildNodes())
                     open.last().appendChild(document.createTextNode(pendingBlank));
                 pending = false;
@@ -97,15 +131,13 @@ public:
                 continue;
             } else if (streamedDepth >= 0) {
                 options.streamedToken(reader, streamedDepth, open.last());
-            } else if (token == QXmlStreamReader::Characters) {
+            } else if (isNote && !options.keepsComments) {
+                // Not built, and no end to the text around it.
+                if (!fits(1)) return Result::TooBig;
+            } else if (isText) {
                 if (open.isEmpty()) continue;
-                if (reader.isCDATA()) {
-                    pending = false;
-                    ++nodes;
-                    open.last().appendChild(document.createCDATASection(reader.text().toString()));
-                } else if (reader.isWhitespace() && continuesText) {
-                    appendText(open.last(), reader.text().toString());
-                    inText = true;
+                if (inText) {
+                    textRun += reader.text();
                 } else if (reader.isWhitespace()) {
                     if (pending) {
                         pendingBlank += reader.text();
@@ -114,20 +146,38 @@ public:
                         pending = true;
                     }
                 } else {
-                    QString text = reader.text().toString();
-                    if (pending) text.prepend(pendingBlank);
-                    ++nodes;
-                    appendText(open.last(), text);
+                    if (!fits(1)) return Result::TooBig;
+                    textRun = pending ? pendingBlank + reader.text() : reader.text().toString();
                     pending = false;
                     inText = true;
                 }
+            } else if (token == QXmlStreamReader::Characters) {
+                if (open.isEmpty()) continue;
+                endText();
+                pending = false;
+                if (!fits(1)) return Result::TooBig;
+                open.last().appendChild(document.createCDATASection(reader.text().toString()));
             } else if (token == QXmlStreamReader::Comment) {
+                endText();
+                if (!fits(1)) return Result::TooBig;
+                // Made first, as elements are.
                 const QDomComment comment = document.createComment(reader.text().toString());
                 parent(open).appendChild(comment);
             } else if (token == QXmlStreamReader::ProcessingInstruction) {
+                endText();
+                if (!fits(1)) return Result::TooBig;
                 const QDomProcessingInstruction instruction = document.createProcessingInstruction(
                     reader.processingInstructionTarget().toString(), reader.processingInstructionData().toString());
                 parent(open).appendChild(instruction);
+            } else if (token == QXmlStreamReader::DTD) {
+                // Its entities and default attributes would come into the
+                // document past every check made on the bytes.
+                if (reader.text().indexOf(QLatin1String("<!"), 1) >= 0 || !reader.entityDeclarations().isEmpty()) {
+                    if (errorText) *errorText = QStringLiteral("its document type declaration holds markup declarations, "
+                                                               "which are not supported");
+                    document = QDomDocument();
+                    return Result::Malformed;
+                }
             } else if (token == QXmlStreamReader::StartDocument) {
                 if (!reader.documentVersion().isEmpty())
                     document.appendChild(
@@ -136,16 +186,13 @@ public:
         }
 
         if (reader.hasError()) {
-            if (errorText) {
-                QString reason = reader.errorString();
-                if (reason.endsWith(QLatin1Char('.'))) reason.chop(1);
-                // The reader quotes the offending character, which may be one no line can show.
-                for (int position = XmlText::firstForbiddenCharacter(reason); position >= 0;
-                     position = XmlText::firstForbiddenCharacter(reason))
-                    reason.replace(position, 1, XmlText::characterCode(reason, position));
-                *errorText = reason + QStringLiteral(" at line %1, column %2").arg(reader.lineNumber()).arg(reader.columnNumber());
-            }
             document = QDomDocument();
+            if (errorText) *errorText = readerFault();
+            if (guard.refusedTagLine() > 0 && reader.error() == QXmlStreamReader::PrematureEndOfDocumentError
+                && guard.badByteLine() == 0) {
+                if (errorText) *errorText = tooManyAttributesReason(guard.refusedTagLine(), options.attributeLimit);
+                return Result::TooBig;
+            }
             return Result::Malformed;
         }
         if (errorText) errorText->clear();
@@ -190,18 +237,29 @@ private:
         return element;
     }
 
-    void appendText(QDomElement& parent, const QString& text)
+    QString readerFault() const
     {
-        // One text node for one run of text, as the reader may hand it over in pieces.
-        QDomNode last = parent.lastChild();
-        if (last.isText() && !last.isCDATASection()) {
-            QDomText node = last.toText();
-            node.setData(node.data() + text);
-        } else {
-            parent.appendChild(document.createTextNode(text));
+        QString reason = reader.errorString();
+        qint64 line = reader.lineNumber();
+        qint64 column = reader.columnNumber();
+        // The reader places a byte it cannot decode at the start of the piece
+        // it was decoding, or takes it for the end of the document.
+        const QString badByte = QCoreApplication::translate("QXmlStream", "Encountered incorrectly encoded content.");
+        if ((reason == badByte || reader.error() == QXmlStreamReader::PrematureEndOfDocumentError)
+            && guard.badByteLine() > 0) {
+            reason = badByte;
+            line = guard.badByteLine();
+            column = guard.badByteColumn();
         }
+        if (reason.endsWith(QLatin1Char('.'))) reason.chop(1);
+        // The reader quotes the offending character, which may be one no line can show.
+        for (int position = XmlText::firstForbiddenCharacter(reason); position >= 0;
+             position = XmlText::firstForbiddenCharacter(reason))
+            reason.replace(position, 1, XmlText::characterCode(reason, position));
+        return reason + QStringLiteral(" at line %1, column %2").arg(line).arg(column);
     }
 
+    XmlInputGuard guard;
     QXmlStreamReader reader;
     QDomDocument& document;
     const Options& options;
@@ -222,14 +280,34 @@ Result parse(QIODevice& device, QDomDocument& document, QString* errorText, cons
     // Read in the reader's own small pieces: a whole file in memory, and again
     // decoded, costs more than the parse itself.
     Builder builder(&device, document, options);
-    return builder.run(errorText);
+    try {
+        return builder.run(errorText);
+    } catch (const std::bad_alloc&) {
+        document = QDomDocument();
+        if (errorText) *errorText = QStringLiteral("not enough memory to read it");
+        return Result::OutOfMemory;
+    }
 }
 
 QString tooBigReason(const QString& elementName, int nodeLimit)
 {
-    return QStringLiteral("its %1 element holds more than %2 elements, attributes and texts")
-        .arg(elementName)
-        .arg(nodeLimit);
+    const QString holder = elementName.isEmpty() ? QStringLiteral("it holds")
+                                                 : QStringLiteral("its %1 element holds").arg(elementName);
+    return holder
+           + QStringLiteral(" more than %1 elements, attributes, texts, comments and processing instructions")
+                 .arg(nodeLimit);
+}
+
+QString tooManyNamespacesReason(qint64 line)
+{
+    return QStringLiteral("its element at line %1 has more than %2 namespaces declared around it")
+        .arg(line)
+        .arg(maximumNamespaceDeclarations);
+}
+
+QString tooManyAttributesReason(qint64 line, int attributeLimit)
+{
+    return QStringLiteral("its start tag at line %1 holds more than %2 attributes").arg(line).arg(attributeLimit);
 }
 
 QString tooDeepReason()

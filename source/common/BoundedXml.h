@@ -21,14 +21,28 @@ constexpr int maximumDepth = 64;
 // A node of the tree costs some hundred bytes: a flat file of 100 MB would
 // take gigabytes. Our largest documents hold a few ten thousand.
 constexpr int maximumNodes = 1000000;
+// The stream reader checks each attribute of a start tag against every other
+// one. Our elements carry a handful; at this many the check costs little
+// beside the reading of the tag.
+constexpr int maximumAttributes = 32;
+// The reader looks through every namespace declared around an element for
+// each element it reads; our documents declare none.
+constexpr int maximumNamespaceDeclarations = 32;
 
-enum class Result { Parsed, TooDeep, TooBig, Malformed };
+enum class Result { Parsed, TooDeep, TooBig, Malformed, OutOfMemory };
 
 struct Options
 {
     int depthLimit = maximumDepth;
-    // Elements, attributes and texts kept in the tree.
+    // Nodes of every kind read outside the children not kept and the
+    // streamed elements: elements, attributes, texts, comments, instructions.
     int nodeLimit = maximumNodes;
+    // Attributes and namespace declarations of one start tag.
+    int attributeLimit = maximumAttributes;
+    // A reader whose document is never written back has no use for comments
+    // and processing instructions: they are counted but not built, and the
+    // texts on both sides of one are one text.
+    bool keepsComments = true;
     // When not empty, the children of the root with other names are read
     // (and checked) but not kept: no reader looks at them.
     QStringList keptRootChildren;
@@ -43,7 +57,10 @@ struct Options
 // Parses the bytes as they are: the encoding is the one the document declares
 // (UTF-8 or UTF-16 by its first bytes when it declares none), and bytes that
 // are not in that encoding are a fault. Whitespace-only text between elements
-// is dropped; an element whose whole content is whitespace keeps it.
+// is dropped; an element whose whole content is whitespace keeps it. A
+// document type declaration with declarations of its own is refused: its
+// entities and default attributes would reach the tree unchecked. Memory
+// that runs out while reading is a refusal like the others.
 // On failure, errorText gets the reason.
 Result parse(const QByteArray& content, QDomDocument& document, QString* errorText = nullptr,
              const Options& options = Options());
@@ -51,7 +68,10 @@ Result parse(QIODevice& device, QDomDocument& document, QString* errorText = nul
              const Options& options = Options());
 
 QString tooDeepReason();
+// Without an element name: the nodes stand before the root element.
 QString tooBigReason(const QString& elementName, int nodeLimit = maximumNodes);
+QString tooManyAttributesReason(qint64 line, int attributeLimit = maximumAttributes);
+QString tooManyNamespacesReason(qint64 line);
 
 }
 

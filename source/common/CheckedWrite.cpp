@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <new>
 
 namespace CheckedWrite {
@@ -16,6 +17,16 @@ bool fail(QString* reason, const QString& text)
     return false;
 }
 
+// A write the system cuts short (a full disc, a file-size limit) first writes
+// part of a block, so Qt keeps no reason for the failure: the system's own is
+// still in errno.
+QString writeFailure(const QString& qtReason)
+{
+    const int code = errno;
+    if (code == EFBIG || code == ENOSPC || code == EDQUOT || code == EIO) return qt_error_string(code);
+    return qtReason;
+}
+
 }
 
 bool writeFile(const QString& fileName, const std::function<bool(QIODevice& device)>& writer, QString* reason)
@@ -24,25 +35,31 @@ bool writeFile(const QString& fileName, const std::function<bool(QIODevice& devi
     if (!file.open(QIODevice::WriteOnly)) return fail(reason, file.errorString());
 
     bool written = false;
+    errno = 0;
     try {
         written = writer(file);
     } catch (const std::bad_alloc&) {
         file.cancelWriting();
-        return fail(reason, QStringLiteral("not enough memory to write it"));
+        return fail(reason, outOfMemoryReason());
     }
     if (!written) {
         file.cancelWriting();
-        return fail(reason, file.error() != QFileDevice::NoError ? file.errorString()
-                                                                  : QStringLiteral("the writer gave up"));
+        return fail(reason, writeFailure(file.error() != QFileDevice::NoError ? file.errorString()
+                                                                               : QStringLiteral("the writer gave up")));
     }
     // The last buffered bytes are written here; a failure now must keep the old file.
     if (!file.flush() || file.error() != QFileDevice::NoError) {
-        const QString text = file.errorString();
+        const QString text = writeFailure(file.errorString());
         file.cancelWriting();
         return fail(reason, text);
     }
     if (!file.commit()) return fail(reason, file.errorString());
     return true;
+}
+
+QString outOfMemoryReason()
+{
+    return QStringLiteral("not enough memory to write it");
 }
 
 bool writeFile(const QString& fileName, const QByteArray& bytes, QString* reason)

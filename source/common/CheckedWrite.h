@@ -22,6 +22,9 @@ bool writeFile(const QString& fileName, const std::function<bool(QIODevice& devi
 
 bool writeFile(const QString& fileName, const QByteArray& bytes, QString* reason = nullptr);
 
+// The reason given when the memory ran out on the way to a file.
+QString outOfMemoryReason();
+
 // Replaces fileName with the file at readyFileName (written beside it, e.g. by
 // a printer, and checked by the caller), keeping the old file when that fails.
 // The ready file is removed in every case.

@@ -983,53 +983,83 @@ QStringList DataSetWidget::instanceUsesToWrite() const
     return uses;
 }
 
-// Written as text: a tree of a million items costs gigabytes and seconds.
-// Each distinct use is spelt once by the tree writer, so the bytes are the ones
-// the tree would give.
-void DataSetWidget::insertInstanceItems(QString& documentText) const
+namespace {
+
+// The spelling the tree writer gives a Use element holding this text.
+QString speltUse(const QString& use)
+{
+    QDomDocument document;
+    QDomElement holder = document.createElement(Tag::item);
+    document.appendChild(holder);
+    appendTextElement(document, holder, Tag::use, use);
+    QString text;
+    QTextStream stream(&text);
+    holder.firstChild().save(stream, -1);
+    stream.flush();
+    return text;
+}
+
+}
+
+// Written as text, a block of items at a time: a tree of a million items
+// costs gigabytes and seconds, and the whole file as one text a second copy of
+// it. Each distinct use is spelt once by the tree writer, so the bytes are the
+// ones the tree would give.
+bool DataSetWidget::writeWithInstanceItems(QIODevice& device, const QString& documentText) const
 {
     const QString numberEnd = "</" + Tag::instancesNumber + ">\n";
     const int at = documentText.indexOf(numberEnd);
-    if (at < 0) return;
+    if (at < 0) return writeUtf8(device, QStringRef(&documentText));
     const int lineStart = documentText.lastIndexOf(QLatin1Char('\n'), at) + 1;
     int depth = 0;
     while (documentText.at(lineStart + depth) == QLatin1Char(' ')) ++depth;
     const QString itemIndent(depth, QLatin1Char(' '));
     const QString useIndent(depth + 1, QLatin1Char(' '));
-
-    QHash<QString, QString> spelt;
-    auto useElement = [&spelt](const QString& use) {
-        auto known = spelt.constFind(use);
-        if (known != spelt.constEnd()) return known.value();
-        QDomDocument document;
-        QDomElement holder = document.createElement(Tag::item);
-        document.appendChild(holder);
-        appendTextElement(document, holder, Tag::use, use);
-        QString text;
-        QTextStream stream(&text);
-        holder.firstChild().save(stream, -1);
-        stream.flush();
-        return spelt.insert(use, text).value();
-    };
-
-    const QStringList uses = instanceUsesToWrite();
     const QString itemStart = itemIndent + "<" + Tag::item + " " + Tag::index + "=\"";
     const QString itemEnd = itemIndent + "</" + Tag::item + ">\n";
     const int insertion = at + numberEnd.size();
-    QString text;
-    text.reserve(documentText.size() + uses.size() * (itemStart.size() + itemEnd.size() + useIndent.size() + 32));
-    text += documentText.leftRef(insertion);
+    if (!writeUtf8(device, documentText.leftRef(insertion))) return false;
+
+    QHash<QString, QString> spelt;
+    const QStringList uses = instanceUsesToWrite();
+    const int blockSize = 1 << 20;
+    QString block;
+    block.reserve(blockSize + 4096);
     for (int l = 0; l < uses.size(); ++l) {
-        text += itemStart;
-        text += QString::number(l + 1);
-        text += QLatin1String("\">\n");
-        text += useIndent;
-        text += useElement(uses.at(l));
-        text += QLatin1Char('\n');
-        text += itemEnd;
+        const QString& use = uses.at(l);
+        auto known = spelt.constFind(use);
+        if (known == spelt.constEnd()) known = spelt.insert(use, speltUse(use));
+        block += itemStart;
+        block += QString::number(l + 1);
+        block += QLatin1String("\">\n");
+        block += useIndent;
+        block += known.value();
+        block += QLatin1Char('\n');
+        block += itemEnd;
+        if (block.size() >= blockSize || l + 1 == uses.size()) {
+            if (!writeUtf8(device, QStringRef(&block))) return false;
+            block.truncate(0);
+        }
     }
-    text += documentText.midRef(insertion);
-    documentText.swap(text);
+    return writeUtf8(device, documentText.midRef(insertion));
+}
+
+// The first instance use XML cannot hold, named as the tree's check names it.
+XmlText::Fault DataSetWidget::instanceUsesFault() const
+{
+    XmlText::Fault fault;
+    QHash<QString, int> checked;
+    const QStringList uses = instanceUsesToWrite();
+    for (int l = 0; l < uses.size(); ++l) {
+        const QString& use = uses.at(l);
+        auto known = checked.constFind(use);
+        if (known == checked.constEnd()) known = checked.insert(use, XmlText::firstForbiddenCharacter(use));
+        if (known.value() < 0) continue;
+        fault.field = Tag::dataSet + "/" + Tag::instances + "/" + Tag::item + " " + QString::number(l + 1) + "/" + Tag::use;
+        fault.character = XmlText::characterCode(use, known.value());
+        break;
+    }
+    return fault;
 }
 
 QDomDocument DataSetWidget::instancesToXML(bool withItems) const

@@ -1,6 +1,8 @@
 #ifndef DATASETWIDGET_H
 #define DATASETWIDGET_H
 
+#include "XmlText.h"
+
 #include <QDomDocument>
 #include <QList>
 #include <QStringList>
@@ -16,6 +18,7 @@ struct Options;
 class Project;
 class OutputWidget;
 class QComboBox;
+class QIODevice;
 class QTableWidget;
 
 namespace Ui {
@@ -103,11 +106,12 @@ public:
     void updateNeuralNetwork();
 
     // Without the instance items, the element holds only their number;
-    // insertInstanceItems writes them into the text of the whole document.
+    // writeWithInstanceItems writes them into the text of the whole document.
     QDomDocument toXML(bool withInstanceItems = true) const;
     QDomDocument variablesToXML() const;
     QDomDocument instancesToXML(bool withItems = true) const;
-    void insertInstanceItems(QString& documentText) const;
+    bool writeWithInstanceItems(QIODevice& device, const QString& documentText) const;
+    XmlText::Fault instanceUsesFault() const;
     void fromXML(const QDomNode& document, const StreamedInstanceUses* streamed = nullptr);
     static void streamInstanceUses(BoundedXml::Options& options, StreamedInstanceUses& target);
     void variablesFromXML(const QDomNode& document);

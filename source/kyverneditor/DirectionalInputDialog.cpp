@@ -103,8 +103,7 @@ QString DirectionalInputDialog::getReferencePointRefusal(const QString& dialogNa
 
 QString DirectionalInputDialog::getPointsNumberRefusal(const QString& dialogName) const
 {
-    if (ui->pointsNumberSpinBox->showsValue()) return QString();
-    return PointDecimalValidator::wholeRefusal(dialogName, "Number of points", ui->pointsNumberSpinBox->text());
+    return ui->pointsNumberSpinBox->refusal(dialogName, "Number of points");
 }
 
 QString DirectionalInputDialog::getDialogName()

@@ -3,6 +3,7 @@
 #include "RandomGenerator.h"
 
 #include <QDir>
+#include <QIODevice>
 #include <QVector>
 
 #include <cmath>
@@ -53,4 +54,25 @@ QStringList shuffleStringList(const QStringList& list)
         std::swap(array[i], array[j]);
     }
     return QStringList(array.toList());
+}
+
+bool writeUtf8(QIODevice& device, const QStringRef& text)
+{
+    const int blockSize = 1 << 20;
+    for (int start = 0; start < text.size();) {
+        int size = qMin(blockSize, text.size() - start);
+        // A pair of surrogates is one character: it is never cut in two.
+        if (start + size < text.size() && text.at(start + size - 1).isHighSurrogate()) ++size;
+        const QByteArray block = text.mid(start, size).toUtf8();
+        if (device.write(block) != block.size()) return false;
+        start += size;
+    }
+    return true;
+}
+
+QString writeFailureLine(const QString& documentKind, const QString& fileName, const QString& reason)
+{
+    QString line = "Error: Cannot write " + documentKind + " " + fileName + " to disc.";
+    if (!reason.isEmpty()) line += " " + reason.left(1).toUpper() + reason.mid(1) + ".";
+    return line;
 }

@@ -161,6 +161,12 @@ void MainWindow::setStartPage(const bool& show)
     QTabWidget* tabs = ui->tabWidget;
     const int index = tabs->indexOf(startPageWidget);
     if (show) {
+        // Every output line comes here: a start page already in front is not
+        // taken out and put back, only what that would change is done.
+        if (index == 0) {
+            if (tabs->currentIndex() == 0 && tabs->count() > 1) tabs->setCurrentIndex(1);
+            return;
+        }
         if (index >= 0) tabs->removeTab(index);
         tabs->insertTab(0, startPageWidget, QIcon(":/icons/icons/home.svg"), "Start page");
     } else if (index >= 0) {
@@ -206,7 +212,7 @@ bool MainWindow::saveProjectFile()
     const int errorLinesBefore = outputWidget->getErrorLinesNumber();
     try {
         project->writeKVP();
-    } catch (const std::logic_error& error) {
+    } catch (const std::exception& error) {
         qDebug() << "void MainWindow::saveProjectFile() exception: \n" << error.what();
         // A page that refuses to be written has given its own line already.
         if (outputWidget->getErrorLinesNumber() == errorLinesBefore)

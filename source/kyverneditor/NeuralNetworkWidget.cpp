@@ -108,6 +108,13 @@ QString statisticsCellName(const QString& tableName, const int& row, const int& 
     return tableName + ", row " + QString::number(row + 1) + ", column " + statisticsColumnNames.at(column);
 }
 
+// The values of a stored Parameters text, one blank between them: an empty
+// text holds none (a network without parameters), not one empty value.
+quint64 storedValuesNumber(const QString& text)
+{
+    return text.isEmpty() ? 0 : static_cast<quint64>(text.count(QLatin1Char(' '))) + 1;
+}
+
 QString parameterCellName(const int& index)
 {
     return "parameters table, parameter " + QString::number(index + 1);
@@ -795,9 +802,15 @@ void NeuralNetworkWidget::checkMultilayerSection(const QVector<unsigned int>& ar
         writeError("Error: Number of activation functions (" + QString::number(activationFunctions.size())
                    + ") is less than number of layers (" + QString::number(layersNumber) + ").");
     }
-    const quint64 parametersNumber = calculateParametersNumber(architecture);
+    checkParametersNumberLimit(calculateParametersNumber(architecture), "Error");
+}
+
+// The one limit of a network's size: the page, the project file's reader and
+// writer and the task checks all refuse past it.
+void NeuralNetworkWidget::checkParametersNumberLimit(const quint64& parametersNumber, const QString& head)
+{
     if (parametersNumber > parametersNumberLimit) {
-        writeError("Error: Number of parameters (" + QString::number(parametersNumber) + ") cannot be greater than "
+        writeError(head + ": Number of parameters (" + QString::number(parametersNumber) + ") cannot be greater than "
                    + QString::number(parametersNumberLimit) + ".");
     }
 }
@@ -1194,6 +1207,7 @@ void NeuralNetworkWidget::checkArchitecture(const QString& taskName)
 void NeuralNetworkWidget::checkParametersTable(const QString& taskName)
 {
     const unsigned parametersNumber = getParametersNumber();
+    checkParametersNumberLimit(parametersNumber, taskName + " error");
     if (parametersNumber >= maximumParametersNumber || parametersNumber == 0) {
         return;
     }
@@ -1225,9 +1239,7 @@ void NeuralNetworkWidget::checkNumberCells()
                                    "Perceptrons number of " + (layer ? layer->text() : QString())));
     }
     for (const auto& box : sizeBoxes) {
-        if (box.first && !box.first->showsValue()) {
-            writeError(PointDecimalValidator::wholeRefusal("Neural network", box.second, box.first->text()));
-        }
+        if (box.first && !box.first->showsValue()) writeError(box.first->refusal("Neural network", box.second));
     }
     // A size typed without Enter is written as Enter would have set it.
     setPerceptronsNumberInteraction();
@@ -1249,6 +1261,7 @@ void NeuralNetworkWidget::checkNumberCells()
         }
     }
     const unsigned parametersNumber = getParametersNumber();
+    checkParametersNumberLimit(parametersNumber, "Error: Project not saved");
     if (parametersNumber < maximumParametersNumber) {
         for (int i = 0; i < static_cast<int>(parametersNumber); ++i) {
             const QString text = cellText(ui->parametersTableWidget, i / parametersPerRow, i % parametersPerRow);
@@ -1502,9 +1515,12 @@ void NeuralNetworkWidget::multilayerFromXML(const QDomNode& document)
     // Its ends are the inputs and the outputs, which the data set counts.
     checkStoredCount(reader, "inputs of the architecture", architecture.first(), ui->inputsTableWidget->rowCount());
     checkStoredCount(reader, "outputs of the architecture", architecture.last(), ui->outputsTableWidget->rowCount());
-    const QString parameters = parametersFromXML(section, calculateParametersNumber(architecture));
+    const quint64 architectureParametersNumber = calculateParametersNumber(architecture);
+    checkParametersNumberLimit(architectureParametersNumber, "Error");
+    const QString parameters = parametersFromXML(section, architectureParametersNumber);
+    const quint64 parametersNumber = storedValuesNumber(parameters);
     // Cells may be saved empty; values held without cells never are.
-    checkStoredParameters(parameters, static_cast<unsigned>(parameters.count(' ') + 1) < maximumParametersNumber);
+    checkStoredParameters(parameters, parametersNumber < maximumParametersNumber);
 
     // A name that is none of the five keeps what the layer shows now, or the
     // default for a network of another size.
@@ -1521,10 +1537,9 @@ void NeuralNetworkWidget::multilayerFromXML(const QDomNode& document)
     setLayersRows(architecture, activationFunctions);
     ui->architectureLineEdit->setText(architectureText);
 
-    const int parametersNumber = parameters.count(' ') + 1;
-    if (static_cast<unsigned>(parametersNumber) < maximumParametersNumber) {
+    if (parametersNumber < maximumParametersNumber) {
         heldParameters.clear();
-        setParametersCells(parameters.split(' '));
+        setParametersCells(parametersNumber > 0 ? parameters.split(' ') : QStringList());
     } else {
         heldParameters = parameters;
         setParametersLabel("Number of parameters is greater than " + QString::number(maximumParametersNumber)
@@ -1542,8 +1557,7 @@ QString NeuralNetworkWidget::parametersFromXML(const QDomElement& multilayer, co
         throwReaderError("parametersFromXML", "Missing tag 'Parameters' ");
     }
     const QString parameters = element.text();
-    const quint64 parametersNumber = static_cast<quint64>(parameters.count(' ')) + 1;
-    if (parametersNumber != architectureParametersNumber) {
+    if (storedValuesNumber(parameters) != architectureParametersNumber) {
         writeError("Error: Number of parameters in project is wrong.");
     }
     return parameters;
@@ -1553,6 +1567,9 @@ QString NeuralNetworkWidget::parametersFromXML(const QDomElement& multilayer, co
 // here as a cell is checked before saving: a finite number with a point.
 void NeuralNetworkWidget::checkStoredParameters(const QString& parameters, const bool& emptyAllowed) const
 {
+    if (storedValuesNumber(parameters) == 0) {
+        return;
+    }
     int start = 0;
     for (int index = 0; start <= parameters.size(); ++index) {
         int end = parameters.indexOf(' ', start);

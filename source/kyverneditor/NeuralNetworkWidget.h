@@ -63,6 +63,7 @@ public:
     // Multilayer perceptron section.
     void setMultilayerSection(const QVector<unsigned int>& architecture, const QStringList& activationFunctions);
     void checkMultilayerSection(const QVector<unsigned int>& architecture, const QStringList& activationFunctions);
+    void checkParametersNumberLimit(const quint64& parametersNumber, const QString& head);
     QVector<unsigned int> getDefaultArchitecture(const unsigned& hiddenLayersNumber) const;
     static QVector<unsigned int> calculateDefaultArchitecture(const unsigned& inputsNumber, const unsigned& outputsNumber,
                                                               const unsigned& hiddenLayersNumber);
@@ -158,7 +159,7 @@ private:
 
     // Above this many parameters the page refuses an architecture: its
     // parameters are held as one text and written into the project file.
-    const quint64 parametersNumberLimit = 25000000;
+    static constexpr quint64 parametersNumberLimit = 25000000;
 
     // From maximumParametersNumber on there is no table: the values are held
     // here, one blank between them, for as long as the architecture stays.

@@ -8,18 +8,28 @@
 
 #include <QDebug>
 #include <QDockWidget>
+#include <QIcon>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 #include <stdexcept>
 
 namespace {
 
-const char* const lineStyleSheet = "color:black; border: 0; text-align: left;";
+// One style sheet on the list serves every line: a sheet of each line's own
+// would be parsed and polished again for every line written.
+const char* const messageListStyleSheet = "QPushButton { color:black; border: 0; text-align: left; }";
+
+// The message list keeps the most recent lines, so that a run writing
+// thousands of warnings costs the same however many came before.
+const int keptMessageLines = 2000;
+const QString droppedMessagesText =
+    "[Earlier lines were dropped: this tab keeps the most recent " + QString::number(keptMessageLines) + " lines.]";
 
 enum PagePosition { DataSetPage = 0, NeuralNetworkPage, PerformanceFunctionalPage, TrainingStrategyPage };
 
@@ -27,30 +37,41 @@ enum PagePosition { DataSetPage = 0, NeuralNetworkPage, PerformanceFunctionalPag
 // more characters than that many lines of a wide terminal.
 const int keptOutputLines = 100000;
 const int keptOutputCharacters = 8000000;
-const QString droppedOutputNote =
+// The tab's first line says which bound dropped output last.
+const QString droppedLinesNote =
     "[Earlier output was dropped: this tab keeps the most recent " + QString::number(keptOutputLines) + " lines.]";
+const QString droppedCharactersNote = "[Earlier output was dropped: this tab keeps the most recent "
+                                      + QString::number(keptOutputCharacters) + " characters.]";
 
 // Drops the oldest output beyond the bound, and says so in the tab's first
 // line. Gives the number of lines that went.
 int dropEarlierOutput(QPlainTextEdit* edit, bool chunkCut)
 {
     QTextDocument* document = edit->document();
-    const bool noted = document->firstBlock().text() == droppedOutputNote;
+    const QString firstLine = document->firstBlock().text();
+    const bool noted = firstLine == droppedLinesNote || firstLine == droppedCharactersNote;
     const int lines = document->blockCount() - (noted ? 1 : 0);
     if (!chunkCut && lines <= keptOutputLines && document->characterCount() <= keptOutputCharacters) return 0;
     const int blocksBefore = document->blockCount();
 
     QTextCursor cursor(document);
     cursor.beginEditBlock();
-    if (!noted) cursor.insertText(droppedOutputNote + "\n");
+    if (!noted) cursor.insertText(droppedLinesNote + "\n");
     const int start = document->firstBlock().next().position();
-    int end = document->findBlockByNumber(1 + qMax(0, lines - keptOutputLines)).position();
+    const int linesEnd = document->findBlockByNumber(1 + qMax(0, lines - keptOutputLines)).position();
+    const int charactersEnd = start + (document->characterCount() - keptOutputCharacters);
     const int lastPosition = document->characterCount() - 1;
-    end = qMin(lastPosition, qMax(end, start + (document->characterCount() - keptOutputCharacters)));
+    const int end = qMin(lastPosition, qMax(linesEnd, charactersEnd));
     if (end > start) {
         cursor.setPosition(start);
         cursor.setPosition(end, QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
+    }
+    const QString& note = chunkCut || charactersEnd > linesEnd ? droppedCharactersNote : droppedLinesNote;
+    if (document->firstBlock().text() != note) {
+        cursor.setPosition(0);
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        cursor.insertText(note);
     }
     cursor.endEditBlock();
     return qMax(0, blocksBefore - document->blockCount());
@@ -104,10 +125,23 @@ void appendChildOutput(QPlainTextEdit* edit, const QString& text)
 }
 
 OutputWidget::OutputWidget(QWidget* parent)
-    : QWidget(parent), ui(new Ui::OutputWidget)
+    : QWidget(parent),
+      ui(new Ui::OutputWidget),
+      informationIcon(":/icons/icons/information.svg"),
+      warningIcon(":/icons/icons/warning.svg"),
+      errorIcon(":/icons/icons/error.svg")
 {
     ui->setupUi(this);
     ui->scrollArea->setStyleSheet("background-color: rgb(255, 255, 255);");
+    ui->scrollAreaWidgetContents->setStyleSheet(messageListStyleSheet);
+    // A grid's rows never shrink, so the lines live in one box in its cell:
+    // dropping the oldest then leaves the list as long as it holds.
+    messageLayout = new QVBoxLayout;
+    messageLayout->setObjectName("messageLayout");
+    messageLayout->setSpacing(0);
+    messageLayout->setContentsMargins(0, 0, 0, 0);
+    ui->gridLayout->addLayout(messageLayout, 0, 0);
+    ui->gridLayout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ui->outputTabWidget->setCurrentIndex(0);
     ui->stopPushButton->setEnabled(false);
 
@@ -139,13 +173,12 @@ void OutputWidget::setMainWindow(MainWindow* window)
     mainWindow = window;
 }
 
-void OutputWidget::writeMessage(const QString& message, const QString& iconName, QWidget* page)
+void OutputWidget::writeMessage(const QString& message, const QIcon& icon, QWidget* page)
 {
     if (mainWindow) mainWindow->setStartPage(true);
     showEditorOutput();
 
-    auto* line = new QPushButton(QIcon(iconName), message, ui->scrollAreaWidgetContents);
-    line->setStyleSheet(lineStyleSheet);
+    auto* line = new QPushButton(icon, message, ui->scrollAreaWidgetContents);
 
     int position = DataSetPage;
     if (page) {
@@ -155,8 +188,9 @@ void OutputWidget::writeMessage(const QString& message, const QString& iconName,
         if (position >= 0 && isStartPageShown()) --position;
     }
 
-    ui->gridLayout->addWidget(line, ui->gridLayout->count(), 0);
-    ui->gridLayout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    messageLayout->addWidget(line);
+    showLine(line);
+    dropEarliestMessages();
 
     switch (position) {
     case DataSetPage:
@@ -178,21 +212,52 @@ void OutputWidget::writeMessage(const QString& message, const QString& iconName,
     }
 }
 
+// Showing a widget lays out its parent at once, at a cost that grows with the
+// lines in the list: the list is laid out once, by the event loop, instead.
+void OutputWidget::showLine(QWidget* line)
+{
+    QLayout* list = ui->scrollAreaWidgetContents->layout();
+    list->setEnabled(false);
+    line->show();
+    list->setEnabled(true);
+}
+
+void OutputWidget::dropEarliestMessages()
+{
+    const int noted = droppedMessagesNote ? 1 : 0;
+    if (messageLayout->count() - noted <= keptMessageLines) return;
+    if (!droppedMessagesNote) {
+        droppedMessagesNote =
+            new QPushButton(informationIcon, droppedMessagesText, ui->scrollAreaWidgetContents);
+        messageLayout->insertWidget(0, droppedMessagesNote);
+        showLine(droppedMessagesNote);
+    }
+    while (messageLayout->count() - 1 > keptMessageLines) {
+        QLayoutItem* item = messageLayout->takeAt(1);
+        if (QWidget* line = item->widget()) {
+            // Deleted later: a clicked line may still be in its own signal.
+            line->hide();
+            line->deleteLater();
+        }
+        delete item;
+    }
+}
+
 void OutputWidget::writeInformationMessage(const QString& message, QWidget* page)
 {
-    writeMessage(message, ":/icons/icons/information.svg", page);
+    writeMessage(message, informationIcon, page);
 }
 
 void OutputWidget::writeWarningMessage(const QString& message, QWidget* page)
 {
-    writeMessage(message, ":/icons/icons/warning.svg", page);
+    writeMessage(message, warningIcon, page);
 }
 
 void OutputWidget::writeErrorMessage(const QString& message, QWidget* page)
 {
     // An error is never left out of view.
     followNewestLine = true;
-    writeMessage(message, ":/icons/icons/error.svg", page);
+    writeMessage(message, errorIcon, page);
     ++errorLinesNumber;
 
     // An error is never left in a hidden panel.
@@ -276,10 +341,11 @@ void OutputWidget::writeViewerOutput(const QString& text)
 
 void OutputWidget::cleanMessages()
 {
-    while (QLayoutItem* item = ui->gridLayout->takeAt(0)) {
+    while (QLayoutItem* item = messageLayout->takeAt(0)) {
         if (QWidget* line = item->widget()) line->deleteLater();
         delete item;
     }
+    droppedMessagesNote = nullptr;
 }
 
 void OutputWidget::cleanOutput()

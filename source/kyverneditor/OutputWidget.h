@@ -1,9 +1,12 @@
 #ifndef OUTPUTWIDGET_H
 #define OUTPUTWIDGET_H
 
+#include <QIcon>
 #include <QWidget>
 
 class MainWindow;
+class QPushButton;
+class QVBoxLayout;
 
 namespace Ui {
 class OutputWidget;
@@ -57,13 +60,22 @@ public slots:
     void setTrainingStrategy();
 
 private:
-    void writeMessage(const QString& message, const QString& iconName, QWidget* page);
+    void writeMessage(const QString& message, const QIcon& icon, QWidget* page);
+    void showLine(QWidget* line);
+    void dropEarliestMessages();
     void cleanMessages();
     bool isStartPageShown() const;
     void showPage(int pagePosition);
 
     Ui::OutputWidget* ui;
+    // Shared by all lines of a kind: an icon of each line's own would draw its image again.
+    const QIcon informationIcon;
+    const QIcon warningIcon;
+    const QIcon errorIcon;
     MainWindow* mainWindow = nullptr;
+    // The message lines, oldest first, below the note that earlier ones were dropped.
+    QVBoxLayout* messageLayout = nullptr;
+    QPushButton* droppedMessagesNote = nullptr;
     int errorLinesNumber = 0;
     bool followNewestLine = true;
 };

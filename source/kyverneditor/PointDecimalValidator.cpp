@@ -84,6 +84,13 @@ QString PointDecimalValidator::wholeRefusal(const QString& page, const QString& 
     return page + " error: " + fieldName + " holds \"" + text + "\". Please, type a whole number.";
 }
 
+QString PointDecimalValidator::rangeRefusal(const QString& page, const QString& fieldName, const QString& text,
+                                            qint64 bottom, qint64 top)
+{
+    return page + " error: " + fieldName + " holds \"" + text + "\", which is outside the range "
+           + QString::number(bottom) + " to " + QString::number(top) + ".";
+}
+
 QString PointDecimalValidator::storedRefusal(const QString& text, const QString& tag, double* value)
 {
     const QString trimmed = text.trimmed();
@@ -91,19 +98,31 @@ QString PointDecimalValidator::storedRefusal(const QString& text, const QString&
     return "Value '" + trimmed + "' of tag '" + tag + "' is not a finite number";
 }
 
-QString PointDecimalValidator::storedWholeRefusal(const QString& text, const QString& tag, qint64 bottom, qint64 top,
-                                                  qint64* value)
+PointDecimalValidator::WholeReading PointDecimalValidator::readWhole(const QString& text, qint64 bottom, qint64 top,
+                                                                     qint64* value)
 {
     const QString trimmed = text.trimmed();
     static const QRegularExpression whole(QStringLiteral("^[+-]?\\d+$"));
-    const QString head = "Value '" + trimmed + "' of tag '" + tag + "' ";
-    if (!whole.match(trimmed).hasMatch()) return head + "is not a whole number";
+    if (!whole.match(trimmed).hasMatch()) return NotWhole;
     // Digits beyond what 64 bits hold are still a whole number, only a far one.
     bool fits = false;
     const qint64 number = trimmed.toLongLong(&fits, 10);
-    if (!fits || number < bottom || number > top) {
-        return head + "is outside the range " + QString::number(bottom) + " to " + QString::number(top);
-    }
+    if (!fits || number < bottom || number > top) return OutsideRange;
     if (value) *value = number;
+    return WithinRange;
+}
+
+QString PointDecimalValidator::storedWholeRefusal(const QString& text, const QString& tag, qint64 bottom, qint64 top,
+                                                  qint64* value)
+{
+    const QString head = "Value '" + text.trimmed() + "' of tag '" + tag + "' ";
+    switch (readWhole(text, bottom, top, value)) {
+    case NotWhole:
+        return head + "is not a whole number";
+    case OutsideRange:
+        return head + "is outside the range " + QString::number(bottom) + " to " + QString::number(top);
+    case WithinRange:
+        break;
+    }
     return QString();
 }

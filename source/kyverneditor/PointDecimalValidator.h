@@ -14,6 +14,7 @@ class PointDecimalValidator : public QDoubleValidator
 
 public:
     enum Reading { Number, Comma, NotFinite, NotANumber };
+    enum WholeReading { WithinRange, OutsideRange, NotWhole };
 
     PointDecimalValidator(double bottom, double top, int decimals, QObject* parent);
 
@@ -35,10 +36,19 @@ public:
     // holds (empty, "2,5"): "Training strategy error: Elitism size holds "2,5". Please, type a whole number."
     static QString wholeRefusal(const QString& page, const QString& fieldName, const QString& text);
 
+    // The same for a whole number outside the box's range: "Training strategy error:
+    // Maximum iterations number holds "0", which is outside the range 1 to 999999999."
+    static QString rangeRefusal(const QString& page, const QString& fieldName, const QString& text, qint64 bottom,
+                                qint64 top);
+
     // Why a real stored in a file is refused, for the line after the reader's
     // first one: "Value 'nan' of tag 'PerformanceGoal' is not a finite number";
     // empty, and the value set, when the text is a finite number with a point.
     static QString storedRefusal(const QString& text, const QString& tag, double* value = nullptr);
+
+    // What the text is as a whole number between bottom and top (signs and
+    // blanks around allowed, no separators); the value is set when within.
+    static WholeReading readWhole(const QString& text, qint64 bottom, qint64 top, qint64* value = nullptr);
 
     // The same for a whole number, which must also lie between bottom and top:
     // "Value 'ten' of tag 'MaximumTime' is not a whole number" or

@@ -1,8 +1,10 @@
 #include "Project.h"
 #include "BoundedXml.h"
+#include "CheckedWrite.h"
 #include "XmlText.h"
 
 #include "DataSetWidget.h"
+#include "Helpers.h"
 #include "MainWindow.h"
 #include "NeuralNetworkWidget.h"
 #include "OutputWidget.h"
@@ -14,9 +16,9 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTabWidget>
 
+#include <new>
 #include <stdexcept>
 
 namespace {
@@ -30,6 +32,9 @@ const QString dataSetTag = "DataSet";
 const QString neuralNetworkTag = "NeuralNetwork";
 const QString performanceFunctionalTag = "PerformanceFunctional";
 const QString trainingStrategyTag = "TrainingStrategy";
+
+// How the writer's lines name the file.
+const QString projectFileKind = "project file";
 
 const QString functionRegressionText = "FunctionRegression";
 const QString patternRecognitionText = "PatternRecognition";
@@ -208,29 +213,47 @@ QDomDocument Project::toKVP(bool withInstanceItems) const
 
 void Project::writeKVP()
 {
-    // The whole document is built before the file is touched: a page that
-    // refuses to be written (a cell the engine could not read, say) gives its
-    // line and throws, which leaves the old file as it was and the project unsaved.
-    if (neuralNetworkWidget) neuralNetworkWidget->checkNumberCells();
-    const QDomDocument document = toKVP(false);
-    QString text = document.toString(1);
-    if (dataSetWidget) dataSetWidget->insertInstanceItems(text);
     const QString fileName = getProjectFileName();
-    if (XmlText::firstForbiddenCharacter(text) >= 0) {
-        XmlText::Fault fault = XmlText::firstFault(document);
-        if (fault.field.isEmpty()) fault = XmlText::firstFault(toKVP());
-        throwError(XmlText::faultLine(fault, fileName, QStringLiteral("project file")));
+    QString reason;
+    // Past the opening of the file, a failure has a reason worth the line.
+    bool reasonShown = false;
+    bool written = false;
+    try {
+        // The whole document is built and checked before the file is touched: a
+        // page that refuses to be written (a cell the engine could not read, say)
+        // gives its line and throws, which leaves the old file as it was and the
+        // project unsaved.
+        if (neuralNetworkWidget) neuralNetworkWidget->checkNumberCells();
+        const QDomDocument document = toKVP(false);
+        const QString text = document.toString(1);
+        if (XmlText::firstForbiddenCharacter(text) >= 0) {
+            XmlText::Fault fault = XmlText::firstFault(document);
+            if (fault.field.isEmpty()) fault = XmlText::firstFault(toKVP());
+            throwError(XmlText::faultLine(fault, fileName, projectFileKind));
+        }
+        if (dataSetWidget) {
+            const XmlText::Fault fault = dataSetWidget->instanceUsesFault();
+            if (!fault.field.isEmpty()) throwError(XmlText::faultLine(fault, fileName, projectFileKind));
+        }
+
+        // Written as a stream: the instance items never stand in memory whole.
+        written = CheckedWrite::writeFile(
+            fileName,
+            [this, &text, &reasonShown](QIODevice& device) {
+                reasonShown = true;
+                return dataSetWidget ? dataSetWidget->writeWithInstanceItems(device, text)
+                                     : writeUtf8(device, QStringRef(&text));
+            },
+            &reason);
+    } catch (const std::bad_alloc&) {
+        reasonShown = true;
+        reason = CheckedWrite::outOfMemoryReason();
     }
 
-    // Every character is one XML holds, so the UTF-8 form is exact.
-    const QByteArray bytes = text.toUtf8();
-    text.clear();
-    QSaveFile file(fileName);
-    bool written = file.open(QIODevice::WriteOnly);
-    if (written) written = file.write(bytes) == bytes.size() && file.commit();
-
     if (!written) {
-        const QString message = "Error: Cannot write project file " + fileName + " to disc.";
+        // A file that cannot be opened is the plain line; a write that failed
+        // on its way says why.
+        const QString message = writeFailureLine(projectFileKind, fileName, reasonShown ? reason : QString());
         try {
             if (mainWindow) mainWindow->getOutputWidget()->writeErrorMessageException(message);
             throw std::logic_error(message.toStdString());
@@ -269,6 +292,8 @@ void Project::readKVP()
     BoundedXml::Options options;
     options.keptRootChildren = QStringList{descriptionTag, dataSetTag, neuralNetworkTag, performanceFunctionalTag,
                                            trainingStrategyTag};
+    // The document is read, never written back: no page reads a comment.
+    options.keepsComments = false;
     StreamedInstanceUses instances;
     DataSetWidget::streamInstanceUses(options, instances);
     const BoundedXml::Result parsed = BoundedXml::parse(file, document, &reason, options);

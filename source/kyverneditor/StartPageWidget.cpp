@@ -2,6 +2,7 @@
 #include "ui_StartPageWidget.h"
 
 #include "AssistantArguments.h"
+#include "CheckedWrite.h"
 #include "Helpers.h"
 #include "MainWindow.h"
 #include "OutputWidget.h"
@@ -172,10 +173,24 @@ QString StartPageWidget::openExample(QString exampleName)
     }
     QDir().mkpath(copyFolder);
 
-    // QFile::copy never overwrites: a file the user keeps under an example
-    // file's name stays as it is.
+    // A file the user keeps under an example file's name stays as it is. Each
+    // copy is checked to its last byte: a copy cut short would open as a
+    // broken project.
     for (const QString& fileName : fileNames) {
-        QFile::copy(exampleFolder.filePath(fileName), copyFolder + "/" + fileName);
+        const QString copyName = copyFolder + "/" + fileName;
+        if (QFileInfo::exists(copyName)) continue;
+        QFile example(exampleFolder.filePath(fileName));
+        QString reason;
+        const bool copied = example.open(QIODevice::ReadOnly)
+                            && CheckedWrite::writeFile(copyName, example.readAll(), &reason);
+        if (!copied) {
+            if (mainWindow) {
+                mainWindow->getOutputWidget()->writeErrorMessage(
+                    writeFailureLine(QStringLiteral("example file"), copyName,
+                                     reason.isEmpty() ? example.errorString() : reason));
+            }
+            return QString();
+        }
     }
     return copyFolder;
 }
@@ -250,7 +265,7 @@ void StartPageWidget::openExampleProject(const QString& exampleName, const QByte
 
     // Yes has just saved the edits into this very copy: a refresh would
     // delete them, so the copy is opened as it was saved.
-    if (!(copyIsOpen && saved)) openExample(exampleName);
+    if (!(copyIsOpen && saved) && openExample(exampleName).isEmpty()) return;
     mainWindow->setExistingProject(copyProjectFile);
 
     if (mainWindow->getProject()) showHelpPage(pageCommand);

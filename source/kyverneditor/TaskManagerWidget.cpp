@@ -1,5 +1,7 @@
 #include "TaskManagerWidget.h"
 #include "XmlText.h"
+#include "CheckedWrite.h"
+#include "Helpers.h"
 #include "ui_TaskManagerWidget.h"
 
 #include "ContextMenuStyle.h"
@@ -22,14 +24,16 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QSaveFile>
 #include <QStyle>
 #include <QTabWidget>
-#include <QTextStream>
 
+#include <new>
 #include <stdexcept>
 
 namespace {
+
+// How the task document's lines name the file.
+const QString tasksFileKind = QStringLiteral("tasks file");
 
 // Component names: the tree's top items and the key of a task's checks and writer.
 const QString dataSetComponent = "Data set";
@@ -342,11 +346,11 @@ void TaskManagerWidget::runTask(const QString& componentName)
     if (refuseWhileEngineRuns()) return;
     try {
         setEnabled(false);
-        const bool savedBeforeChecks = project->getSaved();
         checkTask(componentName);
-        // A check may have drawn a new population: the engine must read it.
-        if (savedBeforeChecks && !saveProjectForRun())
-            throw std::logic_error("The project file was not written.");
+        // A check may have drawn a new population: the engine must read it. A
+        // save that failed has given its line and ends the run here, before
+        // the task document is written.
+        if (!saveProjectForRun()) throw std::logic_error("The project file was not written.");
         writeKVT(componentName);
         OutputWidget* outputWidget = getOutputWidget();
         outputWidget->writeRunningTaskMessage(componentName, taskName);
@@ -501,27 +505,35 @@ void TaskManagerWidget::writeKVT(const QString& componentName)
 {
     // Every dialog runs before the file is touched, so a cancelled run
     // leaves the document of the previous run as it was.
-    const QDomDocument document = toKVT(componentName);
     const QString fileName = getTasksFileName();
-    const QString text = document.toString(1);
+    QDomDocument document;
+    QString text;
+    try {
+        document = toKVT(componentName);
+        text = document.toString(1);
+    } catch (const std::bad_alloc&) {
+        getOutputWidget()->writeErrorMessageException(
+            writeFailureLine(tasksFileKind, fileName, CheckedWrite::outOfMemoryReason()));
+    }
     if (XmlText::firstForbiddenCharacter(text) >= 0)
         getOutputWidget()->writeErrorMessageException(
-            XmlText::faultLine(XmlText::firstFault(document), fileName, QStringLiteral("tasks file")));
+            XmlText::faultLine(XmlText::firstFault(document), fileName, tasksFileKind));
 
-    QSaveFile file(fileName);
-    bool written = file.open(QIODevice::WriteOnly | QIODevice::Text);
-    if (written) {
-        QTextStream stream(&file);
-        stream.setCodec("UTF-8");
-        stream << text;
-        stream.flush();
-        written = stream.status() == QTextStream::Ok && file.commit();
-    }
+    bool opened = false;
+    QString reason;
+    const bool written = CheckedWrite::writeFile(
+        fileName,
+        [&text, &opened](QIODevice& device) {
+            opened = true;
+            return writeUtf8(device, QStringRef(&text));
+        },
+        &reason);
     if (!written) {
         debugLog("Error: void TaskManagerWidget::writeKVT(const QString&, const QString&)\n"
-                 "Failed to open file for writing.");
+                 + (opened ? "Failed to write file: " + reason : QStringLiteral("Failed to open file for writing.")));
         // Starting the engine now would run the task document of an earlier run.
-        getOutputWidget()->writeErrorMessageException("Error: Cannot write tasks file " + fileName + " to disc.");
+        getOutputWidget()->writeErrorMessageException(
+            writeFailureLine(tasksFileKind, fileName, opened ? reason : QString()));
     }
 }
 

@@ -984,8 +984,8 @@ void TrainingStrategyWidget::checkWrittenNumbers()
         const QString refusal = PointDecimalValidator::refusal("Training strategy", name, lineEdit->text());
         if (!refusal.isEmpty()) refuse(refusal);
     }
-    // A count box left empty or holding "2,5" still holds its previous value,
-    // which must not be saved as if typed.
+    // A count box left empty, holding "2,5" or a number outside its range still
+    // holds its previous value, which must not be saved as if typed.
     for (const QWidget* page : writtenPages) {
         if (!page) continue;
         for (const WholeNumberSpinBox* spinBox : page->findChildren<WholeNumberSpinBox*>()) {
@@ -994,7 +994,7 @@ void TrainingStrategyWidget::checkWrittenNumbers()
             labelName.replace(QRegularExpression("SB$"), "Label");
             const QLabel* label = findChild<QLabel*>(labelName);
             const QString name = label ? label->text().remove(':') : spinBox->objectName();
-            refuse(PointDecimalValidator::wholeRefusal("Training strategy", name, spinBox->text()));
+            refuse(spinBox->refusal("Training strategy", name));
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "WholeNumberSpinBox.h"
 
+#include "PointDecimalValidator.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -48,12 +50,27 @@ bool WholeNumberSpinBox::showsValue() const
     return validate(text, position) == QValidator::Acceptable && valueFromText(text) == value();
 }
 
+QString WholeNumberSpinBox::refusal(const QString& page, const QString& fieldName) const
+{
+    if (showsValue()) return QString();
+    const QString typed = lineEdit()->text();
+    if (holdsNumberOutOfRange(typed)) {
+        return PointDecimalValidator::rangeRefusal(page, fieldName, typed, minimum(), maximum());
+    }
+    return PointDecimalValidator::wholeRefusal(page, fieldName, typed);
+}
+
+bool WholeNumberSpinBox::holdsNumberOutOfRange(const QString& text) const
+{
+    return PointDecimalValidator::readWhole(text, minimum(), maximum()) == PointDecimalValidator::OutsideRange;
+}
+
 // The spin box puts its last value back over text that is not acceptable.
 template <class Handler>
-void WholeNumberSpinBox::keepTypedSeparator(Handler handler)
+void WholeNumberSpinBox::keepTypedText(Handler handler)
 {
     const QString typed = lineEdit()->text();
-    if (!holdsSeparator(typed)) {
+    if (!holdsSeparator(typed) && !holdsNumberOutOfRange(typed)) {
         handler();
         return;
     }
@@ -70,13 +87,13 @@ void WholeNumberSpinBox::keepTypedSeparator(Handler handler)
 
 void WholeNumberSpinBox::focusOutEvent(QFocusEvent* event)
 {
-    keepTypedSeparator([this, event] { QSpinBox::focusOutEvent(event); });
+    keepTypedText([this, event] { QSpinBox::focusOutEvent(event); });
 }
 
 void WholeNumberSpinBox::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Enter || event->key() == Qt::Key_Return) {
-        keepTypedSeparator([this, event] { QSpinBox::keyPressEvent(event); });
+        keepTypedText([this, event] { QSpinBox::keyPressEvent(event); });
     } else {
         QSpinBox::keyPressEvent(event);
     }
@@ -84,5 +101,5 @@ void WholeNumberSpinBox::keyPressEvent(QKeyEvent* event)
 
 void WholeNumberSpinBox::hideEvent(QHideEvent* event)
 {
-    keepTypedSeparator([this, event] { QSpinBox::hideEvent(event); });
+    keepTypedText([this, event] { QSpinBox::hideEvent(event); });
 }

@@ -6,7 +6,8 @@
 // A count the user types: digits only, read the same in every locale. A typed
 // comma or point stays in view instead of being taken as a group separator
 // ("2,5" would give 25) or put back to the previous value, so the text is never
-// acceptable and whoever writes the box refuses it with one line.
+// acceptable and whoever writes the box refuses it with one line. A whole
+// number outside the range stays in view the same way, refused for its range.
 class WholeNumberSpinBox : public QSpinBox
 {
     Q_OBJECT
@@ -21,14 +22,20 @@ public:
     // empty or holds a separator.
     bool showsValue() const;
 
+    // The line that refuses the box unless it shows its value, naming the range
+    // for a whole number outside it; empty when the value may be written.
+    QString refusal(const QString& page, const QString& fieldName) const;
+
 protected:
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
+    bool holdsNumberOutOfRange(const QString& text) const;
+
     template <class Handler>
-    void keepTypedSeparator(Handler handler);
+    void keepTypedText(Handler handler);
 };
 
 #endif

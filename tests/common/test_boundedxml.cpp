@@ -52,6 +52,11 @@ private slots:
         QTest::newRow("lone surrogate reference, then deep") << "<r>&#xD800;" + deepTail << malformed;
         QTest::newRow("not UTF-8") << QByteArray("<r>caf\xe9</r>") << malformed;
         QTest::newRow("NUL") << QByteArray("<r>a\0b</r>", 10) << malformed;
+        // Entities and default attributes would bring markup past every check on the bytes.
+        QTest::newRow("entity declared") << QByteArray("<!DOCTYPE r [<!ENTITY e \"<x/>\">]><r>&e;</r>") << malformed;
+        QTest::newRow("attribute defaults declared")
+            << QByteArray("<!DOCTYPE r [<!ATTLIST x a CDATA 'v'>]><r><x/></r>") << malformed;
+        QTest::newRow("external document type") << QByteArray("<!DOCTYPE r SYSTEM \"r[1].dtd\"><r/>") << parsed;
     }
 
     void parse()
@@ -100,6 +105,7 @@ private slots:
                                               << "<r>A <![CDATA[<b>]]></r>\n";
         QTest::newRow("comment and instruction") << QByteArray("<!--c--><r><?pi data?></r>")
                                                  << "<!--c-->\n<r>\n<?pi data?>\n</r>\n";
+        QTest::newRow("text around a comment") << QByteArray("<r>a<!--c-->b</r>") << "<r>a<!--c-->b</r>\n";
         QTest::newRow("carriage return reference") << QByteArray("<r>a&#xD;b</r>") << "<r>a&#xd;b</r>\n";
     }
 
@@ -141,39 +147,197 @@ private slots:
         QCOMPARE(document.documentElement().text(), text);
     }
 
-    // The tree is refused once it would hold more nodes than the limit, naming
-    // the child of the root that holds them.
+    // The tree is refused once it would hold more nodes of any kind than the
+    // limit, as soon as it would, naming the child of the root that holds them.
     void refusesTooManyNodes_data()
     {
         QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("keepsComments");
         QTest::addColumn<int>("result");
         QTest::addColumn<QString>("reason");
         const int parsed = int(BoundedXml::Result::Parsed);
         const int tooBig = int(BoundedXml::Result::TooBig);
-        QTest::newRow("at the limit") << "<r>" + QByteArray("<x/>").repeated(99) + "</r>" << parsed << QString();
-        QTest::newRow("elements past the limit") << "<r><Big>" + QByteArray("<x/>").repeated(99) + "</Big></r>" << tooBig
-                                                 << "its Big element holds more than 100 elements, attributes and texts";
-        QTest::newRow("attributes count") << "<r>" + QByteArray("<x a='1'/>").repeated(50) + "</r>" << tooBig
-                                          << "its r element holds more than 100 elements, attributes and texts";
-        QTest::newRow("texts count") << "<r><T>" + QByteArray("<x>t</x>").repeated(50) + "</T></r>" << tooBig
-                                     << "its T element holds more than 100 elements, attributes and texts";
+        const QString kinds = " more than 100 elements, attributes, texts, comments and processing instructions";
+        QTest::newRow("at the limit") << "<r>" + QByteArray("<x/>").repeated(99) + "</r>" << true << parsed << QString();
+        QTest::newRow("elements past the limit") << "<r><Big>" + QByteArray("<x/>").repeated(99) + "</Big></r>" << true
+                                                 << tooBig << "its Big element holds" + kinds;
+        QTest::newRow("attributes count") << "<r>" + QByteArray("<x a='1'/>").repeated(50) + "</r>" << true << tooBig
+                                          << "its r element holds" + kinds;
+        QTest::newRow("texts count") << "<r><T>" + QByteArray("<x>t</x>").repeated(50) + "</T></r>" << true << tooBig
+                                     << "its T element holds" + kinds;
+        QTest::newRow("texts after the last element")
+            << "<r><T><x/>" + QByteArray("t<![CDATA[c]]>").repeated(60) + "</T></r>" << true << tooBig
+            << "its T element holds" + kinds;
+        QTest::newRow("comments") << "<r><C>" + QByteArray("<!---->").repeated(100) + "</C></r>" << true << tooBig
+                                  << "its C element holds" + kinds;
+        QTest::newRow("instructions") << "<r>" + QByteArray("<?a?>").repeated(100) + "</r>" << true << tooBig
+                                      << "its r element holds" + kinds;
+        QTest::newRow("text split by comments") << "<r><T>" + QByteArray("x<!---->").repeated(60) + "</T></r>" << true
+                                                << tooBig << "its T element holds" + kinds;
+        QTest::newRow("before the root") << QByteArray("<!---->").repeated(101) + "<r/>" << true << tooBig
+                                         << "it holds" + kinds;
+        QTest::newRow("comments not built") << "<r><C>" + QByteArray("<!---->").repeated(100) + "</C></r>" << false
+                                            << tooBig << "its C element holds" + kinds;
+        QTest::newRow("instructions not built") << "<r>" + QByteArray("<?a?>").repeated(100) + "</r>" << false
+                                                << tooBig << "its r element holds" + kinds;
+        // One text and its 98 comments: the pieces are one node.
+        QTest::newRow("text split by comments not built")
+            << "<r>" + QByteArray("x<!---->").repeated(98) + "</r>" << false << parsed << QString();
         QTest::newRow("children not kept do not count")
-            << "<r><a/>" + QByteArray("<x a='1'>t</x>").repeated(1000) + "</r>" << parsed << QString();
+            << "<r><a/>" + QByteArray("<x a='1'>t<!----></x>").repeated(1000) + "</r>" << true << parsed << QString();
     }
 
     void refusesTooManyNodes()
     {
         QFETCH(QByteArray, content);
+        QFETCH(bool, keepsComments);
         QFETCH(int, result);
         QFETCH(QString, reason);
         BoundedXml::Options options;
         options.nodeLimit = 100;
+        options.keepsComments = keepsComments;
         if (QByteArray(QTest::currentDataTag()).startsWith("children")) options.keptRootChildren = QStringList{"a"};
         QDomDocument document;
         QString error;
         QCOMPARE(int(BoundedXml::parse(content, document, &error, options)), result);
         QCOMPARE(error, reason);
         QCOMPARE(document.isNull(), result != int(BoundedXml::Result::Parsed));
+    }
+
+    // A reader that never writes its document back leaves comments and
+    // instructions out, and the texts around one are one text.
+    void leavesCommentsOut_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<int>("children");
+
+        QTest::newRow("text around a comment") << QByteArray("<r>a<!--c-->b</r>") << "<r>ab</r>" << 1;
+        QTest::newRow("blanks around an instruction") << QByteArray("<r>a<?p d?> b</r>") << "<r>a b</r>" << 1;
+        QTest::newRow("blank whole content") << QByteArray("<r> <!--c--> </r>") << "<r>  </r>" << 1;
+        QTest::newRow("around the root, beside elements")
+            << QByteArray("<?xml version='1.0'?><!--c--><?p?><r><a/><!--c--></r><!--c-->")
+            << "<?xml version='1.0'?>\n<r><a/></r>" << 1;
+        QTest::newRow("beside CDATA") << QByteArray("<r>a<!--c--><![CDATA[b]]></r>") << "<r>a<![CDATA[b]]></r>" << 2;
+    }
+
+    void leavesCommentsOut()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, written);
+        QFETCH(int, children);
+        BoundedXml::Options options;
+        options.keepsComments = false;
+        QDomDocument document;
+        QString reason;
+        QCOMPARE(BoundedXml::parse(content, document, &reason, options), BoundedXml::Result::Parsed);
+        QCOMPARE(document.toString(-1), written);
+        QCOMPARE(document.documentElement().childNodes().count(), children);
+    }
+
+    // The reader's check of a start tag costs the square of its attributes:
+    // a tag with too many is refused before the reader takes it.
+    void refusesManyAttributes_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("reason");
+        const int parsed = int(BoundedXml::Result::Parsed);
+        const int tooBig = int(BoundedXml::Result::TooBig);
+        const int malformed = int(BoundedXml::Result::Malformed);
+        auto attributes = [](int count, const QByteArray& prefix = "a") {
+            QByteArray list;
+            for (int i = 0; i < count; ++i) list += ' ' + prefix + QByteArray::number(i) + "='u" + QByteArray::number(i) + '\'';
+            return list;
+        };
+        const int limit = BoundedXml::maximumAttributes;
+        QTest::newRow("at the limit") << "<r" + attributes(limit) + "/>" << parsed << QString();
+        QTest::newRow("one past the limit") << "<r" + attributes(limit + 1) + "/>" << tooBig
+                                            << "its start tag at line 1 holds more than 32 attributes";
+        QTest::newRow("on line 3") << "<r>\r\n<a/>\n<b" + attributes(100000) + "/></r>" << tooBig
+                                   << "its start tag at line 3 holds more than 32 attributes";
+        QTest::newRow("namespace declarations") << "<r" + attributes(limit + 1, "xmlns:p") + "/>" << tooBig
+                                                << "its start tag at line 1 holds more than 32 attributes";
+        // Each element costs the reader a look through the namespaces declared around it.
+        QTest::newRow("namespaces declared around")
+            << "<r" + attributes(20, "xmlns:p") + ">\n<s" + attributes(20, "xmlns:q") + "/></r>" << tooBig
+            << "its element at line 2 has more than 32 namespaces declared around it";
+        QTest::newRow("namespaces of siblings")
+            << "<r><s" + attributes(20, "xmlns:p") + "/><s" + attributes(20, "xmlns:p") + "/></r>" << parsed << QString();
+        QTest::newRow("an earlier fault first") << "<r><a></b>" + attributes(100000) << malformed
+                                                << "Opening and ending tag mismatch at line 1, column 10";
+        // Equals signs outside start tags, and inside values, are no attributes.
+        const QByteArray equals(100, '=');
+        QTest::newRow("equals signs elsewhere")
+            << "<!DOCTYPE r SYSTEM '>" + equals + "'><r a='" + equals + "' b=\">\">" + equals + "<!--<a " + equals
+                   + "--><![CDATA[<a " + equals + "]]><?p <a " + equals + "?><x c='>'/>" + equals + "</r>"
+            << parsed << QString();
+        QByteArray utf16;
+        QDataStream stream(&utf16, QIODevice::WriteOnly);
+        stream.setByteOrder(QDataStream::LittleEndian);
+        // U+4E3D holds the byte of an equals sign.
+        for (const QChar c : "<r><" + QString(40, QChar(0x4E3D)) + "/></r>") stream << c.unicode();
+        QTest::newRow("UTF-16 name of equals bytes") << utf16 << parsed << QString();
+        utf16.clear();
+        QDataStream many(&utf16, QIODevice::WriteOnly);
+        many.setByteOrder(QDataStream::BigEndian);
+        for (const QChar c : QString("\ufeff<r>\n<x") + QString::fromLatin1(attributes(limit + 1)) + "/></r>")
+            many << c.unicode();
+        QTest::newRow("UTF-16 past the limit") << utf16 << tooBig << "its start tag at line 2 holds more than 32 attributes";
+    }
+
+    void refusesManyAttributes()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, result);
+        QFETCH(QString, reason);
+        QDomDocument document;
+        QString error;
+        QCOMPARE(int(BoundedXml::parse(content, document, &error)), result);
+        QCOMPARE(error, reason);
+        QCOMPARE(document.isNull(), result != int(BoundedXml::Result::Parsed));
+    }
+
+    // A byte that is not UTF-8 is placed where it stands, not where the
+    // reader's piece of decoding began.
+    void placesTheBadByte_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("place");
+
+        QTest::newRow("second line") << QByteArray("<r>\n<a>caf\xe9</a></r>") << "line 2, column 7";
+        QTest::newRow("declared UTF-8") << QByteArray("<?xml version='1.0' encoding='utf-8'?>\n<r>\xff</r>")
+                                        << "line 2, column 4";
+        QTest::newRow("after a byte order mark") << QByteArray("\xef\xbb\xbf<r>\xc0\x80</r>") << "line 1, column 4";
+        QTest::newRow("after characters of many bytes")
+            << QByteArray("<r>\r\n\r\n\xc3\xa9\xf0\x9f\x98\x80\xed\xa0\x80</r>") << "line 3, column 4";
+        QTest::newRow("sequence broken off") << QByteArray("<r>ab\xe2\x82</r>") << "line 1, column 6";
+        QTest::newRow("far into the file") << "<r>\n" + QByteArray("<a>x</a>\n").repeated(3000) + "<a>\xe9</a></r>"
+                                           << "line 3002, column 4";
+    }
+
+    void placesTheBadByte()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, place);
+        QDomDocument document;
+        QString reason;
+        QCOMPARE(BoundedXml::parse(content, document, &reason), BoundedXml::Result::Malformed);
+        QCOMPARE(reason, "Encountered incorrectly encoded content at " + place);
+    }
+
+    // Memory that runs out while reading is a refusal, not the end of the program.
+    void refusesWhenMemoryRunsOut()
+    {
+        BoundedXml::Options options;
+        options.streamedPath = QStringList{"s"};
+        options.streamedToken = [](const QXmlStreamReader&, int, QDomElement&) { throw std::bad_alloc(); };
+        QDomDocument document;
+        QString reason;
+        QCOMPARE(BoundedXml::parse(QByteArray("<r><a/><s>x</s></r>"), document, &reason, options),
+                 BoundedXml::Result::OutOfMemory);
+        QCOMPARE(reason, QString("not enough memory to read it"));
+        QVERIFY(document.isNull());
     }
 
     // Children of the root that no reader wants are checked, not kept.

@@ -39,7 +39,8 @@ private slots:
             written = CheckedWrite::writeFile(fileName, QByteArray(size, 'x'), &reason);
         }
         QVERIFY(!written);
-        QVERIFY(!reason.isEmpty());
+        // The system's reason, whether the cut came at the last buffered bytes or mid-block.
+        QCOMPARE(reason, QString("File too large"));
         QCOMPARE(contents(fileName), QByteArray("old contents"));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"kept.txt"});
     }

@@ -166,27 +166,44 @@ private slots:
         QVERIFY(dialog.getReferencePoint().isEmpty());
     }
 
+    // A number outside 2 to 1000 is never taken: one above cannot be typed,
+    // one below stays in view and OK refuses it naming the range.
     void pointsNumberStaysInRange_data()
     {
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
         QTest::addColumn<double>("points");
-        QTest::newRow("lowest") << "2" << 2.0;
-        QTest::newRow("highest") << "1000" << 1000.0;
-        QTest::newRow("above") << "1001" << 100.0;
-        QTest::newRow("below") << "1" << 51.0;
+        QTest::addColumn<QString>("refusal");
+        const QString below =
+            "Directional input dialog error: Number of points holds \"%1\", which is outside the range 2 to 1000.";
+        QTest::newRow("lowest") << "2" << "2" << 2.0 << QString();
+        QTest::newRow("highest") << "1000" << "1000" << 1000.0 << QString();
+        QTest::newRow("above") << "1001" << "100" << 100.0 << QString();
+        QTest::newRow("below") << "1" << "1" << 51.0 << below.arg("1");
+        QTest::newRow("zero") << "0" << "0" << 51.0 << below.arg("0");
     }
     void pointsNumberStaysInRange()
     {
         QFETCH(QString, typed);
+        QFETCH(QString, shown);
         QFETCH(double, points);
+        QFETCH(QString, refusal);
         DirectionalInputDialog dialog;
         arrange(dialog, {"a"});
+        dialog.show();
+        QStringList refusals;
+        connect(&dialog, &DirectionalInputDialog::refused, this, [&refusals](const QString& line) { refusals << line; });
         auto* spinBox = dialog.findChild<QSpinBox*>("pointsNumberSpinBox");
         spinBox->setFocus();
         spinBox->selectAll();
         QTest::keyClicks(spinBox, typed);
+        // Enter in the box also presses OK, the dialog's default button.
         QTest::keyClick(spinBox, Qt::Key_Enter);
+        QCOMPARE(spinBox->text(), shown);
         QCOMPARE(dialog.getPointsNumber(), points);
+        QCOMPARE(refusals, refusal.isEmpty() ? QStringList() : QStringList{refusal});
+        QCOMPARE(dialog.result(), refusal.isEmpty() ? int(QDialog::Accepted) : int(QDialog::Rejected));
+        QCOMPARE(dialog.isVisible(), !refusal.isEmpty());
     }
 
     // The points number reads digits only: "2,5" or "2.5" stays in view and is

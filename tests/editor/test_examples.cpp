@@ -2,6 +2,7 @@
 
 #include "DataSetWidget.h"
 #include "MainWindow.h"
+#include "../common/FileSizeLimit.h"
 #include "NeuralNetworkWidget.h"
 #include "OutputWidget.h"
 #include "ProgramFolder.h"
@@ -280,6 +281,27 @@ private slots:
         QCOMPARE(readAll(copy + "/airfoilselfnoise.log"), QByteArray("my log"));
     }
 
+    // A copy cut short by the disc would open as a broken project: none is
+    // left, the line says why, and nothing is opened.
+    void copyCutShortLeavesNoCopy()
+    {
+        const QString installed = installedExample("irisflowers");
+        writeFile(installed + "/irisflowers.kvp", QByteArray(5000, 'p'));
+        writeFile(installed + "/irisflowers.dat", "data");
+
+        QString copy;
+        {
+            const FileSizeLimit limit(1000);
+            copy = page->openExample("irisflowers");
+        }
+        QVERIFY(copy.isEmpty());
+        const QString folder = projectsFolder() + "/irisflowers";
+        QVERIFY(!QFileInfo::exists(folder + "/irisflowers.kvp"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).filter("irisflowers.kvp"), QStringList());
+        QCOMPARE(outputLines(), QStringList("Error: Cannot write example file " + folder
+                                            + "/irisflowers.kvp to disc. File too large."));
+    }
+
     void otherNamesCopyNothing_data()
     {
         QTest::addColumn<QString>("name");
@@ -333,9 +355,11 @@ private slots:
         QTest::mouseClick(page->findChild<QPushButton*>("irisFlowersLabelPushButton"), Qt::LeftButton);
         qInstallMessageHandler(nullptr);
 
-        // The open command reports the copy that could not be made.
-        QCOMPARE(outputLines().size(), 2);
-        QVERIFY(outputLines().at(1).endsWith("/irisflowers/irisflowers.kvp does not exist."));
+        // The copy that could not be made is reported, and nothing is opened.
+        QCOMPARE(outputLines().size(), 1);
+        QVERIFY2(outputLines().at(0).startsWith("Error: Cannot write example file " + projectsFolder()
+                                                 + "/irisflowers/irisflowers.kvp to disc. "),
+                 qPrintable(outputLines().at(0)));
         QVERIFY(!window->getProject());
         QCOMPARE(window->getAssistantProcess()->state(), QProcess::NotRunning);
     }

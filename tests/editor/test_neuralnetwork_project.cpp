@@ -73,6 +73,57 @@ QString savedProjectWith(const QTemporaryDir& folder, int hiddenSize, const QStr
     return projectFile;
 }
 
+// A state the pages are brought to: the variables' uses, the number of
+// layers (0 keeps the default) and the row of the initialization list.
+struct State
+{
+    Project::LearningTask task;
+    QString file;
+    QStringList uses;
+    int layers;
+    int initialization;
+};
+
+// Brings a new project to the state through its pages, saves it, reads the
+// file with a strict reader, reopens it and saves it again: what went wrong,
+// or an empty text.
+QString roundTripFault(const QTemporaryDir& folder, const State& state, QString* architecture, QString* written)
+{
+    if (!state.file.isEmpty()) QFile::copy(fixtures + state.file, folder.filePath(state.file));
+    const QString projectFile = folder.filePath("network.kvp");
+    QString first;
+    {
+        Editor editor(state.task, folder.path());
+        if (!state.file.isEmpty()) editor.project->getDataSetWidget()->setDataFile(state.file);
+        auto* variables = editor.project->getDataSetWidget()->findChild<QTableWidget*>("variablesTableWidget");
+        for (int row = 0; row < state.uses.size(); ++row)
+            qobject_cast<QComboBox*>(variables->cellWidget(row, 3))->setCurrentText(state.uses.at(row));
+        if (state.layers > 0) editor.page->findChild<QSpinBox*>("layersNumberSpinBox")->setValue(state.layers);
+        editor.project->getTrainingStrategyWidget()->findChild<QListWidget*>("initTrainingListWidget")
+            ->setCurrentRow(state.initialization);
+        if (architecture) *architecture = editor.page->findChild<QLineEdit*>("architectureLineEdit")->text();
+        editor.project->writeKVP();
+        if (!editor.project->getSaved()) return "not saved: " + outputLines(*editor.window).join('\n');
+        first = readText(projectFile);
+    }
+    if (written) *written = first;
+    QXmlStreamReader strict(first);
+    while (!strict.atEnd()) strict.readNext();
+    if (strict.hasError()) return "a strict reader refuses the file: " + strict.errorString();
+
+    MainWindow reopened;
+    reopened.setExistingProject(projectFile);
+    if (!reopened.getProject()) return "not reopened: " + outputLines(reopened).join('\n');
+    if (!reopened.getProject()->getSaved()) return "reopened unsaved";
+    const QStringList errors = outputLines(reopened).filter("rror");
+    if (!errors.isEmpty()) return "reopened with " + errors.join('\n');
+    reopened.getProject()->setSaved(false);
+    reopened.getProject()->writeKVP();
+    if (!reopened.getProject()->getSaved()) return "second save failed: " + outputLines(reopened).join('\n');
+    if (readText(projectFile) != first) return "the second save wrote other bytes";
+    return QString();
+}
+
 } // namespace
 
 class TestNeuralNetworkProject : public QObject
@@ -201,70 +252,96 @@ private slots:
         QTest::addColumn<Project::LearningTask>("task");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QStringList>("uses");
+        QTest::addColumn<int>("layers");           // 0 keeps the default
         QTest::addColumn<int>("initialization");   // row of the initialization list
         QTest::addColumn<QString>("architecture");
-        QTest::newRow("no data file") << Project::PatternRecognition << QString() << QStringList() << 1 << QString();
-        QTest::newRow("no data file, evolutionary") << Project::PatternRecognition << QString() << QStringList() << 2
-                                                    << QString();
-        QTest::newRow("function regression") << Project::FunctionRegression << "regression.dat" << QStringList()
+        QTest::newRow("no data file") << Project::PatternRecognition << QString() << QStringList() << 0 << 1 << QString();
+        QTest::newRow("no data file, evolutionary") << Project::PatternRecognition << QString() << QStringList() << 0
+                                                    << 2 << QString();
+        QTest::newRow("function regression") << Project::FunctionRegression << "regression.dat" << QStringList() << 0
                                              << 0 << "3 3 1";
         QTest::newRow("pattern recognition, evolutionary") << Project::PatternRecognition << "classes.dat"
-                                                           << QStringList() << 2 << "2 2 1";
+                                                           << QStringList() << 0 << 2 << "2 2 1";
         QTest::newRow("zero targets") << Project::FunctionRegression << "regression.dat"
-                                      << QStringList{"Input", "Input", "Input", "Input"} << 1 << "4 4 0";
+                                      << QStringList{"Input", "Input", "Input", "Input"} << 0 << 1 << "4 4 0";
         QTest::newRow("zero targets, evolutionary") << Project::PatternRecognition << "classes.dat"
-                                                    << QStringList{"Input", "Input", "Input"} << 2 << "3 3 0";
+                                                    << QStringList{"Input", "Input", "Input"} << 0 << 2 << "3 3 0";
         QTest::newRow("zero inputs") << Project::FunctionRegression << "regression.dat"
-                                     << QStringList{"Unused", "Unused", "Unused", "Target"} << 0 << "0 2 1";
+                                     << QStringList{"Unused", "Unused", "Unused", "Target"} << 0 << 0 << "0 2 1";
         QTest::newRow("all unused") << Project::FunctionRegression << "regression.dat"
-                                    << QStringList{"Unused", "Unused", "Unused", "Unused"} << 2 << "0 2 0";
+                                    << QStringList{"Unused", "Unused", "Unused", "Unused"} << 0 << 2 << "0 2 0";
         QTest::newRow("all unused, pattern recognition") << Project::PatternRecognition << "classes.dat"
-                                                         << QStringList{"Unused", "Unused", "Unused"} << 0 << "0 2 0";
+                                                         << QStringList{"Unused", "Unused", "Unused"} << 0 << 0 << "0 2 0";
+        // One layer and no target: a network without parameters.
+        QTest::newRow("no data file, one layer") << Project::FunctionRegression << QString() << QStringList() << 1 << 0
+                                                 << "0 0";
+        QTest::newRow("no data file, one layer, evolutionary") << Project::PatternRecognition << QString()
+                                                               << QStringList() << 1 << 2 << "0 0";
+        QTest::newRow("zero targets, one layer") << Project::FunctionRegression << "regression.dat"
+                                                 << QStringList{"Input", "Input", "Input", "Input"} << 1 << 1 << "4 0";
+        QTest::newRow("zero targets, one layer, evolutionary")
+            << Project::PatternRecognition << "classes.dat" << QStringList{"Input", "Input", "Input"} << 1 << 2 << "3 0";
     }
     void wholeProjectRoundTrip()
     {
         QFETCH(Project::LearningTask, task);
         QFETCH(QString, file);
         QFETCH(QStringList, uses);
+        QFETCH(int, layers);
         QFETCH(int, initialization);
         QFETCH(QString, architecture);
 
         QTemporaryDir folder;
-        if (!file.isEmpty()) QVERIFY(QFile::copy(fixtures + file, folder.filePath(file)));
-        const QString projectFile = folder.filePath("network.kvp");
+        QString shown;
         QString written;
-        {
-            Editor editor(task, folder.path());
-            if (!file.isEmpty()) editor.project->getDataSetWidget()->setDataFile(file);
-            auto* variables = editor.project->getDataSetWidget()->findChild<QTableWidget*>("variablesTableWidget");
-            for (int row = 0; row < uses.size(); ++row) {
-                qobject_cast<QComboBox*>(variables->cellWidget(row, 3))->setCurrentText(uses.at(row));
-            }
-            editor.project->getTrainingStrategyWidget()->findChild<QListWidget*>("initTrainingListWidget")
-                ->setCurrentRow(initialization);
-            QCOMPARE(editor.page->findChild<QLineEdit*>("architectureLineEdit")->text(), architecture);
-            editor.project->writeKVP();
-            QVERIFY(editor.project->getSaved());
-            written = readText(projectFile);
-        }
+        const QString fault = roundTripFault(folder, {task, file, uses, layers, initialization}, &shown, &written);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QCOMPARE(shown, architecture);
         QVERIFY(written.contains("<Architecture>" + architecture + "</Architecture>"));
-        QXmlStreamReader strict(written);
-        while (!strict.atEnd()) strict.readNext();
-        QVERIFY2(!strict.hasError(), qPrintable(strict.errorString()));
-
-        MainWindow reopened;
-        reopened.setExistingProject(projectFile);
-        QVERIFY2(reopened.getProject(), qPrintable(outputLines(reopened).join('\n')));
-        QVERIFY(reopened.getProject()->getSaved());
-        QCOMPARE(outputLines(reopened).filter("rror"), QStringList());
-        reopened.getProject()->setSaved(false);
-        reopened.getProject()->writeKVP();
-        QVERIFY(reopened.getProject()->getSaved());
-        QCOMPARE(readText(projectFile), written);
     }
 
-    // "2,5" in a layer's size, or "2.5" under a German locale, is no size: it
-    // stays in view, no network of 25 perceptrons is drawn, and the save refuses it.
+    // Every small state the pages reach: each learning task, with and without
+    // a data file, each mix of variable uses, one or two layers and each
+    // initialization.
+    void reachableStatesRoundTrip()
+    {
+        const QVector<QStringList> regressionUses{{},
+                                                  {"Input", "Input", "Input", "Input"},
+                                                  {"Unused", "Unused", "Unused", "Target"},
+                                                  {"Unused", "Unused", "Unused", "Unused"},
+                                                  {"Input", "Target", "Target", "Target"}};
+        const QVector<QStringList> classesUses{{},
+                                               {"Input", "Input", "Input"},
+                                               {"Unused", "Unused", "Target"},
+                                               {"Unused", "Unused", "Unused"},
+                                               {"Input", "Target", "Target"}};
+        QVector<State> states;
+        for (const Project::LearningTask task : {Project::FunctionRegression, Project::PatternRecognition}) {
+            const QString file = task == Project::FunctionRegression ? "regression.dat" : "classes.dat";
+            QVector<QPair<QString, QStringList>> dataSets{{QString(), QStringList()}};
+            for (const QStringList& uses : task == Project::FunctionRegression ? regressionUses : classesUses)
+                dataSets.append({file, uses});
+            for (const auto& dataSet : dataSets)
+                for (int layers = 1; layers <= 2; ++layers)
+                    for (int initialization = 0; initialization <= 2; ++initialization)
+                        states.append({task, dataSet.first, dataSet.second, layers, initialization});
+        }
+        for (const State& state : states) {
+            QTemporaryDir folder;
+            const QString fault = roundTripFault(folder, state, nullptr, nullptr);
+            QVERIFY2(fault.isEmpty(), qPrintable(QString("%1, %2, uses %3, %4 layers, initialization %5: %6")
+                                                     .arg(state.task == Project::FunctionRegression ? "regression"
+                                                                                                    : "classes")
+                                                     .arg(state.file.isEmpty() ? "no data file" : state.file)
+                                                     .arg(state.uses.join(' '))
+                                                     .arg(state.layers)
+                                                     .arg(state.initialization)
+                                                     .arg(fault)));
+        }
+    }
+
+    // "2,5" in a layer's size, "2.5" under a German locale, or "0", is no size:
+    // it stays in view, no network of 25 perceptrons is drawn, and the save refuses it.
     void layerSizesRefuseSeparators_data()
     {
         QTest::addColumn<QString>("locale");
@@ -278,6 +355,11 @@ private slots:
             << "Neural network error: Number of layers holds \"2,5\". Please, type a whole number.";
         QTest::newRow("layers, point, German") << "de_DE" << -1 << "2.5"
             << "Neural network error: Number of layers holds \"2.5\". Please, type a whole number.";
+        // A whole number below the range is refused for its range.
+        QTest::newRow("hidden size zero") << "C" << 0 << "0"
+            << "Neural network error: Perceptrons number of Hidden layer 1 holds \"0\", which is outside the range 1 to 1000000.";
+        QTest::newRow("layers zero") << "C" << -1 << "0"
+            << "Neural network error: Number of layers holds \"0\", which is outside the range 1 to 99.";
     }
     void layerSizesRefuseSeparators()
     {

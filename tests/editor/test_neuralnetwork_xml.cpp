@@ -443,6 +443,9 @@ private slots:
         QTest::newRow("1000 parameters for 13") << none << "MultilayerPerceptron/Parameters"
                                                 << QVector<QString>(1000, "0").toList().join(' ')
                                                 << "Error: Number of parameters in project is wrong." << true;
+        // The limit the page keeps is the reader's too; it is met before the values are counted.
+        QTest::newRow("one parameter past the limit") << none << "MultilayerPerceptron/Architecture" << "2 1 27 862067 1"
+            << "Error: Number of parameters (25000001) cannot be greater than 25000000." << true;
         // Counts and sizes are whole numbers that their controls hold as they stand.
         QTest::newRow("inputs number no number") << none << "Inputs/InputsNumber" << "two"
                                                  << inputs + "Value 'two' of tag 'InputsNumber' is not a whole number" << false;

@@ -113,7 +113,10 @@ private slots:
         for (QPushButton* line : lines(output)) {
             QVERIFY(!line->isCheckable());
             QCOMPARE(line->cursor().shape(), Qt::ArrowCursor);
-            QCOMPARE(line->styleSheet(), QString("color:black; border: 0; text-align: left;"));
+            // The look comes from the list, not from a style sheet of each line's own.
+            QVERIFY(line->styleSheet().isEmpty());
+            line->ensurePolished();
+            QCOMPARE(line->palette().color(QPalette::ButtonText), QColor(Qt::black));
         }
     }
 
@@ -471,6 +474,8 @@ private slots:
                 output->writeViewerOutput(text);
         };
         const QString note = "[Earlier output was dropped: this tab keeps the most recent 100000 lines.]";
+        const QString charactersNote =
+            "[Earlier output was dropped: this tab keeps the most recent 8000000 characters.]";
 
         QStringList chunk;
         for (int i = 1; i <= 60000; ++i) chunk << "line " + QString::number(i);
@@ -486,15 +491,67 @@ private slots:
 
         const QString wide(9000000, QLatin1Char('7'));
         write(wide + "end");
-        QVERIFY(edit->document()->characterCount() <= 8000000 + note.size() + 2);
-        QCOMPARE(edit->document()->firstBlock().text(), note);
+        QVERIFY(edit->document()->characterCount() <= 8000000 + charactersNote.size() + 2);
+        QCOMPARE(edit->document()->firstBlock().text(), charactersNote);
         // Shown in lines short enough to lay out.
         QCOMPARE(edit->document()->lastBlock().text(), QString(9997, QLatin1Char('7')) + "end");
         QCOMPARE(edit->document()->lastBlock().previous().text(), QString(10000, QLatin1Char('7')));
 
+        // The note names the bound that dropped output last.
+        write(chunk.join('\n'));
+        write(chunk.join('\n'));
+        QCOMPARE(edit->blockCount(), 100001);
+        QCOMPARE(edit->document()->firstBlock().text(), note);
+
         output->cleanAllOutput();
         write("after");
         QCOMPARE(edit->toPlainText(), QString("after"));
+
+        // Long lines meet the character bound long before the line bound.
+        QString longLines = QString(9000, QLatin1Char('5'));
+        for (int i = 1; i < 500; ++i) longLines += '\n' + QString(9000, QLatin1Char('5'));
+        write(longLines);
+        write(longLines);
+        QCOMPARE(edit->document()->firstBlock().text(), charactersNote);
+        QVERIFY(edit->blockCount() < 1000);
+        QVERIFY(edit->document()->characterCount() <= 8000000 + charactersNote.size() + 2);
+    }
+
+    // The message list keeps the most recent lines below one note, so that a
+    // run's cost does not grow with the lines written before it.
+    void messageListIsBounded()
+    {
+        auto window = windowWithProject();
+        OutputWidget* output = window->getOutputWidget();
+        const QString note = "[Earlier lines were dropped: this tab keeps the most recent 2000 lines.]";
+        output->cleanAllOutput();
+        flushDeletes();
+        for (int i = 1; i <= 2000; ++i) output->writeWarningMessage("Warning: " + QString::number(i));
+        QCOMPARE(lineTexts(output).size(), 2000);
+        QCOMPARE(lineTexts(output).first(), QString("Warning: 1"));
+
+        for (int i = 2001; i <= 4500; ++i) output->writeWarningMessage("Warning: " + QString::number(i));
+        output->writeErrorMessage("Error: last", window->getProject()->getNeuralNetworkWidget());
+        flushDeletes();
+        QStringList texts = lineTexts(output);
+        QCOMPARE(texts.size(), 2001);
+        QCOMPARE(texts.count(note), 1);
+        QCOMPARE(texts.first(), note);
+        QCOMPARE(texts.at(1), QString("Warning: 2502"));
+        QCOMPARE(texts.last(), QString("Error: last"));
+        QCOMPARE(output->getErrorLinesNumber(), 1);
+
+        // A kept line still links to its page.
+        window->getTabWidget()->setCurrentIndex(0);
+        QTest::mouseClick(lines(output).last(), Qt::LeftButton);
+        QCOMPARE(window->getTabWidget()->currentWidget(),
+                 static_cast<QWidget*>(window->getProject()->getNeuralNetworkWidget()));
+
+        output->cleanOutput();
+        flushDeletes();
+        QVERIFY(lines(output).isEmpty());
+        output->writeDoneMessage();
+        QCOMPARE(lineTexts(output), QStringList{"Done!"});
     }
 
     void stopKillsARunningEngine()

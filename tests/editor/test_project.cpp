@@ -10,7 +10,9 @@
 #include "TrainingStrategyWidget.h"
 #include "XmlText.h"
 
+#include "../common/FileSizeLimit.h"
 #include "EditorTestSupport.h"
+#include "ModalAnswers.h"
 
 #include <QtTest>
 #include <QDockWidget>
@@ -467,7 +469,7 @@ private slots:
         QTest::newRow("Latin-1 without a declaration")
             << QByteArray("<KyvernDesignerProject LearningTask=\"FunctionRegression\"><Description>Caf\xe9"
                           "</Description></KyvernDesignerProject>")
-            << "Error: %1 is not a valid project file: Encountered incorrectly encoded content at line 1, column 2. "
+            << "Error: %1 is not a valid project file: Encountered incorrectly encoded content at line 1, column 74. "
                "Load process aborted." << false;
         QTest::newRow("other root") << QByteArray("<Project LearningTask=\"FunctionRegression\"/>") << invalid << false;
         QTest::newRow("no learning task") << QByteArray("<KyvernDesignerProject Version=\"1\"/>") << invalid << false;
@@ -514,6 +516,86 @@ private slots:
         QCOMPARE(outputLines(window), QStringList({"Error: Cannot write project file "
                                                  + folder.filePath("no/such/folder/lost.kvp") + " to disc."}));
         delete project;
+    }
+
+    // A write that fails part-way (a full disc, a file-size limit) is met at
+    // the last buffered bytes: the old file stays whole, the project unsaved,
+    // and the line says why.
+    void saveFailingPartWayKeepsTheOldFile_data()
+    {
+        QTest::addColumn<bool>("closing");
+        QTest::newRow("save") << false;
+        QTest::newRow("close, yes") << true;
+    }
+
+    void saveFailingPartWayKeepsTheOldFile()
+    {
+        QFETCH(bool, closing);
+        QTemporaryDir here;
+        auto window = savedProjectWithData(here.path(), "FunctionRegression");
+        Project* project = window->getProject();
+        const QString fileName = project->getProjectFileName();
+        const QByteArray before = readFile(fileName);
+        QVERIFY(before.size() > 1000);
+        project->setDescription("edited");
+        project->setSaved(false);
+        window->getOutputWidget()->cleanOutput();
+
+        {
+            const FileSizeLimit limit(1000);
+            ModalAnswers answers;
+            if (closing) {
+                answers.button(QMessageBox::Yes);
+                window->on_actionCloseProject_triggered();
+            } else {
+                window->on_actionSaveProject_triggered();
+            }
+        }
+        QCOMPARE(window->getProject(), project);
+        QVERIFY(!project->getSaved());
+        QVERIFY(window->windowTitle().startsWith("odd*"));
+        QCOMPARE(readFile(fileName), before);
+        QCOMPARE(QDir(here.path()).entryList({"odd*"}, QDir::Files), QStringList{"odd.kvp"});
+        QCOMPARE(outputLines(*window),
+                 QStringList("Error: Cannot write project file " + fileName + " to disc. File too large."));
+
+        window->on_actionSaveProject_triggered();
+        QVERIFY(project->getSaved());
+        QVERIFY(readFile(fileName).contains("<Description>edited</Description>"));
+    }
+
+    // The instance items are written a block at a time beside the tree of the
+    // rest: the bytes are the whole tree's, on either side of the shown-instances
+    // limit and across blocks.
+    void streamedInstanceItemsAreTheTreesBytes_data()
+    {
+        QTest::addColumn<int>("instances");
+        QTest::newRow("two") << 2;
+        QTest::newRow("all shown") << 1000;
+        QTest::newRow("one hidden") << 1001;
+        QTest::newRow("several blocks") << 60000;
+    }
+
+    void streamedInstanceItemsAreTheTreesBytes()
+    {
+        QFETCH(int, instances);
+        QTemporaryDir here;
+        QByteArray data;
+        for (int i = 0; i < instances; ++i) data += QByteArray::number(i % 13) + " " + QByteArray::number(i % 5) + "\n";
+        writeFile(here.filePath("data.dat"), data);
+        MainWindow window;
+        window.setNewProject("items", here.path(), "PatternRecognition");
+        Project* project = window.getProject();
+        project->getDataSetWidget()->setDataFile("data.dat");
+        window.on_actionSaveProject_triggered();
+        QVERIFY2(project->getSaved(), qPrintable(outputLines(window).join("\n")));
+
+        const QByteArray written = readFile(project->getProjectFileName());
+        QCOMPARE(written, project->toKVP().toString(1).toUtf8());
+        QCOMPARE(written.count("<Use>"), instances + 2);
+        QXmlStreamReader strict(written);
+        while (!strict.atEnd()) strict.readNext();
+        QVERIFY2(!strict.hasError(), qPrintable(strict.errorString()));
     }
 
     // A document that cannot be built must not cost the file on disc.

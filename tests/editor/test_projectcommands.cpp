@@ -417,10 +417,10 @@ private slots:
         QTest::newRow("a million elements in the data set")
             << regression + "<DataSet>" + QByteArray("<x/>").repeated(1000001) + "</DataSet>" + tail
             << "Error: %1 is not a valid project file: its DataSet element holds more than 1000000 elements, "
-               "attributes and texts. Load process aborted.";
+               "attributes, texts, comments and processing instructions. Load process aborted.";
         QTest::newRow("not UTF-8 without a declaration")
             << regression + "<Description>caf\xe9</Description>" + tail
-            << "Error: %1 is not a valid project file: Encountered incorrectly encoded content at line 1, column 21. "
+            << "Error: %1 is not a valid project file: Encountered incorrectly encoded content at line 2, column 86. "
                "Load process aborted.";
     }
 

@@ -1,5 +1,6 @@
 #include "TaskManagerRunSupport.h"
 
+#include "../common/FileSizeLimit.h"
 #include "ProgramFolder.h"
 #include "TrainingStrategyWidget.h"
 
@@ -8,6 +9,8 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTreeWidget>
+
+#include <memory>
 
 namespace {
 
@@ -160,6 +163,8 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::newRow("folder in its place") << "folder";
         QTest::newRow("folder removed") << "removed";
+        // The write fails part-way, at the last buffered bytes.
+        QTest::newRow("past a file-size limit") << "limit";
     }
     void unwritableProjectFileEndsTheRun()
     {
@@ -169,23 +174,63 @@ private slots:
         QVERIFY(!fixture.project->getSaved());
         const QString projectFile = fixture.project->getProjectFileName();
         const QString tasksFile = fixture.taskManager()->getTasksFileName();
-        QVERIFY(QFile::remove(projectFile));
+        const QByteArray before = readFile(projectFile);
         if (kind == "folder") {
+            QVERIFY(QFile::remove(projectFile));
             QVERIFY(QDir().mkpath(projectFile));
-        } else {
+        } else if (kind == "removed") {
+            QVERIFY(QFile::remove(projectFile));
             fixture.project->setLocation(QDir(fixture.project->getLocation().absoluteFilePath("gone")));
         }
         const QString writtenFile = fixture.project->getProjectFileName();
         const int linesBefore = fixture.lines().size();
 
-        choose(fixture, "Report data set");
+        {
+            std::unique_ptr<FileSizeLimit> limit(kind == "limit" ? new FileSizeLimit(1000) : nullptr);
+            choose(fixture, "Report data set");
+        }
         QCOMPARE(fixture.lines().mid(linesBefore),
-                 QStringList({"Error: Cannot write project file " + writtenFile + " to disc."}));
+                 QStringList({"Error: Cannot write project file " + writtenFile + " to disc."
+                              + (kind == "limit" ? " File too large." : "")}));
+        if (kind == "limit") QCOMPARE(readFile(projectFile), before);
         QVERIFY(!fixture.project->getSaved());
         QVERIFY(!QFile::exists(tasksFile));
         QVERIFY(!QFile::exists(fixture.taskManager()->getTasksFileName()));
         QVERIFY(fixture.taskManager()->isEnabled());
         QVERIFY(!stopEnabled(fixture));
+        QVERIFY(!fixture.window.isEngineRunning());
+    }
+
+    // A task document that fails part-way keeps the previous run's document,
+    // says so, and starts no engine.
+    void tasksFilePastAFileSizeLimitEndsTheRun()
+    {
+        ProjectFixture fixture(Project::FunctionRegression);
+        QVERIFY(loadData(fixture));
+        fixture.project->writeKVP();
+        const QString tasksFile = fixture.taskManager()->getTasksFileName();
+        const QByteArray older = "<?xml version='1.0'?>\n<KyvernDesignerTasks>" + QByteArray(200, ' ')
+                                 + "</KyvernDesignerTasks>\n";
+        {
+            QFile file(tasksFile);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(older);
+        }
+        const int linesBefore = fixture.lines().size();
+
+        {
+            const FileSizeLimit limit(50);
+            choose(fixture, "Report data set");
+        }
+        QCOMPARE(fixture.lines().mid(linesBefore),
+                 QStringList{"Error: Cannot write tasks file " + tasksFile + " to disc. File too large."});
+        QCOMPARE(readFile(tasksFile), older);
+        QVERIFY(fixture.project->getSaved());
+        QVERIFY(fixture.taskManager()->isEnabled());
+        QVERIFY(!stopEnabled(fixture));
+        QVERIFY(!fixture.window.isEngineRunning());
+        QCOMPARE(QDir(QFileInfo(tasksFile).path()).entryList(QDir::Files).filter(QFileInfo(tasksFile).fileName()),
+                 QStringList{QFileInfo(tasksFile).fileName()});
     }
 
     // The engine is told the project's name and reads name + ".kvp": a project

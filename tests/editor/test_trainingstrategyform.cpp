@@ -1,4 +1,5 @@
 #include "test_trainingstrategy_support.h"
+#include "WholeNumberSpinBox.h"
 
 // Through a macro: the library's uic pass builds this header, not the test's.
 #define TRAINING_STRATEGY_FORM_HEADER "ui_TrainingStrategyWidget.h"
@@ -8,6 +9,7 @@
 #include <QComboBox>
 #include <QDoubleValidator>
 #include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
@@ -767,6 +769,15 @@ private slots:
             << "Training strategy error: Population size holds \"1.000\". Please, type a whole number.";
         QTest::newRow("whole number") << "de_DE" << "qnmMaximumIterationsNumberSB" << "2500" << true << "2500"
                                       << QString();
+        // A whole number outside the range is refused for its range, and
+        // Enter does not put the value from before back over it.
+        const QString outside = "Training strategy error: %1 holds \"%2\", which is outside the range %3 to 999999999.";
+        QTest::newRow("below the range, Enter") << "C" << "qnmMaximumIterationsNumberSB" << "0" << true << "0"
+                                                << outside.arg("Maximum iterations number", "0", "1");
+        QTest::newRow("below the range, no Enter") << "C" << "qnmMaximumIterationsNumberSB" << "00" << false << "00"
+                                                   << outside.arg("Maximum iterations number", "00", "1");
+        QTest::newRow("population below four") << "C" << "eaPopulationSizeSB" << "3" << true << "3"
+                                               << outside.arg("Population size", "3", "4");
     }
     void countBoxesRefuseWhatIsNoWholeNumber()
     {
@@ -802,6 +813,52 @@ private slots:
         QCOMPARE(thrown, refusal);
         QCOMPARE(fixture.outputLines().mid(linesBefore), refusal.isEmpty() ? QStringList() : QStringList{refusal});
         if (refusal.isEmpty()) QCOMPARE(spinBox->text(), QString::number(spinBox->value()));
+    }
+
+    // Every count box that has a lower bound names its own range when a number
+    // below it is typed, and keeps it in view when the focus leaves.
+    void everyCountBoxNamesItsRange_data()
+    {
+        QTest::addColumn<QString>("box");
+        ProjectFixture fixture;
+        for (const WholeNumberSpinBox* spinBox : fixture.page()->findChildren<WholeNumberSpinBox*>()) {
+            if (spinBox->minimum() > 0) QTest::newRow(qPrintable(spinBox->objectName())) << spinBox->objectName();
+        }
+    }
+    void everyCountBoxNamesItsRange()
+    {
+        QFETCH(QString, box);
+        ProjectFixture fixture;
+        fixture.window->show();
+        auto* spinBox = fixture.control<WholeNumberSpinBox>(box);
+        for (const QString& stage : {QString("init"), QString("main")}) {
+            auto* stack = fixture.control<QStackedWidget>(stage + "TrainingStackedWidget");
+            for (int page = 0; page < stack->count(); ++page) {
+                if (stack->widget(page)->isAncestorOf(spinBox))
+                    fixture.control<QListWidget>(stage + "TrainingListWidget")->setCurrentRow(page);
+            }
+        }
+        const QString typed = QString::number(spinBox->minimum() - 1);
+        spinBox->setFocus();
+        spinBox->selectAll();
+        QTest::keyClick(spinBox, Qt::Key_Backspace);
+        QTest::keyClicks(spinBox, typed);
+        QTest::keyClick(spinBox, Qt::Key_Tab);
+        QVERIFY(!spinBox->hasFocus());
+        QCOMPARE(spinBox->text(), typed);
+
+        const QLabel* label = fixture.control<QLabel>(QString(box).replace(QRegularExpression("SB$"), "Label"));
+        const QString refusal = "Training strategy error: " + label->text().remove(':') + " holds \"" + typed
+                                + "\", which is outside the range " + QString::number(spinBox->minimum()) + " to "
+                                + QString::number(spinBox->maximum()) + ".";
+        QString thrown;
+        try {
+            fixture.page()->toXML();
+        } catch (const std::logic_error& error) {
+            thrown = QString::fromStdString(error.what());
+        }
+        QCOMPARE(thrown, refusal);
+        QCOMPARE(fixture.outputLines().last(), refusal);
     }
 
     // Evolutionary population

@@ -41,8 +41,10 @@ QString componentOfTaskElement(const QString& element)
 }
 
 bool readDocument(const QString& path, QDomDocument& document, QString& error,
-                  const BoundedXml::Options& options = BoundedXml::Options())
+                  BoundedXml::Options options = BoundedXml::Options())
 {
+    // Nothing here reads a comment or writes a document it read back.
+    options.keepsComments = false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         error = "cannot open " + path;
