@@ -839,24 +839,28 @@ QString DojoInterface::writePrintTables() const
         "style.textContent = '.kyvernPrintTable{display:none;}'\n"
         " + '@media print{.dojoxGrid{display:none !important;} [data-grid-pending]{min-height:0 !important;}'\n"
         " + '.kyvernPrintTable{display:block;}'\n"
-        " + '.kyvernPrintTable table{width:100%; table-layout:fixed; border-collapse:collapse; margin:0 0 8px 0;"
-        " font:10px Arial;}'\n"
-        " + '.kyvernPrintTable th, .kyvernPrintTable td{border:1px solid #bbb; padding:1px 3px;"
+        " + '.kyvernPrintTable table{width:100%; table-layout:fixed; border-collapse:separate; border-spacing:0;"
+        " border-top:1px solid #bbb; border-left:1px solid #bbb; margin:0 0 8px 0; font:10px Arial;}'\n"
+        " + '.kyvernPrintTable th, .kyvernPrintTable td{border-right:1px solid #bbb; border-bottom:1px solid #bbb;"
+        " padding:1px 3px;"
         " overflow-wrap:break-word; word-wrap:break-word; word-break:break-all;}'\n"
-        " + '.kyvernPrintTable th, .kyvernPrintTable td:first-child{text-align:center;}'\n"
+        " + '.kyvernPrintTable th, .kyvernPrintTable td.kyvernRowName{text-align:center;}'\n"
         " + '.kyvernPrintTable thead{display:table-header-group;} .kyvernPrintTable tr{page-break-inside:avoid;}}';\n"
         "document.head.appendChild(style);\n"
         "}\n"
         // The grid reads its column names as markup: the names were escaped for it.
         "var decoder = document.createElement('textarea');\n"
         "var nameText = function(name){ decoder.innerHTML = String(name); return decoder.value; };\n"
+        "var escape = function(text){ return text.replace(/&/g, '&amp;').replace(/</g, '&lt;'); };\n"
         "tables.forEach(function(spec){\n"
         "var division = document.getElementById(spec.id);\n"
         "if(!division){ return; }\n"
         "var rows = spec.data;\n"
         "var cells = spec.structure;\n"
-        "var printed = document.createElement('div');\n"
-        "printed.className = 'kyvernPrintTable';\n"
+        // Markup parsed in one go: an element made by the script for every
+        // cell also makes an object of the script for every cell, and keeps
+        // the whole printed table until the script's garbage is collected.
+        "var markup = ['<div class=\"kyvernPrintTable\">'];\n"
         "for(var first = 1; first == 1 || first < cells.length; first += ")
         + QString::number(printColumnsPerBlock)
         + QStringLiteral(
@@ -866,47 +870,47 @@ QString DojoInterface::writePrintTables() const
         + QString::number(printColumnsPerBlock)
         + QStringLiteral(
             "; k++){ block.push(k); }\n"
-            "var table = document.createElement('table');\n"
-            "var heading = document.createElement('tr');\n"
-            "table.createTHead().appendChild(heading);\n"
+            "markup.push('<table><thead><tr>');\n"
             "block.forEach(function(k){\n"
-            "var th = document.createElement('th');\n"
-            "th.textContent = cells[k] ? nameText(cells[k].name) : '';\n"
-            "heading.appendChild(th);\n"
+            "markup.push('<th>' + escape(cells[k] ? nameText(cells[k].name) : '') + '</th>');\n"
             "});\n"
-            "var body = document.createElement('tbody');\n"
+            "var bodyStyle = block.length > 1 && cells[block[1]] && typeof cells[block[1]].cellStyles == 'string'"
+            " ? cells[block[1]].cellStyles : '';\n"
+            "markup.push('</tr></thead><tbody style=\"' + escape(bodyStyle).replace(/\"/g, '&quot;') + '\">');\n"
             "rows.forEach(function(row){\n"
-            "var line = document.createElement('tr');\n"
-            "body.appendChild(line);\n"
+            "markup.push('<tr>');\n"
             "block.forEach(function(k){\n"
-            "var td = document.createElement('td');\n"
-            "line.appendChild(td);\n"
             "var value = cells[k] ? row[cells[k].field] : undefined;\n"
             "var text = value === undefined ? '' : String(value);\n"
+            "markup.push(k == 0 ? '<td class=\"kyvernRowName\">' : '<td>');\n"
             "if(text.length <= ")
         + QString::number(printTextPiece)
         + QStringLiteral(
-            "){ td.textContent = text; return; }\n"
-            "for(var start = 0; start < text.length; start += ")
+            "){ markup.push(escape(text)); }\n"
+            "else { for(var start = 0; start < text.length; start += ")
         + QString::number(printTextPiece)
         + QStringLiteral(
-            "){\nvar piece = document.createElement('div');\npiece.textContent = text.substr(start, ")
+            "){ markup.push('<div>' + escape(text.substr(start, ")
         + QString::number(printTextPiece)
         + QStringLiteral(
-            ");\ntd.appendChild(piece);\n}\n"
+            ")) + '</div>'); } }\n"
+            "markup.push('</td>');\n"
             "});\n"
+            "markup.push('</tr>');\n"
             "});\n"
-            "if(block.length > 1 && cells[block[1]] && typeof cells[block[1]].cellStyles == 'string'){ body.style.cssText = cells[block[1]].cellStyles; }\n"
-            "table.appendChild(body);\n"
-            "printed.appendChild(table);\n"
+            "markup.push('</tbody></table>');\n"
             "}\n"
-            "division.parentNode.insertBefore(printed, division);\n"
+            "markup.push('</div>');\n"
+            "division.insertAdjacentHTML('beforebegin', markup.join(''));\n"
             "});\n"
             "})();\n");
 }
 
 // A drawing keeps its size in pixels and has no view box, so a narrower box
-// would cut it rather than scale it.
+// would cut it rather than scale it. Scaled to the paper's width, its box
+// must shrink in height as well, or it leaves blank sheets below the drawing:
+// the box is as wide as the drawing at most, and its height is the drawing's
+// share of that width (a padding in percent is one of the width).
 QString DojoInterface::writePrintScaling() const
 {
     return QStringLiteral(
@@ -915,19 +919,80 @@ QString DojoInterface::writePrintScaling() const
         "var width = svg.getAttribute('width');\n"
         "var height = svg.getAttribute('height');\n"
         "if(!size.test(width) || !size.test(height) || !parseFloat(width) || !parseFloat(height)){ return; }\n"
-        "svg.setAttribute('viewBox', '0 0 ' + parseFloat(width) + ' ' + parseFloat(height));\n"
-        "svg.setAttribute('data-print-view-box', '');\n"
+        "width = parseFloat(width);\n"
+        "height = parseFloat(height);\n"
+        "svg.setAttribute('viewBox', '0 0 ' + width + ' ' + height);\n"
+        "svg.setAttribute('data-print-view-box', svg.getAttribute('style') || '');\n"
+        "var box = document.createElement('div');\n"
+        "box.className = 'kyvernPrintDrawing';\n"
+        "box.style.maxWidth = width + 'px';\n"
+        "var shape = document.createElement('div');\n"
+        "shape.style.cssText = 'position:relative; height:0; padding-bottom:' + (100*height/width) + '%;';\n"
+        "svg.parentNode.insertBefore(box, svg);\n"
+        "box.appendChild(shape);\n"
+        "shape.appendChild(svg);\n"
+        "svg.style.cssText = 'position:absolute; left:0; top:0; width:100%; height:100%;';\n"
         "});\n");
 }
 
 QString DojoInterface::writePrintScalingRemoval() const
 {
-    return QStringLiteral("Array.prototype.forEach.call(document.querySelectorAll('svg[data-print-view-box]'),"
-                          " function(svg){ svg.removeAttribute('viewBox'); svg.removeAttribute('data-print-view-box'); });\n");
+    return QStringLiteral(
+        "Array.prototype.forEach.call(document.querySelectorAll('.kyvernPrintDrawing'), function(box){\n"
+        "var svg = box.querySelector('svg[data-print-view-box]');\n"
+        "if(svg){\n"
+        "var style = svg.getAttribute('data-print-view-box');\n"
+        "if(style){ svg.setAttribute('style', style); } else { svg.removeAttribute('style'); }\n"
+        "svg.removeAttribute('viewBox');\n"
+        "svg.removeAttribute('data-print-view-box');\n"
+        "box.parentNode.insertBefore(svg, box);\n"
+        "}\n"
+        "box.parentNode.removeChild(box);\n"
+        "});\n");
 }
 
+// The printer paints the page once for every sheet, and a block paints by
+// asking each of its children whether it reaches the sheet: a section of
+// 100,000 items costs the export the square of its items. For the printer the
+// children of every crowded body or section are put into nested groups of
+// printGroupSize, so a sheet asks a few groups and the children of the ones
+// it reaches. The groups are plain blocks: the page lays out as before.
+QString DojoInterface::writePrintGroups() const
+{
+    return QStringLiteral(
+               "(function(){\n"
+               "var size = ")
+        + QString::number(printGroupSize)
+        + QStringLiteral(
+            ";\n"
+            "Array.prototype.forEach.call(document.querySelectorAll('body, section'), function(parent){\n"
+            "while(parent.childNodes.length > size){\n"
+            "var children = Array.prototype.slice.call(parent.childNodes);\n"
+            "for(var first = 0; first < children.length; first += size){\n"
+            "var group = document.createElement('div');\n"
+            "group.className = 'kyvernPrintGroup';\n"
+            "parent.insertBefore(group, children[first]);\n"
+            "for(var k = first; k < first + size && k < children.length; k++){ group.appendChild(children[k]); }\n"
+            "}\n"
+            "}\n"
+            "});\n"
+            "})();\n");
+}
+
+// The outer groups come first: their inner groups are moved up and opened in turn.
+QString DojoInterface::writePrintGroupsRemoval() const
+{
+    return QStringLiteral("Array.prototype.forEach.call(document.querySelectorAll('.kyvernPrintGroup'), function(group){\n"
+                          "var parent = group.parentNode;\n"
+                          "while(group.firstChild){ parent.insertBefore(group.firstChild, group); }\n"
+                          "parent.removeChild(group);\n"
+                          "});\n");
+}
+
+// Emptied once out of the page, the printed table goes at once: only its
+// outer division waits for the script's garbage to be collected.
 QString DojoInterface::writePrintTablesRemoval() const
 {
     return QStringLiteral("Array.prototype.forEach.call(document.querySelectorAll('.kyvernPrintTable'),"
-                          " function(node){ node.parentNode.removeChild(node); });\n");
+                          " function(node){ node.parentNode.removeChild(node); node.textContent = ''; });\n");
 }

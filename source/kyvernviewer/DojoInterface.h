@@ -81,6 +81,10 @@ public:
     // the paper's width on their own, and lose it again.
     QString writePrintScaling() const;
     QString writePrintScalingRemoval() const;
+    // Around printing: the children of crowded blocks in nested groups, so
+    // that each sheet costs what is on it.
+    QString writePrintGroups() const;
+    QString writePrintGroupsRemoval() const;
 
 private:
     QString writeChartOpening() const;
@@ -135,6 +139,8 @@ inline constexpr int printColumnsPerBlock = 8;
 // block's lines again for every page, so a longer text goes in blocks of this
 // size and costs what its length does.
 inline constexpr int printTextPiece = 1024;
+// Children of one block as the printer sees them (see writePrintGroups).
+inline constexpr int printGroupSize = 32;
 // Grids made as the page loads; the others are made as they come in sight.
 inline constexpr int gridsMadeAtOnce = 40;
 

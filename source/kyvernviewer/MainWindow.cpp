@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 #include "ui_MainWindow.h"
 #include "BoundedXml.h"
+#include "CheckedWrite.h"
 #include "ContextMenuStyle.h"
 
 #include "ChartAxis.h"
@@ -27,14 +28,16 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QTextStream>
 #include <QWebFrame>
+#include <QWebSettings>
 #include <QWebView>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <malloc.h>
 #include <stdexcept>
 
 namespace {
@@ -165,6 +168,22 @@ void declareUtf8(QDomDocument* document)
             document->createProcessingInstruction(QStringLiteral("xml"), QStringLiteral("version='1.0' ") + utf8),
             first);
     }
+}
+
+// Collects the page's garbage and returns the free memory to the system.
+void giveBackMemory()
+{
+    QWebSettings::clearMemoryCaches();
+    malloc_trim(0);
+}
+
+// A PDF ends with its trailer: a file cut by a failed write has none.
+bool isWholePdf(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 5) return false;
+    file.seek(std::max<qint64>(0, file.size() - 1024));
+    return file.readAll().contains("%%EOF");
 }
 
 // A document that exists but holds nothing: what a failed read leaves.
@@ -301,11 +320,19 @@ void MainWindow::readKVO()
     if (!opened) writeOutputLine(QStringLiteral("Failed to open output file for reading."));
 
     outputDocument = emptyDocument();
+    unreadFileName.clear();
     QDomDocument parsed;
-    if (opened && BoundedXml::parse(file, parsed) == BoundedXml::Result::Parsed) {
+    QString reason = file.errorString();
+    if (opened && BoundedXml::parse(file, parsed, &reason) == BoundedXml::Result::Parsed) {
         outputDocument = parsed;
     } else {
+        // A well-formed file refused for its size is not unparseable: the
+        // reader's reason says which it was. What was not read is not written
+        // over: saving the empty document would destroy the user's file.
         writeOutputLine(QStringLiteral("Failed to parse the output file into a DOM tree."));
+        writeOutputLine(QStringLiteral("The output file ") + fileName + QStringLiteral(" was not read: ") + reason
+                        + QStringLiteral(". The viewer will not save over it."));
+        unreadFileName = fileName;
     }
     file.close();
 
@@ -314,24 +341,41 @@ void MainWindow::readKVO()
     setSaved(true);
 }
 
-bool MainWindow::writeKVO()
+bool MainWindow::writeKVO(QString* reason)
 {
     const QString fileName = getOutputFileName();
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        writeOutputLine(QStringLiteral("Failed to open output file for writing."));
+    QString failure;
+    if (isUnread()) {
+        failure = QStringLiteral("the file could not be read, so there is no document to save over it");
+        writeOutputLine(QStringLiteral("The output file ") + fileName + QStringLiteral(" is not written: ") + failure
+                        + QLatin1Char('.'));
+        if (reason) *reason = failure;
         return false;
     }
     declareUtf8(&outputDocument);
-    QTextStream stream(&file);
-    stream.setCodec("UTF-8");
-    outputDocument.save(stream, 1);
-    stream.flush();
-    if (stream.status() != QTextStream::Ok || !file.commit()) {
-        writeOutputLine(QStringLiteral("Failed to write output file."));
-        return false;
+    bool opened = false;
+    const bool written = CheckedWrite::writeFile(
+        fileName,
+        [this, &opened](QIODevice& device) {
+            opened = true;
+            QTextStream stream(&device);
+            stream.setCodec("UTF-8");
+            outputDocument.save(stream, 1);
+            stream.flush();
+            return stream.status() == QTextStream::Ok;
+        },
+        &failure);
+    if (!written) {
+        writeOutputLine(opened ? QStringLiteral("Failed to write output file.")
+                               : QStringLiteral("Failed to open output file for writing."));
+        if (reason) *reason = failure;
     }
-    return true;
+    return written;
+}
+
+bool MainWindow::isUnread() const
+{
+    return !unreadFileName.isEmpty() && unreadFileName == getOutputFileName();
 }
 
 void MainWindow::removeTasks()
@@ -351,35 +395,42 @@ void MainWindow::removeTasks()
 
 void MainWindow::writeHTML() const
 {
-    QSaveFile file(getHTMLFileName());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        writeOutputLine(QStringLiteral("Failed to open HTML file for writing."));
-        return;
-    }
-    QTextStream stream(&file);
-    stream.setCodec("UTF-8");
-    htmlDocument.save(stream, 1);
-    stream.flush();
-    if (!file.commit()) writeOutputLine(QStringLiteral("Failed to open HTML file for writing."));
+    const QString fileName = getHTMLFileName();
+    QString reason;
+    const bool written = CheckedWrite::writeFile(
+        fileName,
+        [this](QIODevice& device) {
+            QTextStream stream(&device);
+            stream.setCodec("UTF-8");
+            htmlDocument.save(stream, 1);
+            stream.flush();
+            return stream.status() == QTextStream::Ok;
+        },
+        &reason);
+    if (written) return;
+    writeOutputLine(QStringLiteral("Failed to open HTML file for writing."));
+    writeOutputLine(QStringLiteral("The page file ") + fileName + QStringLiteral(" was not written: ") + reason
+                    + QLatin1Char('.'));
 }
 
 // ---------------------------------------------------------------- actions
 
 bool MainWindow::save()
 {
-    if (!writeKVO()) {
-        reportSaveFailure();
+    QString reason;
+    if (!writeKVO(&reason)) {
+        reportSaveFailure(reason);
         return false;
     }
     setSaved(true);
     return true;
 }
 
-void MainWindow::reportSaveFailure()
+void MainWindow::reportSaveFailure(const QString& reason)
 {
     QMessageBox::warning(this, QStringLiteral("Save output file"),
                          QStringLiteral("The output could not be saved to ") + getOutputFileName()
-                             + QStringLiteral(".\nIt stays unsaved."));
+                             + QStringLiteral(": ") + reason + QStringLiteral(".\nIt stays unsaved."));
 }
 
 MainWindow::SaveAnswer MainWindow::askToSave(const QString& title)
@@ -429,6 +480,15 @@ void MainWindow::on_actionSave_triggered()
 void MainWindow::on_actionSaveAs_triggered()
 {
     if (outputName.isEmpty()) return;
+    if (isUnread()) {
+        // The window holds nothing of the file: a copy of it would be a file
+        // that holds no document.
+        const QString message = QStringLiteral("There is no output to save: the file ") + getOutputFileName()
+            + QStringLiteral(" could not be read.");
+        writeOutputLine(message);
+        QMessageBox::warning(this, QStringLiteral("Save output file"), message);
+        return;
+    }
     const QString fileName = QFileDialog::getSaveFileName(this, QStringLiteral("Save output file"),
                                                           getDocumentsPath(), QStringLiteral("KVO Files (*.kvo);;"));
     if (fileName.isEmpty()) return;
@@ -437,8 +497,9 @@ void MainWindow::on_actionSaveAs_triggered()
     const QFileInfo info(fileName);
     outputDirectory.setPath(info.absolutePath());
     outputName = info.completeBaseName();
-    if (!writeKVO()) {
-        reportSaveFailure();
+    QString reason;
+    if (!writeKVO(&reason)) {
+        reportSaveFailure(reason);
         outputName = previousName;
         outputDirectory.setPath(previousDirectory);
         setSaved(saved);
@@ -452,6 +513,7 @@ void MainWindow::on_actionClose_triggered()
     if (outputName.isEmpty()) return;
     if (!saved && askToSave(QStringLiteral("Close output")) == SaveAnswer::Cancelled) return;
     outputName.clear();
+    unreadFileName.clear();
     outputDocument.clear();
     outputDocument = QDomDocument();
     setupTreeWidget();
@@ -464,15 +526,55 @@ void MainWindow::on_actionClear_triggered()
     // With no document open there is nothing to clear, and marking the empty
     // window unsaved would only lead Save to write a file named ".kvo".
     if (outputName.isEmpty()) return;
+    // A file that could not be read left nothing to clear, and nothing that
+    // Save may write over it.
+    if (isUnread()) return;
     removeTasks();
 }
 
-void MainWindow::exportPdf(const QString& fileName)
+bool MainWindow::exportPdf(const QString& fileName)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(fileName);
-    printPage(&printer);
+    QString reason;
+    if (printToFile(&printer, fileName, &reason)) return true;
+    reportPrintFailure(QStringLiteral("Export PDF"), fileName, reason);
+    return false;
+}
+
+bool MainWindow::printToFile(QPrinter* printer, const QString& fileName, QString* reason)
+{
+    // The printer writes whatever it can and says nothing of a failed write:
+    // it prints beside the file, and the old file is replaced only by a whole one.
+    const QFileInfo target(fileName);
+    QTemporaryFile ready(target.absolutePath() + QStringLiteral("/.kyvernviewer-XXXXXX.pdf"));
+    if (!ready.open()) {
+        *reason = ready.errorString();
+        return false;
+    }
+    ready.close();
+    printer->setOutputFileName(ready.fileName());
+    printPage(printer);
+    printer->setOutputFileName(fileName);
+    if (printer->printerState() == QPrinter::Error) {
+        *reason = QStringLiteral("the printer failed");
+        return false;
+    }
+    if (printer->outputFormat() == QPrinter::PdfFormat && !isWholePdf(ready.fileName())) {
+        *reason = QStringLiteral("the printer could not write the whole file (the disk may be full)");
+        return false;
+    }
+    return CheckedWrite::replaceWith(fileName, ready.fileName(), reason);
+}
+
+void MainWindow::reportPrintFailure(const QString& title, const QString& fileName, const QString& reason)
+{
+    const QString message = QStringLiteral("The page could not be printed to ") + fileName + QStringLiteral(": ")
+        + reason + QLatin1Char('.');
+    writeOutputLine(message);
+    QMessageBox::warning(this, title,
+                         QFileInfo::exists(fileName) ? message + QStringLiteral("\nThe file there is left as it was.")
+                                                     : message);
 }
 
 void MainWindow::printPage(QPrinter* printer)
@@ -480,9 +582,16 @@ void MainWindow::printPage(QPrinter* printer)
     QWebFrame* frame = ui->webView->page()->mainFrame();
     frame->evaluateJavaScript(dojoInterface->writePrintTables());
     frame->evaluateJavaScript(dojoInterface->writePrintScaling());
+    frame->evaluateJavaScript(dojoInterface->writePrintGroups());
+    // The printed form of long tables and its layout take hundreds of
+    // megabytes: the garbage of making the page and the printed form goes
+    // before the layout, and the printed form, removed, is given back after.
+    giveBackMemory();
     ui->webView->print(printer);
+    frame->evaluateJavaScript(dojoInterface->writePrintGroupsRemoval());
     frame->evaluateJavaScript(dojoInterface->writePrintScalingRemoval());
     frame->evaluateJavaScript(dojoInterface->writePrintTablesRemoval());
+    giveBackMemory();
 }
 
 void MainWindow::on_actionExportPdf_triggered()
@@ -500,8 +609,22 @@ void MainWindow::on_actionPrint_triggered()
     QPrintDialog* dialog = new QPrintDialog(&printer, this);
     if (ui->webView->hasSelection()) dialog->addEnabledOption(QAbstractPrintDialog::PrintSelection);
     dialog->setWindowTitle(QStringLiteral("Print Document"));
-    if (dialog->exec() == QDialog::Accepted) printPage(&printer);
+    const bool accepted = dialog->exec() == QDialog::Accepted;
     delete dialog;
+    if (!accepted) return;
+    // Printed to a file, the page goes the way of an exported one.
+    const QString fileName = printer.outputFileName();
+    if (!fileName.isEmpty()) {
+        QString reason;
+        if (!printToFile(&printer, fileName, &reason)) reportPrintFailure(QStringLiteral("Print Document"), fileName, reason);
+        return;
+    }
+    printPage(&printer);
+    if (printer.printerState() == QPrinter::Error) {
+        const QString message = QStringLiteral("The page could not be printed: the printer failed.");
+        writeOutputLine(message);
+        QMessageBox::warning(this, QStringLiteral("Print Document"), message);
+    }
 }
 
 void MainWindow::on_actionPrintPreview_triggered()

@@ -36,7 +36,10 @@ public:
     // Output document.
     void setExistingOutput(const QString& path);
     void readKVO();
-    bool writeKVO();
+    // On failure reason, when given, says what went wrong.
+    bool writeKVO(QString* reason = nullptr);
+    // The open file could not be read: nothing may be written over it.
+    bool isUnread() const;
     void removeTasks();
 
     QString getOutputName() const { return outputName; }
@@ -59,7 +62,8 @@ public:
     QStringList getAssistantArguments() const;
 
     void writeHTML() const;
-    void exportPdf(const QString& fileName);
+    // False after a failure, which is reported; an old file stays as it was.
+    bool exportPdf(const QString& fileName);
     // Prints the page with every row and column of its tables.
     void printPage(QPrinter* printer);
 
@@ -128,7 +132,9 @@ private:
     enum class SaveAnswer { Saved, Discarded, Cancelled };
     SaveAnswer askToSave(const QString& title);
     bool save();
-    void reportSaveFailure();
+    void reportSaveFailure(const QString& reason);
+    bool printToFile(QPrinter* printer, const QString& fileName, QString* reason);
+    void reportPrintFailure(const QString& title, const QString& fileName, const QString& reason);
 
     QString newElementId();
     QDomElement htmlElement() const;
@@ -147,6 +153,8 @@ private:
     QStringList splitList(const QDomElement& item, const QString& tag) const;
 
     bool saved = true;
+    // The file whose read failed; empty when the open document was read.
+    QString unreadFileName;
     QString outputName;
     QDir outputDirectory;
     QString separator;

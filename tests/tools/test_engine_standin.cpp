@@ -1,3 +1,5 @@
+#include "../common/FileSizeLimit.h"
+
 #include <QDomDocument>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -77,6 +79,28 @@ private slots:
         QFETCH(bool, writesOutput);
         QCOMPARE(run({setting}), exitCode);
         QCOMPARE(QFile::exists(folder.filePath("iris.kvo")), writesOutput);
+    }
+
+    // Past a file-size limit (as on a full disk) the old output stays whole and
+    // the run fails with its error line instead of announcing the document.
+    void failedWriteKeepsTheOldOutput()
+    {
+        writeFile("iris.kvp", "<KyvernDesignerProject><Description>" + QByteArray(2000, 'd')
+                                  + "</Description></KyvernDesignerProject>\n");
+        const QByteArray old = "<KyvernDesignerOutput><Description>before</Description></KyvernDesignerOutput>\n";
+        writeFile("iris.kvo", old);
+        QByteArray output;
+        int exitCode = 0;
+        {
+            const FileSizeLimit limit(1000); // inherited by the child
+            exitCode = run({}, &output);
+        }
+        QCOMPARE(exitCode, 1);
+        QVERIFY2(output.contains("Error: cannot write the output document"), output.constData());
+        QVERIFY(!output.contains("Output document written"));
+        QFile file(folder.filePath("iris.kvo"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), old);
     }
 
     void missingTaskDocumentFails()

@@ -1,4 +1,6 @@
 #include "ViewerTestSupport.h"
+#include "../common/FileSizeLimit.h"
+#include "BoundedXml.h"
 #include "ScriptText.h"
 #include "ViewerLog.h"
 
@@ -109,6 +111,13 @@ private slots:
     void deeplyNestedRefused_data();
     void deeplyNestedRefused();
     void failedSaveStaysUnsaved();
+    void savePastSizeLimitKeepsTheFile();
+    void unreadFileIsNotWrittenOver_data();
+    void unreadFileIsNotWrittenOver();
+    void pageFileFailure_data();
+    void pageFileFailure();
+    void exportPdfFailure_data();
+    void exportPdfFailure();
     void closeQuestion_data();
     void closeQuestion();
     void exitQuestion_data();
@@ -666,6 +675,8 @@ void TestOutputDocument::missingFileLines()
                                   "The file %1 does not exist.\n"
                                   "Failed to open output file for reading.\n"
                                   "Failed to parse the output file into a DOM tree.\n"
+                                  "The output file %1 was not read: No such file or directory."
+                                  " The viewer will not save over it.\n"
                                   "void MainWindow::parseOutput() \n"
                                   "Error: kyvern designer output element is NULL.\n"
                                   "Done!\n")
@@ -708,11 +719,17 @@ void TestOutputDocument::deeplyNestedRefused()
     MainWindow window;
     StdoutCapture output;
     window.setExistingOutput(path);
-    QCOMPARE(output.stop(), QStringLiteral("Setting output file deep.kvo...\n"
-                                           "Failed to parse the output file into a DOM tree.\n"
-                                           "void MainWindow::parseOutput() \n"
-                                           "Error: kyvern designer output element is NULL.\n"
-                                           "Done!\n"));
+    // The reader's reason differs from row to row.
+    QString text = output.stop();
+    text.replace(QRegularExpression(QStringLiteral(" was not read: [^\n]*\\. The viewer")),
+                 QStringLiteral(" was not read: REASON. The viewer"));
+    QCOMPARE(text, QStringLiteral("Setting output file deep.kvo...\n"
+                                  "Failed to parse the output file into a DOM tree.\n"
+                                  "The output file %1 was not read: REASON. The viewer will not save over it.\n"
+                                  "void MainWindow::parseOutput() \n"
+                                  "Error: kyvern designer output element is NULL.\n"
+                                  "Done!\n")
+                       .arg(path));
     QCOMPARE(window.windowTitle(), QStringLiteral("deep - Kyvern Designer - Viewer"));
     QCOMPARE(window.findChild<QTreeWidget*>(QStringLiteral("treeWidget"))->topLevelItemCount(), 0);
     QVERIFY(headings(window.getHtmlDocument()).isEmpty());
@@ -746,6 +763,196 @@ void TestOutputDocument::failedSaveStaysUnsaved()
     quiet.stop();
     QVERIFY(window.isVisible());
     QVERIFY(!window.getSaved());
+}
+
+// The write fails at its last buffered bytes: the old file stays whole.
+void TestOutputDocument::savePastSizeLimitKeepsTheFile()
+{
+    const QString path = QDir(folder->path()).filePath(QStringLiteral("big.kvo"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QByteArray old = "<KyvernDesignerOutput><Description>" + QByteArray(3000, 'd')
+        + "</Description><Task Component=\"Data set\" Title=\"t\"/></KyvernDesignerOutput>";
+    file.write(old);
+    file.close();
+    MainWindow window;
+    StdoutCapture output;
+    window.setExistingOutput(path);
+    window.findChild<QAction*>(QStringLiteral("actionClear"))->trigger();
+    QString message;
+    answerMessageBox(QMessageBox::Ok, &message);
+    {
+        const FileSizeLimit limit(1000);
+        window.findChild<QAction*>(QStringLiteral("actionSave"))->trigger();
+    }
+    QVERIFY(output.stop().contains(QStringLiteral("Failed to write output file.\n")));
+    QVERIFY2(message.startsWith(QStringLiteral("Save output file|The output could not be saved to ") + path
+                                + QStringLiteral(": ")),
+             qPrintable(message));
+    QVERIFY(!window.getSaved());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), old);
+}
+
+// A file that could not be read left an empty document in the window: Clear,
+// Save and Close must not put it in the file's place, and no question offers
+// to. The reader's reason tells a refused size from broken XML.
+void TestOutputDocument::unreadFileIsNotWrittenOver_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("reason");
+    const QByteArray head = "<?xml version='1.0'?>\n<KyvernDesignerOutput><Task Component=\"Data set\" Title=\"t\">";
+    const QByteArray tail = "</Task></KyvernDesignerOutput>\n";
+    QTest::newRow("control character") << head + "<Text Title=\"a\">a\x01b</Text>" + tail
+                                       << QStringLiteral("line 2, column");
+    QTest::newRow("truncated") << head + "<Text Title=\"a\">ab</Te" << QStringLiteral("line 2, column");
+    QTest::newRow("over the node limit") << head + QByteArray("<T/>").repeated(BoundedXml::maximumNodes) + tail
+                                         << QString::number(BoundedXml::maximumNodes);
+    // Null content: nothing at that path (it cannot be opened).
+    QTest::newRow("missing") << QByteArray() << QStringLiteral("No such file or directory");
+}
+
+void TestOutputDocument::unreadFileIsNotWrittenOver()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    const QString path = QDir(folder->path()).filePath(QStringLiteral("broken.kvo"));
+    if (!content.isNull()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    MainWindow window;
+    window.show();
+    StdoutCapture output;
+    window.setExistingOutput(path);
+    const QString text = output.stop();
+    QVERIFY(text.contains(QStringLiteral("Failed to parse the output file into a DOM tree.\nThe output file ") + path
+                          + QStringLiteral(" was not read: ")));
+    QVERIFY2(text.contains(reason), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral(". The viewer will not save over it.\n")));
+
+    const auto unchanged = [&]() {
+        QFile file(path);
+        if (content.isNull()) return !file.exists();
+        return file.open(QIODevice::ReadOnly) && file.readAll() == content;
+    };
+    StdoutCapture quiet;
+    window.findChild<QAction*>(QStringLiteral("actionClear"))->trigger();
+    QVERIFY(window.getSaved());
+    window.findChild<QAction*>(QStringLiteral("actionSave"))->trigger();
+    QVERIFY(unchanged());
+    QVERIFY(!window.writeKVO());
+    QVERIFY(unchanged());
+    // Save As has nothing to write either: it says so and asks for no name.
+    QString message;
+    answerMessageBox(QMessageBox::Ok, &message);
+    window.findChild<QAction*>(QStringLiteral("actionSaveAs"))->trigger();
+    QCOMPARE(message, QStringLiteral("Save output file|There is no output to save: the file ") + path
+                          + QStringLiteral(" could not be read."));
+    // Saved, so Close and Exit ask nothing.
+    window.findChild<QAction*>(QStringLiteral("actionClose"))->trigger();
+    QCOMPARE(window.getOutputName(), QString());
+    QVERIFY(window.close());
+    quiet.stop();
+    QVERIFY(unchanged());
+}
+
+void TestOutputDocument::pageFileFailure_data()
+{
+    QTest::addColumn<bool>("sizeLimit");
+    QTest::newRow("past a size limit") << true;
+    QTest::newRow("missing folder") << false;
+}
+
+// The page file is written whole or not at all, and a failure says so.
+void TestOutputDocument::pageFileFailure()
+{
+    QFETCH(bool, sizeLimit);
+    const QString path = copyFixture(QStringLiteral("report.kvo"), QDir(folder->path()), QStringLiteral("report.kvo"));
+    MainWindow window;
+    StdoutCapture output;
+    window.setExistingOutput(path);
+    output.stop();
+    if (!sizeLimit) window.setOutputDirectory(QDir(folder->path()).filePath(QStringLiteral("missing")));
+    const QString pageFile = window.getHTMLFileName();
+    const QByteArray old = "<html>old page</html>";
+    if (sizeLimit) {
+        QFile file(pageFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    StdoutCapture failure;
+    {
+        const FileSizeLimit limit(1000);
+        window.writeHTML();
+    }
+    const QString text = failure.stop();
+    QVERIFY2(text.startsWith(QStringLiteral("Failed to open HTML file for writing.\nThe page file ") + pageFile
+                             + QStringLiteral(" was not written: ")),
+             qPrintable(text));
+    QFile file(pageFile);
+    QCOMPARE(file.exists(), sizeLimit);
+    if (sizeLimit) {
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), old);
+    }
+}
+
+// A PDF that cannot be written whole leaves the old one as it was, leaves no
+// part of the new one behind, and says so in the output and to the user.
+void TestOutputDocument::exportPdfFailure_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("oldPdf");
+    QTest::addColumn<bool>("sizeLimit");
+    QTest::newRow("size limit over an old PDF") << "old.pdf" << true << true;
+    QTest::newRow("size limit, new file") << "new.pdf" << false << true;
+    QTest::newRow("folder in its place") << "folder.pdf" << false << false;
+    QTest::newRow("missing folder") << "missing/new.pdf" << false << false;
+    QTest::newRow("path too long") << QString(4100, QLatin1Char('a')) << false << false;
+}
+
+void TestOutputDocument::exportPdfFailure()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, oldPdf);
+    QFETCH(bool, sizeLimit);
+    const QDir dir(folder->path());
+    const QString fileName = dir.filePath(name);
+    const QByteArray old = "%PDF-1.4\nold\n%%EOF\n";
+    if (oldPdf) {
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    if (name == QLatin1String("folder.pdf")) QVERIFY(dir.mkdir(name));
+    const QStringList before = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    MainWindow window;
+    StdoutCapture output;
+    window.setExistingOutput(copyFixture(QStringLiteral("report.kvo"), dir, QStringLiteral("report.kvo")));
+    output.stop();
+    QString message;
+    answerMessageBox(QMessageBox::Ok, &message);
+    StdoutCapture failure;
+    bool exported = true;
+    {
+        const FileSizeLimit limit(sizeLimit ? 1000 : RLIM_INFINITY);
+        exported = window.exportPdf(fileName);
+    }
+    const QString text = failure.stop();
+    QVERIFY(!exported);
+    const QString said = QStringLiteral("The page could not be printed to ") + fileName + QStringLiteral(": ");
+    QVERIFY2(text.startsWith(said), qPrintable(text));
+    QVERIFY2(message.startsWith(QStringLiteral("Export PDF|") + said), qPrintable(message));
+    QFile file(fileName);
+    if (oldPdf) {
+        QVERIFY(message.endsWith(QStringLiteral("\nThe file there is left as it was.")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), old);
+    }
+    QCOMPARE(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList(before) << QStringLiteral("report.kvo"));
 }
 
 void TestOutputDocument::closeQuestion_data()
@@ -884,6 +1091,8 @@ void TestOutputDocument::exportPdfSuffix()
     QFile pdf(dir.filePath(written));
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QVERIFY(pdf.read(5) == "%PDF-");
+    // Written beside it first: nothing else is left in the folder.
+    QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden), QStringList(written));
 }
 
 QTEST_MAIN(TestOutputDocument)

@@ -129,6 +129,8 @@ private slots:
     void manyTablesMadeInSight();
     void tablesPrintEveryColumn();
     void widePrintKeepsTextSize();
+    void manyItemsPrintInOrder();
+    void tallDrawingPrintsWithoutBlankPages();
     void accentedTextsAsWritten();
     void axisLabelsAsWritten();
     void closeValuesKeptApart();
@@ -288,6 +290,21 @@ void TestPageRender::injectionRunsNothing()
                                    .arg(ids.last()))
                  .toString(),
              QString());
+
+    // The printed form of the table holds the same texts, as texts.
+    const DojoInterface dojo;
+    evaluate(*window, dojo.writePrintTables());
+    QCOMPARE(evaluate(*window, QStringLiteral("Array.prototype.map.call(document.querySelectorAll('.kyvernPrintTable td'),"
+                                              " function(cell){ return cell.textContent; })"))
+                 .toStringList(),
+             (QStringList{QStringLiteral("</script><script>window.kyvernInjected=4</script>"),
+                          QStringLiteral("<img src=x onerror=\"window.kyvernInjected=1\">"),
+                          QStringLiteral("'); window.kyvernInjected=3; //"),
+                          QStringLiteral("2}]; window.kyvernInjected=2; [{"),
+                          QStringLiteral("<b onmouseover=alert(5)>bold</b>"), QStringLiteral("x")}));
+    QCOMPARE(count(*window, QStringLiteral(".kyvernPrintTable img, .kyvernPrintTable b")), 0);
+    evaluate(*window, dojo.writePrintTablesRemoval());
+    QCOMPARE(count(*window, QStringLiteral(".kyvernPrintTable")), 0);
 }
 
 void TestPageRender::badItemsShowErrorBoxes()
@@ -583,6 +600,77 @@ void TestPageRender::widePrintKeepsTextSize()
     // The page on screen is as it was.
     QCOMPARE(count(*window, QStringLiteral("svg[viewBox]")), 0);
     QCOMPARE(recorder->consoleMessages, QStringList());
+}
+
+// Far more items than one block holds as the printer sees it: every item
+// is printed once and in order, and the page is as it was afterwards.
+void TestPageRender::manyItemsPrintInOrder()
+{
+    constexpr int items = 1200;
+    QString text;
+    for (int i = 1; i <= items; ++i) text += QStringLiteral("<Text Title=\"Item %1\">Body%1.</Text>").arg(i);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("many.kvo"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write((QStringLiteral("<KyvernDesignerOutput><Task Component=\"Data set\" Title=\"Many\">") + text
+                + QStringLiteral("</Task></KyvernDesignerOutput>"))
+                   .toUtf8());
+    file.close();
+    QVERIFY(openAndWait(*window, path));
+    const QString body = QStringLiteral("document.body.innerHTML");
+    const QString before = evaluate(*window, body).toString();
+    const QString pdf = folder.filePath(QStringLiteral("many.pdf"));
+    QVERIFY(window->exportPdf(pdf));
+    const QString printed = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    int position = 0;
+    for (int i = 1; i <= items; ++i) {
+        const QString expected = QStringLiteral("Body%1.").arg(i);
+        QVERIFY2(printed.count(expected) == 1, qPrintable(expected));
+        const int found = printed.indexOf(expected);
+        QVERIFY2(found > position, qPrintable(expected));
+        position = found;
+    }
+    QCOMPARE(evaluate(*window, body).toString(), before);
+}
+
+// A drawing far taller and wider than the paper is scaled down as a whole: its
+// box shrinks with it, so no sheet below it is left blank.
+void TestPageRender::tallDrawingPrintsWithoutBlankPages()
+{
+    constexpr int neurons = 400;
+    QStringList names;
+    for (int i = 1; i <= neurons; ++i) names << QStringLiteral("input%1").arg(i) + QString(40, QLatin1Char('n'));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("tall.kvo"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("<KyvernDesignerOutput><Task Component=\"Neural network\" Title=\"Tall\">"
+                              "<NeuralNetworkGraph Title=\"Network\"><Caption>Network</Caption>"
+                              "<LearningTask>FunctionRegression</LearningTask><InputsName>%1</InputsName>"
+                              "<Architecture>%2\\%2\\1\\1</Architecture><OutputsName>out</OutputsName>"
+                              "</NeuralNetworkGraph><Text Title=\"After\">Closing words</Text>"
+                              "</Task></KyvernDesignerOutput>")
+                   .arg(names.join(QLatin1Char('\\')))
+                   .arg(neurons)
+                   .toUtf8());
+    file.close();
+    QVERIFY(openAndWait(*window, path));
+    QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll('svg circle').length >= %1").arg(neurons)));
+    const QString drawing = QStringLiteral("document.querySelector('svg')");
+    QVERIFY(evaluate(*window, drawing + QStringLiteral(".getAttribute('width')")).toInt() > 800);
+    const QString style = evaluate(*window, drawing + QStringLiteral(".getAttribute('style')")).toString();
+
+    const QString pdf = folder.filePath(QStringLiteral("tall.pdf"));
+    QVERIFY(window->exportPdf(pdf));
+    const QStringList pages = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).split(QLatin1Char('\f'));
+    QVERIFY(pages.size() > 3);
+    for (int i = 0; i + 1 < pages.size(); ++i) QVERIFY2(!pages.at(i).trimmed().isEmpty(), qPrintable(QString::number(i + 1)));
+    QVERIFY(pages.at(pages.size() - 2).contains(QStringLiteral("Closing words")));
+    // On screen the drawing is as it was.
+    QCOMPARE(count(*window, QStringLiteral("svg[viewBox]")), 0);
+    QCOMPARE(count(*window, QStringLiteral(".kyvernPrintDrawing")), 0);
+    QCOMPARE(evaluate(*window, drawing + QStringLiteral(".getAttribute('style')")).toString(), style);
 }
 
 // The written.kvo fixture under an accented name, which becomes the page title.

@@ -12,12 +12,12 @@
 //   KYVERNENGINE_STANDIN_NO_OUTPUT  write no output document
 //   KYVERNENGINE_STANDIN_OUTPUT_LINES  print this many numbered progress lines
 #include "BoundedXml.h"
+#include "CheckedWrite.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
-#include <QSaveFile>
 #include <QTextStream>
 #include <QThread>
 
@@ -152,17 +152,15 @@ int main(int argc, char* argv[])
         body.appendChild(output.createTextNode(tasks.toString(1)));
         parameters.appendChild(body);
 
-        QSaveFile file(folder.absoluteFilePath(name + ".kvo"));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-            out << "Error: cannot write the output document." << Qt::endl;
+        // A cut or empty document would be shown as the run's result: the
+        // old one stays until every byte of the new one is on disk.
+        const QString outputFileName = folder.absoluteFilePath(name + ".kvo");
+        QString reason;
+        if (!CheckedWrite::writeFile(outputFileName, output.toString(1).toUtf8(), &reason)) {
+            out << "Error: cannot write the output document " << outputFileName << ": " << reason << Qt::endl;
             return 1;
         }
-        file.write(output.toString(1).toUtf8());
-        if (!file.commit()) {
-            out << "Error: cannot write the output document." << Qt::endl;
-            return 1;
-        }
-        out << "Output document written: " << folder.absoluteFilePath(name + ".kvo") << Qt::endl;
+        out << "Output document written: " << outputFileName << Qt::endl;
     }
 
     bool exitOk = false;

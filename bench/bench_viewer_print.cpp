@@ -1,0 +1,199 @@
+// Prints what printing the page costs: for many texts, long tables, many
+// tables and a tall network drawing, the time to draw the page, the time of
+// the PDF export, the peak memory during the export, the memory held before
+// and after it, and the pages of the PDF (with how many of them are blank,
+// when pdftotext is there to tell). Each case runs in a process of its own.
+#include "MainWindow.h"
+#include "ViewerBenchmark.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTextStream>
+#include <QWebFrame>
+#include <QWebView>
+
+#include <functional>
+
+namespace {
+
+QString textItems(int count)
+{
+    QString items;
+    for (int i = 1; i <= count; ++i) items += QStringLiteral("<Text Title=\"Item %1\">Text of item %1</Text>").arg(i);
+    return items;
+}
+
+QString table(int rows, int columns)
+{
+    QString data;
+    QStringList names;
+    for (int i = 0; i < rows; ++i) {
+        if (i > 0) data += QLatin1Char('\n');
+        names << QString::number(i + 1);
+        for (int j = 0; j < columns; ++j) {
+            if (j > 0) data += QLatin1Char('\\');
+            data += QString::number((i * 7 + j * 13) % 1000 / 10.0, 'g', 6);
+        }
+    }
+    QStringList columnNames{QStringLiteral("Name")};
+    for (int j = 1; j < columns; ++j) columnNames << QStringLiteral("c%1").arg(j);
+    return QStringLiteral("<Table Title=\"Outputs\"><Caption>Output table</Caption><Data>") + data
+        + QStringLiteral("</Data><RowsName>") + names.join(QLatin1Char('\\')) + QStringLiteral("</RowsName><ColumnsName>")
+        + columnNames.join(QLatin1Char('\\'))
+        + QStringLiteral("</ColumnsName><RowHeadingsWidth>6</RowHeadingsWidth><ColumnHeadingsWidth>6"
+                         "</ColumnHeadingsWidth><Alignment>right</Alignment></Table>");
+}
+
+QString tallNetwork(int neurons)
+{
+    QStringList names;
+    for (int i = 1; i <= neurons; ++i) names << QStringLiteral("x%1").arg(i);
+    return QStringLiteral("<NeuralNetworkGraph Title=\"Network\"><Caption>Network</Caption>"
+                          "<LearningTask>FunctionRegression</LearningTask><InputsName>")
+        + names.join(QLatin1Char('\\')) + QStringLiteral("</InputsName><Architecture>%1\\%1\\1\\1</Architecture>"
+                                                         "<OutputsName>y</OutputsName></NeuralNetworkGraph>")
+                                              .arg(neurons);
+}
+
+long statusMegabytes(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field)) return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLong() / 1024;
+    }
+    return -1;
+}
+
+// From here on the peak counts again from the present size.
+void resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly)) refs.write("5");
+}
+
+void settle(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// Pages of the PDF, and how many of them hold no text.
+QString pageCounts(const QString& pdf)
+{
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (!text.waitForFinished(300000) || text.exitCode() != 0) return QStringLiteral("-; -");
+    const QList<QByteArray> pages = text.readAllStandardOutput().split('\f');
+    int blank = 0;
+    for (int i = 0; i + 1 < pages.size(); ++i) {
+        if (pages.at(i).trimmed().isEmpty()) ++blank;
+    }
+    return QString::number(pages.size() - 1) + QStringLiteral("; ") + QString::number(blank);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QTemporaryDir home;
+    prepareViewerBenchmark(home);
+    const int timeout = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() * 1000 : 600000;
+    const QString filter = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    const bool single = argc > 3 && qstrcmp(argv[3], "--single") == 0;
+    QTextStream out(stdout);
+
+    struct Case
+    {
+        QString name;
+        std::function<QString()> items;
+        // True once the page is drawn.
+        QString drawn;
+    };
+    const QString textsDrawn =
+        QStringLiteral("document.querySelectorAll('.dijitInlineEditBoxDisplayMode[widgetid]').length >= %1");
+    const QVector<Case> cases = {
+        {QStringLiteral("25000 texts"), [] { return textItems(25000); }, textsDrawn.arg(25000)},
+        {QStringLiteral("100000 texts"), [] { return textItems(100000); }, textsDrawn.arg(100000)},
+        {QStringLiteral("table 100000 rows x 5"), [] { return table(100000, 5); },
+         QStringLiteral("document.querySelectorAll('.dojoxGridRow').length >= 30")},
+        {QStringLiteral("2000 tables of 50 rows"),
+         [] {
+             QString items;
+             const QString one = table(50, 5);
+             for (int i = 0; i < 2000; ++i) items += one;
+             return items;
+         },
+         QStringLiteral("document.querySelectorAll('.dojoxGrid[widgetid]').length >= 40")},
+        {QStringLiteral("network layer of 2000"), [] { return tallNetwork(2000); },
+         QStringLiteral("document.querySelectorAll('svg line').length >= 2000")},
+    };
+
+    if (!single) {
+        out << "case; drawn ms; pdf export ms; export/draw; MB before export; peak MB in export; MB after export;"
+               " pages; blank pages\n";
+        out.flush();
+        for (const Case& c : cases) {
+            if (!c.name.contains(filter)) continue;
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QString::number(timeout / 1000), c.name, QStringLiteral("--single")});
+            child.waitForFinished(-1);
+            for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+                if (line.startsWith(c.name.toUtf8() + ';')) out << line << "\n";
+            }
+            out.flush();
+        }
+        return 0;
+    }
+
+    const QDir folder(home.path());
+    for (const Case& c : cases) {
+        if (c.name != filter) continue;
+        const QString path = writeBenchDocument(folder, QStringLiteral("bench"), c.items());
+        MainWindow window;
+        window.resize(1200, 900);
+        window.show();
+        settle(500);
+        bool loaded = false;
+        QObject::connect(window.getWebView(), &QWebView::loadFinished, [&loaded]() { loaded = true; });
+        QElapsedTimer timer;
+        timer.start();
+        window.setExistingOutput(path);
+        QWebFrame* frame = window.getWebView()->page()->mainFrame();
+        qint64 drawn = -1;
+        while (timer.elapsed() < timeout) {
+            if (loaded && frame->evaluateJavaScript(c.drawn).toBool()) {
+                drawn = timer.elapsed();
+                break;
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        if (drawn < 0) {
+            out << c.name << "; not drawn within " << timeout / 1000 << " s\n";
+            return 1;
+        }
+        settle(1000);
+        const long before = statusMegabytes("VmRSS:");
+        resetPeak();
+        const QString pdf = folder.filePath(QStringLiteral("bench.pdf"));
+        timer.restart();
+        window.exportPdf(pdf);
+        const bool exported = QFileInfo::exists(pdf);
+        const qint64 exportTime = timer.elapsed();
+        const long peak = statusMegabytes("VmHWM:");
+        settle(2000);
+        const long after = statusMegabytes("VmRSS:");
+        out << c.name << "; " << drawn << "; " << (exported ? QString::number(exportTime) : QStringLiteral("failed"))
+            << "; " << QString::number(double(exportTime) / double(std::max<qint64>(drawn, 1)), 'f', 2) << "; "
+            << before << "; " << peak << "; " << after << "; " << pageCounts(pdf) << "\n";
+        out.flush();
+    }
+    return 0;
+}
