@@ -382,10 +382,13 @@ void MainWindow::removeTasks()
 {
     QDomElement root = outputDocument.firstChildElement(OutputTags::root);
     if (!root.isNull()) {
-        const int count = root.childNodes().count();
-        for (int i = 0; i < count; ++i) {
-            const QDomElement task = root.firstChildElement(OutputTags::task);
-            if (!task.isNull()) root.removeChild(task);
+        // One pass: a search from the first child for each task costs the
+        // square of the root's children.
+        QDomElement task = root.firstChildElement(OutputTags::task);
+        while (!task.isNull()) {
+            const QDomElement next = task.nextSiblingElement(OutputTags::task);
+            root.removeChild(task);
+            task = next;
         }
     }
     setupTreeWidget();
