@@ -71,6 +71,40 @@ QString regressionDocument(int points)
                          "<YMaximum>1.1</YMaximum><Intercept>0</Intercept><Slope>1</Slope></LinearRegressionChart>");
 }
 
+// A line through the given number of points, x rising, y a saw tooth.
+QString lineDocument(int points)
+{
+    QString x;
+    QString y;
+    x.reserve(points * 9);
+    y.reserve(points * 6);
+    for (int i = 0; i < points; ++i) {
+        if (i > 0) {
+            x += QLatin1Char('\\');
+            y += QLatin1Char('\\');
+        }
+        x += QString::number(double(i) / points, 'g', 6);
+        y += QString::number((i * 37) % 1000);
+    }
+    return QStringLiteral("<LineChart Title=\"Line\"><Caption>Line</Caption><XLabel>x</XLabel><YLabel>y</YLabel><XData>")
+        + x + QStringLiteral("</XData><YData>") + y
+        + QStringLiteral("</YData><XMinimum>0</XMinimum><XMaximum>1</XMaximum><YMinimum>0</YMinimum>"
+                         "<YMaximum>1000</YMaximum></LineChart>");
+}
+
+QString barsDocument(int bars)
+{
+    QStringList values;
+    QStringList names;
+    for (int i = 0; i < bars; ++i) {
+        values << QString::number(i % 10);
+        names << QStringLiteral("b%1").arg(i + 1);
+    }
+    return QStringLiteral("<BarsChart Title=\"Bars\"><Caption>Bars</Caption><Data>") + values.join(QLatin1Char('\\'))
+        + QStringLiteral("</Data><Names>") + names.join(QLatin1Char('\\'))
+        + QStringLiteral("</Names><Maximum>10</Maximum></BarsChart>");
+}
+
 // Items as a report holds them: each with its caption or text box.
 QString itemsDocument(int items)
 {
@@ -349,6 +383,30 @@ int main(int argc, char* argv[])
                   QStringLiteral("document.querySelectorAll('svg path').length >= 5000"
                                  " && document.querySelectorAll('.dojoxLegendText').length >= 5000"),
                   true, true});
+
+    // What can be seen of a chart bounds what it costs: each of these is drawn
+    // reduced, or refused, in seconds.
+    const QString chartDrawnOrRefused = QStringLiteral(
+        "(document.querySelectorAll('svg').length >= 1 || document.body.textContent.indexOf('not displayed') >= 0)");
+    cases.append({QStringLiteral("pie 100000 slices"), pieDocument(100000), 100000, chartDrawnOrRefused, true, true});
+    cases.append({QStringLiteral("histogram 1000000 bins"), histogramDocument(1000000), 1000000, chartDrawnOrRefused,
+                  true, true});
+    cases.append({QStringLiteral("line 1000000 points"), lineDocument(1000000), 1000000,
+                  QStringLiteral("document.querySelectorAll('svg polyline, svg path').length >= 1"
+                                 " || document.body.textContent.indexOf('not displayed') >= 0"),
+                  true, true});
+    cases.append({QStringLiteral("regression 1000000 points"), regressionDocument(1000000), 1000000,
+                  chartDrawnOrRefused, true, true});
+    cases.append({QStringLiteral("bars 100000 bars"), barsDocument(100000), 100000, chartDrawnOrRefused, true, true});
+    {
+        // Sixteen drawings of a common network for image data on one page.
+        QString items;
+        for (int i = 0; i < 16; ++i) items += networkDocument(784, 30, 10);
+        cases.append({QStringLiteral("16 networks 784-30-10"), items, 16,
+                      QStringLiteral("document.querySelectorAll('svg').length"
+                                     " + document.querySelectorAll('img[src=\"dojo/error.svg\"]').length >= 16"),
+                      true, true});
+    }
 
     for (const auto& layers : {std::array<int, 3>{784, 30, 10}, std::array<int, 3>{2000, 50, 10}}) {
         // Inputs to scaling, all to all, the probabilistic layer all to all, the outputs.

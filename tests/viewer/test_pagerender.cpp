@@ -46,6 +46,15 @@ int count(MainWindow& window, const QString& selector)
     return evaluate(window, QStringLiteral("document.querySelectorAll(\"%1\").length").arg(selector)).toInt();
 }
 
+// Lines of a network drawing: each is a move and a line within a path.
+int drawnLines(MainWindow& window, const QString& id)
+{
+    return evaluate(window, QStringLiteral("Array.prototype.reduce.call(document.querySelectorAll(\"[id='%1'] svg path\"),"
+                                           " function(sum, path){ return sum + (path.getAttribute('d').match(/M/g) || []).length; }, 0)")
+                                .arg(id))
+        .toInt();
+}
+
 QString pageText(MainWindow& window)
 {
     return evaluate(window, QStringLiteral("document.body.textContent")).toString();
@@ -225,7 +234,10 @@ void TestPageRender::everyItemKindDraws()
     QVERIFY(drawn(ids.at(5), QStringLiteral("svg path"), 5));            // the data markers
     QVERIFY(drawn(ids.at(6), QStringLiteral("svg circle"), 2 + 2 + 3 + 1 + 1 + 3));
     QCOMPARE(count(*window, QStringLiteral("[id='%1'] svg circle").arg(ids.at(6))), 12);
-    QCOMPARE(count(*window, QStringLiteral("[id='%1'] svg line").arg(ids.at(6))), 2 + 6 + 3 + 1 + 1);
+    QCOMPARE(drawnLines(*window, ids.at(6)), 2 + 6 + 3 + 1 + 1);
+    // One path for the lines between two layers, one for the lines out.
+    QCOMPARE(count(*window, QStringLiteral("[id='%1'] svg path").arg(ids.at(6))), 5);
+    QCOMPARE(count(*window, QStringLiteral("[id='%1'] svg line").arg(ids.at(6))), 0);
     QVERIFY(drawn(ids.at(7), QStringLiteral("svg circle"), 4 + 4 + 6 + 3 + 3 + 3));
     QCOMPARE(count(*window, QStringLiteral("[id='%1'] svg circle").arg(ids.at(7))), 23);
     QVERIFY(pageText(*window).contains(QStringLiteral("Probabilistic neuron")));
@@ -712,7 +724,7 @@ void TestPageRender::wideNetworkDrawn()
     QVERIFY(waitForScript(*window, circles + QStringLiteral(" >= 1621")));
     // The layers and the three legend circles; the lines between them and the outputs.
     QCOMPARE(evaluate(*window, circles).toInt(), 784 + 784 + 30 + 10 + 10 + 3);
-    QCOMPARE(count(*window, QStringLiteral("[id='%1'] svg line").arg(ids.first())), 784 + 784 * 30 + 30 * 10 + 10 + 10);
+    QCOMPARE(drawnLines(*window, ids.first()), 784 + 784 * 30 + 30 * 10 + 10 + 10);
     QVERIFY(pageText(*window).contains(
         QStringLiteral("The neural network graph is not displayed: it has %1 shapes,"
                        " more than the 50000 that the viewer draws.")
@@ -751,18 +763,19 @@ void TestPageRender::networkLayersOfAnySize()
         return evaluate(*window, QStringLiteral("Array.prototype.every.call(document.querySelectorAll(\"[id='%1'] svg *\"),"
                                                 " function(shape){ return ['x1', 'y1', 'x2', 'y2', 'cx', 'cy', 'x', 'y']"
                                                 ".every(function(name){ var value = shape.getAttribute(name);"
-                                                " return value === null || isFinite(parseFloat(value)); }); })")
+                                                " return value === null || isFinite(parseFloat(value)); })"
+                                                " && !/NaN|Infinity|undefined/.test(shape.getAttribute('d') || ''); })")
                                      .arg(id))
             .toBool();
     };
     // Input to scaling, scaling to the perceptron, the perceptron to all 447,
     // and each output's line out.
-    QCOMPARE(count(*window, QStringLiteral("[id='%1'] svg line").arg(ids.at(0))), 1 + 1 + 447 + 447);
+    QCOMPARE(drawnLines(*window, ids.at(0)), 1 + 1 + 447 + 447);
     QCOMPARE(count(*window, QStringLiteral("[id='%1'] svg circle").arg(ids.at(0))), 1 + 1 + 1 + 447 + 3);
     for (const QString& id : ids) QVERIFY2(finite(id), qPrintable(id));
     // Three scaling neurons of one input: one line in; no perceptron, so
     // nothing joins the two output neurons but their lines out.
-    QCOMPARE(count(*window, QStringLiteral("[id='%1'] svg line").arg(ids.at(2))), 1 + 2);
+    QCOMPARE(drawnLines(*window, ids.at(2)), 1 + 2);
 
     // The longest input name is drawn cut, both start right of the surface's edge.
     const QVariant lefts = evaluate(*window, QStringLiteral(
