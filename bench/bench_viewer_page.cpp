@@ -398,13 +398,15 @@ int main(int argc, char* argv[])
     cases.append({QStringLiteral("regression 1000000 points"), regressionDocument(1000000), 1000000,
                   chartDrawnOrRefused, true, true});
     cases.append({QStringLiteral("bars 100000 bars"), barsDocument(100000), 100000, chartDrawnOrRefused, true, true});
-    {
-        // Sixteen drawings of a common network for image data on one page.
+    // Sixteen drawings of a common network for image data on one page; then
+    // more than the page's budget holds: those past it are refused.
+    for (int drawings : {16, 24}) {
         QString items;
-        for (int i = 0; i < 16; ++i) items += networkDocument(784, 30, 10);
-        cases.append({QStringLiteral("16 networks 784-30-10"), items, 16,
+        for (int i = 0; i < drawings; ++i) items += networkDocument(784, 30, 10);
+        cases.append({QStringLiteral("%1 networks 784-30-10").arg(drawings), items, drawings,
                       QStringLiteral("document.querySelectorAll('svg').length"
-                                     " + document.querySelectorAll('img[src=\"dojo/error.svg\"]').length >= 16"),
+                                     " + document.querySelectorAll('img[src=\"dojo/error.svg\"]').length >= %1")
+                          .arg(drawings),
                       true, true});
     }
 
@@ -414,7 +416,8 @@ int main(int argc, char* argv[])
         // A network of more shapes than the viewer draws is refused at once.
         cases.append({QStringLiteral("network %1-%2-%3").arg(layers[0]).arg(layers[1]).arg(layers[2]),
                       networkDocument(layers[0], layers[1], layers[2]), lines,
-                      QStringLiteral("(document.querySelectorAll('svg line').length >= %1"
+                      QStringLiteral("(Array.prototype.reduce.call(document.querySelectorAll('svg path'), function(sum, path){"
+                                     " return sum + (path.getAttribute('d').match(/M/g) || []).length; }, 0) >= %1"
                                      " || document.body.textContent.indexOf('not displayed') >= 0)")
                           .arg(lines), true, layers[0] == 784});
     }

@@ -582,7 +582,11 @@ QString DojoInterface::writeNeuralNetworkGraph(const QString& learningTask, cons
         "for(var i = 0; i != length; i++){\nplace(i);\n}\n"
         // The lines between two layers are one path: a shape each would cost
         // the page time and memory by the thousand.
-        "function join(segments){\nif(segments.length){ surface.createPath(segments.join('')).setStroke('black'); }\n}\n"
+        // The path's text goes to its node as it stands: read into the
+        // library's segments it would cost an object for each line.
+        "function join(segments){\nif(!segments.length){ return; }\n"
+        "var path = surface.createPath('').setStroke('black');\nvar node = nodeOf(path);\n"
+        "if(node){ node.setAttribute('d', segments.join('')); } else { path.setShape(segments.join('')); }\n}\n"
         "function segment(x1, y1, x2, y2){\nreturn 'M' + x1 + ' ' + y1 + 'L' + x2 + ' ' + y2;\n}\n"
         "for(var j = 0; j != sizes[0]; j++){\n"
         "surface.createCircle({cx:cx[0][j], cy:cy[0][j], r:inputRadius}).setFill('black').setStroke('black');\n}\n"

@@ -124,7 +124,7 @@ quint64 countNetworkElements(const QStringList& sizes);
 // What all the drawings of one page may cost together: they stay in memory
 // as long as the page, and are printed with it.
 inline constexpr quint64 maximumPageNetworkElements = 50000;
-inline constexpr quint64 maximumPageNetworkConnections = 1000000;
+inline constexpr quint64 maximumPageNetworkConnections = 500000;
 // A layer is a column 60 pixels a neuron: a wider one makes a drawing that no
 // screen shows and that prints on thousands of pages.
 inline constexpr unsigned maximumNetworkLayer = 2000;
