@@ -4,6 +4,7 @@
 // PDF export takes, and how long the drawn page takes to go again on Clear, on
 // Close and when the window is destroyed (Exit), and the peak memory of the
 // process. Each case runs in a process of its own, so its peak is its own.
+#include "ChartAxis.h"
 #include "DojoInterface.h"
 #include "MainWindow.h"
 #include "ViewerBenchmark.h"
@@ -369,19 +370,27 @@ int main(int argc, char* argv[])
                       QStringLiteral("document.querySelectorAll('svg path').length >= %1").arg(points)});
     }
 
-    for (int bins : {10000, 20000}) {
+    // Past its pixel columns a histogram is drawn with its bins merged.
+    for (int bins : {maximumHistogramColumns, 20000}) {
         cases.append({QStringLiteral("histogram %1 bins").arg(bins), histogramDocument(bins), bins,
-                      QStringLiteral("document.querySelectorAll('svg rect').length >= %1").arg(bins), true, true});
+                      QStringLiteral("document.querySelectorAll('svg rect').length >= %1")
+                          .arg(std::min(bins, maximumHistogramColumns)),
+                      true, true});
     }
     {
         QString items;
         for (int i = 0; i < 10; ++i) items += histogramDocument(2000);
         cases.append({QStringLiteral("10 histograms of 2000 bins"), items, 20000,
-                      QStringLiteral("document.querySelectorAll('svg rect').length >= 20000"), true, true});
+                      QStringLiteral("document.querySelectorAll('svg rect').length >= %1")
+                          .arg(10 * std::min(2000, maximumHistogramColumns)),
+                      true, true});
     }
-    cases.append({QStringLiteral("pie 5000 slices"), pieDocument(5000), 5000,
-                  QStringLiteral("document.querySelectorAll('svg path').length >= 5000"
-                                 " && document.querySelectorAll('.dojoxLegendText').length >= 5000"),
+    // The largest pie drawn.
+    cases.append({QStringLiteral("pie %1 slices").arg(maximumPieSlices), pieDocument(maximumPieSlices),
+                  maximumPieSlices,
+                  QStringLiteral("document.querySelectorAll('svg path').length >= %1"
+                                 " && document.querySelectorAll('.dojoxLegendText').length >= %1")
+                      .arg(maximumPieSlices),
                   true, true});
 
     // What can be seen of a chart bounds what it costs: each of these is drawn

@@ -18,8 +18,8 @@ struct AxisRange
 // The ends to write for an axis: the given ones, or, where the library could
 // not divide them, the nearest range it can (grown from the end nearer zero).
 // With includeZero the axis reaches zero whatever its ends. Ends that are
-// equal or in the wrong order are left as they are: the library draws such an
-// axis without ticks.
+// equal or in the wrong order are left as they are (the chart parsers refuse
+// such an axis before it gets here).
 AxisRange drawableAxis(double minimum, double maximum, bool includeZero);
 
 // A value as the chart draws it on an axis written with drawableAxis: one far

@@ -1063,13 +1063,13 @@ void MainWindow::refuseOverLimit(const QString& itemName, const QString& count, 
 
 namespace {
 
-// An axis from zero to a maximum of zero has no length to draw on.
-bool refuseEmptyAxis(unsigned maximum, const QString& axisName, const QString& itemName, QString* logMessage)
+// An axis from zero to a maximum of zero has no length to draw on; empty
+// when the maximum is above zero.
+QString zeroAxisError(unsigned maximum, const QString& axisName, const QString& itemName)
 {
-    if (maximum > 0) return false;
-    *logMessage = QStringLiteral("Error: the ") + axisName + QStringLiteral(" axis of the ") + itemName
+    if (maximum > 0) return QString();
+    return QStringLiteral("Error: the ") + axisName + QStringLiteral(" axis of the ") + itemName
         + QStringLiteral(" runs from 0 to 0; its maximum must be greater than 0.");
-    return true;
 }
 
 } // namespace
@@ -1094,8 +1094,8 @@ void MainWindow::parseBarsChart(const QDomElement& item)
         return;
     }
     const unsigned maximum = readUnsigned(childText(item, OutputTags::maximum));
-    QString emptyAxis;
-    if (refuseEmptyAxis(maximum, QStringLiteral("value"), QStringLiteral("bars chart"), &emptyAxis)) {
+    const QString emptyAxis = zeroAxisError(maximum, QStringLiteral("value"), QStringLiteral("bars chart"));
+    if (!emptyAxis.isEmpty()) {
         appendItemError(emptyAxis, QStringLiteral("bars chart"));
         return;
     }
@@ -1158,8 +1158,8 @@ void MainWindow::parseHistogramChart(const QDomElement& item)
         return;
     }
     const unsigned documentMaximum = readUnsigned(childText(item, OutputTags::maximum));
-    QString emptyAxis;
-    if (refuseEmptyAxis(documentMaximum, QStringLiteral("frequency"), itemName, &emptyAxis)) {
+    const QString emptyAxis = zeroAxisError(documentMaximum, QStringLiteral("frequency"), itemName);
+    if (!emptyAxis.isEmpty()) {
         appendItemError(emptyAxis, itemName);
         return;
     }
