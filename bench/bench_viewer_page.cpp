@@ -268,15 +268,21 @@ qint64 timeUntilDrawn(MainWindow& window, const QString& path, const std::functi
     return elapsed;
 }
 
-// Peak resident memory of this process in megabytes.
-long peakMegabytes()
+// Resident memory of this process in megabytes: its peak (VmHWM) or what it
+// holds now (VmRSS).
+long statusMegabytes(const QByteArray& field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) return -1;
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong() / 1024;
+        if (line.startsWith(field)) return line.mid(field.size()).trimmed().split(' ').first().toLong() / 1024;
     }
     return -1;
+}
+
+long peakMegabytes()
+{
+    return statusMegabytes("VmHWM:");
 }
 
 // Every caption and text box made, and what the case draws.
@@ -435,7 +441,7 @@ int main(int argc, char* argv[])
     addNetworkSizeCases();
 
     if (!single) {
-        out << "case; page build ms; drawn ms; pdf export ms; clear ms; close ms; exit ms; peak MB\n";
+        out << "case; page build ms; drawn ms; pdf export ms; clear ms; close ms; exit ms; peak MB; MB after close\n";
         out.flush();
         for (const Case& c : cases) {
             if (!c.name.contains(filter)) continue;
@@ -483,10 +489,13 @@ int main(int argc, char* argv[])
         qint64 cleared = -1;
         qint64 closed = -1;
         qint64 exited = -1;
+        long afterClose = -1;
         if (drawn >= 0 && c.tornDown) {
             cleared = timeUntilLoaded(*window, [window]() { window->on_actionClear_triggered(); }, timeout);
             if (cleared >= 0 && draw() >= 0) {
                 closed = timeUntilLoaded(*window, [window]() { window->on_actionClose_triggered(); }, timeout);
+                // What the closed page still holds.
+                if (closed >= 0) afterClose = statusMegabytes("VmRSS:");
             }
             if (closed >= 0 && draw() >= 0) {
                 QElapsedTimer exitTimer;
@@ -502,7 +511,8 @@ int main(int argc, char* argv[])
             << (exported < 0 ? none : QString::number(exported)) << "; "
             << (c.tornDown ? formatTime(cleared, timeout) : none) << "; "
             << (c.tornDown ? formatTime(closed, timeout) : none) << "; "
-            << (exited < 0 ? none : QString::number(exited)) << "; " << peakMegabytes() << "\n";
+            << (exited < 0 ? none : QString::number(exited)) << "; " << peakMegabytes() << "; "
+            << (afterClose < 0 ? none : QString::number(afterClose)) << "\n";
         out.flush();
     }
     return 0;
