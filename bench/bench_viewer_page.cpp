@@ -414,14 +414,18 @@ int main(int argc, char* argv[])
                   chartDrawnOrRefused, true, true});
     cases.append({QStringLiteral("bars 100000 bars"), barsDocument(100000), 100000, chartDrawnOrRefused, true, true});
     // Sixteen drawings of a common network for image data on one page; then
-    // more than the page's budget holds: those past it are refused.
-    for (int drawings : {16, 24}) {
+    // more than the page's budget holds, of that network and of one whose
+    // wide input layer spends the budget on circles and names: the drawings
+    // past it are refused.
+    for (const auto& drawings : {std::array<int, 3>{16, 784, 30}, std::array<int, 3>{24, 784, 30},
+                                 std::array<int, 3>{9, 2000, 10}}) {
         QString items;
-        for (int i = 0; i < drawings; ++i) items += networkDocument(784, 30, 10);
-        cases.append({QStringLiteral("%1 networks 784-30-10").arg(drawings), items, drawings,
+        for (int i = 0; i < drawings[0]; ++i) items += networkDocument(drawings[1], drawings[2], 10);
+        cases.append({QStringLiteral("%1 networks %2-%3-10").arg(drawings[0]).arg(drawings[1]).arg(drawings[2]),
+                      items, drawings[0],
                       QStringLiteral("document.querySelectorAll('svg').length"
                                      " + document.querySelectorAll('img[src=\"dojo/error.svg\"]').length >= %1")
-                          .arg(drawings),
+                          .arg(drawings[0]),
                       true, true});
     }
 
