@@ -1064,12 +1064,15 @@ void MainWindow::refuseOverLimit(const QString& itemName, const QString& count, 
 namespace {
 
 // An axis from zero to a maximum of zero has no length to draw on; empty
-// when the maximum is above zero.
-QString zeroAxisError(unsigned maximum, const QString& axisName, const QString& itemName)
+// when the maximum is above zero. The maximum's text is named: one that is
+// no whole number reads as 0.
+QString zeroAxisError(unsigned maximum, const QString& maximumText, const QString& axisName,
+                      const QString& itemName)
 {
     if (maximum > 0) return QString();
     return QStringLiteral("Error: the ") + axisName + QStringLiteral(" axis of the ") + itemName
-        + QStringLiteral(" runs from 0 to 0; its maximum must be greater than 0.");
+        + QStringLiteral(" runs from 0 to 0 (Maximum \"") + quotedInLine(maximumText)
+        + QStringLiteral("\"); its maximum must be a whole number greater than 0.");
 }
 
 } // namespace
@@ -1094,7 +1097,8 @@ void MainWindow::parseBarsChart(const QDomElement& item)
         return;
     }
     const unsigned maximum = readUnsigned(childText(item, OutputTags::maximum));
-    const QString emptyAxis = zeroAxisError(maximum, QStringLiteral("value"), QStringLiteral("bars chart"));
+    const QString emptyAxis =
+        zeroAxisError(maximum, childText(item, OutputTags::maximum), QStringLiteral("value"), QStringLiteral("bars chart"));
     if (!emptyAxis.isEmpty()) {
         appendItemError(emptyAxis, QStringLiteral("bars chart"));
         return;
@@ -1158,7 +1162,8 @@ void MainWindow::parseHistogramChart(const QDomElement& item)
         return;
     }
     const unsigned documentMaximum = readUnsigned(childText(item, OutputTags::maximum));
-    const QString emptyAxis = zeroAxisError(documentMaximum, QStringLiteral("frequency"), itemName);
+    const QString emptyAxis =
+        zeroAxisError(documentMaximum, childText(item, OutputTags::maximum), QStringLiteral("frequency"), itemName);
     if (!emptyAxis.isEmpty()) {
         appendItemError(emptyAxis, itemName);
         return;

@@ -927,7 +927,8 @@ void TestPageRender::chartsBoundedByWhatTheyShow_data()
         << QStringLiteral("Error: the bars chart has 301 bars; at most 300 are drawn.") << true << -1;
     QTest::newRow("bars on an empty axis")
         << bars.arg(QStringLiteral("1"), QStringLiteral("a"), QString())
-        << QStringLiteral("Error: the value axis of the bars chart runs from 0 to 0; its maximum must be greater than 0.")
+        << QStringLiteral("Error: the value axis of the bars chart runs from 0 to 0 (Maximum \"\"); its maximum must"
+                          " be a whole number greater than 0.")
         << true << -1;
     const QString histogram = QStringLiteral("<HistogramChart Title=\"h\"><Centers>%1</Centers><Frequencies>%2"
                                              "</Frequencies><Maximum>%3</Maximum></HistogramChart>");
@@ -942,9 +943,9 @@ void TestPageRender::chartsBoundedByWhatTheyShow_data()
                           " drawn as 334 columns of 3 bins each, their frequencies added, on an axis from 0 to 6.")
         << false << 334;
     QTest::newRow("histogram on an empty axis")
-        << histogram.arg(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0"))
-        << QStringLiteral("Error: the frequency axis of the histogram chart runs from 0 to 0; its maximum must be"
-                          " greater than 0.")
+        << histogram.arg(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0.5"))
+        << QStringLiteral("Error: the frequency axis of the histogram chart runs from 0 to 0 (Maximum \"0.5\"); its"
+                          " maximum must be a whole number greater than 0.")
         << true << -1;
     const QString line = QStringLiteral("<LineChart Title=\"l\"><XData>%1</XData><YData>%2</YData><XMinimum>%3</XMinimum>"
                                         "<XMaximum>%4</XMaximum><YMinimum>%5</YMinimum><YMaximum>%6</YMaximum>"
@@ -1029,8 +1030,15 @@ void TestPageRender::chartsBoundedByWhatTheyShow()
     QCOMPARE(containerIds(*window).isEmpty(), refused);
     if (points >= 0) QCOMPARE(page.count(QRegularExpression(QStringLiteral("\\{(x|y):"))), points);
     // What is drawn reduced draws as any chart does.
-    if (!refused) QVERIFY(waitForScript(*window, allDrawnScript(containerIds(*window))));
-    QCOMPARE(recorder->consoleMessages, QStringList());
+    if (!refused) {
+        // The page before this one may still be in the window.
+        const QStringList ids = containerIds(*window);
+        QVERIFY(waitForScript(*window, QStringLiteral("['%1'].every(function(id){ return document.getElementById(id); })"
+                                                      " && ")
+                                               .arg(ids.join(QStringLiteral("','")))
+                                           + allDrawnScript(ids)));
+    }
+    QVERIFY2(recorder->consoleMessages.isEmpty(), qPrintable(recorder->consoleMessages.join(QLatin1Char('\n'))));
 }
 
 // The network drawings of one page share one budget: the drawing that passes
