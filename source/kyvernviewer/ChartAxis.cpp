@@ -202,7 +202,7 @@ QVector<int> scatterPixelPoints(const QStringList& x, const QStringList& y, cons
     {
         size_t operator()(const std::pair<qint64, qint64>& pixel) const
         {
-            return std::hash<qint64>()(pixel.first * 1000003 + pixel.second);
+            return std::hash<quint64>()(quint64(pixel.first) * 1000003u + quint64(pixel.second));
         }
     };
     std::unordered_set<std::pair<qint64, qint64>, PixelHash> taken;

@@ -118,11 +118,12 @@ quint64 countNetworkShapes(const QStringList& sizes, bool probabilistic);
 inline constexpr quint64 maximumNetworkShapes = 50000;
 // The lines between two layers, and the output lines, are drawn as one path
 // each; circles and names are shapes of their own, each of which costs the
-// page about 50 microseconds and 5 KB, a line in a path a small part of that.
-// This counts the shapes of their own: circles, names and paths.
+// page about 0.1 ms and 10 KB to draw and print, a line in a path a small
+// part of that. This counts the shapes of their own: circles, names, paths.
 quint64 countNetworkElements(const QStringList& sizes);
 // What all the drawings of one page may cost together: they stay in memory
-// as long as the page, and are printed with it.
+// as long as the page, and are printed with it. The budget holds sixteen
+// drawings of a 784-30-10 network (image inputs) at about 700 MB.
 inline constexpr quint64 maximumPageNetworkElements = 50000;
 inline constexpr quint64 maximumPageNetworkConnections = 500000;
 // A layer is a column 60 pixels a neuron: a wider one makes a drawing that no
