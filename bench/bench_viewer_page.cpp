@@ -412,7 +412,9 @@ int main(int argc, char* argv[])
                   true, true});
     cases.append({QStringLiteral("regression 1000000 points"), regressionDocument(1000000), 1000000,
                   chartDrawnOrRefused, true, true});
-    cases.append({QStringLiteral("bars 100000 bars"), barsDocument(100000), 100000, chartDrawnOrRefused, true, true});
+    for (int bars : {maximumBars, 100000}) {
+        cases.append({QStringLiteral("bars %1 bars").arg(bars), barsDocument(bars), bars, chartDrawnOrRefused, true, true});
+    }
     // Sixteen drawings of a common network for image data on one page; then
     // more than the page's budget holds, of that network and of one whose
     // wide input layer spends the budget on circles and names: the drawings
