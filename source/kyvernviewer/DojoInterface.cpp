@@ -581,9 +581,9 @@ QString DojoInterface::writeNeuralNetworkGraph(const QString& learningTask, cons
         "for(var i = 2; i != length; i++){\ncolumnX[i] = columnX[i-1] + 8*neuronRadius;\n}\n"
         "for(var i = 0; i != length; i++){\nplace(i);\n}\n"
         // The lines between two layers are one path: a shape each would cost
-        // the page time and memory by the thousand.
-        // The path's text goes to its node as it stands: read into the
-        // library's segments it would cost an object for each line.
+        // the page time and memory by the thousand. The path's text goes to
+        // its node as it stands: read into the library's segments it would
+        // cost an object for each line.
         "function join(segments){\nif(!segments.length){ return; }\n"
         "var path = surface.createPath('').setStroke('black');\nvar node = nodeOf(path);\n"
         "if(node){ node.setAttribute('d', segments.join('')); } else { path.setShape(segments.join('')); }\n}\n"
