@@ -124,7 +124,7 @@ quint64 countNetworkElements(const QStringList& sizes);
 // What all the drawings of one page may cost together: they stay in memory
 // as long as the page, and are printed with it. The budget holds sixteen
 // drawings of a 784-30-10 network (image inputs) at about 700 MB.
-inline constexpr quint64 maximumPageNetworkElements = 50000;
+inline constexpr quint64 maximumPageNetworkElements = 40000;
 inline constexpr quint64 maximumPageNetworkConnections = 500000;
 // A layer is a column 60 pixels a neuron: a wider one makes a drawing that no
 // screen shows and that prints on thousands of pages.

@@ -1056,13 +1056,15 @@ void TestPageRender::networkDrawingsShareThePageBudget()
         const QString logText = openItems(*window, folder, graph.repeated(drawn + 2));
         QCOMPARE(containerIds(*window).size(), drawn);
         const QString refusal = QStringLiteral("Error: the neural network graph has %1 shapes of their own with the"
-                                               " drawings before it; at most 50000 are drawn on a page.\n");
-        QVERIFY2(logText.contains(refusal.arg((drawn + 1) * elements)), qPrintable(logText));
+                                               " drawings before it; at most %2 are drawn on a page.\n");
+        QVERIFY2(logText.contains(refusal.arg((drawn + 1) * elements).arg(maximumPageNetworkElements)),
+                 qPrintable(logText));
         QCOMPARE(logText.count(QLatin1Char('\n')), 2);
         QCOMPARE(window->getHtmlDocument().toString(-1).count(
                      QStringLiteral("The neural network graph is not displayed: it has %1 shapes of their own with the"
-                                    " drawings before it, more than the 50000 that the viewer draws on a page.")
-                         .arg((drawn + 1) * elements)),
+                                    " drawings before it, more than the %2 that the viewer draws on a page.")
+                         .arg((drawn + 1) * elements)
+                         .arg(maximumPageNetworkElements)),
                  2);
     }
 }
