@@ -4,6 +4,7 @@
 // PDF export takes, and how long the drawn page takes to go again on Clear, on
 // Close and when the window is destroyed (Exit), and the peak memory of the
 // process. Each case runs in a process of its own, so its peak is its own.
+#include "ChartAxis.h"
 #include "DojoInterface.h"
 #include "MainWindow.h"
 #include "ViewerBenchmark.h"
@@ -69,6 +70,40 @@ QString regressionDocument(int points)
         + x + QStringLiteral("</XData><YData>") + y
         + QStringLiteral("</YData><XMinimum>0</XMinimum><XMaximum>1</XMaximum><YMinimum>-0.1</YMinimum>"
                          "<YMaximum>1.1</YMaximum><Intercept>0</Intercept><Slope>1</Slope></LinearRegressionChart>");
+}
+
+// A line through the given number of points, x rising, y a saw tooth.
+QString lineDocument(int points)
+{
+    QString x;
+    QString y;
+    x.reserve(points * 9);
+    y.reserve(points * 6);
+    for (int i = 0; i < points; ++i) {
+        if (i > 0) {
+            x += QLatin1Char('\\');
+            y += QLatin1Char('\\');
+        }
+        x += QString::number(double(i) / points, 'g', 6);
+        y += QString::number((i * 37) % 1000);
+    }
+    return QStringLiteral("<LineChart Title=\"Line\"><Caption>Line</Caption><XLabel>x</XLabel><YLabel>y</YLabel><XData>")
+        + x + QStringLiteral("</XData><YData>") + y
+        + QStringLiteral("</YData><XMinimum>0</XMinimum><XMaximum>1</XMaximum><YMinimum>0</YMinimum>"
+                         "<YMaximum>1000</YMaximum></LineChart>");
+}
+
+QString barsDocument(int bars)
+{
+    QStringList values;
+    QStringList names;
+    for (int i = 0; i < bars; ++i) {
+        values << QString::number(i % 10);
+        names << QStringLiteral("b%1").arg(i + 1);
+    }
+    return QStringLiteral("<BarsChart Title=\"Bars\"><Caption>Bars</Caption><Data>") + values.join(QLatin1Char('\\'))
+        + QStringLiteral("</Data><Names>") + names.join(QLatin1Char('\\'))
+        + QStringLiteral("</Names><Maximum>10</Maximum></BarsChart>");
 }
 
 // Items as a report holds them: each with its caption or text box.
@@ -233,15 +268,21 @@ qint64 timeUntilDrawn(MainWindow& window, const QString& path, const std::functi
     return elapsed;
 }
 
-// Peak resident memory of this process in megabytes.
-long peakMegabytes()
+// Resident memory of this process in megabytes: its peak (VmHWM) or what it
+// holds now (VmRSS).
+long statusMegabytes(const QByteArray& field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) return -1;
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong() / 1024;
+        if (line.startsWith(field)) return line.mid(field.size()).trimmed().split(' ').first().toLong() / 1024;
     }
     return -1;
+}
+
+long peakMegabytes()
+{
+    return statusMegabytes("VmHWM:");
 }
 
 // Every caption and text box made, and what the case draws.
@@ -335,20 +376,60 @@ int main(int argc, char* argv[])
                       QStringLiteral("document.querySelectorAll('svg path').length >= %1").arg(points)});
     }
 
-    for (int bins : {10000, 20000}) {
+    // Past its pixel columns a histogram is drawn with its bins merged.
+    for (int bins : {maximumHistogramColumns, 20000}) {
         cases.append({QStringLiteral("histogram %1 bins").arg(bins), histogramDocument(bins), bins,
-                      QStringLiteral("document.querySelectorAll('svg rect').length >= %1").arg(bins), true, true});
+                      QStringLiteral("document.querySelectorAll('svg rect').length >= %1")
+                          .arg(std::min(bins, maximumHistogramColumns)),
+                      true, true});
     }
     {
         QString items;
         for (int i = 0; i < 10; ++i) items += histogramDocument(2000);
         cases.append({QStringLiteral("10 histograms of 2000 bins"), items, 20000,
-                      QStringLiteral("document.querySelectorAll('svg rect').length >= 20000"), true, true});
+                      QStringLiteral("document.querySelectorAll('svg rect').length >= %1")
+                          .arg(10 * std::min(2000, maximumHistogramColumns)),
+                      true, true});
     }
-    cases.append({QStringLiteral("pie 5000 slices"), pieDocument(5000), 5000,
-                  QStringLiteral("document.querySelectorAll('svg path').length >= 5000"
-                                 " && document.querySelectorAll('.dojoxLegendText').length >= 5000"),
+    // The largest pie drawn.
+    cases.append({QStringLiteral("pie %1 slices").arg(maximumPieSlices), pieDocument(maximumPieSlices),
+                  maximumPieSlices,
+                  QStringLiteral("document.querySelectorAll('svg path').length >= %1"
+                                 " && document.querySelectorAll('.dojoxLegendText').length >= %1")
+                      .arg(maximumPieSlices),
                   true, true});
+
+    // What can be seen of a chart bounds what it costs: each of these is drawn
+    // reduced, or refused, in seconds.
+    const QString chartDrawnOrRefused = QStringLiteral(
+        "(document.querySelectorAll('svg').length >= 1 || document.body.textContent.indexOf('not displayed') >= 0)");
+    cases.append({QStringLiteral("pie 100000 slices"), pieDocument(100000), 100000, chartDrawnOrRefused, true, true});
+    cases.append({QStringLiteral("histogram 1000000 bins"), histogramDocument(1000000), 1000000, chartDrawnOrRefused,
+                  true, true});
+    cases.append({QStringLiteral("line 1000000 points"), lineDocument(1000000), 1000000,
+                  QStringLiteral("document.querySelectorAll('svg polyline, svg path').length >= 1"
+                                 " || document.body.textContent.indexOf('not displayed') >= 0"),
+                  true, true});
+    cases.append({QStringLiteral("regression 1000000 points"), regressionDocument(1000000), 1000000,
+                  chartDrawnOrRefused, true, true});
+    for (int bars : {maximumBars, 100000}) {
+        cases.append({QStringLiteral("bars %1 bars").arg(bars), barsDocument(bars), bars, chartDrawnOrRefused, true, true});
+    }
+    // Sixteen drawings of a common network for image data on one page; then
+    // more than the page's budget holds, of that network and of one whose
+    // wide input layer spends the budget on circles and names: the drawings
+    // past it are refused.
+    for (const auto& drawings : {std::array<int, 3>{16, 784, 30}, std::array<int, 3>{24, 784, 30},
+                                 std::array<int, 3>{9, 2000, 10}}) {
+        QString items;
+        for (int i = 0; i < drawings[0]; ++i) items += networkDocument(drawings[1], drawings[2], 10);
+        cases.append({QStringLiteral("%1 networks %2-%3-10").arg(drawings[0]).arg(drawings[1]).arg(drawings[2]),
+                      items, drawings[0],
+                      QStringLiteral("document.querySelectorAll('svg').length"
+                                     " + document.querySelectorAll('img[src=\"dojo/error.svg\"]').length >= %1")
+                          .arg(drawings[0]),
+                      true, true});
+    }
 
     for (const auto& layers : {std::array<int, 3>{784, 30, 10}, std::array<int, 3>{2000, 50, 10}}) {
         // Inputs to scaling, all to all, the probabilistic layer all to all, the outputs.
@@ -356,7 +437,8 @@ int main(int argc, char* argv[])
         // A network of more shapes than the viewer draws is refused at once.
         cases.append({QStringLiteral("network %1-%2-%3").arg(layers[0]).arg(layers[1]).arg(layers[2]),
                       networkDocument(layers[0], layers[1], layers[2]), lines,
-                      QStringLiteral("(document.querySelectorAll('svg line').length >= %1"
+                      QStringLiteral("(Array.prototype.reduce.call(document.querySelectorAll('svg path'), function(sum, path){"
+                                     " return sum + (path.getAttribute('d').match(/M/g) || []).length; }, 0) >= %1"
                                      " || document.body.textContent.indexOf('not displayed') >= 0)")
                           .arg(lines), true, layers[0] == 784});
     }
@@ -365,7 +447,7 @@ int main(int argc, char* argv[])
     addNetworkSizeCases();
 
     if (!single) {
-        out << "case; page build ms; drawn ms; pdf export ms; clear ms; close ms; exit ms; peak MB\n";
+        out << "case; page build ms; drawn ms; pdf export ms; clear ms; close ms; exit ms; peak MB; MB after close\n";
         out.flush();
         for (const Case& c : cases) {
             if (!c.name.contains(filter)) continue;
@@ -413,10 +495,13 @@ int main(int argc, char* argv[])
         qint64 cleared = -1;
         qint64 closed = -1;
         qint64 exited = -1;
+        long afterClose = -1;
         if (drawn >= 0 && c.tornDown) {
             cleared = timeUntilLoaded(*window, [window]() { window->on_actionClear_triggered(); }, timeout);
             if (cleared >= 0 && draw() >= 0) {
                 closed = timeUntilLoaded(*window, [window]() { window->on_actionClose_triggered(); }, timeout);
+                // What the closed page still holds.
+                if (closed >= 0) afterClose = statusMegabytes("VmRSS:");
             }
             if (closed >= 0 && draw() >= 0) {
                 QElapsedTimer exitTimer;
@@ -432,7 +517,8 @@ int main(int argc, char* argv[])
             << (exported < 0 ? none : QString::number(exported)) << "; "
             << (c.tornDown ? formatTime(cleared, timeout) : none) << "; "
             << (c.tornDown ? formatTime(closed, timeout) : none) << "; "
-            << (exited < 0 ? none : QString::number(exited)) << "; " << peakMegabytes() << "\n";
+            << (exited < 0 ? none : QString::number(exited)) << "; " << peakMegabytes() << "; "
+            << (afterClose < 0 ? none : QString::number(afterClose)) << "\n";
         out.flush();
     }
     return 0;

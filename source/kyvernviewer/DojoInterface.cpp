@@ -494,6 +494,14 @@ quint64 countNetworkShapes(const QStringList& sizes, bool probabilistic)
     return addCounts(addCounts(countNetworkNeurons(sizes), countNetworkConnections(sizes, probabilistic)), named);
 }
 
+quint64 countNetworkElements(const QStringList& sizes)
+{
+    if (sizes.size() < 3) return 0;
+    const quint64 names = addCounts(readUnsigned(sizes.first()), readUnsigned(sizes.last()));
+    // A path between each two layers, and one of the output lines.
+    return addCounts(addCounts(countNetworkNeurons(sizes), names), quint64(sizes.size()));
+}
+
 QString DojoInterface::writeStringArray(const QString& name, const QStringList& values) const
 {
     QString text = QStringLiteral("var ") + name + QStringLiteral(" = [");
@@ -525,7 +533,7 @@ QString DojoInterface::writeNeuralNetworkGraph(const QString& learningTask, cons
     if (!regression && learningTask != QLatin1String("PatternRecognition")) {
         throw std::logic_error(("Kyvern Viewer Exception:\nQString DojoInterface::writeNeuralNetworkGraph() method\n"
                                 "Unknown learning task: "
-                                + learningTask)
+                                + drawnText(learningTask, drawnTitleLength))
                                    .toStdString());
     }
     QStringList sizes;
@@ -572,38 +580,49 @@ QString DojoInterface::writeNeuralNetworkGraph(const QString& learningTask, cons
         "columnX[1] = columnX[0] + 3*neuronRadius;\n"
         "for(var i = 2; i != length; i++){\ncolumnX[i] = columnX[i-1] + 8*neuronRadius;\n}\n"
         "for(var i = 0; i != length; i++){\nplace(i);\n}\n"
+        // The lines between two layers are one path: a shape each would cost
+        // the page time and memory by the thousand. The path's text goes to
+        // its node as it stands: read into the library's segments it would
+        // cost an object for each line.
+        "function join(segments){\nif(!segments.length){ return; }\n"
+        "var path = surface.createPath('').setStroke('black');\nvar node = nodeOf(path);\n"
+        "if(node){ node.setAttribute('d', segments.join('')); } else { path.setShape(segments.join('')); }\n}\n"
+        "function segment(x1, y1, x2, y2){\nreturn 'M' + x1 + ' ' + y1 + 'L' + x2 + ' ' + y2;\n}\n"
         "for(var j = 0; j != sizes[0]; j++){\n"
         "surface.createCircle({cx:cx[0][j], cy:cy[0][j], r:inputRadius}).setFill('black').setStroke('black');\n}\n"
         "for(var j = 0; j != sizes[1]; j++){\n"
         "surface.createCircle({cx:cx[1][j], cy:cy[1][j], r:neuronRadius}).setFill('yellow').setStroke('black');\n}\n"
+        "var segments = [];\n"
         "for(var j = 0; j != Math.min(sizes[0], sizes[1]); j++){\n"
-        "surface.createLine({x1:cx[0][j], y1:cy[0][j], x2:cx[1][j] - neuronRadius, y2:cy[1][j]}).setStroke('black');\n}\n"
-        "for(var i = 2; i != length-1; i++){\nfor(var j = 0; j != sizes[i]; j++){\n"
+        "segments.push(segment(cx[0][j], cy[0][j], cx[1][j] - neuronRadius, cy[1][j]));\n}\n"
+        "join(segments);\n"
+        "for(var i = 2; i != length-1; i++){\nsegments = [];\nfor(var j = 0; j != sizes[i]; j++){\n"
         "surface.createCircle({cx:cx[i][j], cy:cy[i][j], r:neuronRadius}).setFill('green').setStroke('black');\n"
         "for(var k = 0; k != sizes[i-1]; k++){\n"
-        "surface.createLine({x1:cx[i-1][k] + neuronRadius, y1:cy[i-1][k], x2:cx[i][j] - neuronRadius, y2:cy[i][j]}).setStroke('black');\n"
-        "}\n}\n}\n"
+        "segments.push(segment(cx[i-1][k] + neuronRadius, cy[i-1][k], cx[i][j] - neuronRadius, cy[i][j]));\n"
+        "}\n}\njoin(segments);\n}\n"
         "var last = length-1;\nvar joined = Math.min(sizes[last-1], sizes[last]);\n"
         "for(var j = 0; j != sizes[last]; j++){\n"
         "surface.createCircle({cx:cx[last][j], cy:cy[last][j], r:neuronRadius}).setFill('blue').setStroke('black');\n}\n");
     if (regression) {
         // An unscaling neuron takes the one perceptron at its height.
         text += QStringLiteral(
-            "for(var j = 0; j != joined; j++){\n"
-            "surface.createLine({x1:cx[last-1][j] + neuronRadius, y1:cy[last-1][j], x2:cx[last][j] - neuronRadius, y2:cy[last][j]}).setStroke('black');\n}\n");
+            "segments = [];\nfor(var j = 0; j != joined; j++){\n"
+            "segments.push(segment(cx[last-1][j] + neuronRadius, cy[last-1][j], cx[last][j] - neuronRadius, cy[last][j]));\n}\n"
+            "join(segments);\n");
     } else {
         text += QStringLiteral(
-            "for(var j = 0; j != joined; j++){\nfor(var k = 0; k != sizes[last]; k++){\n"
-            "surface.createLine({x1:cx[last-1][j] + neuronRadius, y1:cy[last-1][j], x2:cx[last][k] - neuronRadius, y2:cy[last][k]}).setStroke('black');\n"
-            "}\n}\n");
+            "segments = [];\nfor(var j = 0; j != joined; j++){\nfor(var k = 0; k != sizes[last]; k++){\n"
+            "segments.push(segment(cx[last-1][j] + neuronRadius, cy[last-1][j], cx[last][k] - neuronRadius, cy[last][k]));\n"
+            "}\n}\njoin(segments);\n");
     }
     // The surface grows to the longest output name, measured as drawn.
     text += QStringLiteral(
-        "var outputNames = surface.createGroup();\n"
+        "var outputNames = surface.createGroup();\nsegments = [];\n"
         "for(var j = 0; j != sizes[last]; j++){\n"
-        "surface.createLine({x1:cx[last][j] + neuronRadius, y1:cy[last][j], x2:cx[last][j] + 2*neuronRadius, y2:cy[last][j]}).setStroke('black');\n"
+        "segments.push(segment(cx[last][j] + neuronRadius, cy[last][j], cx[last][j] + 2*neuronRadius, cy[last][j]));\n"
         "outputNames.createText({x:cx[last][j] + 2*neuronRadius + 10, y:cy[last][j] + inputRadius, text:outputsName[j] || '', align:'start'}).setFill('black');\n}\n"
-        "var outputsBox = boxOf(outputNames);\n"
+        "join(segments);\nvar outputsBox = boxOf(outputNames);\n"
         "if(outputsBox){ width = Math.max(width, Math.ceil(outputsBox.x + outputsBox.width) + 10); }\n"
         "surface.setDimensions(width, height);\n");
     text += writeNeuralNetworkLegend(learningTask);
@@ -630,7 +649,7 @@ QString DojoInterface::writeNeuralNetworkLegend(const QString& learningTask) con
     } else {
         throw std::logic_error(("Kyvern Viewer Exception:\nQString DojoInterface::writeNeuralNetworkLegend() method\n"
                                 "Unknown learning task: "
-                                + learningTask)
+                                + drawnText(learningTask, drawnTitleLength))
                                    .toStdString());
     }
     return QStringLiteral(

@@ -114,12 +114,22 @@ bool readArchitecture(const QStringList& texts, QStringList* sizes);
 // them (each neuron of the layer before the last that has a neuron at its
 // height is joined to that one, or in a probabilistic network to all of the
 // last layer), and all its shapes with the names and the output lines. The
-// shapes may not exceed maximumNetworkShapes: each costs the page about 50
-// microseconds and 5 KB, so the largest drawing takes seconds, not minutes.
+// shapes may not exceed maximumNetworkShapes, so the largest drawing takes
+// seconds, not minutes.
 quint64 countNetworkNeurons(const QStringList& sizes);
 quint64 countNetworkConnections(const QStringList& sizes, bool probabilistic);
 quint64 countNetworkShapes(const QStringList& sizes, bool probabilistic);
 inline constexpr quint64 maximumNetworkShapes = 50000;
+// The lines between two layers, and the output lines, are drawn as one path
+// each; circles and names are shapes of their own, each of which costs the
+// page about 0.1 ms and 10 KB to draw and print, a line in a path a small
+// part of that. This counts the shapes of their own: circles, names, paths.
+quint64 countNetworkElements(const QStringList& sizes);
+// What all the drawings of one page may cost together: they stay in memory
+// as long as the page, and are printed with it. The budget holds sixteen
+// drawings of a 784-30-10 network (image inputs) at about 700 MB.
+inline constexpr quint64 maximumPageNetworkElements = 40000;
+inline constexpr quint64 maximumPageNetworkConnections = 500000;
 // A layer is a column 60 pixels a neuron: a wider one makes a drawing that no
 // screen shows and that prints on thousands of pages.
 inline constexpr unsigned maximumNetworkLayer = 2000;

@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <malloc.h>
 #include <stdexcept>
 
@@ -44,7 +45,7 @@ namespace {
 
 const QString plainTitle = QStringLiteral("Kyvern Designer - Viewer");
 const QString assistantName = QStringLiteral("kyvernassistant");
-const QString chartStyle = QStringLiteral("width:500px; height:300px;");
+const QString chartStyle = QStringLiteral("width:%1px; height:%2px;").arg(chartWidth).arg(chartHeight);
 
 QString childText(const QDomElement& item, const QString& tag)
 {
@@ -125,6 +126,26 @@ QString itemLabel(const QDomElement& item)
 {
     return item.tagName() + QStringLiteral(" \"") + drawnText(item.attribute(OutputTags::title), drawnTitleLength)
         + QLatin1Char('"');
+}
+
+// A task's or an item's title as its heading and its index entry show it: the
+// two are cut alike, so that the entry still finds its heading. The page's
+// heading logs the cut (shownTitle); the index shows the same text.
+QString indexTitle(const QDomElement& element)
+{
+    return drawnText(element.attribute(OutputTags::title), shownTextLength);
+}
+
+QString shownTitle(const QDomElement& element)
+{
+    return shownText(element.attribute(OutputTags::title), QStringLiteral("titles"), itemLabel(element));
+}
+
+// A document text quoted in a log or output line: the line names it, it need
+// not hold it whole.
+QString quotedInLine(const QString& text)
+{
+    return drawnText(text, drawnTitleLength);
 }
 
 // Names that an axis shows as its labels, cut as drawnTexts cuts them.
@@ -768,23 +789,23 @@ void MainWindow::setupTreeWidget()
          task = task.nextSiblingElement()) {
         const QString component = task.attribute(OutputTags::component);
         ++taskNumber;
-        auto* taskEntry = new QTreeWidgetItem(
-            tree, QStringList(QString::number(taskNumber) + QStringLiteral(". ") + task.attribute(OutputTags::title)));
+        auto* taskEntry =
+            new QTreeWidgetItem(tree, QStringList(QString::number(taskNumber) + QStringLiteral(". ") + indexTitle(task)));
         if (componentIcons.contains(component)) {
             taskEntry->setIcon(0, icon(componentIcons.value(component)));
         } else {
             writeOutputLine(QStringLiteral("void MainWindow::setupTreeWidget() \nUnknown task component: ")
-                            + component + QLatin1Char('.'));
+                            + quotedInLine(component) + QLatin1Char('.'));
         }
         unsigned itemNumber = 0;
         for (QDomElement item = task.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) {
             ++itemNumber;
             auto* itemEntry = new QTreeWidgetItem(
                 taskEntry, QStringList(QString::number(taskNumber) + QLatin1Char('.') + QString::number(itemNumber)
-                                       + QStringLiteral(". ") + item.attribute(OutputTags::title)));
+                                       + QStringLiteral(". ") + indexTitle(item)));
             const QString name = item.tagName();
             if (!itemIcons.contains(name)) {
-                writeOutputLine(QStringLiteral("void MainWindow::setupTreeWidget() \nUnknown tag name: ") + name
+                writeOutputLine(QStringLiteral("void MainWindow::setupTreeWidget() \nUnknown tag name: ") + quotedInLine(name)
                                 + QLatin1Char('.'));
             } else if (!itemIcons.value(name).isEmpty()) {
                 itemEntry->setIcon(0, icon(itemIcons.value(name)));
@@ -823,6 +844,8 @@ void MainWindow::createHTMLDocument()
     inlineEditBoxIds.clear();
     tableGrids.clear();
     elementIds.clear();
+    pageNetworkElements = 0;
+    pageNetworkConnections = 0;
     htmlDocument.appendChild(htmlDocument.createProcessingInstruction(QStringLiteral("xml"),
                                                                       QStringLiteral("version='1.0'")));
     QDomElement html = htmlDocument.createElement(QStringLiteral("html"));
@@ -930,7 +953,7 @@ void MainWindow::parseDescription(const QDomElement& description)
 
 void MainWindow::parseTask(const QDomElement& task)
 {
-    append_section(task.attribute(OutputTags::title));
+    append_section(shownTitle(task));
     for (QDomElement item = task.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) {
         parseSubtask(item);
     }
@@ -968,7 +991,7 @@ unsigned MainWindow::count_current_section_number() const
 
 void MainWindow::parseSubtask(const QDomElement& item)
 {
-    appendSubsection(item.attribute(OutputTags::title));
+    appendSubsection(shownTitle(item));
     const QString name = item.tagName();
     if (name == OutputTags::text) {
         parseText(item);
@@ -990,7 +1013,7 @@ void MainWindow::parseSubtask(const QDomElement& item)
         parseNeuralNetworkGraph(item);
     } else {
         writeOutputLine(QStringLiteral("void MainWindow::parseSubtask(const QDomElement&) \nUnknown subtask name: ")
-                        + name + QLatin1Char('.'));
+                        + quotedInLine(name) + QLatin1Char('.'));
     }
 }
 
@@ -1153,6 +1176,33 @@ bool MainWindow::readScriptNumbers(const QStringList& texts, QStringList* number
     return false;
 }
 
+void MainWindow::refuseOverLimit(const QString& itemName, const QString& count, quint64 maximum,
+                                 const QString& where)
+{
+    writeLogMessage(QStringLiteral("Error: the ") + itemName + QStringLiteral(" has ") + count
+                    + QStringLiteral("; at most ") + QString::number(maximum) + QStringLiteral(" are drawn") + where
+                    + QLatin1Char('.'));
+    appendErrorMessage(QStringLiteral("The ") + itemName + QStringLiteral(" is not displayed: it has ") + count
+                       + QStringLiteral(", more than the ") + QString::number(maximum)
+                       + QStringLiteral(" that the viewer draws") + where + QLatin1Char('.'));
+}
+
+namespace {
+
+// An axis from zero to a maximum of zero has no length to draw on; empty
+// when the maximum is above zero. The maximum's text is named: one that is
+// no whole number reads as 0.
+QString zeroAxisError(unsigned maximum, const QString& maximumText, const QString& axisName,
+                      const QString& itemName)
+{
+    if (maximum > 0) return QString();
+    return QStringLiteral("Error: the ") + axisName + QStringLiteral(" axis of the ") + itemName
+        + QStringLiteral(" runs from 0 to 0 (Maximum \"") + quotedInLine(maximumText)
+        + QStringLiteral("\"); its maximum must be a whole number greater than 0.");
+}
+
+} // namespace
+
 void MainWindow::parseBarsChart(const QDomElement& item)
 {
     appendCaption(item);
@@ -1167,7 +1217,18 @@ void MainWindow::parseBarsChart(const QDomElement& item)
         appendItemError(notFiniteWholeNumber(QStringLiteral("bars chart")), QStringLiteral("bars chart"));
         return;
     }
+    if (values.size() > maximumBars) {
+        refuseOverLimit(QStringLiteral("bars chart"), QString::number(values.size()) + QStringLiteral(" bars"),
+                        maximumBars);
+        return;
+    }
     const unsigned maximum = readUnsigned(childText(item, OutputTags::maximum));
+    const QString emptyAxis =
+        zeroAxisError(maximum, childText(item, OutputTags::maximum), QStringLiteral("value"), QStringLiteral("bars chart"));
+    if (!emptyAxis.isEmpty()) {
+        appendItemError(emptyAxis, QStringLiteral("bars chart"));
+        return;
+    }
     const QString data = dojoInterface->writeBarsChartData(dojoInterface->toUnsignedVector(values));
     const QString labels =
         dojoInterface->writeLabels(drawnLabels(names, QStringLiteral("bar names"), QStringLiteral("bars chart")));
@@ -1186,6 +1247,12 @@ void MainWindow::parsePieChart(const QDomElement& item)
                         QStringLiteral("Error: the number of pie chart divisions = %1"
                                        " is different that the number of descriptions = %2"),
                         itemName)) {
+        return;
+    }
+    // Shares too thin to see are not merged into one: that would show a
+    // slice the document does not have.
+    if (values.size() > maximumPieSlices) {
+        refuseOverLimit(itemName, QString::number(values.size()) + QStringLiteral(" slices"), maximumPieSlices);
         return;
     }
     QStringList numbers;
@@ -1220,8 +1287,29 @@ void MainWindow::parseHistogramChart(const QDomElement& item)
         appendItemError(notFiniteWholeNumber(itemName), itemName);
         return;
     }
-    const unsigned maximum = readUnsigned(childText(item, OutputTags::maximum));
+    const unsigned documentMaximum = readUnsigned(childText(item, OutputTags::maximum));
+    const QString emptyAxis =
+        zeroAxisError(documentMaximum, childText(item, OutputTags::maximum), QStringLiteral("frequency"), itemName);
+    if (!emptyAxis.isEmpty()) {
+        appendItemError(emptyAxis, itemName);
+        return;
+    }
     const QString labels = dojoInterface->writeLabels(drawnLabels(centers, QStringLiteral("centers"), itemName));
+    // More bins than pixel columns are drawn as wider bins: the frequencies
+    // of neighbouring bins added, on an axis as many times higher, so a
+    // column stands as high as the mean of its bins did.
+    int binsPerColumn = 1;
+    numbers = mergeBins(numbers, maximumHistogramColumns, &binsPerColumn);
+    const unsigned maximum = static_cast<unsigned>(
+        std::min<quint64>(quint64(documentMaximum) * quint64(binsPerColumn), std::numeric_limits<unsigned>::max()));
+    if (binsPerColumn > 1) {
+        writeLogMessage(QStringLiteral("Warning: the histogram chart has ") + QString::number(frequencies.size())
+                        + QStringLiteral(" bins, more than the ") + QString::number(maximumHistogramColumns)
+                        + QStringLiteral(" columns it shows; they are drawn as ") + QString::number(numbers.size())
+                        + QStringLiteral(" columns of ") + QString::number(binsPerColumn)
+                        + QStringLiteral(" bins each, their frequencies added, on an axis from 0 to ")
+                        + QString::number(maximum) + QLatin1Char('.'));
+    }
     const AxisRange frequencyAxis = drawableAxis(0.0, maximum, true);
     reportFarOutside(numbers, true, QStringLiteral("frequencies"), itemName, frequencyAxis);
     const QString data = dojoInterface->writeHistogramData(drawableValues(numbers, frequencyAxis, true));
@@ -1286,6 +1374,25 @@ void reportRedrawnAxes(const ChartValues& values, const QString& itemName)
     }
 }
 
+// An axis whose minimum is not below its maximum has no length to draw on;
+// empty when both axes have.
+QString emptyAxisError(const ChartValues& values, const QString& itemName)
+{
+    const struct
+    {
+        const char* name;
+        double minimum;
+        double maximum;
+    } axes[] = {{"x", values.xMinimum, values.xMaximum}, {"y", values.yMinimum, values.yMaximum}};
+    for (const auto& axis : axes) {
+        if (axis.minimum < axis.maximum) continue;
+        return QStringLiteral("Error: the ") + QLatin1String(axis.name) + QStringLiteral(" axis of the ") + itemName
+            + QStringLiteral(" runs from ") + formatReal(axis.minimum) + QStringLiteral(" to ")
+            + formatReal(axis.maximum) + QStringLiteral("; its minimum must be less than its maximum.");
+    }
+    return QString();
+}
+
 void reportFarPoints(const ChartValues& values, const QString& itemName)
 {
     const AxisRange xAxis = drawableAxis(values.xMinimum, values.xMaximum, false);
@@ -1312,8 +1419,32 @@ void MainWindow::parseLineChart(const QDomElement& item)
         appendItemError(QStringLiteral("Error: a value of the line chart is not a finite number."), itemName);
         return;
     }
+    const QString emptyAxis = emptyAxisError(values, itemName);
+    if (!emptyAxis.isEmpty()) {
+        appendItemError(emptyAxis, itemName);
+        return;
+    }
     reportRedrawnAxes(values, itemName);
     reportFarPoints(values, itemName);
+    if (values.x.size() > maximumChartPoints) {
+        // Of the points in one pixel column only the way in, the lowest,
+        // the highest and the way out show.
+        const QVector<int> shown = lineColumnPoints(
+            values.x, values.y, drawableAxis(values.xMinimum, values.xMaximum, false), chartWidth);
+        if (shown.size() > maximumChartPoints) {
+            refuseOverLimit(itemName, QString::number(shown.size()) + QStringLiteral(" points that its ")
+                                + QString::number(chartWidth) + QStringLiteral(" pixel columns show apart"),
+                            maximumChartPoints);
+            return;
+        }
+        writeLogMessage(QStringLiteral("Warning: the line chart has ") + QString::number(values.x.size())
+                        + QStringLiteral(" points, more than the ") + QString::number(maximumChartPoints)
+                        + QStringLiteral(" it draws; it is drawn through ") + QString::number(shown.size())
+                        + QStringLiteral(" of them: the first, last, lowest and highest of each run in one of its ")
+                        + QString::number(chartWidth) + QStringLiteral(" pixel columns."));
+        values.x = pickEntries(values.x, shown);
+        values.y = pickEntries(values.y, shown);
+    }
     fitPointsToAxes(&values);
     const QString series = dojoInterface->writeSeries(QStringLiteral("data"), values.x, values.y);
     const QStringList titles = drawnTexts({childText(item, OutputTags::xLabel), childText(item, OutputTags::yLabel)},
@@ -1349,14 +1480,36 @@ void MainWindow::parseLinearRegressionChart(const QDomElement& item)
                         itemName);
         return;
     }
+    const QString emptyAxis = emptyAxisError(values, itemName);
+    if (!emptyAxis.isEmpty()) {
+        appendItemError(emptyAxis, itemName);
+        return;
+    }
+    reportRedrawnAxes(values, itemName);
+    reportFarPoints(values, itemName);
+    if (values.x.size() > maximumChartPoints) {
+        // Markers on one pixel draw alike: one of them is drawn.
+        const QVector<int> shown =
+            scatterPixelPoints(values.x, values.y, drawableAxis(values.xMinimum, values.xMaximum, false),
+                               drawableAxis(values.yMinimum, values.yMaximum, true), chartWidth, chartHeight);
+        if (shown.size() > maximumChartPoints) {
+            refuseOverLimit(itemName, QString::number(shown.size()) + QStringLiteral(" points on pixels of their own"),
+                            maximumChartPoints);
+            return;
+        }
+        writeLogMessage(QStringLiteral("Warning: the linear regression chart has ") + QString::number(values.x.size())
+                        + QStringLiteral(" points, more than the ") + QString::number(maximumChartPoints)
+                        + QStringLiteral(" it draws; it is drawn with ") + QString::number(shown.size())
+                        + QStringLiteral(" of them, one on each pixel they fall on."));
+        values.x = pickEntries(values.x, shown);
+        values.y = pickEntries(values.y, shown);
+    }
     ChartValues identity = values;
     identity.x = QStringList{formatReal(values.xMinimum), formatReal(values.xMaximum)};
     identity.y = QStringList{formatReal(values.yMinimum), formatReal(values.yMaximum)};
     ChartValues regression = values;
     regression.x = identity.x;
     regression.y = QStringList{formatReal(regressionStart), formatReal(regressionEnd)};
-    reportRedrawnAxes(values, itemName);
-    reportFarPoints(values, itemName);
     for (ChartValues* series : {&values, &identity, &regression}) fitPointsToAxes(series);
     const QString identitySeries = dojoInterface->writeSeries(QStringLiteral("identity"), identity.x, identity.y);
     const QString data = dojoInterface->writeSeries(QStringLiteral("data"), values.x, values.y);
@@ -1385,13 +1538,17 @@ void MainWindow::parseNeuralNetworkGraph(const QDomElement& item)
     QStringList architecture;
     if (!readArchitecture(architectureTexts, &architecture)) {
         appendItemError(QStringLiteral("Error: the architecture must be at least three whole numbers: ")
-                            + architectureTexts.join(separator),
+                            + quotedInLine(architectureTexts.join(separator)),
                         itemName);
         return;
     }
     // What costs time and memory is the number of shapes drawn, not the width
     // of one layer.
     const bool probabilistic = learningTask == QLatin1String("PatternRecognition");
+    // The page holds its drawings to one budget too: their shapes stay in
+    // memory until the page goes, and are printed with it.
+    const quint64 elements = countNetworkElements(architecture);
+    const quint64 connections = countNetworkConnections(architecture, probabilistic);
     const struct
     {
         quint64 count;
@@ -1401,16 +1558,15 @@ void MainWindow::parseNeuralNetworkGraph(const QDomElement& item)
     } costs[] = {{countNetworkShapes(architecture, probabilistic), QStringLiteral("shapes"), maximumNetworkShapes,
                   QString()},
                  {calculateMaximumValue(architecture), QStringLiteral("neurons in a layer"), maximumNetworkLayer,
-                  QStringLiteral(" in a layer")}};
+                  QStringLiteral(" in a layer")},
+                 {pageNetworkElements + elements, QStringLiteral("shapes of their own with the drawings before it"),
+                  maximumPageNetworkElements, QStringLiteral(" on a page")},
+                 {pageNetworkConnections + connections, QStringLiteral("connections with the drawings before it"),
+                  maximumPageNetworkConnections, QStringLiteral(" on a page")}};
     for (const auto& cost : costs) {
         if (cost.count <= cost.maximum) continue;
-        const QString count = QString::number(cost.count) + QLatin1Char(' ') + cost.what;
-        writeLogMessage(QStringLiteral("Error: the neural network graph has ") + count + QStringLiteral("; at most ")
-                        + QString::number(cost.maximum) + QStringLiteral(" are drawn") + cost.where
-                        + QLatin1Char('.'));
-        appendErrorMessage(QStringLiteral("The neural network graph is not displayed: it has ") + count
-                           + QStringLiteral(", more than the ") + QString::number(cost.maximum)
-                           + QStringLiteral(" that the viewer draws") + cost.where + QLatin1Char('.'));
+        refuseOverLimit(itemName, QString::number(cost.count) + QLatin1Char(' ') + cost.what, cost.maximum,
+                        cost.where);
         return;
     }
     const QString id = newElementId();
@@ -1424,6 +1580,8 @@ void MainWindow::parseNeuralNetworkGraph(const QDomElement& item)
         appendItemError(QString::fromStdString(error.what()), itemName);
         return;
     }
+    pageNetworkElements += elements;
+    pageNetworkConnections += connections;
     appendScript(script);
     appendDivision(id, QStringLiteral("border:0px solid #ccc;"));
 }

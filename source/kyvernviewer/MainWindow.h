@@ -145,6 +145,10 @@ private:
     QDomElement paragraphParent() const;
     void appendCaption(const QDomElement& item);
     void appendItemError(const QString& logMessage, const QString& itemName);
+    // An item past one of the viewer's limits: a log line and an error box
+    // that name its count and the limit ("in a layer", "on a page": where).
+    void refuseOverLimit(const QString& itemName, const QString& count, quint64 maximum,
+                         const QString& where = QString());
     // Log messages carry %1 and %2 for the two list sizes.
     bool listSizesMatch(const QStringList& first, const QStringList& second, const QString& logMessage,
                         const QString& itemName);
@@ -171,6 +175,9 @@ private:
     // The programs of the page's grids, made by one script.
     QStringList tableGrids;
     QSet<QString> elementIds;
+    // What the network drawings of the page cost so far.
+    quint64 pageNetworkElements = 0;
+    quint64 pageNetworkConnections = 0;
     QProcess assistantProcess;
     int majorVersion = 1;
     int minorVersion = 0;

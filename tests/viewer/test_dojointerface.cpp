@@ -36,6 +36,11 @@ private slots:
     void drawableValues_data();
     void drawableValues();
     void pieSharesStayFinite();
+    void mergedBins_data();
+    void mergedBins();
+    void linePointsPerColumn_data();
+    void linePointsPerColumn();
+    void scatterPointsPerPixel();
     void maximumValue();
     void namesWidth();
     void architecture_data();
@@ -439,6 +444,82 @@ void TestDojoInterface::pieSharesStayFinite()
     // A sum that overflows: every size divided by the largest, shares kept.
     QCOMPARE(drawablePieValues({QStringLiteral("1e308"), QStringLiteral("1.5e308"), QStringLiteral("3e307")}),
              (QStringList{QStringLiteral("0.6666666666666666"), QStringLiteral("1"), QStringLiteral("0.19999999999999998")}));
+}
+
+namespace {
+
+QStringList listOf(const QString& text)
+{
+    return text.split(QLatin1Char(' '));
+}
+
+} // namespace
+
+// Neighbouring bins merged into at most so many columns keep their totals.
+void TestDojoInterface::mergedBins_data()
+{
+    QTest::addColumn<QString>("frequencies");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QString>("merged");
+    QTest::addColumn<int>("binsPerColumn");
+    QTest::newRow("as many as columns") << "1 2 3" << 3 << "1 2 3" << 1;
+    QTest::newRow("twice the columns") << "1 2 3 4" << 2 << "3 7" << 2;
+    QTest::newRow("a shorter last column") << "1 2 3 4 5" << 2 << "6 9" << 3;
+    QTest::newRow("one column more") << "1 1 1 1 1 1 1" << 3 << "3 3 1" << 3;
+    QTest::newRow("reals") << "0.5 0.25 1e-3 2" << 2 << "0.75 2.001" << 2;
+    QTest::newRow("sum beyond the reals") << "1e308 1e308 1" << 2 << "1.7976931348623157e+308 1" << 2;
+    QTest::newRow("negative sum beyond the reals") << "-1e308 -1e308" << 1 << "-1.7976931348623157e+308" << 2;
+}
+
+void TestDojoInterface::mergedBins()
+{
+    QFETCH(QString, frequencies);
+    QFETCH(int, columns);
+    QFETCH(QString, merged);
+    QFETCH(int, binsPerColumn);
+    int perColumn = 0;
+    QCOMPARE(mergeBins(listOf(frequencies), columns, &perColumn), listOf(merged));
+    QCOMPARE(perColumn, binsPerColumn);
+}
+
+// Of each run of neighbouring points in one pixel column the first, lowest,
+// highest and last are kept, in order; on an axis from 0 to 4 of 4 columns.
+void TestDojoInterface::linePointsPerColumn_data()
+{
+    QTest::addColumn<QString>("x");
+    QTest::addColumn<QString>("y");
+    QTest::addColumn<QVector<int>>("kept");
+    QTest::newRow("one point") << "0" << "5" << QVector<int>{0};
+    QTest::newRow("a point to a column") << "0.5 1.5 2.5 3.5" << "1 2 3 4" << QVector<int>{0, 1, 2, 3};
+    QTest::newRow("one column") << "0 0.1 0.2 0.3 0.4 0.5 0.6" << "5 9 1 4 1 9 3" << QVector<int>{0, 1, 2, 6};
+    QTest::newRow("lowest is first, highest last") << "1 1.1 1.2 1.3" << "0 2 1 3" << QVector<int>{0, 3};
+    QTest::newRow("two columns") << "0 0.2 0.4 1 1.2 1.4 1.6" << "0 7 3 5 2 8 5"
+                                 << QVector<int>{0, 1, 2, 3, 4, 5, 6};
+    QTest::newRow("runs of a line going back")
+        << "0 0.1 0.2 3 3.1 0.3 0.4 0.5" << "1 2 3 4 5 6 7 8" << QVector<int>{0, 2, 3, 4, 5, 7};
+    QTest::newRow("outside the axis") << "-10 -10 -10 9 9 9" << "1 0 1 2 3 2" << QVector<int>{0, 1, 2, 3, 4, 5};
+    QTest::newRow("far outside, one run each") << "-1e300 -1e300 -1e300 1e300 1e300" << "0 5 0 0 0"
+                                               << QVector<int>{0, 1, 2, 3, 4};
+}
+
+void TestDojoInterface::linePointsPerColumn()
+{
+    QFETCH(QString, x);
+    QFETCH(QString, y);
+    QFETCH(QVector<int>, kept);
+    QCOMPARE(lineColumnPoints(listOf(x), listOf(y), AxisRange{0.0, 4.0}, 4), kept);
+}
+
+void TestDojoInterface::scatterPointsPerPixel()
+{
+    // A chart of 4 by 2 pixels, x from 0 to 4 and y from 1 to 3, drawn from 0:
+    // its pixel rows part at 1.5.
+    const AxisRange xAxis{0.0, 4.0};
+    const AxisRange yAxis{1.0, 3.0};
+    QCOMPARE(scatterPixelPoints(listOf(QStringLiteral("0 0.5 0.9 1 0.2 3.9 -5 -5")),
+                                listOf(QStringLiteral("0 1.6 0.1 0 0.3 2.9 0 0")), xAxis, yAxis, 4, 2),
+             (QVector<int>{0, 1, 3, 5, 6}));
+    QCOMPARE(pickEntries(listOf(QStringLiteral("a b c d")), {0, 2, 3}), listOf(QStringLiteral("a c d")));
 }
 
 void TestDojoInterface::maximumValue()

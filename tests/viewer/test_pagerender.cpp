@@ -1,3 +1,4 @@
+#include "ChartAxis.h"
 #include "DojoInterface.h"
 #include "LocalNetworkAccessManager.h"
 #include "ScriptText.h"
@@ -11,6 +12,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <functional>
 #include <cstdlib>
 #include <thread>
 
@@ -46,6 +48,15 @@ int count(MainWindow& window, const QString& selector)
     return evaluate(window, QStringLiteral("document.querySelectorAll(\"%1\").length").arg(selector)).toInt();
 }
 
+// Lines of a network drawing: each is a move and a line within a path.
+int drawnLines(MainWindow& window, const QString& id)
+{
+    return evaluate(window, QStringLiteral("Array.prototype.reduce.call(document.querySelectorAll(\"[id='%1'] svg path\"),"
+                                           " function(sum, path){ return sum + (path.getAttribute('d').match(/M/g) || []).length; }, 0)")
+                                .arg(id))
+        .toInt();
+}
+
 QString pageText(MainWindow& window)
 {
     return evaluate(window, QStringLiteral("document.body.textContent")).toString();
@@ -56,6 +67,36 @@ QString allDrawnScript(const QStringList& ids)
 {
     return QStringLiteral("['%1'].every(function(id){ return document.getElementById(id).children.length > 0; })")
         .arg(ids.join(QStringLiteral("','")));
+}
+
+// Opens a document of one task holding the items, and returns what the
+// viewer logged while it built the page.
+QString openItems(MainWindow& window, const QTemporaryDir& folder, const QString& items,
+                  const QString& taskTitle = QStringLiteral("t"))
+{
+    const QString path = folder.filePath(QStringLiteral("items.kvo"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return QStringLiteral("cannot write ") + path;
+    file.write((QStringLiteral("<KyvernDesignerOutput><Task Component=\"Testing analysis\" Title=\"") + taskTitle
+                + QStringLiteral("\">") + items + QStringLiteral("</Task></KyvernDesignerOutput>"))
+                   .toUtf8());
+    file.close();
+    createLogFile();
+    StdoutCapture output;
+    window.setExistingOutput(path);
+    output.stop();
+    QFile log(getLogFileName());
+    if (!log.open(QIODevice::ReadOnly)) return QStringLiteral("no log ") + log.fileName();
+    return QString::fromUtf8(log.readAll());
+}
+
+// A list of count entries made by the function, joined by the separator.
+QString listText(int count, const std::function<QString(int)>& entry)
+{
+    QStringList entries;
+    entries.reserve(count);
+    for (int k = 0; k < count; ++k) entries << entry(k);
+    return entries.join(QLatin1Char('\\'));
 }
 
 QString runTool(const QString& program, const QStringList& arguments)
@@ -139,6 +180,11 @@ private slots:
     void networkLayersOfAnySize();
     void longBarNamesLeaveThePlotItsWidth();
     void everyAxisFinishesDrawing();
+    void chartsBoundedByWhatTheyShow_data();
+    void chartsBoundedByWhatTheyShow();
+    void networkDrawingsShareThePageBudget();
+    void longTitlesShownCut_data();
+    void longTitlesShownCut();
 
 private:
     TemporaryHome* home = nullptr;
@@ -227,7 +273,10 @@ void TestPageRender::everyItemKindDraws()
     QVERIFY(drawn(ids.at(5), QStringLiteral("svg path"), 5));            // the data markers
     QVERIFY(drawn(ids.at(6), QStringLiteral("svg circle"), 2 + 2 + 3 + 1 + 1 + 3));
     QCOMPARE(count(*window, QStringLiteral("[id='%1'] svg circle").arg(ids.at(6))), 12);
-    QCOMPARE(count(*window, QStringLiteral("[id='%1'] svg line").arg(ids.at(6))), 2 + 6 + 3 + 1 + 1);
+    QCOMPARE(drawnLines(*window, ids.at(6)), 2 + 6 + 3 + 1 + 1);
+    // One path for the lines between two layers, one for the lines out.
+    QCOMPARE(count(*window, QStringLiteral("[id='%1'] svg path").arg(ids.at(6))), 5);
+    QCOMPARE(count(*window, QStringLiteral("[id='%1'] svg line").arg(ids.at(6))), 0);
     QVERIFY(drawn(ids.at(7), QStringLiteral("svg circle"), 4 + 4 + 6 + 3 + 3 + 3));
     QCOMPARE(count(*window, QStringLiteral("[id='%1'] svg circle").arg(ids.at(7))), 23);
     QVERIFY(pageText(*window).contains(QStringLiteral("Probabilistic neuron")));
@@ -800,7 +849,7 @@ void TestPageRender::wideNetworkDrawn()
     QVERIFY(waitForScript(*window, circles + QStringLiteral(" >= 1621")));
     // The layers and the three legend circles; the lines between them and the outputs.
     QCOMPARE(evaluate(*window, circles).toInt(), 784 + 784 + 30 + 10 + 10 + 3);
-    QCOMPARE(count(*window, QStringLiteral("[id='%1'] svg line").arg(ids.first())), 784 + 784 * 30 + 30 * 10 + 10 + 10);
+    QCOMPARE(drawnLines(*window, ids.first()), 784 + 784 * 30 + 30 * 10 + 10 + 10);
     QVERIFY(pageText(*window).contains(
         QStringLiteral("The neural network graph is not displayed: it has %1 shapes,"
                        " more than the 50000 that the viewer draws.")
@@ -839,18 +888,19 @@ void TestPageRender::networkLayersOfAnySize()
         return evaluate(*window, QStringLiteral("Array.prototype.every.call(document.querySelectorAll(\"[id='%1'] svg *\"),"
                                                 " function(shape){ return ['x1', 'y1', 'x2', 'y2', 'cx', 'cy', 'x', 'y']"
                                                 ".every(function(name){ var value = shape.getAttribute(name);"
-                                                " return value === null || isFinite(parseFloat(value)); }); })")
+                                                " return value === null || isFinite(parseFloat(value)); })"
+                                                " && !/NaN|Infinity|undefined/.test(shape.getAttribute('d') || ''); })")
                                      .arg(id))
             .toBool();
     };
     // Input to scaling, scaling to the perceptron, the perceptron to all 447,
     // and each output's line out.
-    QCOMPARE(count(*window, QStringLiteral("[id='%1'] svg line").arg(ids.at(0))), 1 + 1 + 447 + 447);
+    QCOMPARE(drawnLines(*window, ids.at(0)), 1 + 1 + 447 + 447);
     QCOMPARE(count(*window, QStringLiteral("[id='%1'] svg circle").arg(ids.at(0))), 1 + 1 + 1 + 447 + 3);
     for (const QString& id : ids) QVERIFY2(finite(id), qPrintable(id));
     // Three scaling neurons of one input: one line in; no perceptron, so
     // nothing joins the two output neurons but their lines out.
-    QCOMPARE(count(*window, QStringLiteral("[id='%1'] svg line").arg(ids.at(2))), 1 + 2);
+    QCOMPARE(drawnLines(*window, ids.at(2)), 1 + 2);
 
     // The longest input name is drawn cut, both start right of the surface's edge.
     const QVariant lefts = evaluate(*window, QStringLiteral(
@@ -937,6 +987,211 @@ void TestPageRender::everyAxisFinishesDrawing()
     }
     // And the regression's x axis, and its y values.
     QCOMPARE(logText.count(QStringLiteral("Warning: ")), 7);
+}
+
+// A chart draws no more than it can show: past its pixels a series is reduced
+// to what they show, and what cannot be reduced without showing something
+// else is refused; either way one log line says so. An axis with no length is
+// refused like any other bad value.
+void TestPageRender::chartsBoundedByWhatTheyShow_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("logLine");
+    QTest::addColumn<bool>("refused");
+    // Points in the chart's script, or -1 when not looked at.
+    QTest::addColumn<int>("points");
+    const auto number = [](int k) { return QString::number(k); };
+    const auto one = [](int) { return QStringLiteral("1"); };
+    const QString pie = QStringLiteral("<PieChart Title=\"p\"><Data>%1</Data><Names>%2</Names></PieChart>");
+    QTest::newRow("pie at its slices") << pie.arg(listText(maximumPieSlices, one), listText(maximumPieSlices, number))
+                                       << QString() << false << maximumPieSlices;
+    QTest::newRow("pie past its slices")
+        << pie.arg(listText(maximumPieSlices + 1, one), listText(maximumPieSlices + 1, number))
+        << QStringLiteral("Error: the pie chart has 701 slices; at most 700 are drawn.") << true << -1;
+    const QString bars = QStringLiteral("<BarsChart Title=\"b\"><Data>%1</Data><Names>%2</Names><Maximum>%3</Maximum>"
+                                        "</BarsChart>");
+    QTest::newRow("bars past their rows")
+        << bars.arg(listText(maximumBars + 1, one), listText(maximumBars + 1, number), QStringLiteral("10"))
+        << QStringLiteral("Error: the bars chart has 301 bars; at most 300 are drawn.") << true << -1;
+    QTest::newRow("bars on an empty axis")
+        << bars.arg(QStringLiteral("1"), QStringLiteral("a"), QString())
+        << QStringLiteral("Error: the value axis of the bars chart runs from 0 to 0 (Maximum \"\"); its maximum must"
+                          " be a whole number greater than 0.")
+        << true << -1;
+    const QString histogram = QStringLiteral("<HistogramChart Title=\"h\"><Centers>%1</Centers><Frequencies>%2"
+                                             "</Frequencies><Maximum>%3</Maximum></HistogramChart>");
+    QTest::newRow("histogram at its columns")
+        << histogram.arg(listText(maximumHistogramColumns, number), listText(maximumHistogramColumns, one),
+                         QStringLiteral("2"))
+        << QString() << false << maximumHistogramColumns;
+    // 1001 bins of one: 333 columns of three and a last of two, on an axis three times as high.
+    QTest::newRow("histogram bins merged")
+        << histogram.arg(listText(1001, number), listText(1001, one), QStringLiteral("2"))
+        << QStringLiteral("Warning: the histogram chart has 1001 bins, more than the 500 columns it shows; they are"
+                          " drawn as 334 columns of 3 bins each, their frequencies added, on an axis from 0 to 6.")
+        << false << 334;
+    QTest::newRow("histogram on an empty axis")
+        << histogram.arg(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0.5"))
+        << QStringLiteral("Error: the frequency axis of the histogram chart runs from 0 to 0 (Maximum \"0.5\"); its"
+                          " maximum must be a whole number greater than 0.")
+        << true << -1;
+    const QString line = QStringLiteral("<LineChart Title=\"l\"><XData>%1</XData><YData>%2</YData><XMinimum>%3</XMinimum>"
+                                        "<XMaximum>%4</XMaximum><YMinimum>%5</YMinimum><YMaximum>%6</YMaximum>"
+                                        "</LineChart>");
+    // Twenty points to a pixel column, going up and down: the first, the
+    // first high one and the last of each column show, and the last point.
+    const int many = maximumChartPoints + 1;
+    const QString rising = listText(many, [many](int k) { return QString::number(double(k) / (many - 1), 'g', 17); });
+    const QString sawTooth = listText(many, [](int k) { return QString::number(k % 2); });
+    QTest::newRow("line reduced to its columns")
+        << line.arg(rising, sawTooth, QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1"))
+        << QStringLiteral("Warning: the line chart has 10001 points, more than the 10000 it draws; it is drawn through"
+                          " 1501 of them: the first, last, lowest and highest of each run in one of its 500 pixel"
+                          " columns.")
+        << false << 1501;
+    QTest::newRow("line going back and forth")
+        << line.arg(sawTooth, rising, QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1"))
+        << QStringLiteral("Error: the line chart has 10001 points that its 500 pixel columns show apart; at most 10000"
+                          " are drawn.")
+        << true << -1;
+    const auto axes = [&line](const QString& xMinimum, const QString& xMaximum, const QString& yMinimum,
+                              const QString& yMaximum) {
+        return line.arg(QStringLiteral("0\\1"), QStringLiteral("0\\1"), xMinimum, xMaximum, yMinimum, yMaximum);
+    };
+    QTest::newRow("line x minimum equals maximum")
+        << axes(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1"))
+        << QStringLiteral("Error: the x axis of the line chart runs from 1 to 1; its minimum must be less than its"
+                          " maximum.")
+        << true << -1;
+    QTest::newRow("line y minimum above maximum")
+        << axes(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2.5"), QStringLiteral("-1"))
+        << QStringLiteral("Error: the y axis of the line chart runs from 2.5 to -1; its minimum must be less than its"
+                          " maximum.")
+        << true << -1;
+    QTest::newRow("line y axis of zero length")
+        << axes(QStringLiteral("0"), QStringLiteral("1"), QString(), QString())
+        << QStringLiteral("Error: the y axis of the line chart runs from 0 to 0; its minimum must be less than its"
+                          " maximum.")
+        << true << -1;
+    const QString regression = QStringLiteral(
+        "<LinearRegressionChart Title=\"r\"><XData>%1</XData><YData>%2</YData><XMinimum>%3</XMinimum>"
+        "<XMaximum>1</XMaximum><YMinimum>0</YMinimum><YMaximum>1</YMaximum><Intercept>0</Intercept><Slope>1</Slope>"
+        "</LinearRegressionChart>");
+    // A hundred places, each a pixel of its own, a hundred points on each.
+    const QString hundred = listText(many, [](int k) { return QString::number(k % 100 / 100.0); });
+    QTest::newRow("regression reduced to its pixels")
+        << regression.arg(hundred, hundred, QStringLiteral("0"))
+        << QStringLiteral("Warning: the linear regression chart has 10001 points, more than the 10000 it draws; it is"
+                          " drawn with 100 of them, one on each pixel they fall on.")
+        << false << 100 + 2 + 2;
+    // Twenty-one rows of 500 pixels each.
+    QTest::newRow("regression past its pixels")
+        << regression.arg(listText(many, [](int k) { return QString::number(k % 500 / 500.0); }),
+                          listText(many, [](int k) { return QString::number(k / 500 / 30.0, 'g', 17); }),
+                          QStringLiteral("0"))
+        << QStringLiteral("Error: the linear regression chart has 10001 points on pixels of their own; at most 10000"
+                          " are drawn.")
+        << true << -1;
+    QTest::newRow("regression x minimum above maximum")
+        << regression.arg(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("3"))
+        << QStringLiteral("Error: the x axis of the linear regression chart runs from 3 to 1; its minimum must be less"
+                          " than its maximum.")
+        << true << -1;
+}
+
+void TestPageRender::chartsBoundedByWhatTheyShow()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, logLine);
+    QFETCH(bool, refused);
+    QFETCH(int, points);
+    QTemporaryDir folder;
+    const QString logText = openItems(*window, folder, item);
+    if (logLine.isEmpty()) {
+        QCOMPARE(logText, QString());
+    } else {
+        QVERIFY2(logText.endsWith(QLatin1Char(' ') + logLine + QLatin1Char('\n')), qPrintable(logText));
+        QCOMPARE(logText.count(QLatin1Char('\n')), 1);
+    }
+    const QString page = window->getHtmlDocument().toString(-1);
+    QCOMPARE(page.contains(QStringLiteral(" is not displayed")), refused);
+    QCOMPARE(containerIds(*window).isEmpty(), refused);
+    if (points >= 0) QCOMPARE(page.count(QRegularExpression(QStringLiteral("\\{(x|y):"))), points);
+    // What is drawn reduced draws as any chart does.
+    if (!refused) {
+        // The page before this one may still be in the window.
+        const QStringList ids = containerIds(*window);
+        QVERIFY(waitForScript(*window, QStringLiteral("['%1'].every(function(id){ return document.getElementById(id); })"
+                                                      " && ")
+                                               .arg(ids.join(QStringLiteral("','")))
+                                           + allDrawnScript(ids)));
+    }
+    QVERIFY2(recorder->consoleMessages.isEmpty(), qPrintable(recorder->consoleMessages.join(QLatin1Char('\n'))));
+}
+
+// The network drawings of one page share one budget: the drawing that passes
+// it is refused, the others drawn, and the next page starts anew.
+void TestPageRender::networkDrawingsShareThePageBudget()
+{
+    // 2000 inputs: 2000 + 2000 + 10 + 10 + 10 circles, 2010 names and 5 paths.
+    const QString graph = QStringLiteral("<NeuralNetworkGraph Title=\"g\"><LearningTask>FunctionRegression</LearningTask>"
+                                         "<InputsName>x</InputsName><Architecture>2000\\2000\\10\\10\\10</Architecture>"
+                                         "<OutputsName>y</OutputsName></NeuralNetworkGraph>");
+    const int elements = 4030 + 2010 + 5;
+    const int drawn = int(maximumPageNetworkElements) / elements;
+    QTemporaryDir folder;
+    for (int build = 0; build < 2; ++build) {
+        const QString logText = openItems(*window, folder, graph.repeated(drawn + 2));
+        QCOMPARE(containerIds(*window).size(), drawn);
+        const QString refusal = QStringLiteral("Error: the neural network graph has %1 shapes of their own with the"
+                                               " drawings before it; at most %2 are drawn on a page.\n");
+        QVERIFY2(logText.contains(refusal.arg((drawn + 1) * elements).arg(maximumPageNetworkElements)),
+                 qPrintable(logText));
+        QCOMPARE(logText.count(QLatin1Char('\n')), 2);
+        QCOMPARE(window->getHtmlDocument().toString(-1).count(
+                     QStringLiteral("The neural network graph is not displayed: it has %1 shapes of their own with the"
+                                    " drawings before it, more than the %2 that the viewer draws on a page.")
+                         .arg((drawn + 1) * elements)
+                         .arg(maximumPageNetworkElements)),
+                 2);
+    }
+}
+
+// Titles are headings and index entries: a longer one is shown cut in both,
+// alike, with one log line; the document keeps it whole.
+void TestPageRender::longTitlesShownCut_data()
+{
+    QTest::addColumn<QString>("taskTitle");
+    QTest::addColumn<QString>("itemTitle");
+    QTest::addColumn<QString>("logLine");
+    const QString title(shownTextLength + 1, QLatin1Char('q'));
+    const QString label = QString(drawnTitleLength - 1, QLatin1Char('q')) + QChar(0x2026);
+    const QString suffix = QStringLiteral(" longer than 100000 characters are shown cut to that length: 1 of 1.");
+    QTest::newRow("task title") << title << QStringLiteral("i")
+                                << QStringLiteral("Warning: titles of the Task \"") + label + QLatin1Char('"') + suffix;
+    QTest::newRow("item title") << QStringLiteral("t") << title
+                                << QStringLiteral("Warning: titles of the Text \"") + label + QLatin1Char('"') + suffix;
+}
+
+void TestPageRender::longTitlesShownCut()
+{
+    QFETCH(QString, taskTitle);
+    QFETCH(QString, itemTitle);
+    QFETCH(QString, logLine);
+    QTemporaryDir folder;
+    const QString logText =
+        openItems(*window, folder, QStringLiteral("<Text Title=\"%1\">x</Text>").arg(itemTitle), taskTitle);
+    QVERIFY2(logText.endsWith(QLatin1Char(' ') + logLine + QLatin1Char('\n')), qPrintable(logText.left(300)));
+    QCOMPARE(logText.count(QLatin1Char('\n')), 1);
+    const QString cut = QString(shownTextLength - 1, QLatin1Char('q')) + QChar(0x2026);
+    const QString page = window->getHtmlDocument().toString(-1);
+    QVERIFY(!page.contains(QString(shownTextLength, QLatin1Char('q'))));
+    auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
+    const QString entry = taskTitle.size() > 1 ? tree->topLevelItem(0)->text(0) : tree->topLevelItem(0)->child(0)->text(0);
+    QCOMPARE(entry, (taskTitle.size() > 1 ? QStringLiteral("1. ") : QStringLiteral("1.1. ")) + cut);
+    // The entry finds its heading.
+    QVERIFY(page.contains(QLatin1Char('>') + entry + QStringLiteral("</h")));
+    QCOMPARE(window->getOutputDocument().toString(-1).count(QString(shownTextLength + 1, QLatin1Char('q'))), 1);
 }
 
 void TestPageRender::initTestCase()
