@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QString>
+#include <QStringList>
+#include <QTextStream>
 #include <QTemporaryDir>
 #include <QtGlobal>
 
@@ -26,4 +30,24 @@ inline QString writeBenchDocument(const QDir& folder, const QString& name, const
                 + items + QStringLiteral("</Task></KyvernDesignerOutput>\n"))
                    .toUtf8());
     return path;
+}
+
+// Runs each named case in a child process of its own (this program again,
+// with --single), so that one case's memory never weighs on the next, and
+// passes on the child's figure lines.
+inline void runCasesInChildren(QTextStream& out, const QString& header, const QStringList& names, int timeoutSeconds)
+{
+    out << header << "\n";
+    out.flush();
+    for (const QString& name : names) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QString::number(timeoutSeconds), name, QStringLiteral("--single")});
+        child.waitForFinished(-1);
+        for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+            if (line.startsWith(name.toUtf8() + ';')) out << line << "\n";
+        }
+        out.flush();
+    }
 }

@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QProcess>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -447,20 +446,14 @@ int main(int argc, char* argv[])
     addNetworkSizeCases();
 
     if (!single) {
-        out << "case; page build ms; drawn ms; pdf export ms; clear ms; close ms; exit ms; peak MB; MB after close\n";
-        out.flush();
+        QStringList names;
         for (const Case& c : cases) {
-            if (!c.name.contains(filter)) continue;
-            QProcess child;
-            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            child.start(QCoreApplication::applicationFilePath(),
-                        {QString::number(timeout / 1000), c.name, QStringLiteral("--single")});
-            child.waitForFinished(-1);
-            for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
-                if (line.startsWith(c.name.toUtf8() + ';')) out << line << "\n";
-            }
-            out.flush();
+            if (c.name.contains(filter)) names << c.name;
         }
+        runCasesInChildren(out,
+                           QStringLiteral("case; page build ms; drawn ms; pdf export ms; clear ms; close ms;"
+                                          " exit ms; peak MB; MB after close"),
+                           names, timeout / 1000);
         return 0;
     }
 

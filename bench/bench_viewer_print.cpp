@@ -131,25 +131,18 @@ int main(int argc, char* argv[])
          },
          QStringLiteral("document.querySelectorAll('.dojoxGrid[widgetid]').length >= 40")},
         {QStringLiteral("network layer of 2000"), [] { return tallNetwork(2000); },
-         QStringLiteral("document.querySelectorAll('svg line').length >= 2000")},
+         QStringLiteral("document.querySelectorAll('svg circle').length >= 2000")},
     };
 
     if (!single) {
-        out << "case; drawn ms; pdf export ms; export/draw; MB before export; peak MB in export; MB after export;"
-               " pages; blank pages\n";
-        out.flush();
+        QStringList names;
         for (const Case& c : cases) {
-            if (!c.name.contains(filter)) continue;
-            QProcess child;
-            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            child.start(QCoreApplication::applicationFilePath(),
-                        {QString::number(timeout / 1000), c.name, QStringLiteral("--single")});
-            child.waitForFinished(-1);
-            for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
-                if (line.startsWith(c.name.toUtf8() + ';')) out << line << "\n";
-            }
-            out.flush();
+            if (c.name.contains(filter)) names << c.name;
         }
+        runCasesInChildren(out,
+                           QStringLiteral("case; drawn ms; pdf export ms; export/draw; MB before export;"
+                                          " peak MB in export; MB after export; pages; blank pages"),
+                           names, timeout / 1000);
         return 0;
     }
 
