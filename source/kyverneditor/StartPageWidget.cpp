@@ -17,7 +17,6 @@
 #include <QTemporaryFile>
 
 #include <memory>
-
 #include <stdexcept>
 #include <vector>
 
