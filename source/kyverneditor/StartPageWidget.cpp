@@ -14,8 +14,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryFile>
 
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -166,31 +169,48 @@ QString StartPageWidget::openExample(QString exampleName)
     const QStringList fileNames = exampleFolder.entryList(QDir::Files);
 
     const QString copyFolder = copyFolderOf(exampleName);
-    if (QDir(copyFolder).exists()) {
-        for (const QString& extension : replacedExtensions) {
-            QFile::remove(copyFolder + "/" + exampleName + extension);
-        }
-    }
     QDir().mkpath(copyFolder);
+    QStringList replacedNames;
+    for (const QString& extension : replacedExtensions) replacedNames << exampleName + extension;
 
-    // A file the user keeps under an example file's name stays as it is. Each
-    // copy is checked to its last byte: a copy cut short would open as a
-    // broken project.
+    // Every file of the fresh copy is written whole beside the earlier copy
+    // before any of that is replaced or removed: a copy cut short by the disc
+    // would open as a broken project, and the earlier copy holds the user's work.
+    // A file the user keeps under an example file's name stays as it is.
+    std::vector<std::unique_ptr<QTemporaryFile>> readyFiles;
+    QStringList copyNames;
+    auto writeLine = [this](const QString& copyName, const QString& reason) {
+        if (mainWindow)
+            mainWindow->getOutputWidget()->writeErrorMessage(
+                writeFailureLine(QStringLiteral("example file"), copyName, reason));
+    };
     for (const QString& fileName : fileNames) {
         const QString copyName = copyFolder + "/" + fileName;
-        if (QFileInfo::exists(copyName)) continue;
+        if (QFileInfo::exists(copyName) && !replacedNames.contains(fileName)) continue;
         QFile example(exampleFolder.filePath(fileName));
+        auto ready = std::make_unique<QTemporaryFile>(copyFolder + "/.copy-XXXXXX");
         QString reason;
-        const bool copied = example.open(QIODevice::ReadOnly)
-                            && CheckedWrite::writeFile(copyName, example.readAll(), &reason);
+        const bool copied = example.open(QIODevice::ReadOnly) && ready->open()
+                            && CheckedWrite::writeFile(ready->fileName(), example.readAll(), &reason);
         if (!copied) {
-            if (mainWindow) {
-                mainWindow->getOutputWidget()->writeErrorMessage(
-                    writeFailureLine(QStringLiteral("example file"), copyName,
-                                     reason.isEmpty() ? example.errorString() : reason));
-            }
+            writeLine(copyName, reason.isEmpty() ? (example.isOpen() ? ready->errorString() : example.errorString())
+                                                 : reason);
             return QString();
         }
+        readyFiles.push_back(std::move(ready));
+        copyNames << copyName;
+    }
+
+    for (int i = 0; i < copyNames.size(); ++i) {
+        QString reason;
+        if (!CheckedWrite::replaceWith(copyNames.at(i), readyFiles.at(static_cast<size_t>(i))->fileName(), &reason)) {
+            writeLine(copyNames.at(i), reason);
+            return QString();
+        }
+    }
+    // What an earlier copy's runs left is not the fresh example's.
+    for (const QString& name : replacedNames) {
+        if (!fileNames.contains(name)) QFile::remove(copyFolder + "/" + name);
     }
     return copyFolder;
 }

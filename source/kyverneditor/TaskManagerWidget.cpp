@@ -1,5 +1,6 @@
 #include "TaskManagerWidget.h"
 #include "XmlText.h"
+#include "BinsNumberDialog.h"
 #include "CheckedWrite.h"
 #include "Helpers.h"
 #include "ui_TaskManagerWidget.h"
@@ -21,7 +22,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QStyle>
@@ -552,10 +552,10 @@ QDomDocument TaskManagerWidget::toKVT(const QString& componentName)
 
 int TaskManagerWidget::askBinsNumber(const QString& title, const QString& label)
 {
-    bool accepted = false;
-    const int binsNumber = QInputDialog::getInt(this, title, label, 10, 2, 100, 1, &accepted);
-    if (!accepted) throwCancel();
-    return binsNumber;
+    BinsNumberDialog dialog(title, label, this);
+    connect(&dialog, &BinsNumberDialog::refused, this, &TaskManagerWidget::writeRefusal);
+    if (dialog.exec() != QDialog::Accepted) throwCancel();
+    return dialog.getBinsNumber();
 }
 
 QDomDocument TaskManagerWidget::dataSetTaskToXML()

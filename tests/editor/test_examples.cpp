@@ -282,12 +282,26 @@ private slots:
     }
 
     // A copy cut short by the disc would open as a broken project: none is
-    // left, the line says why, and nothing is opened.
+    // left, an earlier copy and what its runs left stay as they were, the
+    // line says why, and nothing is opened.
+    void copyCutShortLeavesNoCopy_data()
+    {
+        QTest::addColumn<bool>("earlierCopy");
+        QTest::newRow("first copy") << false;
+        QTest::newRow("earlier copy") << true;
+    }
+
     void copyCutShortLeavesNoCopy()
     {
+        QFETCH(bool, earlierCopy);
         const QString installed = installedExample("irisflowers");
         writeFile(installed + "/irisflowers.kvp", QByteArray(5000, 'p'));
         writeFile(installed + "/irisflowers.dat", "data");
+        const QString folder = projectsFolder() + "/irisflowers";
+        const QStringList earlierFiles{"irisflowers.dat", "irisflowers.kvo", "irisflowers.kvp", "irisflowers.kvt"};
+        if (earlierCopy) {
+            for (const QString& name : earlierFiles) writeFile(folder + "/" + name, "edited " + name.toUtf8());
+        }
 
         QString copy;
         {
@@ -295,9 +309,12 @@ private slots:
             copy = page->openExample("irisflowers");
         }
         QVERIFY(copy.isEmpty());
-        const QString folder = projectsFolder() + "/irisflowers";
-        QVERIFY(!QFileInfo::exists(folder + "/irisflowers.kvp"));
-        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).filter("irisflowers.kvp"), QStringList());
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                 earlierCopy ? earlierFiles : QStringList());
+        if (earlierCopy) {
+            for (const QString& name : earlierFiles)
+                QCOMPARE(readAll(folder + "/" + name), "edited " + name.toUtf8());
+        }
         QCOMPARE(outputLines(), QStringList("Error: Cannot write example file " + folder
                                             + "/irisflowers.kvp to disc. File too large."));
     }

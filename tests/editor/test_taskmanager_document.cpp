@@ -1,9 +1,12 @@
 #include "TaskManagerTestSupport.h"
 
+#include "BinsNumberDialog.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
-#include <QInputDialog>
+#include <QLabel>
+#include <QSpinBox>
 #include <QPushButton>
 
 namespace {
@@ -22,15 +25,16 @@ void pressButton(QWidget* dialog, QDialogButtonBox::StandardButton which)
 void answerBinsNumber(int value, QString* title = nullptr, QString* label = nullptr, QList<int>* limits = nullptr)
 {
     answerModal([=](QWidget* modal) {
-        auto* dialog = qobject_cast<QInputDialog*>(modal);
+        auto* dialog = qobject_cast<BinsNumberDialog*>(modal);
         if (!dialog) return;
+        auto* spinBox = dialog->findChild<QSpinBox*>("binsNumberSpinBox");
         if (title) *title = dialog->windowTitle();
-        if (label) *label = dialog->labelText();
-        if (limits) *limits = {dialog->intValue(), dialog->intMinimum(), dialog->intMaximum(), dialog->intStep()};
+        if (label) *label = dialog->findChild<QLabel*>("binsNumberLabel")->text();
+        if (limits) *limits = {spinBox->value(), spinBox->minimum(), spinBox->maximum(), spinBox->singleStep()};
         if (value == 0) {
             dialog->reject();
         } else {
-            dialog->setIntValue(value);
+            spinBox->setValue(value);
             dialog->accept();
         }
     });
@@ -138,6 +142,66 @@ private slots:
         answerBinsNumber(100);
         project.taskManager()->writeKVT(component);
         QCOMPARE(taskElement(project.path("iris.kvt")).firstChildElement("BinsNumber").text(), QString("100"));
+    }
+
+    // A count typed with a separator of some locale, or outside 2 to 100, is
+    // no number of bins: OK keeps the dialog open with what was typed and one
+    // line says why, rather than "2,5" running the task with 25 bins.
+    void binsNumberTypedIsRefusedOrTaken_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");  // empty: the typed count is written
+        const QString notWhole = "Bins number dialog error: Number of bins holds \"%1\". Please, type a whole number.";
+        const QString outside = "Bins number dialog error: Number of bins holds \"%1\", which is outside the range 2 to 100.";
+        QTest::newRow("comma, C") << "C" << "2,5" << notWhole.arg("2,5");
+        QTest::newRow("point, German") << "de_DE" << "2.5" << notWhole.arg("2.5");
+        QTest::newRow("below the range") << "C" << "1" << outside.arg("1");
+        QTest::newRow("zero") << "C" << "0" << outside.arg("0");
+        QTest::newRow("whole number, German") << "de_DE" << "25" << QString();
+    }
+    void binsNumberTypedIsRefusedOrTaken()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        QLocale::setDefault(QLocale(locale));
+        ProjectFixture project(Project::FunctionRegression);
+        project.taskManager()->setTaskName("Calculate data histograms");
+        bool stayedOpen = false;
+        QStringList linesWhileOpen;
+        answerModal([&](QWidget* modal) {
+            auto* spinBox = modal->findChild<QSpinBox*>("binsNumberSpinBox");
+            spinBox->setFocus();
+            spinBox->selectAll();
+            QTest::keyClick(spinBox, Qt::Key_Backspace);
+            QTest::keyClicks(spinBox, typed);
+            pressButton(modal, QDialogButtonBox::Ok);
+            stayedOpen = modal->isVisible();
+            if (!stayedOpen) return;
+            QCOMPARE(spinBox->text(), typed);
+            linesWhileOpen = project.lines();
+            pressButton(modal, QDialogButtonBox::Cancel);
+        });
+        QString thrown = "none";
+        try {
+            project.taskManager()->writeKVT("Data set");
+        } catch (const std::logic_error& error) {
+            thrown = QString::fromUtf8(error.what());
+        }
+        QLocale::setDefault(QLocale::c());
+
+        QCOMPARE(stayedOpen, !refusal.isEmpty());
+        if (refusal.isEmpty()) {
+            QCOMPARE(thrown, QString("none"));
+            QCOMPARE(taskElement(project.path("iris.kvt")).firstChildElement("BinsNumber").text(), typed);
+            QVERIFY(project.lines().isEmpty());
+        } else {
+            // Cancel then ends the run, as it ends it before any typing.
+            QCOMPARE(linesWhileOpen, QStringList{refusal});
+            QCOMPARE(thrown, QString());
+            QVERIFY(!QFile::exists(project.path("iris.kvt")));
+        }
     }
 
     void binsNumberKnownGood()

@@ -1,10 +1,10 @@
 #include "TaskManagerRunSupport.h"
 
 #include "../common/FileSizeLimit.h"
+#include "BinsNumberDialog.h"
 #include "ProgramFolder.h"
 #include "TrainingStrategyWidget.h"
 
-#include <QInputDialog>
 #include <QListWidget>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -122,7 +122,7 @@ private slots:
         debugLines().clear();
 
         answerModal([](QWidget* dialog) {
-            if (auto* input = qobject_cast<QInputDialog*>(dialog)) input->reject();
+            if (auto* input = qobject_cast<BinsNumberDialog*>(dialog)) input->reject();
         });
         choose(fixture, "Calculate data histograms");
 
