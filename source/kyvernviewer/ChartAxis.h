@@ -48,6 +48,12 @@ inline constexpr int maximumHistogramColumns = chartWidth;
 // Points a line or regression chart draws; a longer series is first reduced
 // to the points its pixels show apart.
 inline constexpr int maximumChartPoints = 10000;
+// What one page draws together. Each chart or network drawing costs the page
+// about 10 ms and 250 KB however little it shows, and each bar, slice,
+// column or point it draws more; all of it stays in memory with the page and
+// is printed with it. Items each within their own limit still add up.
+inline constexpr int maximumPageDrawings = 500;
+inline constexpr quint64 maximumPageChartValues = 100000;
 
 // Frequencies of neighbouring bins added up, binsPerColumn bins to a column,
 // so that there are at most the given columns; totals are kept (a sum beyond

@@ -846,6 +846,8 @@ void MainWindow::createHTMLDocument()
     elementIds.clear();
     pageNetworkElements = 0;
     pageNetworkConnections = 0;
+    pageDrawings = 0;
+    pageChartValues = 0;
     htmlDocument.appendChild(htmlDocument.createProcessingInstruction(QStringLiteral("xml"),
                                                                       QStringLiteral("version='1.0'")));
     QDomElement html = htmlDocument.createElement(QStringLiteral("html"));
@@ -1187,6 +1189,25 @@ void MainWindow::refuseOverLimit(const QString& itemName, const QString& count, 
                        + QStringLiteral(" that the viewer draws") + where + QLatin1Char('.'));
 }
 
+bool MainWindow::chargePageDrawing(const QString& itemName, quint64 values)
+{
+    if (pageDrawings + 1 > maximumPageDrawings) {
+        refuseOverLimit(itemName, QString::number(pageDrawings + 1) + QStringLiteral(" charts and drawings with those before it"),
+                        maximumPageDrawings, QStringLiteral(" on a page"));
+        return false;
+    }
+    if (pageChartValues + values > maximumPageChartValues) {
+        refuseOverLimit(itemName,
+                        QString::number(pageChartValues + values)
+                            + QStringLiteral(" bars, slices, columns and points with the charts before it"),
+                        maximumPageChartValues, QStringLiteral(" on a page"));
+        return false;
+    }
+    ++pageDrawings;
+    pageChartValues += values;
+    return true;
+}
+
 namespace {
 
 // An axis from zero to a maximum of zero has no length to draw on; empty
@@ -1229,6 +1250,7 @@ void MainWindow::parseBarsChart(const QDomElement& item)
         appendItemError(emptyAxis, QStringLiteral("bars chart"));
         return;
     }
+    if (!chargePageDrawing(QStringLiteral("bars chart"), quint64(values.size()))) return;
     const QString data = dojoInterface->writeBarsChartData(dojoInterface->toUnsignedVector(values));
     const QString labels =
         dojoInterface->writeLabels(drawnLabels(names, QStringLiteral("bar names"), QStringLiteral("bars chart")));
@@ -1259,6 +1281,7 @@ void MainWindow::parsePieChart(const QDomElement& item)
     if (!readScriptNumbers(values, &numbers, QStringLiteral("Error: a pie chart value is not a number."), itemName)) {
         return;
     }
+    if (!chargePageDrawing(itemName, quint64(numbers.size()))) return;
     const QString data = dojoInterface->writePieChartData(drawablePieValues(numbers),
                                                           shownTexts(legends, QStringLiteral("names"), itemLabel(item)));
     const QString chartId = newElementId();
@@ -1310,6 +1333,7 @@ void MainWindow::parseHistogramChart(const QDomElement& item)
                         + QStringLiteral(" bins each, their frequencies added, on an axis from 0 to ")
                         + QString::number(maximum) + QLatin1Char('.'));
     }
+    if (!chargePageDrawing(itemName, quint64(numbers.size()))) return;
     const AxisRange frequencyAxis = drawableAxis(0.0, maximum, true);
     reportFarOutside(numbers, true, QStringLiteral("frequencies"), itemName, frequencyAxis);
     const QString data = dojoInterface->writeHistogramData(drawableValues(numbers, frequencyAxis, true));
@@ -1445,6 +1469,7 @@ void MainWindow::parseLineChart(const QDomElement& item)
         values.x = pickEntries(values.x, shown);
         values.y = pickEntries(values.y, shown);
     }
+    if (!chargePageDrawing(itemName, quint64(values.x.size()))) return;
     fitPointsToAxes(&values);
     const QString series = dojoInterface->writeSeries(QStringLiteral("data"), values.x, values.y);
     const QStringList titles = drawnTexts({childText(item, OutputTags::xLabel), childText(item, OutputTags::yLabel)},
@@ -1504,6 +1529,8 @@ void MainWindow::parseLinearRegressionChart(const QDomElement& item)
         values.x = pickEntries(values.x, shown);
         values.y = pickEntries(values.y, shown);
     }
+    // The identity and regression lines are two points each.
+    if (!chargePageDrawing(itemName, quint64(values.x.size()) + 4)) return;
     ChartValues identity = values;
     identity.x = QStringList{formatReal(values.xMinimum), formatReal(values.xMaximum)};
     identity.y = QStringList{formatReal(values.yMinimum), formatReal(values.yMaximum)};
@@ -1569,6 +1596,7 @@ void MainWindow::parseNeuralNetworkGraph(const QDomElement& item)
                         cost.where);
         return;
     }
+    if (!chargePageDrawing(itemName, 0)) return;
     const QString id = newElementId();
     QString script;
     try {
@@ -1577,6 +1605,7 @@ void MainWindow::parseNeuralNetworkGraph(const QDomElement& item)
             architecture, drawnTexts(outputsName, drawnLabelLength, QStringLiteral("output names"), itemName), id);
     } catch (const std::logic_error& error) {
         // One unreadable item must not end the page, nor the viewer.
+        --pageDrawings;
         appendItemError(QString::fromStdString(error.what()), itemName);
         return;
     }
