@@ -54,6 +54,9 @@ inline constexpr int maximumChartPoints = 10000;
 // is printed with it. Items each within their own limit still add up.
 inline constexpr int maximumPageDrawings = 500;
 inline constexpr quint64 maximumPageChartValues = 100000;
+// A slice draws with its legend entry, some thirty times the cost of a
+// point: ten full pies take about 3 s and 250 MB.
+inline constexpr int maximumPagePieSlices = 10 * maximumPieSlices;
 
 // Frequencies of neighbouring bins added up, binsPerColumn bins to a column,
 // so that there are at most the given columns; totals are kept (a sum beyond

@@ -181,9 +181,11 @@ private:
     // What the network drawings of the page cost so far.
     quint64 pageNetworkElements = 0;
     quint64 pageNetworkConnections = 0;
+    quint64 pageNetworkDrawings = 0;
     // What the page's charts and drawings cost so far.
     int pageDrawings = 0;
     quint64 pageChartValues = 0;
+    int pagePieSlices = 0;
     QProcess assistantProcess;
     int majorVersion = 1;
     int minorVersion = 0;

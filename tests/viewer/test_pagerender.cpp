@@ -1215,6 +1215,21 @@ void TestPageRender::chartsShareThePageBudget_data()
         << QStringLiteral("The line chart is not displayed: it has %1, more than the %2 that the viewer draws on a page.")
                .arg(manyValues.arg((pageLines + 1) * maximumChartPoints))
                .arg(maximumPageChartValues);
+    QTest::newRow("small networks")
+        << network.repeated(maximumPageNetworkDrawings + 1) << int(maximumPageNetworkDrawings)
+        << QStringLiteral("Error: the neural network graph has %1 network drawings with those before it; at most %2"
+                          " are drawn on a page.")
+               .arg(maximumPageNetworkDrawings + 1)
+               .arg(maximumPageNetworkDrawings)
+        << QString();
+    const int pagePies = maximumPagePieSlices / maximumPieSlices;
+    QTest::newRow("pie slices")
+        << pie.repeated(pagePies + 1) << 2 * pagePies
+        << QStringLiteral("Error: the pie chart has %1 slices with the pie charts before it; at most %2 are drawn on a"
+                          " page.")
+               .arg((pagePies + 1) * maximumPieSlices)
+               .arg(maximumPagePieSlices)
+        << QString();
     // Merged, a histogram draws its columns, not its bins.
     QTest::newRow("pie after line points and histogram columns")
         << line(linePoints).repeated(pageLines) + histogram + pie << pageLines + 1
