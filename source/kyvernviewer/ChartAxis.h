@@ -57,6 +57,9 @@ inline constexpr quint64 maximumPageChartValues = 100000;
 // A slice draws with its legend entry, some thirty times the cost of a
 // point: ten full pies take about 3 s and 250 MB.
 inline constexpr int maximumPagePieSlices = 10 * maximumPieSlices;
+// A regression chart's points are markers, shapes of their own: nine charts
+// of 10000 take 10 s and 1.1 GB; this many about 2.5 s and 250 MB.
+inline constexpr int maximumPageChartMarkers = 2 * maximumChartPoints;
 
 // Frequencies of neighbouring bins added up, binsPerColumn bins to a column,
 // so that there are at most the given columns; totals are kept (a sum beyond

@@ -850,6 +850,7 @@ void MainWindow::createHTMLDocument()
     pageDrawings = 0;
     pageChartValues = 0;
     pagePieSlices = 0;
+    pageChartMarkers = 0;
     htmlDocument.appendChild(htmlDocument.createProcessingInstruction(QStringLiteral("xml"),
                                                                       QStringLiteral("version='1.0'")));
     QDomElement html = htmlDocument.createElement(QStringLiteral("html"));
@@ -1191,18 +1192,19 @@ void MainWindow::refuseOverLimit(const QString& itemName, const QString& count, 
                        + QStringLiteral(" that the viewer draws") + where + QLatin1Char('.'));
 }
 
+bool MainWindow::withinPageBudget(const QString& itemName, quint64 total, quint64 maximum, const QString& what)
+{
+    if (total <= maximum) return true;
+    refuseOverLimit(itemName, QString::number(total) + QLatin1Char(' ') + what, maximum, QStringLiteral(" on a page"));
+    return false;
+}
+
 bool MainWindow::chargePageDrawing(const QString& itemName, quint64 values)
 {
-    if (pageDrawings + 1 > maximumPageDrawings) {
-        refuseOverLimit(itemName, QString::number(pageDrawings + 1) + QStringLiteral(" charts and drawings with those before it"),
-                        maximumPageDrawings, QStringLiteral(" on a page"));
-        return false;
-    }
-    if (pageChartValues + values > maximumPageChartValues) {
-        refuseOverLimit(itemName,
-                        QString::number(pageChartValues + values)
-                            + QStringLiteral(" bars, slices, columns and points with the charts before it"),
-                        maximumPageChartValues, QStringLiteral(" on a page"));
+    if (!withinPageBudget(itemName, quint64(pageDrawings) + 1, maximumPageDrawings,
+                          QStringLiteral("charts and drawings with those before it"))
+        || !withinPageBudget(itemName, pageChartValues + values, maximumPageChartValues,
+                             QStringLiteral("bars, slices, columns and points with the charts before it"))) {
         return false;
     }
     ++pageDrawings;
@@ -1283,14 +1285,11 @@ void MainWindow::parsePieChart(const QDomElement& item)
     if (!readScriptNumbers(values, &numbers, QStringLiteral("Error: a pie chart value is not a number."), itemName)) {
         return;
     }
-    if (pagePieSlices + numbers.size() > maximumPagePieSlices) {
-        refuseOverLimit(itemName,
-                        QString::number(pagePieSlices + numbers.size())
-                            + QStringLiteral(" slices with the pie charts before it"),
-                        maximumPagePieSlices, QStringLiteral(" on a page"));
+    if (!withinPageBudget(itemName, quint64(pagePieSlices) + numbers.size(), maximumPagePieSlices,
+                          QStringLiteral("slices with the pie charts before it"))
+        || !chargePageDrawing(itemName, quint64(numbers.size()))) {
         return;
     }
-    if (!chargePageDrawing(itemName, quint64(numbers.size()))) return;
     pagePieSlices += numbers.size();
     const QString data = dojoInterface->writePieChartData(drawablePieValues(numbers),
                                                           shownTexts(legends, QStringLiteral("names"), itemLabel(item)));
@@ -1572,7 +1571,12 @@ void MainWindow::parseLinearRegressionChart(const QDomElement& item)
         values.y = pickEntries(values.y, shown);
     }
     // The identity and regression lines are two points each.
-    if (!chargePageDrawing(itemName, quint64(values.x.size()) + 4)) return;
+    if (!withinPageBudget(itemName, quint64(pageChartMarkers) + values.x.size(), maximumPageChartMarkers,
+                          QStringLiteral("points drawn as markers with the charts before it"))
+        || !chargePageDrawing(itemName, quint64(values.x.size()) + 4)) {
+        return;
+    }
+    pageChartMarkers += values.x.size();
     ChartValues identity = values;
     identity.x = QStringList{formatReal(values.xMinimum), formatReal(values.xMaximum)};
     identity.y = QStringList{formatReal(values.yMinimum), formatReal(values.yMaximum)};

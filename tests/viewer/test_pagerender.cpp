@@ -1230,6 +1230,20 @@ void TestPageRender::chartsShareThePageBudget_data()
                .arg((pagePies + 1) * maximumPieSlices)
                .arg(maximumPagePieSlices)
         << QString();
+    const QString regression =
+        QStringLiteral("<LinearRegressionChart Title=\"r\"><XData>%1</XData><YData>%1</YData><XMinimum>0</XMinimum>"
+                       "<XMaximum>%2</XMaximum><YMinimum>0</YMinimum><YMaximum>%2</YMaximum><Intercept>0</Intercept>"
+                       "<Slope>1</Slope></LinearRegressionChart>")
+            .arg(listText(maximumChartPoints, number))
+            .arg(maximumChartPoints);
+    const int pageRegressions = maximumPageChartMarkers / maximumChartPoints;
+    QTest::newRow("regression markers")
+        << regression.repeated(pageRegressions + 1) << pageRegressions
+        << QStringLiteral("Error: the linear regression chart has %1 points drawn as markers with the charts before it;"
+                          " at most %2 are drawn on a page.")
+               .arg((pageRegressions + 1) * maximumChartPoints)
+               .arg(maximumPageChartMarkers)
+        << QString();
     // Merged, a histogram draws its columns, not its bins.
     QTest::newRow("pie after line points and histogram columns")
         << line(linePoints).repeated(pageLines) + histogram + pie << pageLines + 1
