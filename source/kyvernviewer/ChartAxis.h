@@ -48,6 +48,18 @@ inline constexpr int maximumHistogramColumns = chartWidth;
 // Points a line or regression chart draws; a longer series is first reduced
 // to the points its pixels show apart.
 inline constexpr int maximumChartPoints = 10000;
+// What one page draws together. Each chart or network drawing costs the page
+// about 10 ms and 250 KB however little it shows, and each bar, slice,
+// column or point it draws more; all of it stays in memory with the page and
+// is printed with it. Items each within their own limit still add up.
+inline constexpr int maximumPageDrawings = 500;
+inline constexpr quint64 maximumPageChartValues = 100000;
+// A slice draws with its legend entry, some thirty times the cost of a
+// point: ten full pies take about 3 s and 250 MB.
+inline constexpr int maximumPagePieSlices = 10 * maximumPieSlices;
+// A regression chart's points are markers, shapes of their own: nine charts
+// of 10000 take 10 s and 1.1 GB; this many about 2.5 s and 250 MB.
+inline constexpr int maximumPageChartMarkers = 2 * maximumChartPoints;
 
 // Frequencies of neighbouring bins added up, binsPerColumn bins to a column,
 // so that there are at most the given columns; totals are kept (a sum beyond

@@ -130,6 +130,8 @@ quint64 countNetworkElements(const QStringList& sizes);
 // drawings of a 784-30-10 network (image inputs) at about 700 MB.
 inline constexpr quint64 maximumPageNetworkElements = 40000;
 inline constexpr quint64 maximumPageNetworkConnections = 500000;
+// However small, a drawing costs the page about 25 ms to make and draw.
+inline constexpr quint64 maximumPageNetworkDrawings = 200;
 // A layer is a column 60 pixels a neuron: a wider one makes a drawing that no
 // screen shows and that prints on thousands of pages.
 inline constexpr unsigned maximumNetworkLayer = 2000;

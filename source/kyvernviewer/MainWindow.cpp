@@ -846,6 +846,11 @@ void MainWindow::createHTMLDocument()
     elementIds.clear();
     pageNetworkElements = 0;
     pageNetworkConnections = 0;
+    pageNetworkDrawings = 0;
+    pageDrawings = 0;
+    pageChartValues = 0;
+    pagePieSlices = 0;
+    pageChartMarkers = 0;
     htmlDocument.appendChild(htmlDocument.createProcessingInstruction(QStringLiteral("xml"),
                                                                       QStringLiteral("version='1.0'")));
     QDomElement html = htmlDocument.createElement(QStringLiteral("html"));
@@ -1187,6 +1192,26 @@ void MainWindow::refuseOverLimit(const QString& itemName, const QString& count, 
                        + QStringLiteral(" that the viewer draws") + where + QLatin1Char('.'));
 }
 
+bool MainWindow::withinPageBudget(const QString& itemName, quint64 total, quint64 maximum, const QString& what)
+{
+    if (total <= maximum) return true;
+    refuseOverLimit(itemName, QString::number(total) + QLatin1Char(' ') + what, maximum, QStringLiteral(" on a page"));
+    return false;
+}
+
+bool MainWindow::chargePageDrawing(const QString& itemName, quint64 values)
+{
+    if (!withinPageBudget(itemName, quint64(pageDrawings) + 1, maximumPageDrawings,
+                          QStringLiteral("charts and drawings with those before it"))
+        || !withinPageBudget(itemName, pageChartValues + values, maximumPageChartValues,
+                             QStringLiteral("bars, slices, columns and points with the charts before it"))) {
+        return false;
+    }
+    ++pageDrawings;
+    pageChartValues += values;
+    return true;
+}
+
 namespace {
 
 // An axis from zero to a maximum of zero has no length to draw on; empty
@@ -1229,6 +1254,7 @@ void MainWindow::parseBarsChart(const QDomElement& item)
         appendItemError(emptyAxis, QStringLiteral("bars chart"));
         return;
     }
+    if (!chargePageDrawing(QStringLiteral("bars chart"), quint64(values.size()))) return;
     const QString data = dojoInterface->writeBarsChartData(dojoInterface->toUnsignedVector(values));
     const QString labels =
         dojoInterface->writeLabels(drawnLabels(names, QStringLiteral("bar names"), QStringLiteral("bars chart")));
@@ -1259,6 +1285,12 @@ void MainWindow::parsePieChart(const QDomElement& item)
     if (!readScriptNumbers(values, &numbers, QStringLiteral("Error: a pie chart value is not a number."), itemName)) {
         return;
     }
+    if (!withinPageBudget(itemName, quint64(pagePieSlices) + numbers.size(), maximumPagePieSlices,
+                          QStringLiteral("slices with the pie charts before it"))
+        || !chargePageDrawing(itemName, quint64(numbers.size()))) {
+        return;
+    }
+    pagePieSlices += numbers.size();
     const QString data = dojoInterface->writePieChartData(drawablePieValues(numbers),
                                                           shownTexts(legends, QStringLiteral("names"), itemLabel(item)));
     const QString chartId = newElementId();
@@ -1310,6 +1342,7 @@ void MainWindow::parseHistogramChart(const QDomElement& item)
                         + QStringLiteral(" bins each, their frequencies added, on an axis from 0 to ")
                         + QString::number(maximum) + QLatin1Char('.'));
     }
+    if (!chargePageDrawing(itemName, quint64(numbers.size()))) return;
     const AxisRange frequencyAxis = drawableAxis(0.0, maximum, true);
     reportFarOutside(numbers, true, QStringLiteral("frequencies"), itemName, frequencyAxis);
     const QString data = dojoInterface->writeHistogramData(drawableValues(numbers, frequencyAxis, true));
@@ -1331,16 +1364,38 @@ struct ChartValues
     double yMaximum = 0.0;
 };
 
-bool readChartNumbers(const QStringList& xTexts, const QStringList& yTexts, const QDomElement& item,
-                      ChartValues* values)
+// An axis end, intercept or slope. Missing or empty it reads as 0, as stored
+// files rely on; any other text must be a finite real written with a point,
+// or problem names it; finite goes false at a number beyond the reals.
+double readChartReal(const QDomElement& item, const QString& tag, QString* problem, bool* finite)
 {
-    if (!toScriptNumbers(xTexts, &values->x) || !toScriptNumbers(yTexts, &values->y)) return false;
-    bool ok[4];
-    values->xMinimum = readReal(childText(item, OutputTags::xMinimum), &ok[0]);
-    values->xMaximum = readReal(childText(item, OutputTags::xMaximum), &ok[1]);
-    values->yMinimum = readReal(childText(item, OutputTags::yMinimum), &ok[2]);
-    values->yMaximum = readReal(childText(item, OutputTags::yMaximum), &ok[3]);
-    return ok[0] && ok[1] && ok[2] && ok[3];
+    const QString text = childText(item, tag);
+    double value = 0.0;
+    if (text.trimmed().isEmpty()) return 0.0;
+    const RealText read = readRealText(text, &value);
+    if (read == RealText::Finite) return value;
+    // A number beyond the reals is named by the callers' own line.
+    if (read == RealText::NotFinite) {
+        *finite = false;
+    } else if (problem->isEmpty()) {
+        *problem = QStringLiteral("its ") + tag + QStringLiteral(" \"") + quotedInLine(text)
+            + QStringLiteral("\" is not a finite real written with a point");
+    }
+    return 0.0;
+}
+
+// False with problem naming the first bad axis end, or empty when a point is.
+bool readChartNumbers(const QStringList& xTexts, const QStringList& yTexts, const QDomElement& item,
+                      ChartValues* values, QString* problem)
+{
+    problem->clear();
+    bool finite = true;
+    values->xMinimum = readChartReal(item, OutputTags::xMinimum, problem, &finite);
+    values->xMaximum = readChartReal(item, OutputTags::xMaximum, problem, &finite);
+    values->yMinimum = readChartReal(item, OutputTags::yMinimum, problem, &finite);
+    values->yMaximum = readChartReal(item, OutputTags::yMaximum, problem, &finite);
+    if (!problem->isEmpty() || !finite) return false;
+    return toScriptNumbers(xTexts, &values->x) && toScriptNumbers(yTexts, &values->y);
 }
 
 // Points as the axes draw them: the axes that the writers widen where the
@@ -1415,8 +1470,12 @@ void MainWindow::parseLineChart(const QDomElement& item)
         return;
     }
     ChartValues values;
-    if (!readChartNumbers(xTexts, yTexts, item, &values)) {
-        appendItemError(QStringLiteral("Error: a value of the line chart is not a finite number."), itemName);
+    QString problem;
+    if (!readChartNumbers(xTexts, yTexts, item, &values, &problem)) {
+        appendItemError(problem.isEmpty() ? QStringLiteral("Error: a value of the line chart is not a finite number.")
+                                          : QStringLiteral("Error: the line chart is not drawn: ") + problem
+                                                + QLatin1Char('.'),
+                        itemName);
         return;
     }
     const QString emptyAxis = emptyAxisError(values, itemName);
@@ -1445,6 +1504,7 @@ void MainWindow::parseLineChart(const QDomElement& item)
         values.x = pickEntries(values.x, shown);
         values.y = pickEntries(values.y, shown);
     }
+    if (!chargePageDrawing(itemName, quint64(values.x.size()))) return;
     fitPointsToAxes(&values);
     const QString series = dojoInterface->writeSeries(QStringLiteral("data"), values.x, values.y);
     const QStringList titles = drawnTexts({childText(item, OutputTags::xLabel), childText(item, OutputTags::yLabel)},
@@ -1467,16 +1527,22 @@ void MainWindow::parseLinearRegressionChart(const QDomElement& item)
                         itemName)) {
         return;
     }
-    bool interceptOk = false;
-    bool slopeOk = false;
-    const double intercept = readReal(childText(item, OutputTags::intercept), &interceptOk);
-    const double slope = readReal(childText(item, OutputTags::slope), &slopeOk);
+    QString problem;
+    bool finite = true;
+    const double intercept = readChartReal(item, OutputTags::intercept, &problem, &finite);
+    const double slope = readChartReal(item, OutputTags::slope, &problem, &finite);
     ChartValues values;
-    const bool numbersOk = readChartNumbers(xTexts, yTexts, item, &values) && interceptOk && slopeOk;
+    QString axisProblem;
+    const bool numbersOk =
+        problem.isEmpty() && finite && readChartNumbers(xTexts, yTexts, item, &values, &axisProblem);
+    if (problem.isEmpty()) problem = axisProblem;
     const double regressionStart = slope * values.xMinimum + intercept;
     const double regressionEnd = slope * values.xMaximum + intercept;
     if (!numbersOk || !std::isfinite(regressionStart) || !std::isfinite(regressionEnd)) {
-        appendItemError(QStringLiteral("Error: a value of the linear regression chart is not a finite number."),
+        appendItemError(problem.isEmpty()
+                            ? QStringLiteral("Error: a value of the linear regression chart is not a finite number.")
+                            : QStringLiteral("Error: the linear regression chart is not drawn: ") + problem
+                                + QLatin1Char('.'),
                         itemName);
         return;
     }
@@ -1504,6 +1570,13 @@ void MainWindow::parseLinearRegressionChart(const QDomElement& item)
         values.x = pickEntries(values.x, shown);
         values.y = pickEntries(values.y, shown);
     }
+    // The identity and regression lines are two points each.
+    if (!withinPageBudget(itemName, quint64(pageChartMarkers) + values.x.size(), maximumPageChartMarkers,
+                          QStringLiteral("points drawn as markers with the charts before it"))
+        || !chargePageDrawing(itemName, quint64(values.x.size()) + 4)) {
+        return;
+    }
+    pageChartMarkers += values.x.size();
     ChartValues identity = values;
     identity.x = QStringList{formatReal(values.xMinimum), formatReal(values.xMaximum)};
     identity.y = QStringList{formatReal(values.yMinimum), formatReal(values.yMaximum)};
@@ -1562,13 +1635,16 @@ void MainWindow::parseNeuralNetworkGraph(const QDomElement& item)
                  {pageNetworkElements + elements, QStringLiteral("shapes of their own with the drawings before it"),
                   maximumPageNetworkElements, QStringLiteral(" on a page")},
                  {pageNetworkConnections + connections, QStringLiteral("connections with the drawings before it"),
-                  maximumPageNetworkConnections, QStringLiteral(" on a page")}};
+                  maximumPageNetworkConnections, QStringLiteral(" on a page")},
+                 {pageNetworkDrawings + 1, QStringLiteral("network drawings with those before it"),
+                  maximumPageNetworkDrawings, QStringLiteral(" on a page")}};
     for (const auto& cost : costs) {
         if (cost.count <= cost.maximum) continue;
         refuseOverLimit(itemName, QString::number(cost.count) + QLatin1Char(' ') + cost.what, cost.maximum,
                         cost.where);
         return;
     }
+    if (!chargePageDrawing(itemName, 0)) return;
     const QString id = newElementId();
     QString script;
     try {
@@ -1577,11 +1653,13 @@ void MainWindow::parseNeuralNetworkGraph(const QDomElement& item)
             architecture, drawnTexts(outputsName, drawnLabelLength, QStringLiteral("output names"), itemName), id);
     } catch (const std::logic_error& error) {
         // One unreadable item must not end the page, nor the viewer.
+        --pageDrawings;
         appendItemError(QString::fromStdString(error.what()), itemName);
         return;
     }
     pageNetworkElements += elements;
     pageNetworkConnections += connections;
+    ++pageNetworkDrawings;
     appendScript(script);
     appendDivision(id, QStringLiteral("border:0px solid #ccc;"));
 }

@@ -149,6 +149,11 @@ private:
     // that name its count and the limit ("in a layer", "on a page": where).
     void refuseOverLimit(const QString& itemName, const QString& count, quint64 maximum,
                          const QString& where = QString());
+    // Counts a drawing of the given values into the page's budgets; false,
+    // with the item refused, when it would pass one of them.
+    bool chargePageDrawing(const QString& itemName, quint64 values);
+    // False, with the item refused, when the page's total passes the maximum.
+    bool withinPageBudget(const QString& itemName, quint64 total, quint64 maximum, const QString& what);
     // Log messages carry %1 and %2 for the two list sizes.
     bool listSizesMatch(const QStringList& first, const QStringList& second, const QString& logMessage,
                         const QString& itemName);
@@ -178,6 +183,12 @@ private:
     // What the network drawings of the page cost so far.
     quint64 pageNetworkElements = 0;
     quint64 pageNetworkConnections = 0;
+    quint64 pageNetworkDrawings = 0;
+    // What the page's charts and drawings cost so far.
+    int pageDrawings = 0;
+    quint64 pageChartValues = 0;
+    int pagePieSlices = 0;
+    int pageChartMarkers = 0;
     QProcess assistantProcess;
     int majorVersion = 1;
     int minorVersion = 0;

@@ -469,6 +469,26 @@ void TestOutputDocument::itemChecks_data()
     QTest::newRow("axis end negative overflow") << line.arg(QStringLiteral("x"), QStringLiteral("-1e999"))
                                                 << "Error: a value of the line chart is not a finite number."
                                                 << "line chart";
+    // A comma or a word is no number: it is named, not read as 0.
+    QTest::newRow("axis end with a comma")
+        << QString(line).replace(QStringLiteral("<XMinimum>0</XMinimum>"), QStringLiteral("<XMinimum>-0,5</XMinimum>"))
+               .arg(QStringLiteral("x"), QStringLiteral("1"))
+        << "Error: the line chart is not drawn: its XMinimum \"-0,5\" is not a finite real written with a point."
+        << "line chart";
+    const QString regression =
+        QStringLiteral("<LinearRegressionChart Title=\"r\"><XData>0</XData><YData>0</YData><XMinimum>0</XMinimum>"
+                       "<XMaximum>1</XMaximum><YMinimum>0</YMinimum><YMaximum>%1</YMaximum><Intercept>%2</Intercept>"
+                       "<Slope>1</Slope></LinearRegressionChart>");
+    QTest::newRow("regression intercept with a comma")
+        << regression.arg(QStringLiteral("1"), QStringLiteral("0,5"))
+        << "Error: the linear regression chart is not drawn: its Intercept \"0,5\" is not a finite real written with"
+           " a point."
+        << "linear regression chart";
+    QTest::newRow("regression axis end a word")
+        << regression.arg(QStringLiteral("one"), QStringLiteral("0"))
+        << "Error: the linear regression chart is not drawn: its YMaximum \"one\" is not a finite real written with"
+           " a point."
+        << "linear regression chart";
     QTest::newRow("regression slope overflows")
         << QStringLiteral("<LinearRegressionChart Title=\"r\"><XData>0</XData><YData>0</YData><XMinimum>0</XMinimum>"
                           "<XMaximum>1</XMaximum><YMinimum>0</YMinimum><YMaximum>1</YMaximum><Intercept>0</Intercept>"

@@ -183,6 +183,8 @@ private slots:
     void chartsBoundedByWhatTheyShow_data();
     void chartsBoundedByWhatTheyShow();
     void networkDrawingsShareThePageBudget();
+    void chartsShareThePageBudget_data();
+    void chartsShareThePageBudget();
     void longTitlesShownCut_data();
     void longTitlesShownCut();
 
@@ -1154,6 +1156,117 @@ void TestPageRender::networkDrawingsShareThePageBudget()
                          .arg((drawn + 1) * elements)
                          .arg(maximumPageNetworkElements)),
                  2);
+    }
+}
+
+// Charts each within their own limits still add up on one page: every kind
+// counts toward the page's drawings and drawn values, the one that passes a
+// budget is refused with a log line and an error box, and the next page
+// starts anew.
+void TestPageRender::chartsShareThePageBudget_data()
+{
+    QTest::addColumn<QString>("items");
+    QTest::addColumn<int>("drawn");
+    QTest::addColumn<QString>("logLine");
+    QTest::addColumn<QString>("errorBox");
+    const auto number = [](int k) { return QString::number(k); };
+    const QString bar = QStringLiteral("<BarsChart Title=\"b\"><Data>1</Data><Names>a</Names><Maximum>2</Maximum></BarsChart>");
+    const QString network =
+        QStringLiteral("<NeuralNetworkGraph Title=\"g\"><LearningTask>FunctionRegression</LearningTask><InputsName>x"
+                       "</InputsName><Architecture>1\\1\\1\\1\\1</Architecture><OutputsName>y</OutputsName>"
+                       "</NeuralNetworkGraph>");
+    const auto line = [&number](int points) {
+        return QStringLiteral("<LineChart Title=\"l\"><XData>%1</XData><YData>%1</YData><XMinimum>0</XMinimum>"
+                              "<XMaximum>%2</XMaximum><YMinimum>0</YMinimum><YMaximum>%2</YMaximum></LineChart>")
+            .arg(listText(points, number))
+            .arg(points);
+    };
+    const QString pie = QStringLiteral("<PieChart Title=\"p\"><Data>%1</Data><Names>%1</Names></PieChart>")
+                            .arg(listText(maximumPieSlices, number));
+    const QString histogram =
+        QStringLiteral("<HistogramChart Title=\"h\"><Centers>%1</Centers><Frequencies>%1</Frequencies>"
+                       "<Maximum>%2</Maximum></HistogramChart>")
+            .arg(listText(2 * maximumHistogramColumns, number))
+            .arg(2 * maximumHistogramColumns);
+    const int pageLines = int(maximumPageChartValues) / maximumChartPoints;
+    // Points that leave the histogram room after pageLines lines, and not the pie.
+    const int linePoints = int(maximumPageChartValues - maximumHistogramColumns - maximumPieSlices) / pageLines + 1;
+    const QString manyDrawings = QStringLiteral("%1 charts and drawings with those before it");
+    const QString manyValues = QStringLiteral("%1 bars, slices, columns and points with the charts before it");
+    QTest::newRow("small charts")
+        << bar.repeated(maximumPageDrawings + 1) << maximumPageDrawings
+        << QStringLiteral("Error: the bars chart has %1; at most %2 are drawn on a page.")
+               .arg(manyDrawings.arg(maximumPageDrawings + 1))
+               .arg(maximumPageDrawings)
+        << QStringLiteral("The bars chart is not displayed: it has %1, more than the %2 that the viewer draws on a page.")
+               .arg(manyDrawings.arg(maximumPageDrawings + 1))
+               .arg(maximumPageDrawings);
+    QTest::newRow("network after charts")
+        << bar.repeated(maximumPageDrawings) + network << maximumPageDrawings
+        << QStringLiteral("Error: the neural network graph has %1; at most %2 are drawn on a page.")
+               .arg(manyDrawings.arg(maximumPageDrawings + 1))
+               .arg(maximumPageDrawings)
+        << QString();
+    QTest::newRow("line points")
+        << line(maximumChartPoints).repeated(pageLines + 1) << pageLines
+        << QStringLiteral("Error: the line chart has %1; at most %2 are drawn on a page.")
+               .arg(manyValues.arg((pageLines + 1) * maximumChartPoints))
+               .arg(maximumPageChartValues)
+        << QStringLiteral("The line chart is not displayed: it has %1, more than the %2 that the viewer draws on a page.")
+               .arg(manyValues.arg((pageLines + 1) * maximumChartPoints))
+               .arg(maximumPageChartValues);
+    QTest::newRow("small networks")
+        << network.repeated(maximumPageNetworkDrawings + 1) << int(maximumPageNetworkDrawings)
+        << QStringLiteral("Error: the neural network graph has %1 network drawings with those before it; at most %2"
+                          " are drawn on a page.")
+               .arg(maximumPageNetworkDrawings + 1)
+               .arg(maximumPageNetworkDrawings)
+        << QString();
+    const int pagePies = maximumPagePieSlices / maximumPieSlices;
+    QTest::newRow("pie slices")
+        << pie.repeated(pagePies + 1) << 2 * pagePies
+        << QStringLiteral("Error: the pie chart has %1 slices with the pie charts before it; at most %2 are drawn on a"
+                          " page.")
+               .arg((pagePies + 1) * maximumPieSlices)
+               .arg(maximumPagePieSlices)
+        << QString();
+    const QString regression =
+        QStringLiteral("<LinearRegressionChart Title=\"r\"><XData>%1</XData><YData>%1</YData><XMinimum>0</XMinimum>"
+                       "<XMaximum>%2</XMaximum><YMinimum>0</YMinimum><YMaximum>%2</YMaximum><Intercept>0</Intercept>"
+                       "<Slope>1</Slope></LinearRegressionChart>")
+            .arg(listText(maximumChartPoints, number))
+            .arg(maximumChartPoints);
+    const int pageRegressions = maximumPageChartMarkers / maximumChartPoints;
+    QTest::newRow("regression markers")
+        << regression.repeated(pageRegressions + 1) << pageRegressions
+        << QStringLiteral("Error: the linear regression chart has %1 points drawn as markers with the charts before it;"
+                          " at most %2 are drawn on a page.")
+               .arg((pageRegressions + 1) * maximumChartPoints)
+               .arg(maximumPageChartMarkers)
+        << QString();
+    // Merged, a histogram draws its columns, not its bins.
+    QTest::newRow("pie after line points and histogram columns")
+        << line(linePoints).repeated(pageLines) + histogram + pie << pageLines + 1
+        << QStringLiteral("Error: the pie chart has %1; at most %2 are drawn on a page.")
+               .arg(manyValues.arg(pageLines * linePoints + maximumHistogramColumns + maximumPieSlices))
+               .arg(maximumPageChartValues)
+        << QString();
+}
+
+void TestPageRender::chartsShareThePageBudget()
+{
+    QFETCH(QString, items);
+    QFETCH(int, drawn);
+    QFETCH(QString, logLine);
+    QFETCH(QString, errorBox);
+    QTemporaryDir folder;
+    for (int build = 0; build < 2; ++build) {
+        const QString logText = openItems(*window, folder, items);
+        QCOMPARE(containerIds(*window).size(), drawn);
+        QVERIFY2(logText.endsWith(QLatin1Char(' ') + logLine + QLatin1Char('\n')), qPrintable(logText.right(2000)));
+        const QString page = window->getHtmlDocument().toString(-1);
+        QCOMPARE(page.count(QStringLiteral(" is not displayed")), 1);
+        if (!errorBox.isEmpty()) QVERIFY(page.contains(errorBox));
     }
 }
 
