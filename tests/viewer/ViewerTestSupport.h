@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -25,6 +26,21 @@
 
 #include <cstdio>
 #include <unistd.h>
+
+// Writes, at path, an output document of one task with the given component
+// and title, holding the items; false when the file cannot be written.
+inline bool writeTaskDocument(const QString& path, const QString& component, const QString& title,
+                              const QString& items)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    const QString componentAttribute =
+        component.isEmpty() ? QString() : QStringLiteral(" Component=\"%1\"").arg(component);
+    const QByteArray bytes = (QStringLiteral("<KyvernDesignerOutput><Task") + componentAttribute + QStringLiteral(" Title=\"")
+                              + title + QStringLiteral("\">") + items + QStringLiteral("</Task></KyvernDesignerOutput>"))
+                                 .toUtf8();
+    return file.write(bytes) == bytes.size();
+}
 
 // The icons live in the static library's resources.
 inline void initViewerResources()

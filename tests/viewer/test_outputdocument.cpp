@@ -63,12 +63,7 @@ QString maskedPage(const QDomDocument& page)
 // returns what the viewer logged.
 QString openItem(MainWindow& window, const QString& path, const QString& item)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return QStringLiteral("cannot write ") + path;
-    file.write((QStringLiteral("<KyvernDesignerOutput><Task Title=\"t\">") + item
-                + QStringLiteral("</Task></KyvernDesignerOutput>"))
-                   .toUtf8());
-    file.close();
+    if (!writeTaskDocument(path, QString(), QStringLiteral("t"), item)) return QStringLiteral("cannot write ") + path;
     StdoutCapture output;
     window.setExistingOutput(path);
     output.stop();

@@ -75,12 +75,8 @@ QString openItems(MainWindow& window, const QTemporaryDir& folder, const QString
                   const QString& taskTitle = QStringLiteral("t"))
 {
     const QString path = folder.filePath(QStringLiteral("items.kvo"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return QStringLiteral("cannot write ") + path;
-    file.write((QStringLiteral("<KyvernDesignerOutput><Task Component=\"Testing analysis\" Title=\"") + taskTitle
-                + QStringLiteral("\">") + items + QStringLiteral("</Task></KyvernDesignerOutput>"))
-                   .toUtf8());
-    file.close();
+    if (!writeTaskDocument(path, QStringLiteral("Testing analysis"), taskTitle, items))
+        return QStringLiteral("cannot write ") + path;
     createLogFile();
     StdoutCapture output;
     window.setExistingOutput(path);
@@ -511,12 +507,7 @@ void TestPageRender::manyTablesMadeInSight()
     }
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("tables.kvo"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write((QStringLiteral("<KyvernDesignerOutput><Task Component=\"Testing analysis\" Title=\"Many\">") + items
-                + QStringLiteral("</Task></KyvernDesignerOutput>"))
-                   .toUtf8());
-    file.close();
+    QVERIFY(writeTaskDocument(path, QStringLiteral("Testing analysis"), QStringLiteral("Many"), items));
     QVERIFY(openAndWait(*window, path));
     const QStringList ids = containerIds(*window);
     QCOMPARE(ids.size(), tables);
@@ -662,12 +653,7 @@ void TestPageRender::manyItemsPrintInOrder()
     for (int i = 1; i <= items; ++i) text += QStringLiteral("<Text Title=\"Item %1\">Body%1.</Text>").arg(i);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("many.kvo"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write((QStringLiteral("<KyvernDesignerOutput><Task Component=\"Data set\" Title=\"Many\">") + text
-                + QStringLiteral("</Task></KyvernDesignerOutput>"))
-                   .toUtf8());
-    file.close();
+    QVERIFY(writeTaskDocument(path, QStringLiteral("Data set"), QStringLiteral("Many"), text));
     QVERIFY(openAndWait(*window, path));
     const QString body = QStringLiteral("document.body.innerHTML");
     const QString before = evaluate(*window, body).toString();
@@ -836,14 +822,11 @@ void TestPageRender::wideNetworkDrawn()
                                          "</NeuralNetworkGraph>");
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("digits.kvo"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write((QStringLiteral("<KyvernDesignerOutput><Task Component=\"Neural network\" Title=\"Digits\">")
-                + graph.arg(QStringLiteral("Digits"), inputs.join(QLatin1Char('\\')), QStringLiteral("784\\784\\30\\10\\10"))
-                + graph.arg(QStringLiteral("Too many"), inputs.join(QLatin1Char('\\')), QStringLiteral("784\\784\\300\\10\\10"))
-                + QStringLiteral("</Task></KyvernDesignerOutput>"))
-                   .toUtf8());
-    file.close();
+    QVERIFY(writeTaskDocument(
+        path, QStringLiteral("Neural network"), QStringLiteral("Digits"),
+        graph.arg(QStringLiteral("Digits"), inputs.join(QLatin1Char('\\')), QStringLiteral("784\\784\\30\\10\\10"))
+            + graph.arg(QStringLiteral("Too many"), inputs.join(QLatin1Char('\\')),
+                        QStringLiteral("784\\784\\300\\10\\10"))));
     QVERIFY(openAndWait(*window, path));
     const QStringList ids = containerIds(*window);
     QCOMPARE(ids.size(), 1);
@@ -870,18 +853,13 @@ void TestPageRender::networkLayersOfAnySize()
     const QString longName = QStringLiteral("Mean daily temperature in Celsius");
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("layers.kvo"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write((QStringLiteral("<KyvernDesignerOutput><Task Component=\"Neural network\" Title=\"Layers\">")
-                + graph.arg(QStringLiteral("Wide last"), QStringLiteral("PatternRecognition"), QStringLiteral("x"),
+    QVERIFY(writeTaskDocument(path, QStringLiteral("Neural network"), QStringLiteral("Layers"),
+                graph.arg(QStringLiteral("Wide last"), QStringLiteral("PatternRecognition"), QStringLiteral("x"),
                             QStringLiteral("1\\1\\1\\447"))
                 + graph.arg(QStringLiteral("Long names"), QStringLiteral("FunctionRegression"),
                             longName + QStringLiteral("\\") + longName.left(30), QStringLiteral("2\\2\\1\\1"))
                 + graph.arg(QStringLiteral("Odd sizes"), QStringLiteral("FunctionRegression"), QStringLiteral("x"),
-                            QStringLiteral("1\\3\\0\\2"))
-                + QStringLiteral("</Task></KyvernDesignerOutput>"))
-                   .toUtf8());
-    file.close();
+                            QStringLiteral("1\\3\\0\\2"))));
     QVERIFY(openAndWait(*window, path));
     const QStringList ids = containerIds(*window);
     QCOMPARE(ids.size(), 3);
