@@ -1456,6 +1456,17 @@ void reportFarPoints(const ChartValues& values, const QString& itemName)
     reportFarOutside(values.y, true, QStringLiteral("y values"), itemName, yAxis);
 }
 
+// The fault of axes that cannot be drawn; otherwise an empty text, once the
+// notes on redrawn axes and far points are written.
+QString checkedAxes(const ChartValues& values, const QString& itemName)
+{
+    const QString emptyAxis = emptyAxisError(values, itemName);
+    if (!emptyAxis.isEmpty()) return emptyAxis;
+    reportRedrawnAxes(values, itemName);
+    reportFarPoints(values, itemName);
+    return QString();
+}
+
 } // namespace
 
 void MainWindow::parseLineChart(const QDomElement& item)
@@ -1478,13 +1489,11 @@ void MainWindow::parseLineChart(const QDomElement& item)
                         itemName);
         return;
     }
-    const QString emptyAxis = emptyAxisError(values, itemName);
-    if (!emptyAxis.isEmpty()) {
-        appendItemError(emptyAxis, itemName);
+    const QString axisFault = checkedAxes(values, itemName);
+    if (!axisFault.isEmpty()) {
+        appendItemError(axisFault, itemName);
         return;
     }
-    reportRedrawnAxes(values, itemName);
-    reportFarPoints(values, itemName);
     if (values.x.size() > maximumChartPoints) {
         // Of the points in one pixel column only the way in, the lowest,
         // the highest and the way out show.
@@ -1546,13 +1555,11 @@ void MainWindow::parseLinearRegressionChart(const QDomElement& item)
                         itemName);
         return;
     }
-    const QString emptyAxis = emptyAxisError(values, itemName);
-    if (!emptyAxis.isEmpty()) {
-        appendItemError(emptyAxis, itemName);
+    const QString axisFault = checkedAxes(values, itemName);
+    if (!axisFault.isEmpty()) {
+        appendItemError(axisFault, itemName);
         return;
     }
-    reportRedrawnAxes(values, itemName);
-    reportFarPoints(values, itemName);
     if (values.x.size() > maximumChartPoints) {
         // Markers on one pixel draw alike: one of them is drawn.
         const QVector<int> shown =
