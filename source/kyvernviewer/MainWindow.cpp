@@ -844,13 +844,7 @@ void MainWindow::createHTMLDocument()
     inlineEditBoxIds.clear();
     tableGrids.clear();
     elementIds.clear();
-    pageNetworkElements = 0;
-    pageNetworkConnections = 0;
-    pageNetworkDrawings = 0;
-    pageDrawings = 0;
-    pageChartValues = 0;
-    pagePieSlices = 0;
-    pageChartMarkers = 0;
+    pageCosts = PageCosts();
     htmlDocument.appendChild(htmlDocument.createProcessingInstruction(QStringLiteral("xml"),
                                                                       QStringLiteral("version='1.0'")));
     QDomElement html = htmlDocument.createElement(QStringLiteral("html"));
@@ -1201,14 +1195,14 @@ bool MainWindow::withinPageBudget(const QString& itemName, quint64 total, quint6
 
 bool MainWindow::chargePageDrawing(const QString& itemName, quint64 values)
 {
-    if (!withinPageBudget(itemName, quint64(pageDrawings) + 1, maximumPageDrawings,
+    if (!withinPageBudget(itemName, quint64(pageCosts.drawings) + 1, maximumPageDrawings,
                           QStringLiteral("charts and drawings with those before it"))
-        || !withinPageBudget(itemName, pageChartValues + values, maximumPageChartValues,
+        || !withinPageBudget(itemName, pageCosts.chartValues + values, maximumPageChartValues,
                              QStringLiteral("bars, slices, columns and points with the charts before it"))) {
         return false;
     }
-    ++pageDrawings;
-    pageChartValues += values;
+    ++pageCosts.drawings;
+    pageCosts.chartValues += values;
     return true;
 }
 
@@ -1285,12 +1279,12 @@ void MainWindow::parsePieChart(const QDomElement& item)
     if (!readScriptNumbers(values, &numbers, QStringLiteral("Error: a pie chart value is not a number."), itemName)) {
         return;
     }
-    if (!withinPageBudget(itemName, quint64(pagePieSlices) + numbers.size(), maximumPagePieSlices,
+    if (!withinPageBudget(itemName, quint64(pageCosts.pieSlices) + numbers.size(), maximumPagePieSlices,
                           QStringLiteral("slices with the pie charts before it"))
         || !chargePageDrawing(itemName, quint64(numbers.size()))) {
         return;
     }
-    pagePieSlices += numbers.size();
+    pageCosts.pieSlices += numbers.size();
     const QString data = dojoInterface->writePieChartData(drawablePieValues(numbers),
                                                           shownTexts(legends, QStringLiteral("names"), itemLabel(item)));
     const QString chartId = newElementId();
@@ -1578,12 +1572,12 @@ void MainWindow::parseLinearRegressionChart(const QDomElement& item)
         values.y = pickEntries(values.y, shown);
     }
     // The identity and regression lines are two points each.
-    if (!withinPageBudget(itemName, quint64(pageChartMarkers) + values.x.size(), maximumPageChartMarkers,
+    if (!withinPageBudget(itemName, quint64(pageCosts.chartMarkers) + values.x.size(), maximumPageChartMarkers,
                           QStringLiteral("points drawn as markers with the charts before it"))
         || !chargePageDrawing(itemName, quint64(values.x.size()) + 4)) {
         return;
     }
-    pageChartMarkers += values.x.size();
+    pageCosts.chartMarkers += values.x.size();
     ChartValues identity = values;
     identity.x = QStringList{formatReal(values.xMinimum), formatReal(values.xMaximum)};
     identity.y = QStringList{formatReal(values.yMinimum), formatReal(values.yMaximum)};
@@ -1639,11 +1633,11 @@ void MainWindow::parseNeuralNetworkGraph(const QDomElement& item)
                   QString()},
                  {calculateMaximumValue(architecture), QStringLiteral("neurons in a layer"), maximumNetworkLayer,
                   QStringLiteral(" in a layer")},
-                 {pageNetworkElements + elements, QStringLiteral("shapes of their own with the drawings before it"),
+                 {pageCosts.networkElements + elements, QStringLiteral("shapes of their own with the drawings before it"),
                   maximumPageNetworkElements, QStringLiteral(" on a page")},
-                 {pageNetworkConnections + connections, QStringLiteral("connections with the drawings before it"),
+                 {pageCosts.networkConnections + connections, QStringLiteral("connections with the drawings before it"),
                   maximumPageNetworkConnections, QStringLiteral(" on a page")},
-                 {pageNetworkDrawings + 1, QStringLiteral("network drawings with those before it"),
+                 {pageCosts.networkDrawings + 1, QStringLiteral("network drawings with those before it"),
                   maximumPageNetworkDrawings, QStringLiteral(" on a page")}};
     for (const auto& cost : costs) {
         if (cost.count <= cost.maximum) continue;
@@ -1660,13 +1654,13 @@ void MainWindow::parseNeuralNetworkGraph(const QDomElement& item)
             architecture, drawnTexts(outputsName, drawnLabelLength, QStringLiteral("output names"), itemName), id);
     } catch (const std::logic_error& error) {
         // One unreadable item must not end the page, nor the viewer.
-        --pageDrawings;
+        --pageCosts.drawings;
         appendItemError(QString::fromStdString(error.what()), itemName);
         return;
     }
-    pageNetworkElements += elements;
-    pageNetworkConnections += connections;
-    ++pageNetworkDrawings;
+    pageCosts.networkElements += elements;
+    pageCosts.networkConnections += connections;
+    ++pageCosts.networkDrawings;
     appendScript(script);
     appendDivision(id, QStringLiteral("border:0px solid #ccc;"));
 }

@@ -180,15 +180,19 @@ private:
     // The programs of the page's grids, made by one script.
     QStringList tableGrids;
     QSet<QString> elementIds;
-    // What the network drawings of the page cost so far.
-    quint64 pageNetworkElements = 0;
-    quint64 pageNetworkConnections = 0;
-    quint64 pageNetworkDrawings = 0;
-    // What the page's charts and drawings cost so far.
-    int pageDrawings = 0;
-    quint64 pageChartValues = 0;
-    int pagePieSlices = 0;
-    int pageChartMarkers = 0;
+    // What the page's charts and drawings cost so far; a new page starts
+    // from a fresh one, so no count is left out of the reset.
+    struct PageCosts
+    {
+        quint64 networkElements = 0;
+        quint64 networkConnections = 0;
+        quint64 networkDrawings = 0;
+        int drawings = 0;
+        quint64 chartValues = 0;
+        int pieSlices = 0;
+        int chartMarkers = 0;
+    };
+    PageCosts pageCosts;
     QProcess assistantProcess;
     int majorVersion = 1;
     int minorVersion = 0;
