@@ -28,7 +28,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QWebFrame>
 #include <QWebSettings>
@@ -39,6 +39,8 @@
 #include <cstdlib>
 #include <limits>
 #include <malloc.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <stdexcept>
 
 namespace {
@@ -223,10 +225,30 @@ QString getDocumentsPath()
     return QDir::homePath() + QStringLiteral("/Documents");
 }
 
+namespace {
+
+// A folder where no one but the user can put a file or a link.
+bool isPrivateFolder(const QString& path)
+{
+    struct stat status {};
+    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode)
+        && status.st_uid == ::geteuid() && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0
+        && ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+}
+
+} // namespace
+
 QString getPageFolder()
 {
-    const QFileInfo documents(getDocumentsPath());
-    return documents.isDir() && documents.isWritable() ? documents.absoluteFilePath() : QDir::tempPath();
+    // The page file's name is fixed: in a folder others can write, they could
+    // put a link there to a file of the user's.
+    const QString documents = getDocumentsPath();
+    if (isPrivateFolder(documents)) return QFileInfo(documents).absoluteFilePath();
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (isPrivateFolder(runtime)) return QFileInfo(runtime).absoluteFilePath();
+    // Made without others' access, and removed when the program ends.
+    static QTemporaryDir privateFolder(QDir::tempPath() + QStringLiteral("/kyvernviewer-XXXXXX"));
+    return privateFolder.isValid() ? privateFolder.path() : QString();
 }
 
 MainWindow::MainWindow(QWidget* parent)
@@ -430,7 +452,7 @@ void MainWindow::writeHTML() const
             stream.flush();
             return stream.status() == QTextStream::Ok;
         },
-        &reason);
+        &reason, CheckedWrite::Links::Replace);
     if (written) return;
     writeOutputLine(QStringLiteral("Failed to open HTML file for writing."));
     writeOutputLine(QStringLiteral("The page file ") + fileName + QStringLiteral(" was not written: ") + reason
@@ -570,25 +592,20 @@ bool MainWindow::printToFile(QPrinter* printer, const QString& fileName, QString
 {
     // The printer writes whatever it can and says nothing of a failed write:
     // it prints beside the file, and the old file is replaced only by a whole one.
-    const QFileInfo target(fileName);
-    QTemporaryFile ready(target.absolutePath() + QStringLiteral("/.kyvernviewer-XXXXXX.pdf"));
-    if (!ready.open()) {
-        *reason = ready.errorString();
-        return false;
-    }
-    ready.close();
-    printer->setOutputFileName(ready.fileName());
+    CheckedWrite::ReadyFile ready(fileName);
+    if (!ready.create(reason)) return false;
+    printer->setOutputFileName(ready.path());
     printPage(printer);
     printer->setOutputFileName(fileName);
     if (printer->printerState() == QPrinter::Error) {
         *reason = QStringLiteral("the printer failed");
         return false;
     }
-    if (printer->outputFormat() == QPrinter::PdfFormat && !isWholePdf(ready.fileName())) {
+    if (printer->outputFormat() == QPrinter::PdfFormat && !isWholePdf(ready.path())) {
         *reason = QStringLiteral("the printer could not write the whole file (the disk may be full)");
         return false;
     }
-    return CheckedWrite::replaceWith(fileName, ready.fileName(), reason);
+    return ready.commit(reason);
 }
 
 void MainWindow::reportPrintFailure(const QString& title, const QString& fileName, const QString& reason)
