@@ -3,6 +3,7 @@
 #include "BoundedXml.h"
 #include "CheckedWrite.h"
 #include "ContextMenuStyle.h"
+#include "WrittenFileQuestion.h"
 
 #include "ChartAxis.h"
 #include "DojoInterface.h"
@@ -23,6 +24,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPaintEngine>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QPrintDialog>
@@ -538,9 +540,11 @@ void MainWindow::on_actionSaveAs_triggered()
     const QString fileName = QFileDialog::getSaveFileName(this, QStringLiteral("Save output file"),
                                                           getDocumentsPath(), QStringLiteral("KVO Files (*.kvo);;"));
     if (fileName.isEmpty()) return;
+    const QFileInfo info(fileName);
+    const QString writtenName = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".kvo");
+    if (!mayWriteFileMadeFrom(this, QStringLiteral("Save output file"), fileName, writtenName)) return;
     const QString previousName = outputName;
     const QString previousDirectory = outputDirectory.path();
-    const QFileInfo info(fileName);
     outputDirectory.setPath(info.absolutePath());
     outputName = info.completeBaseName();
     QString reason;
@@ -640,7 +644,9 @@ void MainWindow::on_actionExportPdf_triggered()
     QString fileName = QFileDialog::getSaveFileName(this, QStringLiteral("Export PDF"), getDocumentsPath(),
                                                     QStringLiteral("PDF Files (*.pdf);;"));
     if (fileName.isEmpty()) return;
+    const QString chosenName = fileName;
     if (QFileInfo(fileName).suffix().isEmpty()) fileName += QStringLiteral(".pdf");
+    if (!mayWriteFileMadeFrom(this, QStringLiteral("Export PDF"), chosenName, fileName)) return;
     exportPdf(fileName);
 }
 
@@ -653,18 +659,23 @@ void MainWindow::on_actionPrint_triggered()
     const bool accepted = dialog->exec() == QDialog::Accepted;
     delete dialog;
     if (!accepted) return;
+    printDocument(&printer, QStringLiteral("Print Document"));
+}
+
+void MainWindow::printDocument(QPrinter* printer, const QString& title)
+{
     // Printed to a file, the page goes the way of an exported one.
-    const QString fileName = printer.outputFileName();
+    const QString fileName = printer->outputFileName();
     if (!fileName.isEmpty()) {
         QString reason;
-        if (!printToFile(&printer, fileName, &reason)) reportPrintFailure(QStringLiteral("Print Document"), fileName, reason);
+        if (!printToFile(printer, fileName, &reason)) reportPrintFailure(title, fileName, reason);
         return;
     }
-    printPage(&printer);
-    if (printer.printerState() == QPrinter::Error) {
+    printPage(printer);
+    if (printer->printerState() == QPrinter::Error) {
         const QString message = QStringLiteral("The page could not be printed: the printer failed.");
         writeOutputLine(message);
-        QMessageBox::warning(this, QStringLiteral("Print Document"), message);
+        QMessageBox::warning(this, title, message);
     }
 }
 
@@ -678,7 +689,12 @@ void MainWindow::on_actionPrintPreview_triggered()
 
 void MainWindow::printPreview(QPrinter* printer)
 {
-    printPage(printer);
+    // The preview draws on a recording engine; the preview's Print draws on the printer itself.
+    if (printer->paintEngine() && printer->paintEngine()->type() == QPaintEngine::Picture) {
+        printPage(printer);
+        return;
+    }
+    printDocument(printer, QStringLiteral("Print preview"));
 }
 
 void MainWindow::on_actionStandardBar_triggered()

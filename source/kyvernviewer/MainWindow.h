@@ -133,6 +133,8 @@ private:
     SaveAnswer askToSave(const QString& title);
     bool save();
     void reportSaveFailure(const QString& reason);
+    // Prints on a printer a print dialog has set up, to a file or a device.
+    void printDocument(QPrinter* printer, const QString& title);
     bool printToFile(QPrinter* printer, const QString& fileName, QString* reason);
     void reportPrintFailure(const QString& title, const QString& fileName, const QString& reason);
 
