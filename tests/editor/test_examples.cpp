@@ -319,6 +319,27 @@ private slots:
                                             + "/irisflowers.kvp to disc. File too large."));
     }
 
+    // The fresh files are all made ready before the first replaces anything:
+    // one that cannot take its place leaves every file of the earlier copy.
+    void refreshFailingPartWayKeepsTheEarlierCopy()
+    {
+        const QString installed = installedExample("irisflowers");
+        writeFile(installed + "/irisflowers.kvp", "fresh project");
+        writeFile(installed + "/irisflowers.dat", "fresh data");
+        const QString folder = projectsFolder() + "/irisflowers";
+        writeFile(folder + "/irisflowers.dat", "edited data");
+        writeFile(folder + "/irisflowers.kvo", "edited output");
+        writeFile(folder + "/irisflowers.kvp/inside.txt", "a folder in the project file's place");
+
+        QVERIFY(page->openExample("irisflowers").isEmpty());
+        QCOMPARE(readAll(folder + "/irisflowers.dat"), QByteArray("edited data"));
+        QCOMPARE(readAll(folder + "/irisflowers.kvo"), QByteArray("edited output"));
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList({"irisflowers.dat", "irisflowers.kvo", "irisflowers.kvp"}));
+        QCOMPARE(outputLines(), QStringList("Error: Cannot write example file " + folder
+                                            + "/irisflowers.kvp to disc. Is a directory."));
+    }
+
     void otherNamesCopyNothing_data()
     {
         QTest::addColumn<QString>("name");

@@ -22,6 +22,9 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 enum Command { NewProject, OpenProject, SetExistingProject, CloseProject, Exit, CloseEvent };
@@ -681,6 +684,41 @@ private slots:
             QCOMPARE(window->getProject()->getName(), written);
             QVERIFY(window->getProject()->getSaved());
         }
+    }
+
+    // A project file saved over keeps its mode, and a name as long as the
+    // new-project dialog allows is saved over as often as the first time.
+    void savedOverAgainAndAgain_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("name of 250 characters") << QString(250, 'n') << 0644;
+        QTest::newRow("read-only file") << "readonly" << 0444;
+    }
+
+    void savedOverAgainAndAgain()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, mode);
+        auto window = unsavedWindow(name);
+        QVERIFY(QFile::exists(fileOf(name)));
+        QVERIFY(QFile::setPermissions(fileOf(name), QFileDevice::Permissions(mode == 0444 ? 0x4444 : 0x6644)));
+        for (const QString& description : {"first", "second"}) {
+            window->getProject()->setDescription(description);
+            window->getProject()->setSaved(false);
+            window->on_actionSaveProject_triggered();
+        }
+        struct stat status {};
+        QVERIFY(::stat(QFile::encodeName(fileOf(name)).constData(), &status) == 0);
+        QCOMPARE(int(status.st_mode & 07777), mode);
+        if (mode == 0444 && ::geteuid() != 0) {
+            QCOMPARE(outputLines(*window).last(),
+                     "Error: Cannot write project file " + fileOf(name) + " to disc. Permission denied.");
+            return;
+        }
+        QVERIFY(window->getProject()->getSaved());
+        QVERIFY(readFile(fileOf(name)).contains("<Description>second"));
+        QCOMPARE(QDir(projects).entryList({".kv*"}, QDir::Files | QDir::Hidden), QStringList());
     }
 
     void saveAsCancelledChangesNothing()
