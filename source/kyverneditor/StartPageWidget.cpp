@@ -187,7 +187,8 @@ QString StartPageWidget::openExample(QString exampleName)
         const QString copyName = copyFolder + "/" + fileName;
         if (QFileInfo::exists(copyName) && !replacedNames.contains(fileName)) continue;
         QFile example(exampleFolder.filePath(fileName));
-        auto ready = std::make_unique<CheckedWrite::ReadyFile>(copyName);
+        // The copy's own files are replaced; a link among them is not followed.
+        auto ready = std::make_unique<CheckedWrite::ReadyFile>(copyName, CheckedWrite::Links::Replace);
         QString reason;
         if (!example.open(QIODevice::ReadOnly)) {
             writeLine(copyName, example.errorString());

@@ -269,8 +269,14 @@ private slots:
         }
         writeFile(copy + "/notes.txt", "my notes");
         writeFile(copy + "/airfoilselfnoise.log", "my log");
+        // A link among the copy's files is replaced, never written through.
+        writeFile(home->path() + "/elsewhere.dat", "the user's data");
+        QVERIFY(QFile::remove(copy + "/airfoilselfnoise.dat"));
+        QVERIFY(QFile::link(home->path() + "/elsewhere.dat", copy + "/airfoilselfnoise.dat"));
 
         QCOMPARE(page->openExample("airfoilselfnoise"), copy);
+        QVERIFY(!QFileInfo(copy + "/airfoilselfnoise.dat").isSymLink());
+        QCOMPARE(readAll(home->path() + "/elsewhere.dat"), QByteArray("the user's data"));
 
         QCOMPARE(readAll(copy + "/airfoilselfnoise.kvp"), QByteArray("fresh project"));
         QCOMPARE(readAll(copy + "/airfoilselfnoise.dat"), QByteArray("fresh data"));

@@ -83,6 +83,10 @@ void TestCommandLine::existingDocument()
     QTemporaryDir home;
     const QString document = QDir(home.path()).filePath(QStringLiteral("iris.final.kvo"));
     QVERIFY(QFile::copy(QStringLiteral(KYVERN_TEST_DATA_DIR "/report.kvo"), document));
+    // A link under the page file's name is replaced, never written through.
+    const QString userFile = QDir(home.path()).filePath(QStringLiteral(".bashrc"));
+    QVERIFY(QFile::copy(QStringLiteral(KYVERN_TEST_DATA_DIR "/report.kvo"), userFile));
+    QVERIFY(QFile::link(userFile, QDir(home.path()).filePath(QStringLiteral("iris.final.html"))));
     QProcess process;
     process.setProcessEnvironment(viewerEnvironment(home.path()));
     process.start(viewer, {document});
@@ -93,7 +97,8 @@ void TestCommandLine::existingDocument()
 
     // The page file lies beside the document, under its name.
     QFile page(QDir(home.path()).filePath(QStringLiteral("iris.final.html")));
-    QTRY_VERIFY_WITH_TIMEOUT(page.exists(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(page.exists() && !QFileInfo(page).isSymLink(), 5000);
+    QCOMPARE(QFileInfo(userFile).size(), QFileInfo(document).size());
     QVERIFY(page.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(page.readAll());
     QVERIFY(html.startsWith(QStringLiteral("<?xml version='1.0'?>\n<html>\n")));
