@@ -5,6 +5,7 @@
 #include "ViewerLog.h"
 
 #include <QAction>
+#include <QPrinter>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -123,6 +124,8 @@ private slots:
     void exportPdfSuffix();
     void fileWrittenIsAskedAbout_data();
     void fileWrittenIsAskedAbout();
+    void previewPrintedToAFile_data();
+    void previewPrintedToAFile();
 
 private:
     TemporaryHome* home = nullptr;
@@ -1178,6 +1181,49 @@ void TestOutputDocument::fileWrittenIsAskedAbout()
     } else {
         QVERIFY(now.startsWith(action == QLatin1String("actionSaveAs") ? QByteArray("<?xml") : QByteArray("%PDF-")));
     }
+}
+
+// The print preview's Print, sent to a file, replaces the file whole or not at all.
+void TestOutputDocument::previewPrintedToAFile_data()
+{
+    QTest::addColumn<bool>("sizeLimit");
+    QTest::newRow("printed") << false;
+    QTest::newRow("past a size limit") << true;
+}
+
+void TestOutputDocument::previewPrintedToAFile()
+{
+    QFETCH(bool, sizeLimit);
+    const QDir dir(folder->path());
+    const QString fileName = dir.filePath(QStringLiteral("old.pdf"));
+    const QByteArray old = "%PDF-1.4\nold\n%%EOF\n";
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(old);
+    file.close();
+    MainWindow window;
+    StdoutCapture output;
+    window.setExistingOutput(copyFixture(QStringLiteral("report.kvo"), dir, QStringLiteral("report.kvo")));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(fileName);
+    QString message;
+    if (sizeLimit) answerMessageBox(QMessageBox::Ok, &message);
+    {
+        const FileSizeLimit limit(sizeLimit ? 1000 : RLIM_INFINITY);
+        window.printPreview(&printer);
+    }
+    output.stop();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray now = file.readAll();
+    if (sizeLimit) {
+        QCOMPARE(now, old);
+        QVERIFY2(message.startsWith(QStringLiteral("Print preview|The page could not be printed to ") + fileName),
+                 qPrintable(message));
+    } else {
+        QVERIFY(now.startsWith("%PDF-") && now.size() > old.size());
+    }
+    QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden), QStringList({"old.pdf", "report.kvo"}));
 }
 
 QTEST_MAIN(TestOutputDocument)
