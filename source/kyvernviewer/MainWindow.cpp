@@ -24,8 +24,8 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QPaintEngine>
 #include <QMessageBox>
+#include <QPaintEngine>
 #include <QRegularExpression>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -41,9 +41,10 @@
 #include <cstdlib>
 #include <limits>
 #include <malloc.h>
+#include <stdexcept>
+
 #include <sys/stat.h>
 #include <unistd.h>
-#include <stdexcept>
 
 namespace {
 
@@ -211,6 +212,15 @@ bool isWholePdf(const QString& fileName)
     return file.readAll().contains("%%EOF");
 }
 
+// A folder where no one but the user can put a file or a link.
+bool isPrivateFolder(const QString& path)
+{
+    struct stat status {};
+    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode)
+        && status.st_uid == ::geteuid() && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0
+        && ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+}
+
 // A document that exists but holds nothing: what a failed read leaves.
 QDomDocument emptyDocument()
 {
@@ -226,19 +236,6 @@ QString getDocumentsPath()
 {
     return QDir::homePath() + QStringLiteral("/Documents");
 }
-
-namespace {
-
-// A folder where no one but the user can put a file or a link.
-bool isPrivateFolder(const QString& path)
-{
-    struct stat status {};
-    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode)
-        && status.st_uid == ::geteuid() && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0
-        && ::access(QFile::encodeName(path).constData(), W_OK) == 0;
-}
-
-} // namespace
 
 QString getPageFolder()
 {
@@ -598,6 +595,8 @@ bool MainWindow::printToFile(QPrinter* printer, const QString& fileName, QString
     // it prints beside the file, and the old file is replaced only by a whole one.
     CheckedWrite::ReadyFile ready(fileName);
     if (!ready.create(reason)) return false;
+    // Printed to a file, the page is a PDF, whatever the ready file is called.
+    printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(ready.path());
     printPage(printer);
     printer->setOutputFileName(fileName);
