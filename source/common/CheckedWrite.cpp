@@ -10,6 +10,7 @@
 #include <new>
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,6 +69,25 @@ int openAt(int folder, const QByteArray& name, int flags, mode_t mode = 0)
         fd = ::openat(folder, name.constData(), flags | O_CLOEXEC | O_NOFOLLOW, mode);
     } while (fd < 0 && errno == EINTR);
     return fd;
+}
+
+// Renames a file to a fresh name beside it, never over another file; the
+// fresh name, or an empty one on failure (errno says why).
+QByteArray stepAside(int folder, const QByteArray& name)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray aside = freshName();
+        if (::renameat2(folder, name.constData(), folder, aside.constData(), RENAME_NOREPLACE) == 0) return aside;
+        if (errno == EEXIST) continue;
+        if (errno != EINVAL && errno != ENOSYS) return QByteArray();
+        // A file system without the no-replace rename: a name no file has.
+        struct stat taken {};
+        if (::fstatat(folder, aside.constData(), &taken, AT_SYMLINK_NOFOLLOW) == 0) continue;
+        if (::renameat(folder, name.constData(), folder, aside.constData()) == 0) return aside;
+        return QByteArray();
+    }
+    errno = EEXIST;
+    return QByteArray();
 }
 
 } // namespace
@@ -138,6 +158,7 @@ bool ReadyFile::write(const Writer& writer, QString* reason)
     try {
         written = writer(file);
     } catch (const std::bad_alloc&) {
+        file.close();
         ::close(fd);
         return fail(reason, outOfMemoryReason());
     }
@@ -232,10 +253,8 @@ bool commitAll(const std::vector<std::unique_ptr<ReadyFile>>& files, QString* re
                 moved = false;
                 errno = EISDIR;
             } else {
-                QByteArray aside = freshName();
-                struct stat taken {};
-                while (::fstatat(file.folder, aside.constData(), &taken, AT_SYMLINK_NOFOLLOW) == 0) aside = freshName();
-                moved = ::renameat(file.folder, file.finalName.constData(), file.folder, aside.constData()) == 0;
+                const QByteArray aside = stepAside(file.folder, file.finalName);
+                moved = !aside.isEmpty();
                 if (moved) asides[i] = aside;
             }
         }
