@@ -2,10 +2,17 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
+#include <climits>
 #include <new>
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace CheckedWrite {
 
@@ -15,6 +22,11 @@ bool fail(QString* reason, const QString& text)
 {
     if (reason) *reason = text;
     return false;
+}
+
+bool failWithErrno(QString* reason, int code = errno)
+{
+    return fail(reason, qt_error_string(code));
 }
 
 // A write the system cuts short (a full disc, a file-size limit) first writes
@@ -27,68 +39,258 @@ QString writeFailure(const QString& qtReason)
     return qtReason;
 }
 
+// Short, so that it fits in any folder where the target's name fits; hidden,
+// so that it does not show among the user's files while it is written.
+QByteArray freshName()
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray name(".kv");
+    for (int i = 0; i < 6; ++i) name += letters[QRandomGenerator::global()->bounded(62)];
+    return name;
 }
 
-bool writeFile(const QString& fileName, const std::function<bool(QIODevice& device)>& writer, QString* reason)
+// The mask new files get; read, not set, since setting it would also change
+// the mode of any file another thread makes meanwhile.
+mode_t creationMask()
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) return fail(reason, file.errorString());
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+            if (line.startsWith("Umask:")) return static_cast<mode_t>(line.mid(6).trimmed().toUInt(nullptr, 8));
+        }
+    }
+    return S_IWGRP | S_IWOTH;
+}
+
+int openAt(int folder, const QByteArray& name, int flags, mode_t mode = 0)
+{
+    int fd = -1;
+    do {
+        fd = ::openat(folder, name.constData(), flags | O_CLOEXEC | O_NOFOLLOW, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// Renames a file to a fresh name beside it, never over another file; the
+// fresh name, or an empty one on failure (errno says why).
+QByteArray stepAside(int folder, const QByteArray& name)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray aside = freshName();
+        if (::renameat2(folder, name.constData(), folder, aside.constData(), RENAME_NOREPLACE) == 0) return aside;
+        if (errno == EEXIST) continue;
+        if (errno != EINVAL && errno != ENOSYS) return QByteArray();
+        // A file system without the no-replace rename: a name no file has.
+        struct stat taken {};
+        if (::fstatat(folder, aside.constData(), &taken, AT_SYMLINK_NOFOLLOW) == 0) continue;
+        if (::renameat(folder, name.constData(), folder, aside.constData()) == 0) return aside;
+        return QByteArray();
+    }
+    errno = EEXIST;
+    return QByteArray();
+}
+
+} // namespace
+
+ReadyFile::ReadyFile(const QString& fileName, Links links)
+    : targetName(fileName)
+    , links(links)
+{
+    QFileInfo info(fileName);
+    if (links == Links::Follow) {
+        for (int depth = 0; depth < 40 && info.isSymLink(); ++depth) info.setFile(info.symLinkTarget());
+    }
+    folderPath = QFile::encodeName(info.absolutePath());
+    finalName = QFile::encodeName(info.fileName());
+}
+
+ReadyFile::~ReadyFile()
+{
+    discard();
+}
+
+void ReadyFile::discard()
+{
+    if (folder < 0) return;
+    if (!temporaryName.isEmpty()) ::unlinkat(folder, temporaryName.constData(), 0);
+    temporaryName.clear();
+    ::close(folder);
+    folder = -1;
+}
+
+bool ReadyFile::create(QString* reason)
+{
+    discard();
+    folder = ::open(folderPath.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return failWithErrno(reason);
+
+    struct stat status {};
+    if (::fstatat(folder, finalName.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISDIR(status.st_mode)) return failWithErrno(reason, EISDIR);
+        if (S_ISREG(status.st_mode) && ::faccessat(folder, finalName.constData(), W_OK, AT_EACCESS) != 0)
+            return failWithErrno(reason);
+    } else if (errno != ENOENT) {
+        return failWithErrno(reason);
+    }
+
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray name = freshName();
+        const int fd = openAt(folder, name, O_WRONLY | O_CREAT | O_EXCL, S_IRUSR | S_IWUSR);
+        if (fd >= 0) {
+            temporaryName = name;
+            ::close(fd);
+            return true;
+        }
+        if (errno != EEXIST) return failWithErrno(reason);
+    }
+    return failWithErrno(reason, EEXIST);
+}
+
+bool ReadyFile::write(const Writer& writer, QString* reason)
+{
+    const int fd = openAt(folder, temporaryName, O_WRONLY | O_TRUNC);
+    if (fd < 0) return failWithErrno(reason);
+    QFile file;
+    file.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle);
 
     bool written = false;
     errno = 0;
     try {
         written = writer(file);
     } catch (const std::bad_alloc&) {
-        file.cancelWriting();
+        file.close();
+        ::close(fd);
         return fail(reason, outOfMemoryReason());
     }
+    QString failure;
     if (!written) {
-        file.cancelWriting();
-        return fail(reason, writeFailure(file.error() != QFileDevice::NoError ? file.errorString()
-                                                                               : QStringLiteral("the writer gave up")));
+        failure = writeFailure(file.error() != QFileDevice::NoError ? file.errorString()
+                                                                    : QStringLiteral("the writer gave up"));
+    } else if (!file.flush() || file.error() != QFileDevice::NoError) {
+        // The last buffered bytes are written here.
+        failure = writeFailure(file.errorString());
     }
-    // The last buffered bytes are written here; a failure now must keep the old file.
-    if (!file.flush() || file.error() != QFileDevice::NoError) {
-        const QString text = writeFailure(file.errorString());
-        file.cancelWriting();
-        return fail(reason, text);
+    file.close();
+    if (failure.isEmpty() && ::fsync(fd) != 0) failure = qt_error_string(errno);
+    if (::close(fd) != 0 && failure.isEmpty() && errno != EINTR) failure = qt_error_string(errno);
+    return failure.isEmpty() || fail(reason, failure);
+}
+
+bool ReadyFile::write(const QByteArray& bytes, QString* reason)
+{
+    return write([&bytes](QIODevice& device) { return device.write(bytes) == bytes.size(); }, reason);
+}
+
+QString ReadyFile::path() const
+{
+    const QByteArray direct = folderPath + '/' + temporaryName;
+    if (direct.size() < PATH_MAX) return QFile::decodeName(direct);
+    // Too long a path for the system: the folder is reached through the open handle.
+    return QStringLiteral("/proc/self/fd/") + QString::number(folder) + QLatin1Char('/')
+        + QFile::decodeName(temporaryName);
+}
+
+// The ready file reaches the disk, with the mode (and, where it may, the owner)
+// of the file it replaces.
+bool ReadyFile::sync(QString* reason)
+{
+    if (folder < 0 || temporaryName.isEmpty()) return fail(reason, qt_error_string(EBADF));
+    const int fd = openAt(folder, temporaryName, O_RDONLY);
+    if (fd < 0) return failWithErrno(reason);
+    struct stat target {};
+    bool ok = true;
+    int code = 0;
+    if (::fstatat(folder, finalName.constData(), &target, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(target.st_mode)) {
+        if (target.st_uid != ::geteuid() || target.st_gid != ::getegid())
+            (void)::fchown(fd, target.st_uid, target.st_gid);
+        ok = ::fchmod(fd, target.st_mode & 07777) == 0;
+    } else {
+        ok = ::fchmod(fd, 0666 & ~creationMask()) == 0;
     }
-    if (!file.commit()) return fail(reason, file.errorString());
+    if (ok) ok = ::fsync(fd) == 0;
+    if (!ok) code = errno;
+    ::close(fd);
+    return ok || failWithErrno(reason, code);
+}
+
+bool ReadyFile::commit(QString* reason)
+{
+    bool committed = sync(reason);
+    if (committed && ::renameat(folder, temporaryName.constData(), folder, finalName.constData()) != 0)
+        committed = failWithErrno(reason);
+    if (committed) temporaryName.clear();
+    discard();
+    return committed;
+}
+
+bool commitAll(const std::vector<std::unique_ptr<ReadyFile>>& files, QString* reason, QString* failedName)
+{
+    for (const auto& file : files) {
+        if (!file->sync(reason)) {
+            if (failedName) *failedName = file->fileName();
+            return false;
+        }
+    }
+    // Each earlier file steps aside under a name of its own until the whole set
+    // is in place; renames take no room on the disk, so stepping back cannot fail
+    // for want of it.
+    std::vector<QByteArray> asides(files.size());
+    auto stepBack = [&](size_t count) {
+        for (size_t j = count; j-- > 0;) {
+            const ReadyFile& done = *files[j];
+            if (!asides[j].isEmpty())
+                ::renameat(done.folder, asides[j].constData(), done.folder, done.finalName.constData());
+            else
+                ::unlinkat(done.folder, done.finalName.constData(), 0);
+        }
+    };
+    for (size_t i = 0; i < files.size(); ++i) {
+        ReadyFile& file = *files[i];
+        struct stat status {};
+        bool moved = true;
+        if (::fstatat(file.folder, file.finalName.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
+            if (S_ISDIR(status.st_mode)) {
+                moved = false;
+                errno = EISDIR;
+            } else {
+                const QByteArray aside = stepAside(file.folder, file.finalName);
+                moved = !aside.isEmpty();
+                if (moved) asides[i] = aside;
+            }
+        }
+        if (!moved
+            || ::renameat(file.folder, file.temporaryName.constData(), file.folder, file.finalName.constData()) != 0) {
+            const int code = errno;
+            if (moved && !asides[i].isEmpty())
+                ::renameat(file.folder, asides[i].constData(), file.folder, file.finalName.constData());
+            stepBack(i);
+            if (failedName) *failedName = file.fileName();
+            return failWithErrno(reason, code);
+        }
+        file.temporaryName.clear();
+    }
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (!asides[i].isEmpty()) ::unlinkat(files[i]->folder, asides[i].constData(), 0);
+        files[i]->discard();
+    }
     return true;
+}
+
+bool writeFile(const QString& fileName, const Writer& writer, QString* reason, Links links)
+{
+    ReadyFile file(fileName, links);
+    return file.create(reason) && file.write(writer, reason) && file.commit(reason);
+}
+
+bool writeFile(const QString& fileName, const QByteArray& bytes, QString* reason, Links links)
+{
+    ReadyFile file(fileName, links);
+    return file.create(reason) && file.write(bytes, reason) && file.commit(reason);
 }
 
 QString outOfMemoryReason()
 {
     return QStringLiteral("not enough memory to write it");
-}
-
-bool writeFile(const QString& fileName, const QByteArray& bytes, QString* reason)
-{
-    return writeFile(
-        fileName, [&bytes](QIODevice& device) { return device.write(bytes) == bytes.size(); }, reason);
-}
-
-bool replaceWith(const QString& fileName, const QString& readyFileName, QString* reason)
-{
-    QFile ready(readyFileName);
-    bool replaced = false;
-    if (!ready.open(QIODevice::ReadOnly)) {
-        fail(reason, ready.errorString());
-    } else {
-        replaced = writeFile(
-            fileName,
-            [&ready](QIODevice& device) {
-                while (!ready.atEnd()) {
-                    const QByteArray block = ready.read(1 << 20);
-                    if (block.isEmpty() || device.write(block) != block.size()) return false;
-                }
-                return ready.error() == QFileDevice::NoError;
-            },
-            reason);
-        ready.close();
-    }
-    QFile::remove(readyFileName);
-    return replaced;
 }
 
 }

@@ -16,6 +16,7 @@
 #include "TaskManagerWidget.h"
 #include "TrainingStrategyWidget.h"
 #include "WebPage.h"
+#include "WrittenFileQuestion.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -384,15 +385,17 @@ void MainWindow::on_actionSaveAs_triggered()
 
     const QString name = projectNameOf(fileName);
     const QString location = QFileInfo(fileName).absolutePath();
+    QString extension = fileExtensionOf(fileName);
+    if (extension.compare(projectFileExtension, Qt::CaseInsensitive) != 0) extension = projectFileExtension;
+    if (!mayWriteFileMadeFrom(this, "Save data file", fileName, QDir(location).absoluteFilePath(name + extension)))
+        return;
     qDebug() << "name: " << name;
     qDebug() << "location: " << location;
 
     rebaseDataFileName(QDir(location));
     project->setLocation(QDir(location));
     project->setName(name);
-    const QString extension = fileExtensionOf(fileName);
-    project->setFileExtension(extension.compare(projectFileExtension, Qt::CaseInsensitive) == 0 ? extension
-                                                                                                : projectFileExtension);
+    project->setFileExtension(extension);
     // The new file does not hold the project until it has been written.
     project->setSaved(false);
     saveProjectFile();

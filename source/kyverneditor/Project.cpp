@@ -215,8 +215,6 @@ void Project::writeKVP()
 {
     const QString fileName = getProjectFileName();
     QString reason;
-    // Past the opening of the file, a failure has a reason worth the line.
-    bool reasonShown = false;
     bool written = false;
     try {
         // The whole document is built and checked before the file is touched: a
@@ -239,21 +237,17 @@ void Project::writeKVP()
         // Written as a stream: the instance items never stand in memory whole.
         written = CheckedWrite::writeFile(
             fileName,
-            [this, &text, &reasonShown](QIODevice& device) {
-                reasonShown = true;
+            [this, &text](QIODevice& device) {
                 return dataSetWidget ? dataSetWidget->writeWithInstanceItems(device, text)
                                      : writeUtf8(device, QStringRef(&text));
             },
             &reason);
     } catch (const std::bad_alloc&) {
-        reasonShown = true;
         reason = CheckedWrite::outOfMemoryReason();
     }
 
     if (!written) {
-        // A file that cannot be opened is the plain line; a write that failed
-        // on its way says why.
-        const QString message = writeFailureLine(projectFileKind, fileName, reasonShown ? reason : QString());
+        const QString message = writeFailureLine(projectFileKind, fileName, reason);
         try {
             if (mainWindow) mainWindow->getOutputWidget()->writeErrorMessageException(message);
             throw std::logic_error(message.toStdString());

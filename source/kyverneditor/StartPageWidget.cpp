@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryFile>
 
 #include <memory>
 #include <stdexcept>
@@ -174,11 +173,11 @@ QString StartPageWidget::openExample(QString exampleName)
     for (const QString& extension : replacedExtensions) replacedNames << exampleName + extension;
 
     // Every file of the fresh copy is written whole beside the earlier copy
-    // before any of that is replaced or removed: a copy cut short by the disc
-    // would open as a broken project, and the earlier copy holds the user's work.
+    // before any of that is replaced or removed, and the set is put in place
+    // by renames, which need no room on the disc: a copy cut short would open
+    // as a broken project, and the earlier copy holds the user's work.
     // A file the user keeps under an example file's name stays as it is.
-    std::vector<std::unique_ptr<QTemporaryFile>> readyFiles;
-    QStringList copyNames;
+    std::vector<std::unique_ptr<CheckedWrite::ReadyFile>> readyFiles;
     auto writeLine = [this](const QString& copyName, const QString& reason) {
         if (mainWindow)
             mainWindow->getOutputWidget()->writeErrorMessage(
@@ -188,25 +187,25 @@ QString StartPageWidget::openExample(QString exampleName)
         const QString copyName = copyFolder + "/" + fileName;
         if (QFileInfo::exists(copyName) && !replacedNames.contains(fileName)) continue;
         QFile example(exampleFolder.filePath(fileName));
-        auto ready = std::make_unique<QTemporaryFile>(copyFolder + "/.copy-XXXXXX");
+        // The copy's own files are replaced; a link among them is not followed.
+        auto ready = std::make_unique<CheckedWrite::ReadyFile>(copyName, CheckedWrite::Links::Replace);
         QString reason;
-        const bool copied = example.open(QIODevice::ReadOnly) && ready->open()
-                            && CheckedWrite::writeFile(ready->fileName(), example.readAll(), &reason);
-        if (!copied) {
-            writeLine(copyName, reason.isEmpty() ? (example.isOpen() ? ready->errorString() : example.errorString())
-                                                 : reason);
+        if (!example.open(QIODevice::ReadOnly)) {
+            writeLine(copyName, example.errorString());
+            return QString();
+        }
+        if (!ready->create(&reason) || !ready->write(example.readAll(), &reason)) {
+            writeLine(copyName, reason);
             return QString();
         }
         readyFiles.push_back(std::move(ready));
-        copyNames << copyName;
     }
 
-    for (int i = 0; i < copyNames.size(); ++i) {
-        QString reason;
-        if (!CheckedWrite::replaceWith(copyNames.at(i), readyFiles.at(static_cast<size_t>(i))->fileName(), &reason)) {
-            writeLine(copyNames.at(i), reason);
-            return QString();
-        }
+    QString reason;
+    QString failedName;
+    if (!CheckedWrite::commitAll(readyFiles, &reason, &failedName)) {
+        writeLine(failedName, reason);
+        return QString();
     }
     // What an earlier copy's runs left is not the fresh example's.
     for (const QString& name : replacedNames) {

@@ -530,10 +530,10 @@ void TaskManagerWidget::writeKVT(const QString& componentName)
         &reason);
     if (!written) {
         debugLog("Error: void TaskManagerWidget::writeKVT(const QString&, const QString&)\n"
-                 + (opened ? "Failed to write file: " + reason : QStringLiteral("Failed to open file for writing.")));
+                 + (opened ? QStringLiteral("Failed to write file: ") : QStringLiteral("Failed to open file for writing: "))
+                 + reason);
         // Starting the engine now would run the task document of an earlier run.
-        getOutputWidget()->writeErrorMessageException(
-            writeFailureLine(tasksFileKind, fileName, opened ? reason : QString()));
+        getOutputWidget()->writeErrorMessageException(writeFailureLine(tasksFileKind, fileName, reason));
     }
 }
 

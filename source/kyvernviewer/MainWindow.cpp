@@ -3,6 +3,7 @@
 #include "BoundedXml.h"
 #include "CheckedWrite.h"
 #include "ContextMenuStyle.h"
+#include "WrittenFileQuestion.h"
 
 #include "ChartAxis.h"
 #include "DojoInterface.h"
@@ -24,11 +25,12 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPaintEngine>
 #include <QRegularExpression>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QWebFrame>
 #include <QWebSettings>
@@ -40,6 +42,9 @@
 #include <limits>
 #include <malloc.h>
 #include <stdexcept>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -207,6 +212,15 @@ bool isWholePdf(const QString& fileName)
     return file.readAll().contains("%%EOF");
 }
 
+// A folder where no one but the user can put a file or a link.
+bool isPrivateFolder(const QString& path)
+{
+    struct stat status {};
+    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode)
+        && status.st_uid == ::geteuid() && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0
+        && ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+}
+
 // A document that exists but holds nothing: what a failed read leaves.
 QDomDocument emptyDocument()
 {
@@ -225,8 +239,15 @@ QString getDocumentsPath()
 
 QString getPageFolder()
 {
-    const QFileInfo documents(getDocumentsPath());
-    return documents.isDir() && documents.isWritable() ? documents.absoluteFilePath() : QDir::tempPath();
+    // The page file's name is fixed: in a folder others can write, they could
+    // put a link there to a file of the user's.
+    const QString documents = getDocumentsPath();
+    if (isPrivateFolder(documents)) return QFileInfo(documents).absoluteFilePath();
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (isPrivateFolder(runtime)) return QFileInfo(runtime).absoluteFilePath();
+    // Made without others' access, and removed when the program ends.
+    static QTemporaryDir privateFolder(QDir::tempPath() + QStringLiteral("/kyvernviewer-XXXXXX"));
+    return privateFolder.isValid() ? privateFolder.path() : QString();
 }
 
 MainWindow::MainWindow(QWidget* parent)
@@ -430,7 +451,7 @@ void MainWindow::writeHTML() const
             stream.flush();
             return stream.status() == QTextStream::Ok;
         },
-        &reason);
+        &reason, CheckedWrite::Links::Replace);
     if (written) return;
     writeOutputLine(QStringLiteral("Failed to open HTML file for writing."));
     writeOutputLine(QStringLiteral("The page file ") + fileName + QStringLiteral(" was not written: ") + reason
@@ -516,9 +537,11 @@ void MainWindow::on_actionSaveAs_triggered()
     const QString fileName = QFileDialog::getSaveFileName(this, QStringLiteral("Save output file"),
                                                           getDocumentsPath(), QStringLiteral("KVO Files (*.kvo);;"));
     if (fileName.isEmpty()) return;
+    const QFileInfo info(fileName);
+    const QString writtenName = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".kvo");
+    if (!mayWriteFileMadeFrom(this, QStringLiteral("Save output file"), fileName, writtenName)) return;
     const QString previousName = outputName;
     const QString previousDirectory = outputDirectory.path();
-    const QFileInfo info(fileName);
     outputDirectory.setPath(info.absolutePath());
     outputName = info.completeBaseName();
     QString reason;
@@ -570,25 +593,22 @@ bool MainWindow::printToFile(QPrinter* printer, const QString& fileName, QString
 {
     // The printer writes whatever it can and says nothing of a failed write:
     // it prints beside the file, and the old file is replaced only by a whole one.
-    const QFileInfo target(fileName);
-    QTemporaryFile ready(target.absolutePath() + QStringLiteral("/.kyvernviewer-XXXXXX.pdf"));
-    if (!ready.open()) {
-        *reason = ready.errorString();
-        return false;
-    }
-    ready.close();
-    printer->setOutputFileName(ready.fileName());
+    CheckedWrite::ReadyFile ready(fileName);
+    if (!ready.create(reason)) return false;
+    // Printed to a file, the page is a PDF, whatever the ready file is called.
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(ready.path());
     printPage(printer);
     printer->setOutputFileName(fileName);
     if (printer->printerState() == QPrinter::Error) {
         *reason = QStringLiteral("the printer failed");
         return false;
     }
-    if (printer->outputFormat() == QPrinter::PdfFormat && !isWholePdf(ready.fileName())) {
+    if (printer->outputFormat() == QPrinter::PdfFormat && !isWholePdf(ready.path())) {
         *reason = QStringLiteral("the printer could not write the whole file (the disk may be full)");
         return false;
     }
-    return CheckedWrite::replaceWith(fileName, ready.fileName(), reason);
+    return ready.commit(reason);
 }
 
 void MainWindow::reportPrintFailure(const QString& title, const QString& fileName, const QString& reason)
@@ -623,7 +643,9 @@ void MainWindow::on_actionExportPdf_triggered()
     QString fileName = QFileDialog::getSaveFileName(this, QStringLiteral("Export PDF"), getDocumentsPath(),
                                                     QStringLiteral("PDF Files (*.pdf);;"));
     if (fileName.isEmpty()) return;
+    const QString chosenName = fileName;
     if (QFileInfo(fileName).suffix().isEmpty()) fileName += QStringLiteral(".pdf");
+    if (!mayWriteFileMadeFrom(this, QStringLiteral("Export PDF"), chosenName, fileName)) return;
     exportPdf(fileName);
 }
 
@@ -636,18 +658,23 @@ void MainWindow::on_actionPrint_triggered()
     const bool accepted = dialog->exec() == QDialog::Accepted;
     delete dialog;
     if (!accepted) return;
+    printDocument(&printer, QStringLiteral("Print Document"));
+}
+
+void MainWindow::printDocument(QPrinter* printer, const QString& title)
+{
     // Printed to a file, the page goes the way of an exported one.
-    const QString fileName = printer.outputFileName();
+    const QString fileName = printer->outputFileName();
     if (!fileName.isEmpty()) {
         QString reason;
-        if (!printToFile(&printer, fileName, &reason)) reportPrintFailure(QStringLiteral("Print Document"), fileName, reason);
+        if (!printToFile(printer, fileName, &reason)) reportPrintFailure(title, fileName, reason);
         return;
     }
-    printPage(&printer);
-    if (printer.printerState() == QPrinter::Error) {
+    printPage(printer);
+    if (printer->printerState() == QPrinter::Error) {
         const QString message = QStringLiteral("The page could not be printed: the printer failed.");
         writeOutputLine(message);
-        QMessageBox::warning(this, QStringLiteral("Print Document"), message);
+        QMessageBox::warning(this, title, message);
     }
 }
 
@@ -661,7 +688,12 @@ void MainWindow::on_actionPrintPreview_triggered()
 
 void MainWindow::printPreview(QPrinter* printer)
 {
-    printPage(printer);
+    // The preview draws on a recording engine; the preview's Print draws on the printer itself.
+    if (printer->paintEngine() && printer->paintEngine()->type() == QPaintEngine::Picture) {
+        printPage(printer);
+        return;
+    }
+    printDocument(printer, QStringLiteral("Print preview"));
 }
 
 void MainWindow::on_actionStandardBar_triggered()

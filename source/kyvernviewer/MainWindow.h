@@ -19,8 +19,8 @@ class MainWindow;
 }
 
 QString getDocumentsPath();
-// Where the page file goes while no document is open: the documents folder,
-// or the temporary folder when that cannot be written.
+// Where the page file goes while no document is open: a folder only the user
+// can write (the documents folder, the runtime folder, or one of its own).
 QString getPageFolder();
 
 // The viewer's only window: the index of the open output document, the report
@@ -133,6 +133,8 @@ private:
     SaveAnswer askToSave(const QString& title);
     bool save();
     void reportSaveFailure(const QString& reason);
+    // Prints on a printer a print dialog has set up, to a file or a device.
+    void printDocument(QPrinter* printer, const QString& title);
     bool printToFile(QPrinter* printer, const QString& fileName, QString* reason);
     void reportPrintFailure(const QString& title, const QString& fileName, const QString& reason);
 

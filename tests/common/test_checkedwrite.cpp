@@ -2,8 +2,15 @@
 #include "FileSizeLimit.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 class TestCheckedWrite : public QObject
 {
@@ -74,25 +81,204 @@ private slots:
         QVERIFY(!reason.isEmpty());
     }
 
-    void replaceWithMovesTheReadyFileOrKeepsTheOld()
+    void failuresNameTheirReason_data()
+    {
+        QTest::addColumn<QString>("relativeName");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder removed") << "gone/file.txt" << "No such file or directory";
+        QTest::newRow("a folder in the file's place") << "folder" << "Is a directory";
+        QTest::newRow("name one byte too long") << QString(256, 'n') << "File name too long";
+    }
+
+    void failuresNameTheirReason()
+    {
+        QFETCH(QString, relativeName);
+        QFETCH(QString, reason);
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkdir("folder"));
+        QString given;
+        QVERIFY(!CheckedWrite::writeFile(folder.filePath(relativeName), QByteArray("x"), &given));
+        QCOMPARE(given, reason);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // The temporary file fits wherever the final name fits: names and paths at
+    // the system's limits are written and then saved over.
+    void namesAtTheLimitsAreSavedOver_data()
+    {
+        QTest::addColumn<int>("nameBytes");
+        QTest::addColumn<int>("pathBytes");
+        QTest::newRow("name of 249 bytes") << 249 << 0;
+        QTest::newRow("name of 255 bytes") << 255 << 0;
+        QTest::newRow("path of 4089 bytes") << 0 << 4089;
+        QTest::newRow("path of 4095 bytes, short name") << 0 << 4095;
+    }
+
+    void namesAtTheLimitsAreSavedOver()
+    {
+        QFETCH(int, nameBytes);
+        QFETCH(int, pathBytes);
+        QTemporaryDir root;
+        QString fileName = root.path() + '/' + QString(nameBytes, 'n');
+        if (pathBytes > 0) {
+            // Folders of 200 bytes down to the length asked for, and a name of a few bytes.
+            QString folder = root.path();
+            while (folder.toUtf8().size() + 1 + 200 + 1 + 8 <= pathBytes) folder += '/' + QString(200, 'f');
+            const int rest = pathBytes - folder.toUtf8().size() - 1;
+            if (rest > 8) {
+                folder += '/' + QString(rest - 8 - 1, 'g');
+            }
+            QVERIFY(QDir().mkpath(folder));
+            fileName = folder + '/' + QString(pathBytes - folder.toUtf8().size() - 1, 'n');
+            QCOMPARE(fileName.toUtf8().size(), pathBytes);
+        }
+        QString reason;
+        QVERIFY2(CheckedWrite::writeFile(fileName, QByteArray("first"), &reason), qPrintable(reason));
+        QVERIFY2(CheckedWrite::writeFile(fileName, QByteArray("second"), &reason), qPrintable(reason));
+        QCOMPARE(contents(fileName), QByteArray("second"));
+
+        // A printer reaches the ready file by a path of its own.
+        CheckedWrite::ReadyFile ready(fileName);
+        QVERIFY2(ready.create(&reason), qPrintable(reason));
+        QFile printed(ready.path());
+        QVERIFY2(printed.open(QIODevice::WriteOnly), qPrintable(printed.errorString()));
+        printed.write("printed");
+        printed.close();
+        QVERIFY2(ready.commit(&reason), qPrintable(reason));
+        QCOMPARE(contents(fileName), QByteArray("printed"));
+        QCOMPARE(QDir(QFileInfo(fileName).path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    }
+
+    void savedOverFileKeepsItsMode_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("0600") << 0600;
+        QTest::newRow("0640") << 0640;
+        QTest::newRow("0755") << 0755;
+        QTest::newRow("0444") << 0444;
+    }
+
+    void savedOverFileKeepsItsMode()
+    {
+        QFETCH(int, mode);
+        QTemporaryDir folder;
+        const QString fileName = folder.filePath("kept.txt");
+        QVERIFY(CheckedWrite::writeFile(fileName, QByteArray("old")));
+        QVERIFY(::chmod(QFile::encodeName(fileName).constData(), static_cast<mode_t>(mode)) == 0);
+
+        QString reason;
+        const bool written = CheckedWrite::writeFile(fileName, QByteArray("new"), &reason);
+        struct stat status {};
+        QVERIFY(::stat(QFile::encodeName(fileName).constData(), &status) == 0);
+        QCOMPARE(static_cast<int>(status.st_mode & 07777), mode);
+        if (::geteuid() != 0 && !(mode & 0200)) {
+            // Only root may save over a file that is not to be written.
+            QVERIFY(!written);
+            QCOMPARE(reason, QString("Permission denied"));
+            QCOMPARE(contents(fileName), QByteArray("old"));
+        } else {
+            QVERIFY2(written, qPrintable(reason));
+            QCOMPARE(contents(fileName), QByteArray("new"));
+        }
+    }
+
+    void newFileTakesTheCreationMask()
+    {
+        QTemporaryDir folder;
+        const mode_t old = ::umask(027);
+        const bool written = CheckedWrite::writeFile(folder.filePath("new.txt"), QByteArray("x"));
+        ::umask(old);
+        QVERIFY(written);
+        struct stat status {};
+        QVERIFY(::stat(QFile::encodeName(folder.filePath("new.txt")).constData(), &status) == 0);
+        QCOMPARE(static_cast<int>(status.st_mode & 07777), 0640);
+    }
+
+    void linksAreFollowedOrReplaced()
+    {
+        QTemporaryDir folder;
+        const QString target = folder.filePath("target.txt");
+        const QString link = folder.filePath("link.txt");
+        QVERIFY(CheckedWrite::writeFile(target, QByteArray("target")));
+        QVERIFY(QFile::link(target, link));
+
+        // The user's own link: the file it points to is saved, the link stays.
+        QVERIFY(CheckedWrite::writeFile(link, QByteArray("through")));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(contents(target), QByteArray("through"));
+
+        // A file the program places itself never writes through a link.
+        QVERIFY(CheckedWrite::writeFile(link, QByteArray("page"), nullptr, CheckedWrite::Links::Replace));
+        QVERIFY(!QFileInfo(link).isSymLink());
+        QCOMPARE(contents(link), QByteArray("page"));
+        QCOMPARE(contents(target), QByteArray("through"));
+    }
+
+    void readyFileIsRenamedIntoPlaceOrRemoved()
     {
         QTemporaryDir folder;
         const QString fileName = folder.filePath("report.pdf");
-        const QString ready = folder.filePath("report.pdf.part");
         QVERIFY(CheckedWrite::writeFile(fileName, QByteArray("old")));
-
-        QVERIFY(CheckedWrite::writeFile(ready, QByteArray(5000, 'n')));
         {
-            const FileSizeLimit limit(1000);
-            QVERIFY(!CheckedWrite::replaceWith(fileName, ready));
+            CheckedWrite::ReadyFile dropped(fileName);
+            QVERIFY(dropped.create());
+            QVERIFY(dropped.write(QByteArray("never")));
         }
         QCOMPARE(contents(fileName), QByteArray("old"));
-        QVERIFY(!QFile::exists(ready));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"report.pdf"});
 
-        QVERIFY(CheckedWrite::writeFile(ready, QByteArray(5000, 'n')));
-        QVERIFY(CheckedWrite::replaceWith(fileName, ready));
+        CheckedWrite::ReadyFile ready(fileName);
+        QVERIFY(ready.create());
+        QVERIFY(ready.write(QByteArray(5000, 'n')));
+        // Renamed, not copied: the ready file is the new file.
+        struct stat readyStatus {};
+        QVERIFY(::stat(QFile::encodeName(ready.path()).constData(), &readyStatus) == 0);
+        QVERIFY(ready.commit());
         QCOMPARE(contents(fileName), QByteArray(5000, 'n'));
-        QVERIFY(!QFile::exists(ready));
+        struct stat finalStatus {};
+        QVERIFY(::stat(QFile::encodeName(fileName).constData(), &finalStatus) == 0);
+        QCOMPARE(finalStatus.st_ino, readyStatus.st_ino);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"report.pdf"});
+    }
+
+    // A set is replaced whole: when one file cannot be put in place, the files
+    // already replaced get their earlier contents back, and a new one goes.
+    void setIsReplacedWholeOrNotAtAll()
+    {
+        QTemporaryDir folder;
+        const QStringList names = {"set.dat", "set.kvp", "set.kvt"};
+        QVERIFY(CheckedWrite::writeFile(folder.filePath("set.dat"), QByteArray("old data")));
+        QVERIFY(CheckedWrite::writeFile(folder.filePath("set.kvt"), QByteArray("old tasks")));
+
+        auto readySet = [&] {
+            std::vector<std::unique_ptr<CheckedWrite::ReadyFile>> files;
+            for (const QString& name : names) {
+                files.push_back(std::make_unique<CheckedWrite::ReadyFile>(folder.filePath(name)));
+                if (!files.back()->create() || !files.back()->write("new " + name.toUtf8())) return decltype(files)();
+            }
+            return files;
+        };
+
+        auto files = readySet();
+        QCOMPARE(files.size(), size_t(3));
+        // The last one meets a folder in its place only after all are ready.
+        QVERIFY(QFile::remove(folder.filePath("set.kvt")));
+        QVERIFY(QDir(folder.path()).mkdir("set.kvt"));
+        QString reason;
+        QString failedName;
+        QVERIFY(!CheckedWrite::commitAll(files, &reason, &failedName));
+        QCOMPARE(failedName, folder.filePath("set.kvt"));
+        QCOMPARE(reason, QString("Is a directory"));
+        files.clear();
+        QCOMPARE(contents(folder.filePath("set.dat")), QByteArray("old data"));
+        QVERIFY(!QFileInfo::exists(folder.filePath("set.kvp")));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"set.dat"});
+
+        QVERIFY(QDir(folder.path()).rmdir("set.kvt"));
+        files = readySet();
+        QVERIFY2(CheckedWrite::commitAll(files, &reason), qPrintable(reason));
+        for (const QString& name : names) QCOMPARE(contents(folder.filePath(name)), "new " + name.toUtf8());
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), names);
     }
 };
 

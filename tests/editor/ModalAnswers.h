@@ -52,7 +52,9 @@ public:
             QVERIFY(chooser);
             if (inspect) inspect(chooser);
             chooser->selectFile(file);
-            static_cast<QDialog*>(chooser)->accept();
+            // Accepted once this handler has returned: a question the dialog asks
+            // about an existing file is then answered by the next handler.
+            QTimer::singleShot(0, chooser, [chooser] { static_cast<QDialog*>(chooser)->accept(); });
         });
     }
 

@@ -269,8 +269,14 @@ private slots:
         }
         writeFile(copy + "/notes.txt", "my notes");
         writeFile(copy + "/airfoilselfnoise.log", "my log");
+        // A link among the copy's files is replaced, never written through.
+        writeFile(home->path() + "/elsewhere.dat", "the user's data");
+        QVERIFY(QFile::remove(copy + "/airfoilselfnoise.dat"));
+        QVERIFY(QFile::link(home->path() + "/elsewhere.dat", copy + "/airfoilselfnoise.dat"));
 
         QCOMPARE(page->openExample("airfoilselfnoise"), copy);
+        QVERIFY(!QFileInfo(copy + "/airfoilselfnoise.dat").isSymLink());
+        QCOMPARE(readAll(home->path() + "/elsewhere.dat"), QByteArray("the user's data"));
 
         QCOMPARE(readAll(copy + "/airfoilselfnoise.kvp"), QByteArray("fresh project"));
         QCOMPARE(readAll(copy + "/airfoilselfnoise.dat"), QByteArray("fresh data"));
@@ -317,6 +323,27 @@ private slots:
         }
         QCOMPARE(outputLines(), QStringList("Error: Cannot write example file " + folder
                                             + "/irisflowers.kvp to disc. File too large."));
+    }
+
+    // The fresh files are all made ready before the first replaces anything:
+    // one that cannot take its place leaves every file of the earlier copy.
+    void refreshFailingPartWayKeepsTheEarlierCopy()
+    {
+        const QString installed = installedExample("irisflowers");
+        writeFile(installed + "/irisflowers.kvp", "fresh project");
+        writeFile(installed + "/irisflowers.dat", "fresh data");
+        const QString folder = projectsFolder() + "/irisflowers";
+        writeFile(folder + "/irisflowers.dat", "edited data");
+        writeFile(folder + "/irisflowers.kvo", "edited output");
+        writeFile(folder + "/irisflowers.kvp/inside.txt", "a folder in the project file's place");
+
+        QVERIFY(page->openExample("irisflowers").isEmpty());
+        QCOMPARE(readAll(folder + "/irisflowers.dat"), QByteArray("edited data"));
+        QCOMPARE(readAll(folder + "/irisflowers.kvo"), QByteArray("edited output"));
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList({"irisflowers.dat", "irisflowers.kvo", "irisflowers.kvp"}));
+        QCOMPARE(outputLines(), QStringList("Error: Cannot write example file " + folder
+                                            + "/irisflowers.kvp to disc. Is a directory."));
     }
 
     void otherNamesCopyNothing_data()

@@ -514,7 +514,8 @@ private slots:
         QVERIFY(!project->getSaved());
         QCOMPARE(window.windowTitle(), title);
         QCOMPARE(outputLines(window), QStringList({"Error: Cannot write project file "
-                                                 + folder.filePath("no/such/folder/lost.kvp") + " to disc."}));
+                                                 + folder.filePath("no/such/folder/lost.kvp")
+                                                 + " to disc. No such file or directory."}));
         delete project;
     }
 

@@ -22,6 +22,9 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 enum Command { NewProject, OpenProject, SetExistingProject, CloseProject, Exit, CloseEvent };
@@ -198,7 +201,8 @@ private slots:
         QVERIFY(!before->getSaved());
         QVERIFY(window->isVisible());
         QCOMPARE(outputLines(*window).last(),
-                 "Error: Cannot write project file " + projects + "/gone/away/work.kvp to disc.");
+                 "Error: Cannot write project file " + projects
+                     + "/gone/away/work.kvp to disc. No such file or directory.");
     }
 
     void savedProjectAsksOnlyNewAndOpen_data()
@@ -494,7 +498,8 @@ private slots:
         QCOMPARE(answers.pending(), 0);
         QCOMPARE(saved->getProject()->getName(), QString("copy"));
         QVERIFY(!saved->getProject()->getSaved());
-        QCOMPARE(outputLines(*saved).last(), "Error: Cannot write project file " + target + " to disc.");
+        QCOMPARE(outputLines(*saved).last(), "Error: Cannot write project file " + target
+                                                    + " to disc. No such file or directory.");
         QCOMPARE(saved->windowTitle(), QString("copy* - Kyvern Designer - Editor"));
     }
 
@@ -622,6 +627,98 @@ private slots:
         QVERIFY(readFile(target).contains("<DataFileName>../../data/iris.dat</DataFileName>"));
         QCOMPARE(QDir::cleanPath(window->getProject()->getLocation().absoluteFilePath(dataSet->getDataFileName())),
                  projects + "/data/iris.dat");
+    }
+
+    // The file dialog asks about the name typed; the file written is the base
+    // name with ".kvp", and when it exists and is not the name typed, it is
+    // asked about too. No writes nothing and changes nothing.
+    void saveAsAsksAboutTheFileWritten_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<bool>("dialogAsks");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("base name") << "other" << "other" << false << int(QMessageBox::No);
+        QTest::newRow("other extension") << "other.txt" << "other" << false << int(QMessageBox::No);
+        QTest::newRow("version suffix, replaced") << "other.v2" << "other" << false << int(QMessageBox::Yes);
+        QTest::newRow("the open project's own file") << "work.v2" << "work" << false << int(QMessageBox::No);
+        QTest::newRow("name typed") << "other.kvp" << "other" << true << int(QMessageBox::Yes);
+    }
+
+    void saveAsAsksAboutTheFileWritten()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QFETCH(bool, dialogAsks);
+        QFETCH(int, answer);
+        {
+            MainWindow writer;
+            writer.setNewProject("other", projects, "PatternRecognition");
+        }
+        auto window = unsavedWindow();
+        window->getProject()->writeKVP();
+        window->getProject()->setDescription("edited");
+        window->getProject()->setSaved(false);
+        const QByteArray before = readFile(fileOf(written));
+
+        ModalAnswers answers;
+        answers.chooseFile(projects + "/" + typed);
+        answers.button(QMessageBox::StandardButton(answer));
+        window->on_actionSaveAs_triggered();
+        QCOMPARE(answers.pending(), 0);
+        QVERIFY2(answers.unexpected.isEmpty(), qPrintable(answers.unexpected.join(",")));
+        if (dialogAsks) {
+            QVERIFY(answers.texts.first().startsWith(typed + " already exists."));
+        } else {
+            QCOMPARE(answers.texts, QStringList({"The file is written as " + fileOf(written)
+                                                 + ", which already exists.\nDo you want to replace it?"}));
+        }
+        QVERIFY(!QFile::exists(projects + "/" + typed) || typed.endsWith(".kvp"));
+        if (answer == QMessageBox::No) {
+            QCOMPARE(readFile(fileOf(written)), before);
+            QCOMPARE(window->getProject()->getName(), QString("work"));
+            QVERIFY(!window->getProject()->getSaved());
+            QCOMPARE(window->windowTitle(), QString("work* - Kyvern Designer - Editor"));
+        } else {
+            QVERIFY(readFile(fileOf(written)).contains("<Description>edited"));
+            QCOMPARE(window->getProject()->getName(), written);
+            QVERIFY(window->getProject()->getSaved());
+        }
+    }
+
+    // A project file saved over keeps its mode, and a name as long as the
+    // new-project dialog allows is saved over as often as the first time.
+    void savedOverAgainAndAgain_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("name of 250 characters") << QString(250, 'n') << 0644;
+        QTest::newRow("read-only file") << "readonly" << 0444;
+    }
+
+    void savedOverAgainAndAgain()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, mode);
+        auto window = unsavedWindow(name);
+        QVERIFY(QFile::exists(fileOf(name)));
+        QVERIFY(QFile::setPermissions(fileOf(name), QFileDevice::Permissions(mode == 0444 ? 0x4444 : 0x6644)));
+        for (const QString& description : {"first", "second"}) {
+            window->getProject()->setDescription(description);
+            window->getProject()->setSaved(false);
+            window->on_actionSaveProject_triggered();
+        }
+        struct stat status {};
+        QVERIFY(::stat(QFile::encodeName(fileOf(name)).constData(), &status) == 0);
+        QCOMPARE(int(status.st_mode & 07777), mode);
+        if (mode == 0444 && ::geteuid() != 0) {
+            QCOMPARE(outputLines(*window).last(),
+                     "Error: Cannot write project file " + fileOf(name) + " to disc. Permission denied.");
+            return;
+        }
+        QVERIFY(window->getProject()->getSaved());
+        QVERIFY(readFile(fileOf(name)).contains("<Description>second"));
+        QCOMPARE(QDir(projects).entryList({".kv*"}, QDir::Files | QDir::Hidden), QStringList());
     }
 
     void saveAsCancelledChangesNothing()

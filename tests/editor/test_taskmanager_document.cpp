@@ -403,7 +403,7 @@ private slots:
         const QString missingFolder = project.path("missing");
         project.project->setLocation(QDir(missingFolder));
         project.taskManager()->setTaskName("Report data set");
-        const QString message = "Error: Cannot write tasks file " + missingFolder + "/iris.kvt to disc.";
+        const QString message = "Error: Cannot write tasks file " + missingFolder + "/iris.kvt to disc. No such file or directory.";
         try {
             project.taskManager()->writeKVT("Data set");
             QFAIL("a task document that cannot be written must end the run");
@@ -412,7 +412,7 @@ private slots:
         }
         QCOMPARE(project.lines(), QStringList{message});
         QCOMPARE(debugLines(), QStringList{"Error: void TaskManagerWidget::writeKVT(const QString&, const QString&)\n"
-                                           "Failed to open file for writing."});
+                                           "Failed to open file for writing: No such file or directory"});
     }
 };
 

@@ -161,14 +161,16 @@ private slots:
     void unwritableProjectFileEndsTheRun_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("folder in its place") << "folder";
-        QTest::newRow("folder removed") << "removed";
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder in its place") << "folder" << " Is a directory.";
+        QTest::newRow("folder removed") << "removed" << " No such file or directory.";
         // The write fails part-way, at the last buffered bytes.
-        QTest::newRow("past a file-size limit") << "limit";
+        QTest::newRow("past a file-size limit") << "limit" << " File too large.";
     }
     void unwritableProjectFileEndsTheRun()
     {
         QFETCH(QString, kind);
+        QFETCH(QString, reason);
         ProjectFixture fixture(Project::FunctionRegression);
         QVERIFY(loadData(fixture));
         QVERIFY(!fixture.project->getSaved());
@@ -190,8 +192,7 @@ private slots:
             choose(fixture, "Report data set");
         }
         QCOMPARE(fixture.lines().mid(linesBefore),
-                 QStringList({"Error: Cannot write project file " + writtenFile + " to disc."
-                              + (kind == "limit" ? " File too large." : "")}));
+                 QStringList({"Error: Cannot write project file " + writtenFile + " to disc." + reason}));
         if (kind == "limit") QCOMPARE(readFile(projectFile), before);
         QVERIFY(!fixture.project->getSaved());
         QVERIFY(!QFile::exists(tasksFile));

@@ -22,13 +22,13 @@ private:
         file.write(content);
     }
 
-    int run(const QStringList& environment, QByteArray* output = nullptr)
+    int run(const QStringList& environment, QByteArray* output = nullptr, const QString& name = "iris")
     {
         QProcess engine;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const QString& pair : environment) env.insert(pair.section('=', 0, 0), pair.section('=', 1));
         engine.setProcessEnvironment(env);
-        engine.start(QString(KYVERN_BIN_DIR) + "/kyvernengine", {"iris", folder.path()});
+        engine.start(QString(KYVERN_BIN_DIR) + "/kyvernengine", {name, folder.path()});
         engine.waitForFinished(10000);
         if (output) *output = engine.readAllStandardOutput();
         return engine.exitStatus() == QProcess::CrashExit ? -1 : engine.exitCode();
@@ -101,6 +101,21 @@ private slots:
         QFile file(folder.filePath("iris.kvo"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), old);
+    }
+
+    // The temporary file beside the output document fits wherever its name
+    // fits: a name of 255 bytes is written on every run, not only the first.
+    void longestNameIsWrittenOnEveryRun()
+    {
+        const QString name(251, 'n');
+        QFile::copy(folder.filePath("iris.kvp"), folder.filePath(name + ".kvp"));
+        QFile::copy(folder.filePath("iris.kvt"), folder.filePath(name + ".kvt"));
+        for (int runs = 0; runs < 2; ++runs) {
+            QByteArray output;
+            QCOMPARE(run({}, &output, name), 0);
+            QVERIFY2(output.contains("Output document written"), output.constData());
+        }
+        QVERIFY(QFileInfo(folder.filePath(name + ".kvo")).size() > 0);
     }
 
     void missingTaskDocumentFails()

@@ -83,6 +83,10 @@ void TestCommandLine::existingDocument()
     QTemporaryDir home;
     const QString document = QDir(home.path()).filePath(QStringLiteral("iris.final.kvo"));
     QVERIFY(QFile::copy(QStringLiteral(KYVERN_TEST_DATA_DIR "/report.kvo"), document));
+    // A link under the page file's name is replaced, never written through.
+    const QString userFile = QDir(home.path()).filePath(QStringLiteral(".bashrc"));
+    QVERIFY(QFile::copy(QStringLiteral(KYVERN_TEST_DATA_DIR "/report.kvo"), userFile));
+    QVERIFY(QFile::link(userFile, QDir(home.path()).filePath(QStringLiteral("iris.final.html"))));
     QProcess process;
     process.setProcessEnvironment(viewerEnvironment(home.path()));
     process.start(viewer, {document});
@@ -93,7 +97,8 @@ void TestCommandLine::existingDocument()
 
     // The page file lies beside the document, under its name.
     QFile page(QDir(home.path()).filePath(QStringLiteral("iris.final.html")));
-    QTRY_VERIFY_WITH_TIMEOUT(page.exists(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(page.exists() && !QFileInfo(page).isSymLink(), 5000);
+    QCOMPARE(QFileInfo(userFile).size(), QFileInfo(document).size());
     QVERIFY(page.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(page.readAll());
     QVERIFY(html.startsWith(QStringLiteral("<?xml version='1.0'?>\n<html>\n")));
@@ -128,33 +133,69 @@ void TestCommandLine::sameIdsOnEveryStart()
     QCOMPARE(pageIds(second.path()), ids);
 }
 
+// With no document, the page file goes to a folder only the user can write;
+// a link planted under its name in a folder others can write is never followed.
 void TestCommandLine::pageFileWithoutDocument_data()
 {
-    QTest::addColumn<bool>("documentsFolder");
-    QTest::newRow("documents") << true;
-    QTest::newRow("no documents folder") << false;
+    QTest::addColumn<int>("documentsMode");
+    QTest::addColumn<int>("runtimeMode");
+    QTest::addColumn<QString>("place");
+    QTest::newRow("documents") << 0700 << 0700 << "documents";
+    QTest::newRow("no documents folder") << -1 << 0700 << "runtime";
+    QTest::newRow("documents others can write") << 0777 << 0700 << "runtime";
+    QTest::newRow("no private folder") << 0777 << 0777 << "private";
+    QTest::newRow("no documents, no runtime folder") << -1 << -1 << "private";
 }
 
 void TestCommandLine::pageFileWithoutDocument()
 {
-    QFETCH(bool, documentsFolder);
+    QFETCH(int, documentsMode);
+    QFETCH(int, runtimeMode);
+    QFETCH(QString, place);
     QTemporaryDir home;
     QTemporaryDir temporary;
-    if (documentsFolder) QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Documents")));
+    const QString documents = home.path() + QStringLiteral("/Documents");
+    const QString runtime = home.path() + QStringLiteral("/runtime");
+    const QString bashrc = home.path() + QStringLiteral("/.bashrc");
+    QFile userFile(bashrc);
+    QVERIFY(userFile.open(QIODevice::WriteOnly));
+    userFile.write("the user's own\n");
+    userFile.close();
+    auto makeFolder = [&bashrc](const QString& folder, int mode) {
+        if (mode < 0) return;
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::Permissions(mode == 0777 ? 0x7777 : 0x7700)));
+        if (mode == 0777) QVERIFY(QFile::link(bashrc, folder + QStringLiteral("/.html")));
+    };
+    makeFolder(documents, documentsMode);
+    makeFolder(runtime, runtimeMode);
+    QVERIFY(QFile::link(bashrc, temporary.path() + QStringLiteral("/.html")));
+
     QProcessEnvironment environment = viewerEnvironment(home.path());
     environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+    if (runtimeMode < 0) environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    else environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     // A page file left there by an older build would hide a new one.
     QFile::remove(QStringLiteral(KYVERN_BIN_DIR "/.html"));
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(viewer, QStringList());
     QVERIFY(process.waitForStarted());
-    const QString page = (documentsFolder ? home.path() + QStringLiteral("/Documents") : temporary.path())
-        + QStringLiteral("/.html");
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(page).size() > 0, 10000);
+    auto pageFile = [&]() -> QString {
+        if (place == QLatin1String("documents")) return documents + QStringLiteral("/.html");
+        if (place == QLatin1String("runtime")) return runtime + QStringLiteral("/.html");
+        const QStringList own = QDir(temporary.path()).entryList({QStringLiteral("kyvernviewer-*")}, QDir::Dirs);
+        return own.size() == 1 ? temporary.path() + '/' + own.first() + QStringLiteral("/.html") : QString();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pageFile()).size() > 0, 10000);
+    const QFileInfo page(pageFile());
+    QVERIFY(!page.isSymLink());
+    QCOMPARE(QFileInfo(page.path()).permissions() & 0x0077, QFileDevice::Permissions());
     process.kill();
     process.waitForFinished();
     QVERIFY(!QFileInfo::exists(QStringLiteral(KYVERN_BIN_DIR "/.html")));
+    QVERIFY(userFile.open(QIODevice::ReadOnly));
+    QCOMPARE(userFile.readAll(), QByteArray("the user's own\n"));
 }
 
 QTEST_MAIN(TestCommandLine)

@@ -5,6 +5,7 @@
 #include "ViewerLog.h"
 
 #include <QAction>
+#include <QPrinter>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -121,6 +122,10 @@ private slots:
     void saveAsTakesTheBaseName();
     void exportPdfSuffix_data();
     void exportPdfSuffix();
+    void fileWrittenIsAskedAbout_data();
+    void fileWrittenIsAskedAbout();
+    void previewPrintedToAFile_data();
+    void previewPrintedToAFile();
 
 private:
     TemporaryHome* home = nullptr;
@@ -1108,6 +1113,117 @@ void TestOutputDocument::exportPdfSuffix()
     QVERIFY(pdf.read(5) == "%PDF-");
     // Written beside it first: nothing else is left in the folder.
     QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden), QStringList(written));
+}
+
+// The dialogs ask about the name typed; a file under the name actually written
+// is asked about too, and No writes nothing and changes nothing.
+void TestOutputDocument::fileWrittenIsAskedAbout_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("dialogAsks");
+    QTest::addColumn<int>("answer");
+    const QString saveAs = QStringLiteral("actionSaveAs");
+    const QString exportPdf = QStringLiteral("actionExportPdf");
+    QTest::newRow("save as, base name") << saveAs << "other" << "other.kvo" << false << int(QMessageBox::No);
+    QTest::newRow("save as, other extension") << saveAs << "other.txt" << "other.kvo" << false << int(QMessageBox::No);
+    QTest::newRow("save as, capitals") << saveAs << "other.KVO" << "other.kvo" << false << int(QMessageBox::No);
+    QTest::newRow("save as, replaced") << saveAs << "other.v2" << "other.kvo" << false << int(QMessageBox::Yes);
+    QTest::newRow("save as, name typed") << saveAs << "other.kvo" << "other.kvo" << true << int(QMessageBox::Yes);
+    QTest::newRow("export, base name") << exportPdf << "result" << "result.pdf" << false << int(QMessageBox::No);
+    QTest::newRow("export, replaced") << exportPdf << "result" << "result.pdf" << false << int(QMessageBox::Yes);
+    QTest::newRow("export, name typed") << exportPdf << "result.pdf" << "result.pdf" << true << int(QMessageBox::Yes);
+}
+
+void TestOutputDocument::fileWrittenIsAskedAbout()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QFETCH(bool, dialogAsks);
+    QFETCH(int, answer);
+    const QDir dir(folder->path());
+    const QByteArray old = "kept\n";
+    QFile existing(dir.filePath(written));
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.write(old);
+    existing.close();
+    const QString path = copyFixture(QStringLiteral("report.kvo"), dir, QStringLiteral("report.kvo"));
+    MainWindow window;
+    StdoutCapture output;
+    window.setExistingOutput(path);
+    window.removeTasks();
+    const QStringList before = dir.entryList(QDir::Files | QDir::Hidden);
+
+    QString question;
+    answerFileDialog(dir.filePath(typed));
+    answerMessageBox(QMessageBox::StandardButton(answer), &question);
+    window.findChild<QAction*>(action)->trigger();
+    output.stop();
+
+    const QString title = action == QLatin1String("actionSaveAs") ? QStringLiteral("Save output file")
+                                                                  : QStringLiteral("Export PDF");
+    if (dialogAsks) {
+        QVERIFY2(!question.contains(QStringLiteral("The file is written as")), qPrintable(question));
+        QVERIFY2(question.contains(QStringLiteral("already exists")), qPrintable(question));
+    } else {
+        QCOMPARE(question, title + QStringLiteral("|The file is written as ") + dir.absoluteFilePath(written)
+                     + QStringLiteral(", which already exists.\nDo you want to replace it?"));
+    }
+    QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden), before);
+    QVERIFY(existing.open(QIODevice::ReadOnly));
+    const QByteArray now = existing.readAll();
+    if (answer == QMessageBox::No) {
+        QCOMPARE(now, old);
+        QCOMPARE(window.getOutputFileName(), dir.absoluteFilePath(QStringLiteral("report.kvo")));
+        QVERIFY(!window.getSaved());
+    } else {
+        QVERIFY(now.startsWith(action == QLatin1String("actionSaveAs") ? QByteArray("<?xml") : QByteArray("%PDF-")));
+    }
+}
+
+// The print preview's Print, sent to a file, replaces the file whole or not at all.
+void TestOutputDocument::previewPrintedToAFile_data()
+{
+    QTest::addColumn<bool>("sizeLimit");
+    QTest::newRow("printed") << false;
+    QTest::newRow("past a size limit") << true;
+}
+
+void TestOutputDocument::previewPrintedToAFile()
+{
+    QFETCH(bool, sizeLimit);
+    const QDir dir(folder->path());
+    const QString fileName = dir.filePath(QStringLiteral("old.pdf"));
+    const QByteArray old = "%PDF-1.4\nold\n%%EOF\n";
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(old);
+    file.close();
+    MainWindow window;
+    StdoutCapture output;
+    window.setExistingOutput(copyFixture(QStringLiteral("report.kvo"), dir, QStringLiteral("report.kvo")));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(fileName);
+    QString message;
+    if (sizeLimit) answerMessageBox(QMessageBox::Ok, &message);
+    {
+        const FileSizeLimit limit(sizeLimit ? 1000 : RLIM_INFINITY);
+        window.printPreview(&printer);
+    }
+    output.stop();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray now = file.readAll();
+    if (sizeLimit) {
+        QCOMPARE(now, old);
+        QVERIFY2(message.startsWith(QStringLiteral("Print preview|The page could not be printed to ") + fileName),
+                 qPrintable(message));
+    } else {
+        QVERIFY(now.startsWith("%PDF-") && now.size() > old.size());
+    }
+    QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden), QStringList({"old.pdf", "report.kvo"}));
 }
 
 QTEST_MAIN(TestOutputDocument)
