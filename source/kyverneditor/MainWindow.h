@@ -121,7 +121,7 @@ private:
     void enableTaskManager();
     bool endEngineAfterQuestion(const QString& title);
     bool endEngine();
-    bool handlePendingEngineEnd();
+    bool killEngine();
     bool isKilledByEditor(int exitCode, QProcess::ExitStatus exitStatus) const;
     void setProjectLocked(bool locked);
     bool isOutputOfThisRun(const QString& fileName) const;
