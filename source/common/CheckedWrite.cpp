@@ -5,6 +5,7 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <csignal>
 #include <new>
 
 namespace CheckedWrite {
@@ -27,6 +28,13 @@ QString writeFailure(const QString& qtReason)
     return qtReason;
 }
 
+}
+
+void ignoreFileSizeSignal()
+{
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
 }
 
 bool writeFile(const QString& fileName, const std::function<bool(QIODevice& device)>& writer, QString* reason)

@@ -2,6 +2,7 @@
 #define MAINWINDOW_H
 
 #include "ChildOutputDecoder.h"
+#include "ChildProcess.h"
 
 #include <QDateTime>
 #include <QMainWindow>
@@ -134,9 +135,9 @@ private:
     unsigned majorVersion = 0;
     unsigned minorVersion = 0;
     unsigned patchVersion = 0;
-    QProcess assistantProcess;
-    QProcess engineProcess;
-    QProcess viewerProcess;
+    ChildProcess assistantProcess;
+    ChildProcess engineProcess;
+    ChildProcess viewerProcess;
     ChildOutputDecoder engineOutputDecoder;
     ChildOutputDecoder engineErrorDecoder;
     ChildOutputDecoder viewerOutputDecoder;

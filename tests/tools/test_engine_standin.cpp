@@ -25,6 +25,11 @@ private:
     int run(const QStringList& environment, QByteArray* output = nullptr)
     {
         QProcess engine;
+        return run(engine, environment, output);
+    }
+
+    int run(QProcess& engine, const QStringList& environment, QByteArray* output = nullptr)
+    {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const QString& pair : environment) env.insert(pair.section('=', 0, 0), pair.section('=', 1));
         engine.setProcessEnvironment(env);
@@ -90,12 +95,9 @@ private slots:
         const QByteArray old = "<KyvernDesignerOutput><Description>before</Description></KyvernDesignerOutput>\n";
         writeFile("iris.kvo", old);
         QByteArray output;
-        int exitCode = 0;
-        {
-            const FileSizeLimit limit(1000); // inherited by the child
-            exitCode = run({}, &output);
-        }
-        QCOMPARE(exitCode, 1);
+        // The signal at its default: the stand-in must ignore it itself.
+        FileSizeLimitedProcess engine(1000);
+        QCOMPARE(run(engine, {}, &output), 1);
         QVERIFY2(output.contains("Error: cannot write the output document"), output.constData());
         QVERIFY(!output.contains("Output document written"));
         QFile file(folder.filePath("iris.kvo"));

@@ -1,3 +1,5 @@
+#include "../common/FileSizeLimit.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
@@ -46,6 +48,7 @@ private slots:
     void sameIdsOnEveryStart();
     void pageFileWithoutDocument_data();
     void pageFileWithoutDocument();
+    void pageFileOverAFileSizeLimit();
 };
 
 void TestCommandLine::tooManyArguments()
@@ -155,6 +158,32 @@ void TestCommandLine::pageFileWithoutDocument()
     process.kill();
     process.waitForFinished();
     QVERIFY(!QFileInfo::exists(QStringLiteral(KYVERN_BIN_DIR "/.html")));
+}
+
+// A page file past the file-size limit is a line; the viewer runs on.
+void TestCommandLine::pageFileOverAFileSizeLimit()
+{
+    QTemporaryDir home;
+    const QString document = QDir(home.path()).filePath(QStringLiteral("report.kvo"));
+    QVERIFY(QFile::copy(QStringLiteral(KYVERN_TEST_DATA_DIR "/report.kvo"), document));
+    FileSizeLimitedProcess process(1024);
+    process.setProcessEnvironment(viewerEnvironment(home.path()));
+    process.start(viewer, {document});
+    QVERIFY(process.waitForStarted());
+    const QString expected = QStringLiteral("The page file ") + QDir(home.path()).filePath(QStringLiteral("report.html"))
+        + QStringLiteral(" was not written: File too large.\n");
+    QString output;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 20000 && !output.contains(expected) && process.state() == QProcess::Running) {
+        process.waitForReadyRead(200);
+        output += QString::fromUtf8(process.readAllStandardOutput());
+    }
+    QVERIFY2(output.contains(expected), qPrintable(output));
+    QTest::qWait(300);
+    QCOMPARE(process.state(), QProcess::Running);
+    process.kill();
+    process.waitForFinished();
 }
 
 QTEST_MAIN(TestCommandLine)

@@ -75,6 +75,7 @@ QDomElement appendItem(QDomDocument& output, QDomElement& task, const QString& k
 
 int main(int argc, char* argv[])
 {
+    CheckedWrite::ignoreFileSizeSignal();
     QCoreApplication application(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
