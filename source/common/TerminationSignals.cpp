@@ -43,12 +43,21 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent)
     action.sa_handler = catchSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int signal : caughtSignals) ::sigaction(signal, &action, nullptr);
+    for (const int signal : caughtSignals) {
+        // A signal ignored from the start (nohup, a background job) stays ignored.
+        struct sigaction current {};
+        if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
+        ::sigaction(signal, &action, nullptr);
+    }
 }
 
 TerminationSignals::~TerminationSignals()
 {
-    for (const int signal : caughtSignals) std::signal(signal, SIG_DFL);
+    for (const int signal : caughtSignals) {
+        struct sigaction current {};
+        if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == catchSignal)
+            std::signal(signal, SIG_DFL);
+    }
     if (signalPipe[0] < 0) return;
     delete notifier;
     ::close(signalPipe[0]);
