@@ -5,6 +5,7 @@
 #include "TaskManagerRunSupport.h"
 
 #include "../common/FileSizeLimit.h"
+#include "../common/ProgramOutput.h"
 
 #include <QDirIterator>
 #include <QProcess>
@@ -61,18 +62,6 @@ bool ended(qint64 pid)
     return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
 }
 
-QString outputUntil(QProcess& process, const QString& expected)
-{
-    QString output;
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 30000 && !output.contains(expected) && process.state() == QProcess::Running) {
-        process.waitForReadyRead(200);
-        output += QString::fromUtf8(process.readAllStandardOutput());
-    }
-    return output;
-}
-
 }
 
 class TestProgramEnds : public QObject
@@ -122,7 +111,7 @@ private slots:
         FileSizeLimitedProcess editor(1024);
         QVERIFY(projectBytes.size() > 1024);
         startEditor(editor, "save");
-        const QString output = outputUntil(editor, "ready\n");
+        const QString output = readOutputUntil(editor, "ready\n");
         QVERIFY2(output.contains("line: Error: Cannot write project file " + projectFile), qPrintable(output));
         QVERIFY(editor.waitForFinished(10000));
         QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
@@ -159,7 +148,7 @@ private slots:
         QList<QPair<QString, QString>> settings;
         if (!mode.isEmpty()) settings << qMakePair(mode, value);
         startEditor(editor, "run", settings);
-        const QString output = outputUntil(editor, "ready\n");
+        const QString output = readOutputUntil(editor, "ready\n");
         QVERIFY2(output.contains("line: Running Data set task: Report data set..."), qPrintable(output));
 
         qint64 pid = 0;
@@ -177,7 +166,7 @@ private slots:
     {
         SessionProcess editor;
         startEditor(editor, "run", {qMakePair(QString("KYVERNENGINE_STANDIN_DELAY_MS"), QString("60000"))});
-        outputUntil(editor, "ready\n");
+        readOutputUntil(editor, "ready\n");
         qint64 pid = 0;
         QTRY_VERIFY_WITH_TIMEOUT((pid = childRunning(editor.processId(), "kyvernengine")) > 0, 20000);
         editor.kill();
@@ -190,7 +179,7 @@ private slots:
     {
         SessionProcess editor(SIGHUP);
         startEditor(editor, "run", {qMakePair(QString("KYVERNENGINE_STANDIN_DELAY_MS"), QString("60000"))});
-        outputUntil(editor, "ready\n");
+        readOutputUntil(editor, "ready\n");
         qint64 pid = 0;
         QTRY_VERIFY_WITH_TIMEOUT((pid = childRunning(editor.processId(), "kyvernengine")) > 0, 20000);
         QCOMPARE(::kill(static_cast<pid_t>(editor.processId()), SIGHUP), 0);

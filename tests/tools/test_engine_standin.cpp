@@ -86,6 +86,15 @@ private slots:
         QCOMPARE(QFile::exists(folder.filePath("iris.kvo")), writesOutput);
     }
 
+    // A line as long as asked, for the editor's tests and benchmarks.
+    void longLine()
+    {
+        QByteArray output;
+        QCOMPARE(run({"KYVERNENGINE_STANDIN_LINE_CHARACTERS=70000"}, &output), 0);
+        QVERIFY(output.contains('\n' + QByteArray(70000, '7') + '\n'));
+        QVERIFY(!output.contains(QByteArray(70001, '7')));
+    }
+
     // Past a file-size limit (as on a full disk) the old output stays whole and
     // the run fails with its error line instead of announcing the document.
     void failedWriteKeepsTheOldOutput()

@@ -1,4 +1,5 @@
 #include "../common/FileSizeLimit.h"
+#include "../common/ProgramOutput.h"
 
 #include <QDir>
 #include <QProcess>
@@ -21,13 +22,7 @@ QProcessEnvironment viewerEnvironment(const QString& home)
 // Starts the viewer, waits until its output holds the expected text, then ends it.
 QString outputUntil(QProcess& process, const QString& expected)
 {
-    QString output;
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 20000 && !output.contains(expected)) {
-        process.waitForReadyRead(200);
-        output += QString::fromUtf8(process.readAllStandardOutput());
-    }
+    QString output = readOutputUntil(process, expected, 20000);
     QTest::qWait(300);
     output += QString::fromUtf8(process.readAllStandardOutput());
     process.kill();
@@ -172,13 +167,7 @@ void TestCommandLine::pageFileOverAFileSizeLimit()
     QVERIFY(process.waitForStarted());
     const QString expected = QStringLiteral("The page file ") + QDir(home.path()).filePath(QStringLiteral("report.html"))
         + QStringLiteral(" was not written: File too large.\n");
-    QString output;
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 20000 && !output.contains(expected) && process.state() == QProcess::Running) {
-        process.waitForReadyRead(200);
-        output += QString::fromUtf8(process.readAllStandardOutput());
-    }
+    const QString output = readOutputUntil(process, expected, 20000);
     QVERIFY2(output.contains(expected), qPrintable(output));
     QTest::qWait(300);
     QCOMPARE(process.state(), QProcess::Running);
