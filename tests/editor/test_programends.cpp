@@ -112,7 +112,8 @@ private slots:
         QVERIFY(projectBytes.size() > 1024);
         startEditor(editor, "save");
         const QString output = readOutputUntil(editor, "ready\n");
-        QVERIFY2(output.contains("line: Error: Cannot write project file " + projectFile), qPrintable(output));
+        QVERIFY2(output.contains("line: Error: Cannot write project file " + projectFile + " to disc. File too large.\n"),
+                 qPrintable(output));
         QVERIFY(editor.waitForFinished(10000));
         QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
         QCOMPARE(editor.exitCode(), 0);
@@ -158,6 +159,21 @@ private slots:
         QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
         QCOMPARE(editor.exitCode(), 128 + signal);
         QTRY_VERIFY_WITH_TIMEOUT(ended(pid), 5000);
+        QCOMPARE(readFile(projectFile), projectBytes);
+    }
+
+    // Ended while it asks whether to save an edit: nothing is written.
+    void signalDuringAQuestionWritesNothing()
+    {
+        SessionProcess editor;
+        startEditor(editor, "exit");
+        readOutputUntil(editor, "ready\n");
+        QTest::qWait(500);
+        QCOMPARE(editor.state(), QProcess::Running);
+        QCOMPARE(::kill(static_cast<pid_t>(editor.processId()), SIGTERM), 0);
+        QVERIFY(editor.waitForFinished(10000));
+        QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(editor.exitCode(), 128 + SIGTERM);
         QCOMPARE(readFile(projectFile), projectBytes);
     }
 

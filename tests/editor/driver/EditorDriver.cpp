@@ -3,6 +3,7 @@
 // KYVERN_EDITOR_DRIVER says:
 //   save  choose another scaling method on the neural network page and save
 //   run   double-click the task "Report data set"
+//   exit  choose another scaling method, then Exit, which asks about saving
 // It then prints the output panel's lines ("line: " and the text) and
 // "ready" on standard output; after save the editor quits as the driver asks.
 // It reaches the editor's widgets by their object names only.
@@ -52,6 +53,13 @@ void save(QWidget* window)
     QCoreApplication::exit(0);
 }
 
+void exitWithAnEdit(QWidget* window)
+{
+    pressKey(window->findChild<QComboBox*>("scalingMethodComboBox"), Qt::Key_Down);
+    printLines(window);
+    QTimer::singleShot(0, window, [window]() { window->findChild<QAction*>("actionExit")->trigger(); });
+}
+
 void run(QWidget* window)
 {
     auto* tree = window->findChild<QTreeWidget*>("taksManagerWidget");
@@ -75,6 +83,7 @@ void startDriver()
         if (!window) return;
         if (action == "save") save(window);
         else if (action == "run") run(window);
+        else if (action == "exit") exitWithAnEdit(window);
     });
 }
 
