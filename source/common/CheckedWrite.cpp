@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <new>
 
 #include <fcntl.h>
@@ -291,6 +292,13 @@ bool writeFile(const QString& fileName, const QByteArray& bytes, QString* reason
 QString outOfMemoryReason()
 {
     return QStringLiteral("not enough memory to write it");
+}
+
+void ignoreFileSizeSignal()
+{
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
 }
 
 }

@@ -71,6 +71,10 @@ bool writeFile(const QString& fileName, const QByteArray& bytes, QString* reason
 bool commitAll(const std::vector<std::unique_ptr<ReadyFile>>& files, QString* reason = nullptr,
                QString* failedName = nullptr);
 
+// Called first thing by every program: a write past a file-size limit then
+// fails with its reason instead of ending the program with SIGXFSZ.
+void ignoreFileSizeSignal();
+
 // The reason given when the memory ran out on the way to a file.
 QString outOfMemoryReason();
 

@@ -879,15 +879,12 @@ void MainWindow::setProjectLocked(bool locked)
         if (page) page->setEnabled(!locked);
 }
 
-// Stop in the output panel. The stopped engine's end is handled before this
-// returns where it can be, so that a new run never meets it. True when a
-// running engine was really stopped, not one that had just finished.
+// Stop in the output panel. True when a running engine was really stopped,
+// not one that had just ended by itself.
 bool MainWindow::stopEngine()
 {
-    if (!isEngineRunning() || handlePendingEngineEnd()) return false;
-    engineStopRequested = true;
-    engineProcess.kill();
-    if (!engineProcess.waitForFinished(engineEndTimeout)) return true;
+    if (!isEngineRunning()) return false;
+    if (!killEngine()) return true;
     return isKilledByEditor(engineProcess.exitCode(), engineProcess.exitStatus());
 }
 
@@ -896,8 +893,8 @@ bool MainWindow::stopEngine()
 bool MainWindow::endEngine()
 {
     if (!engineProcess.isOpen()) return false;
-    const bool running = isEngineRunning() && !handlePendingEngineEnd();
-    engineStopRequested = running;
+    const bool running = isEngineRunning();
+    if (running) killEngine();
     engineProcess.close();
     return running && isKilledByEditor(engineProcess.exitCode(), engineProcess.exitStatus());
 }
@@ -907,11 +904,14 @@ bool MainWindow::isEngineRunning() const
     return engineProcess.state() != QProcess::NotRunning;
 }
 
-// An engine that ended while the window was busy has an end waiting in the
-// event queue: it is handled now, as what it was. True when it was there.
-bool MainWindow::handlePendingEngineEnd()
+// The engine is ended first, whatever it is writing: only then is what it had
+// written taken in, a pipe's worth at most, and its end handled, so that a new
+// run never meets it. An engine that had already ended keeps its own end.
+bool MainWindow::killEngine()
 {
-    return engineProcess.waitForFinished(0);
+    engineStopRequested = true;
+    engineProcess.kill();
+    return engineProcess.waitForFinished(engineEndTimeout);
 }
 
 // An engine that ended by itself in the moment before the editor's kill, a

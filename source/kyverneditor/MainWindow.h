@@ -2,6 +2,7 @@
 #define MAINWINDOW_H
 
 #include "ChildOutputDecoder.h"
+#include "ChildProcess.h"
 
 #include <QDateTime>
 #include <QMainWindow>
@@ -121,7 +122,7 @@ private:
     void enableTaskManager();
     bool endEngineAfterQuestion(const QString& title);
     bool endEngine();
-    bool handlePendingEngineEnd();
+    bool killEngine();
     bool isKilledByEditor(int exitCode, QProcess::ExitStatus exitStatus) const;
     void setProjectLocked(bool locked);
     bool isOutputOfThisRun(const QString& fileName) const;
@@ -134,9 +135,9 @@ private:
     unsigned majorVersion = 0;
     unsigned minorVersion = 0;
     unsigned patchVersion = 0;
-    QProcess assistantProcess;
-    QProcess engineProcess;
-    QProcess viewerProcess;
+    ChildProcess assistantProcess;
+    ChildProcess engineProcess;
+    ChildProcess viewerProcess;
     ChildOutputDecoder engineOutputDecoder;
     ChildOutputDecoder engineErrorDecoder;
     ChildOutputDecoder viewerOutputDecoder;

@@ -1,6 +1,7 @@
 #include "OutputWidget.h"
 #include "ui_OutputWidget.h"
 
+#include "ChildOutputTab.h"
 #include "MainWindow.h"
 #include "Project.h"
 #include "StartPageWidget.h"
@@ -9,11 +10,8 @@
 #include <QDebug>
 #include <QDockWidget>
 #include <QIcon>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTextBlock>
-#include <QTextDocument>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -32,95 +30,6 @@ const QString droppedMessagesText =
     "[Earlier lines were dropped: this tab keeps the most recent " + QString::number(keptMessageLines) + " lines.]";
 
 enum PagePosition { DataSetPage = 0, NeuralNetworkPage, PerformanceFunctionalPage, TrainingStrategyPage };
-
-// What a child's tab keeps of its output: the most recent lines, and never
-// more characters than that many lines of a wide terminal.
-const int keptOutputLines = 100000;
-const int keptOutputCharacters = 8000000;
-// The tab's first line says which bound dropped output last.
-const QString droppedLinesNote =
-    "[Earlier output was dropped: this tab keeps the most recent " + QString::number(keptOutputLines) + " lines.]";
-const QString droppedCharactersNote = "[Earlier output was dropped: this tab keeps the most recent "
-                                      + QString::number(keptOutputCharacters) + " characters.]";
-
-// Drops the oldest output beyond the bound, and says so in the tab's first
-// line. Gives the number of lines that went.
-int dropEarlierOutput(QPlainTextEdit* edit, bool chunkCut)
-{
-    QTextDocument* document = edit->document();
-    const QString firstLine = document->firstBlock().text();
-    const bool noted = firstLine == droppedLinesNote || firstLine == droppedCharactersNote;
-    const int lines = document->blockCount() - (noted ? 1 : 0);
-    if (!chunkCut && lines <= keptOutputLines && document->characterCount() <= keptOutputCharacters) return 0;
-    const int blocksBefore = document->blockCount();
-
-    QTextCursor cursor(document);
-    cursor.beginEditBlock();
-    if (!noted) cursor.insertText(droppedLinesNote + "\n");
-    const int start = document->firstBlock().next().position();
-    const int linesEnd = document->findBlockByNumber(1 + qMax(0, lines - keptOutputLines)).position();
-    const int charactersEnd = start + (document->characterCount() - keptOutputCharacters);
-    const int lastPosition = document->characterCount() - 1;
-    const int end = qMin(lastPosition, qMax(linesEnd, charactersEnd));
-    if (end > start) {
-        cursor.setPosition(start);
-        cursor.setPosition(end, QTextCursor::KeepAnchor);
-        cursor.removeSelectedText();
-    }
-    const QString& note = chunkCut || charactersEnd > linesEnd ? droppedCharactersNote : droppedLinesNote;
-    if (document->firstBlock().text() != note) {
-        cursor.setPosition(0);
-        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-        cursor.insertText(note);
-    }
-    cursor.endEditBlock();
-    return qMax(0, blocksBefore - document->blockCount());
-}
-
-// Laying out one line costs with its length: an output without line breaks
-// is shown in lines of this many characters.
-const int longestShownLine = 10000;
-
-QString withLinesBroken(const QString& text)
-{
-    QString broken;
-    int copied = 0;
-    int lineStart = 0;
-    for (int i = 0; i < text.size(); ++i) {
-        if (text.at(i) == QLatin1Char('\n')) {
-            lineStart = i + 1;
-        } else if (i - lineStart >= longestShownLine && !text.at(i).isLowSurrogate()) {
-            broken += text.midRef(copied, i - copied);
-            broken += QLatin1Char('\n');
-            copied = i;
-            lineStart = i;
-        }
-    }
-    if (copied == 0) return text;
-    broken += text.midRef(copied);
-    return broken;
-}
-
-// The newest line stays in view while the view is at the bottom; a user who
-// has scrolled up to read keeps the place.
-void appendChildOutput(QPlainTextEdit* edit, const QString& text)
-{
-    QScrollBar* bar = edit->verticalScrollBar();
-    const bool following = bar->value() >= bar->maximum();
-    const int place = bar->value();
-
-    // A chunk longer than the whole bound keeps only its end.
-    const bool chunkCut = text.size() > keptOutputCharacters;
-    edit->appendPlainText(withLinesBroken(chunkCut ? text.right(keptOutputCharacters) : text));
-    const int droppedLines = dropEarlierOutput(edit, chunkCut);
-
-    if (following) {
-        edit->moveCursor(QTextCursor::End);
-        bar->setValue(bar->maximum());
-    } else {
-        bar->setValue(qMax(0, place - droppedLines));
-    }
-}
 
 }
 
@@ -145,9 +54,8 @@ OutputWidget::OutputWidget(QWidget* parent)
     ui->outputTabWidget->setCurrentIndex(0);
     ui->stopPushButton->setEnabled(false);
 
-    // The children's tabs are logs: an undo history would keep all they ever wrote.
-    ui->enginePlainTextEdit->setUndoRedoEnabled(false);
-    ui->viewerPlainTextEdit->setUndoRedoEnabled(false);
+    engineOutput = new ChildOutputTab(ui->enginePlainTextEdit, this);
+    viewerOutput = new ChildOutputTab(ui->viewerPlainTextEdit, this);
 
     // The newest line stays in view unless the user has scrolled up to read.
     QScrollBar* bar = ui->scrollArea->verticalScrollBar();
@@ -331,12 +239,12 @@ void OutputWidget::setStopEnabled(bool enabled)
 
 void OutputWidget::writeEngineOutput(const QString& text)
 {
-    appendChildOutput(ui->enginePlainTextEdit, text);
+    engineOutput->append(text);
 }
 
 void OutputWidget::writeViewerOutput(const QString& text)
 {
-    appendChildOutput(ui->viewerPlainTextEdit, text);
+    viewerOutput->append(text);
 }
 
 void OutputWidget::cleanMessages()
@@ -354,17 +262,17 @@ void OutputWidget::cleanOutput()
     if (current == ui->editorOutput) {
         cleanMessages();
     } else if (current == ui->engineOutput) {
-        ui->enginePlainTextEdit->clear();
+        engineOutput->clear();
     } else if (current == ui->viewerOutput) {
-        ui->viewerPlainTextEdit->clear();
+        viewerOutput->clear();
     }
 }
 
 void OutputWidget::cleanAllOutput()
 {
     cleanMessages();
-    ui->enginePlainTextEdit->clear();
-    ui->viewerPlainTextEdit->clear();
+    engineOutput->clear();
+    viewerOutput->clear();
 }
 
 void OutputWidget::stopEngine()

@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QWidget>
 
+class ChildOutputTab;
 class MainWindow;
 class QPushButton;
 class QVBoxLayout;
@@ -73,6 +74,8 @@ private:
     const QIcon warningIcon;
     const QIcon errorIcon;
     MainWindow* mainWindow = nullptr;
+    ChildOutputTab* engineOutput = nullptr;
+    ChildOutputTab* viewerOutput = nullptr;
     // The message lines, oldest first, below the note that earlier ones were dropped.
     QVBoxLayout* messageLayout = nullptr;
     QPushButton* droppedMessagesNote = nullptr;

@@ -1,5 +1,7 @@
+#include "CheckedWrite.h"
 #include "CommandLine.h"
 #include "MainWindow.h"
+#include "TerminationSignals.h"
 
 #include <QApplication>
 #include <QDir>
@@ -9,6 +11,7 @@
 
 int main(int argc, char* argv[])
 {
+    CheckedWrite::ignoreFileSizeSignal();
     // XML attributes are kept in a hash: a fixed seed writes them in the same
     // order on every run, so saved files differ only where the project does.
     qSetGlobalQHashSeed(0);
@@ -21,6 +24,14 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     MainWindow mainWindow;
     mainWindow.showMaximized();
+
+    // Ended from outside (a logout, kill, Ctrl+C): as Exit, without its
+    // questions; the children end and nothing is written.
+    TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &TerminationSignals::received, &mainWindow, [&mainWindow](int signal) {
+        mainWindow.closeProcesses();
+        QCoreApplication::exit(128 + signal);
+    });
 
     // Relative paths on the command line and the child programs are taken
     // from the program's own folder.

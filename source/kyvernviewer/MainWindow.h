@@ -1,6 +1,8 @@
 #ifndef MAINWINDOW_H
 #define MAINWINDOW_H
 
+#include "ChildProcess.h"
+
 #include <QDir>
 #include <QDomDocument>
 #include <QMainWindow>
@@ -195,7 +197,7 @@ private:
         int chartMarkers = 0;
     };
     PageCosts pageCosts;
-    QProcess assistantProcess;
+    ChildProcess assistantProcess;
     int majorVersion = 1;
     int minorVersion = 0;
     int patchVersion = 2;

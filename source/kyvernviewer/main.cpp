@@ -1,3 +1,4 @@
+#include "CheckedWrite.h"
 #include "MainWindow.h"
 #include "ViewerLog.h"
 
@@ -8,6 +9,7 @@
 
 int main(int argc, char* argv[])
 {
+    CheckedWrite::ignoreFileSizeSignal();
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
 
     if (argc > 2) {

@@ -1,6 +1,8 @@
 #ifndef FILESIZELIMIT_H
 #define FILESIZELIMIT_H
 
+#include <QProcess>
+
 #include <csignal>
 #include <sys/resource.h>
 
@@ -29,6 +31,29 @@ public:
 private:
     rlimit old {};
     void (*oldHandler)(int) = nullptr;
+};
+
+// A child program under a file-size limit, with SIGXFSZ at its default as a
+// shell leaves it, whatever this test process does with the signal: a program
+// that does not ignore the signal itself is ended by a write past the limit.
+class FileSizeLimitedProcess : public QProcess
+{
+public:
+    explicit FileSizeLimitedProcess(rlim_t bytes) : bytes(bytes) {}
+
+protected:
+    // Runs in the child, before the program starts.
+    void setupChildProcess() override
+    {
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit {};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+
+private:
+    rlim_t bytes;
 };
 
 #endif

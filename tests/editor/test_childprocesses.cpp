@@ -381,7 +381,7 @@ private slots:
         startRun(*window, task);
         waitForEnd(*window);
 
-        QVERIFY(engineText(*window).contains("Task: " + task.component + ": " + task.name));
+        QTRY_VERIFY(engineText(*window).contains("Task: " + task.component + ": " + task.name));
         const QString outputFileName = project->getTaskManagerWidget()->getOutputFileName();
         lines.replaceInStrings("%1", outputFileName);
         lines.prepend("Running " + task.component + " task: " + task.name + "...");
@@ -591,6 +591,63 @@ private slots:
         QVERIFY(logged("Kyvern Engine has crashed."));
     }
 
+    // The engine is ended first, whatever it is writing: each command that
+    // ends a run returns with the engine gone, and no "Done!" follows.
+    void commandsEndAnEngineThatFloods_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QByteArray>("mode");
+        QTest::addColumn<QByteArray>("value");
+        const QByteArray lines = "KYVERNENGINE_STANDIN_FLOOD_SECONDS";
+        const QByteArray endlessLine = "KYVERNENGINE_STANDIN_LINE_CHARACTERS";
+        for (const char* command : {"stop", "close window", "close project", "new project"})
+            QTest::addRow("%s, lines without pause", command) << QString(command) << lines << QByteArray("60");
+        for (const char* command : {"stop", "close window"})
+            QTest::addRow("%s, one endless line", command) << QString(command) << endlessLine
+                                                           << QByteArray("1000000000000");
+    }
+
+    void commandsEndAnEngineThatFloods()
+    {
+        QFETCH(QString, command);
+        QFETCH(QByteArray, mode);
+        QFETCH(QByteArray, value);
+        setEngineMode(mode, value);
+        auto window = windowWithProject();
+        window->show();
+        startRun(*window, reportDataSet);
+        // Its first lines may have been dropped already.
+        QTRY_VERIFY_WITH_TIMEOUT(!engineText(*window).isEmpty(), 10000);
+        const qint64 pid = window->getEngineProcess()->processId();
+
+        ModalAnswers answers;
+        if (command == "stop") {
+            QTest::mouseClick(stopButton(*window), Qt::LeftButton);
+        } else if (command == "close window") {
+            window->close();
+        } else {
+            answers.button(QMessageBox::Yes);
+            if (command == "close project") {
+                window->on_actionCloseProject_triggered();
+            } else {
+                answers.button(QMessageBox::No);
+                answers.handle([](QWidget* widget) { qobject_cast<QDialog*>(widget)->reject(); });
+                window->on_actionNewProject_triggered();
+            }
+            QCOMPARE(answers.pending(), 0);
+        }
+        QCOMPARE(window->getEngineProcess()->state(), QProcess::NotRunning);
+        QVERIFY(!QFileInfo::exists("/proc/" + QString::number(pid)));
+
+        QTest::qWait(200);
+        const QStringList lines = lineTexts(*window);
+        QVERIFY2(!lines.contains("Done!"), qPrintable(lines.join('|')));
+        if (command == "stop" || command == "new project")
+            QVERIFY2(lines.contains("The engine process has been closed by the user."), qPrintable(lines.join('|')));
+        QCOMPARE(window->getViewerProcess()->state(), QProcess::NotRunning);
+        if (window->getProject()) QVERIFY(window->getProject()->getTaskManagerWidget()->isEnabled());
+    }
+
     // A start while the last engine still runs is refused; the running
     // engine's end stays its own.
     void startWhileAnEngineRunsIsRefused()
@@ -769,6 +826,7 @@ private slots:
         waitForEnd(*window);
 
         auto* edit = window->getOutputWidget()->findChild<QPlainTextEdit*>("enginePlainTextEdit");
+        QTRY_VERIFY_WITH_TIMEOUT(engineText(*window).contains("Output document written: "), 10000);
         QVERIFY(edit->blockCount() <= 100001);
         QCOMPARE(edit->document()->firstBlock().text(),
                  QString("[Earlier output was dropped: this tab keeps the most recent 100000 lines.]"));

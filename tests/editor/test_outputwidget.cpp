@@ -1,3 +1,4 @@
+#include "ChildOutputTab.h"
 #include "MainWindow.h"
 #include "OutputWidget.h"
 #include "Project.h"
@@ -40,6 +41,13 @@ class TestOutputWidget : public QObject
         QStringList texts;
         for (QPushButton* line : lines(output)) texts << line->text();
         return texts;
+    }
+
+    // Written output is shown a moment later, in pieces.
+    static void waitUntilShown(OutputWidget* output)
+    {
+        for (ChildOutputTab* tab : output->findChildren<ChildOutputTab*>())
+            QTRY_VERIFY_WITH_TIMEOUT(!tab->hasPendingOutput(), 20000);
     }
 
     static void flushDeletes()
@@ -258,8 +266,9 @@ private slots:
         output->writeEngineOutput("first");
         output->writeEngineOutput("second\nthird");
         output->writeViewerOutput("viewer");
-        QCOMPARE(engine->toPlainText(), QString("first\nsecond\nthird"));
-        QCOMPARE(viewer->toPlainText(), QString("viewer"));
+        // Shown a moment later, in the order written.
+        QTRY_COMPARE(engine->toPlainText(), QString("first\nsecond\nthird"));
+        QTRY_COMPARE(viewer->toPlainText(), QString("viewer"));
         QVERIFY(engine->textCursor().atEnd());
         QCOMPARE(outputTabs(window)->currentIndex(), 0);
     }
@@ -334,12 +343,15 @@ private slots:
         output->writeInformationMessage("line");
         output->writeEngineOutput("engine");
         output->writeViewerOutput("viewer");
+        auto* engine = output->findChild<QPlainTextEdit*>("enginePlainTextEdit");
+        auto* viewer = output->findChild<QPlainTextEdit*>("viewerPlainTextEdit");
+        QTRY_VERIFY(!engine->toPlainText().isEmpty() && !viewer->toPlainText().isEmpty());
         outputTabs(window)->setCurrentIndex(tab);
         QTest::mouseClick(output->findChild<QPushButton*>("cleanPushButton"), Qt::LeftButton);
         flushDeletes();
         QCOMPARE(lines(output).isEmpty(), tab == 0);
-        QCOMPARE(output->findChild<QPlainTextEdit*>("enginePlainTextEdit")->toPlainText().isEmpty(), tab == 1);
-        QCOMPARE(output->findChild<QPlainTextEdit*>("viewerPlainTextEdit")->toPlainText().isEmpty(), tab == 2);
+        QCOMPARE(engine->toPlainText().isEmpty(), tab == 1);
+        QCOMPARE(viewer->toPlainText().isEmpty(), tab == 2);
         QCOMPARE(outputTabs(window)->currentIndex(), tab);
 
         output->writeInformationMessage("after");
@@ -355,8 +367,10 @@ private slots:
         output->writeEngineOutput("engine");
         output->writeViewerOutput("viewer");
         output->showEngineOutput();
+        // Output still waiting to be shown goes with the rest.
         output->cleanAllOutput();
         flushDeletes();
+        QTest::qWait(200);
         QVERIFY(lines(output).isEmpty());
         QVERIFY(output->findChild<QPlainTextEdit*>("enginePlainTextEdit")->toPlainText().isEmpty());
         QVERIFY(output->findChild<QPlainTextEdit*>("viewerPlainTextEdit")->toPlainText().isEmpty());
@@ -443,12 +457,12 @@ private slots:
 
         bar->setValue(10);
         for (int i = 301; i <= 320; ++i) write("line " + QString::number(i));
-        QTest::qWait(20);
+        waitUntilShown(output);
         QCOMPARE(bar->value(), 10);
 
         bar->setValue(bar->maximum());
         write("newest");
-        QTest::qWait(20);
+        waitUntilShown(output);
         QCOMPARE(bar->value(), bar->maximum());
     }
 
@@ -480,10 +494,12 @@ private slots:
         QStringList chunk;
         for (int i = 1; i <= 60000; ++i) chunk << "line " + QString::number(i);
         write(chunk.join('\n'));
+        waitUntilShown(output);
         QCOMPARE(edit->blockCount(), 60000);
         QCOMPARE(edit->document()->firstBlock().text(), QString("line 1"));
 
         write(chunk.join('\n'));
+        waitUntilShown(output);
         QCOMPARE(edit->blockCount(), 100001);
         QCOMPARE(edit->document()->firstBlock().text(), note);
         QCOMPARE(edit->document()->firstBlock().next().text(), QString("line 20001"));
@@ -491,6 +507,7 @@ private slots:
 
         const QString wide(9000000, QLatin1Char('7'));
         write(wide + "end");
+        waitUntilShown(output);
         QVERIFY(edit->document()->characterCount() <= 8000000 + charactersNote.size() + 2);
         QCOMPARE(edit->document()->firstBlock().text(), charactersNote);
         // Shown in lines short enough to lay out.
@@ -500,18 +517,20 @@ private slots:
         // The note names the bound that dropped output last.
         write(chunk.join('\n'));
         write(chunk.join('\n'));
+        waitUntilShown(output);
         QCOMPARE(edit->blockCount(), 100001);
         QCOMPARE(edit->document()->firstBlock().text(), note);
 
         output->cleanAllOutput();
         write("after");
-        QCOMPARE(edit->toPlainText(), QString("after"));
+        QTRY_COMPARE(edit->toPlainText(), QString("after"));
 
         // Long lines meet the character bound long before the line bound.
         QString longLines = QString(9000, QLatin1Char('5'));
         for (int i = 1; i < 500; ++i) longLines += '\n' + QString(9000, QLatin1Char('5'));
         write(longLines);
         write(longLines);
+        waitUntilShown(output);
         QCOMPARE(edit->document()->firstBlock().text(), charactersNote);
         QVERIFY(edit->blockCount() < 1000);
         QVERIFY(edit->document()->characterCount() <= 8000000 + charactersNote.size() + 2);

@@ -25,6 +25,12 @@ private:
     int run(const QStringList& environment, QByteArray* output = nullptr, const QString& name = "iris")
     {
         QProcess engine;
+        return run(engine, environment, output, name);
+    }
+
+    int run(QProcess& engine, const QStringList& environment, QByteArray* output = nullptr,
+            const QString& name = "iris")
+    {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const QString& pair : environment) env.insert(pair.section('=', 0, 0), pair.section('=', 1));
         engine.setProcessEnvironment(env);
@@ -81,6 +87,15 @@ private slots:
         QCOMPARE(QFile::exists(folder.filePath("iris.kvo")), writesOutput);
     }
 
+    // A line as long as asked, for the editor's tests and benchmarks.
+    void longLine()
+    {
+        QByteArray output;
+        QCOMPARE(run({"KYVERNENGINE_STANDIN_LINE_CHARACTERS=70000"}, &output), 0);
+        QVERIFY(output.contains('\n' + QByteArray(70000, '7') + '\n'));
+        QVERIFY(!output.contains(QByteArray(70001, '7')));
+    }
+
     // Past a file-size limit (as on a full disk) the old output stays whole and
     // the run fails with its error line instead of announcing the document.
     void failedWriteKeepsTheOldOutput()
@@ -90,12 +105,9 @@ private slots:
         const QByteArray old = "<KyvernDesignerOutput><Description>before</Description></KyvernDesignerOutput>\n";
         writeFile("iris.kvo", old);
         QByteArray output;
-        int exitCode = 0;
-        {
-            const FileSizeLimit limit(1000); // inherited by the child
-            exitCode = run({}, &output);
-        }
-        QCOMPARE(exitCode, 1);
+        // The signal at its default: the stand-in must ignore it itself.
+        FileSizeLimitedProcess engine(1000);
+        QCOMPARE(run(engine, {}, &output), 1);
         QVERIFY2(output.contains("Error: cannot write the output document"), output.constData());
         QVERIFY(!output.contains("Output document written"));
         QFile file(folder.filePath("iris.kvo"));

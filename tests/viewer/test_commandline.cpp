@@ -1,3 +1,6 @@
+#include "../common/FileSizeLimit.h"
+#include "../common/ProgramOutput.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
@@ -19,13 +22,7 @@ QProcessEnvironment viewerEnvironment(const QString& home)
 // Starts the viewer, waits until its output holds the expected text, then ends it.
 QString outputUntil(QProcess& process, const QString& expected)
 {
-    QString output;
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 20000 && !output.contains(expected)) {
-        process.waitForReadyRead(200);
-        output += QString::fromUtf8(process.readAllStandardOutput());
-    }
+    QString output = readOutputUntil(process, expected, 20000);
     QTest::qWait(300);
     output += QString::fromUtf8(process.readAllStandardOutput());
     process.kill();
@@ -46,6 +43,7 @@ private slots:
     void sameIdsOnEveryStart();
     void pageFileWithoutDocument_data();
     void pageFileWithoutDocument();
+    void pageFileOverAFileSizeLimit();
 };
 
 void TestCommandLine::tooManyArguments()
@@ -196,6 +194,26 @@ void TestCommandLine::pageFileWithoutDocument()
     QVERIFY(!QFileInfo::exists(QStringLiteral(KYVERN_BIN_DIR "/.html")));
     QVERIFY(userFile.open(QIODevice::ReadOnly));
     QCOMPARE(userFile.readAll(), QByteArray("the user's own\n"));
+}
+
+// A page file past the file-size limit is a line; the viewer runs on.
+void TestCommandLine::pageFileOverAFileSizeLimit()
+{
+    QTemporaryDir home;
+    const QString document = QDir(home.path()).filePath(QStringLiteral("report.kvo"));
+    QVERIFY(QFile::copy(QStringLiteral(KYVERN_TEST_DATA_DIR "/report.kvo"), document));
+    FileSizeLimitedProcess process(1024);
+    process.setProcessEnvironment(viewerEnvironment(home.path()));
+    process.start(viewer, {document});
+    QVERIFY(process.waitForStarted());
+    const QString expected = QStringLiteral("The page file ") + QDir(home.path()).filePath(QStringLiteral("report.html"))
+        + QStringLiteral(" was not written: File too large.\n");
+    const QString output = readOutputUntil(process, expected, 20000);
+    QVERIFY2(output.contains(expected), qPrintable(output));
+    QTest::qWait(300);
+    QCOMPARE(process.state(), QProcess::Running);
+    process.kill();
+    process.waitForFinished();
 }
 
 QTEST_MAIN(TestCommandLine)

@@ -8,6 +8,8 @@
 // Test mode, read only here:
 //   KYVERNASSISTANT_STANDIN_GEOMETRY  after each page, also print the window's
 //                                     geometry, the size its text needs and the screen
+#include "CheckedWrite.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QScreen>
@@ -28,6 +30,7 @@ QString geometryText(const QRect& rect)
 
 int main(int argc, char* argv[])
 {
+    CheckedWrite::ignoreFileSizeSignal();
     QApplication application(argc, argv);
 
     QLabel window;

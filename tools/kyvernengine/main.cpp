@@ -11,16 +11,20 @@
 //   KYVERNENGINE_STANDIN_CRASH      abort instead of exiting
 //   KYVERNENGINE_STANDIN_NO_OUTPUT  write no output document
 //   KYVERNENGINE_STANDIN_OUTPUT_LINES  print this many numbered progress lines
+//   KYVERNENGINE_STANDIN_LINE_CHARACTERS  first print one line of this many characters
+//   KYVERNENGINE_STANDIN_FLOOD_SECONDS  print progress lines without pause for this long
 #include "BoundedXml.h"
 #include "CheckedWrite.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QDomDocument>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTextStream>
 #include <QThread>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -71,6 +75,7 @@ QDomElement appendItem(QDomDocument& output, QDomElement& task, const QString& k
 
 int main(int argc, char* argv[])
 {
+    CheckedWrite::ignoreFileSizeSignal();
     QCoreApplication application(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -118,9 +123,26 @@ int main(int argc, char* argv[])
 
     if (qEnvironmentVariableIsSet("KYVERNENGINE_STANDIN_CRASH")) std::abort();
 
+    const qint64 lineCharacters = qEnvironmentVariable("KYVERNENGINE_STANDIN_LINE_CHARACTERS").toLongLong();
+    if (lineCharacters > 0) {
+        const QByteArray block(65536, '7');
+        for (qint64 left = lineCharacters; left > 0; left -= block.size())
+            std::fwrite(block.constData(), 1, static_cast<size_t>(qMin<qint64>(left, block.size())), stdout);
+        std::fputc('\n', stdout);
+    }
+
     const int progressLines = qEnvironmentVariableIntValue("KYVERNENGINE_STANDIN_OUTPUT_LINES");
     for (int line = 1; line <= progressLines; ++line) out << "Progress line " << line << '\n';
     out.flush();
+
+    const int floodSeconds = qEnvironmentVariableIntValue("KYVERNENGINE_STANDIN_FLOOD_SECONDS");
+    if (floodSeconds > 0) {
+        QElapsedTimer flood;
+        flood.start();
+        for (qint64 line = 1; flood.elapsed() < floodSeconds * qint64(1000); ++line)
+            std::fprintf(stdout, "Flood line %lld\n", static_cast<long long>(line));
+    }
+    std::fflush(stdout);
 
     if (!qEnvironmentVariableIsSet("KYVERNENGINE_STANDIN_NO_OUTPUT")) {
         QDomDocument output;

@@ -1,0 +1,72 @@
+#include "TerminationSignals.h"
+
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+const int caughtSignals[] = {SIGTERM, SIGHUP, SIGINT};
+int signalPipe[2] = {-1, -1};
+volatile sig_atomic_t signalPending = 0;
+
+// Only what is safe in a signal handler: one byte into the pipe.
+void catchSignal(int signal)
+{
+    if (signalPending) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+    signalPending = 1;
+    const int savedErrno = errno;
+    const char byte = static_cast<char>(signal);
+    if (::write(signalPipe[1], &byte, 1) < 0) {
+        // Nothing can be done about it here.
+    }
+    errno = savedErrno;
+}
+
+}
+
+TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent)
+{
+    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, &TerminationSignals::readSignal);
+
+    struct sigaction action {};
+    action.sa_handler = catchSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : caughtSignals) {
+        // A signal ignored from the start (nohup, a background job) stays ignored.
+        struct sigaction current {};
+        if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
+TerminationSignals::~TerminationSignals()
+{
+    for (const int signal : caughtSignals) {
+        struct sigaction current {};
+        if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == catchSignal)
+            std::signal(signal, SIG_DFL);
+    }
+    if (signalPipe[0] < 0) return;
+    delete notifier;
+    ::close(signalPipe[0]);
+    ::close(signalPipe[1]);
+    signalPipe[0] = signalPipe[1] = -1;
+}
+
+void TerminationSignals::readSignal()
+{
+    char byte = 0;
+    if (::read(signalPipe[0], &byte, 1) == 1) emit received(byte);
+}

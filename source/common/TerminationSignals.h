@@ -1,0 +1,29 @@
+#ifndef TERMINATIONSIGNALS_H
+#define TERMINATIONSIGNALS_H
+
+#include <QObject>
+
+class QSocketNotifier;
+
+// SIGTERM, SIGHUP and SIGINT (a logout, kill, Ctrl+C) arrive as a Qt signal
+// on the thread that made this object, where the program can end its
+// children and quit. A second one before the program is done ends it at once.
+// One per process.
+class TerminationSignals : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TerminationSignals(QObject* parent = nullptr);
+    ~TerminationSignals() override;
+
+signals:
+    void received(int signal);
+
+private:
+    void readSignal();
+
+    QSocketNotifier* notifier = nullptr;
+};
+
+#endif
