@@ -43,9 +43,11 @@ bool writeFile(const QString& fileName, const std::function<bool(QIODevice& devi
         return fail(reason, outOfMemoryReason());
     }
     if (!written) {
+        // Taken first: canceling sets a reason of its own.
+        const QString text = writeFailure(file.error() != QFileDevice::NoError ? file.errorString()
+                                                                                : QStringLiteral("the writer gave up"));
         file.cancelWriting();
-        return fail(reason, writeFailure(file.error() != QFileDevice::NoError ? file.errorString()
-                                                                               : QStringLiteral("the writer gave up")));
+        return fail(reason, text);
     }
     // The last buffered bytes are written here; a failure now must keep the old file.
     if (!file.flush() || file.error() != QFileDevice::NoError) {
