@@ -211,7 +211,9 @@ public:
         if (cut || reader.hasError()) {
             document = QDomDocument();
             if (!cut) {
-                if (errorText) *errorText = readerFault();
+                // A document in EBCDIC, whose declaration the reader cannot read.
+                const QString encodingFault = guard.encodingFault(QString());
+                if (errorText) *errorText = encodingFault.isEmpty() ? readerFault() : encodingFault;
                 return Result::Malformed;
             }
             if (guard.refusedTagLine() > 0) {

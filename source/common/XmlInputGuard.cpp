@@ -355,6 +355,8 @@ void XmlInputGuard::detectUnits(const QByteArray& head)
         static const char* const marks[] = {"\xFF\xFE", "\xFE\xFF", "\xFF\xFE\0\0", "\0\0\xFE\xFF"};
         held.prepend(QByteArray(marks[(unitWidth == 4 ? 2 : 0) + int(bigEndian)], unitWidth));
     }
+    // "<?xm" in EBCDIC: the reader takes it for broken UTF-8.
+    ebcdic = at(0) == 0x4C && at(1) == 0x6F && at(2) == 0xA7 && at(3) == 0x94;
     // Only a document read as UTF-8 can hold a byte that is not UTF-8.
     if (unitWidth > 1) utf8 = false;
     // The reader does not count a byte order mark as a character.
@@ -367,6 +369,7 @@ QString XmlInputGuard::encodingFault(const QString& declared) const
     // Without a name the reader keeps the encoding the first bytes show; a
     // name it knows no codec for it refuses itself.
     QTextCodec* const codec = declared.isEmpty() ? nullptr : QTextCodec::codecForName(declared.toLatin1());
+    if (!codec && ebcdic) return unsupportedReason(QStringLiteral("EBCDIC"));
     if (!codec) return QString();
     bool fits = false;
     switch (codec->mibEnum()) {
@@ -378,10 +381,7 @@ QString XmlInputGuard::encodingFault(const QString& declared) const
     case 1019: fits = unitWidth == 4 && !bigEndian; break;
     case 1017: fits = unitWidth == 4; break;
     default:
-        if (!readsAsAscii(codec))
-            return QStringLiteral("its encoding %1 is not supported (only UTF-8, UTF-16, UTF-32 and single-byte "
-                                  "encodings that are ASCII in their lower half are read)")
-                .arg(declared);
+        if (!readsAsAscii(codec)) return unsupportedReason(declared);
         fits = unitWidth == 1 && !utf8Mark;
     }
     if (fits) return QString();
@@ -390,6 +390,13 @@ QString XmlInputGuard::encodingFault(const QString& declared) const
     if (unitWidth > 1)
         first = QStringLiteral("in UTF-%1 %2").arg(unitWidth * 8).arg(bigEndian ? "big-endian" : "little-endian");
     return QStringLiteral("it declares the encoding %1, but its first bytes are %2").arg(declared, first);
+}
+
+QString XmlInputGuard::unsupportedReason(const QString& encoding)
+{
+    return QStringLiteral("its encoding %1 is not supported (only UTF-8, UTF-16, UTF-32 and single-byte encodings "
+                          "that are ASCII in their lower half are read)")
+        .arg(encoding);
 }
 
 bool XmlInputGuard::readsAsAscii(QTextCodec* codec)

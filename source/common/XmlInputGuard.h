@@ -42,8 +42,10 @@ public:
     qint64 badByteColumn() const;
 
     // Why the reader would not read the encoding the document declares as the
-    // guard reads it; empty when it would, or when the document declares none.
+    // guard reads it, or the one its first bytes show when it declares none
+    // (EBCDIC); empty when it would.
     QString encodingFault(const QString& declared) const;
+    static QString unsupportedReason(const QString& encoding);
     // Each byte one character, and the lower half ASCII.
     static bool readsAsAscii(QTextCodec* codec);
 
@@ -81,6 +83,7 @@ private:
     int unitWidth = 1;
     bool bigEndian = false;
     bool utf8Mark = false;
+    bool ebcdic = false;
     // Bytes passed while the start of the document still matters.
     qint64 offset = 0;
 

@@ -423,6 +423,12 @@ private slots:
             << inEncoding("UTF-32LE", "<?xml version='1.0' encoding='UTF-32'?>\n<r/>" + emoji) << malformed << beyond
             << QString();
 
+        QTest::newRow("EBCDIC throughout") << inEncoding("IBM037", document("IBM037", "/>")) << malformed
+                                           << QString("its encoding EBCDIC is not supported (only UTF-8, UTF-16, UTF-32 "
+                                                      "and single-byte encodings that are ASCII in their lower half are "
+                                                      "read)")
+                                           << QString();
+
         auto mismatch = [](const char* declared, const char* first) {
             return QString("it declares the encoding %1, but its first bytes are %2").arg(declared, first);
         };
