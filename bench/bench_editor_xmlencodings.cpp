@@ -150,13 +150,6 @@ QString hidingLetter(const Encoding& encoding)
     return QString();
 }
 
-QString attributeList(int count)
-{
-    QString list;
-    for (int i = 0; i < count; ++i) list += QStringLiteral(" a%1=\"\"").arg(i);
-    return list;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -219,11 +212,11 @@ int main(int argc, char** argv)
             if (!runs(label)) continue;
             // UTF-7 and EBCDIC write a start tag with no byte '<'; the multi-byte sets hide it behind a letter.
             const QString letter = hidingLetter(encoding);
-            const QString prologue = letter.isEmpty() ? QString()
-                                                      : QStringLiteral("<!DOCTYPE KyvernDesignerProject%1>").arg(letter);
+            const QString prologue =
+                letter.isEmpty() ? QString() : QStringLiteral("<!DOCTYPE KyvernDesignerProject%1>").arg(letter);
+            const QString tag = flood.start + QString::fromLatin1(attributeList(100000));
             const QByteArray bytes = flood.unit.isEmpty()
-                                         ? document(encoding, flood.start + attributeList(100000), QString(), flood.end,
-                                                    0, prologue)
+                                         ? document(encoding, tag, QString(), flood.end, 0, prologue)
                                          : document(encoding, flood.start, flood.unit, flood.end, flood.size);
             const QString path = folder.filePath(QStringLiteral("flood.kvp"));
             writeBytes(path, bytes);

@@ -59,8 +59,9 @@ struct Options
 // bytes that are not in that encoding are a fault. Only encodings whose
 // markup the guard reads as the reader does are read: UTF-8, UTF-16, UTF-32
 // and the single-byte encodings that are ASCII in their lower half; another
-// one, or one the first bytes are not in, is refused naming it. Whitespace-only text between elements
-// is dropped; an element whose whole content is whitespace keeps it. A
+// one, or one the first bytes are not in, is refused naming it. Whitespace-
+// only text between elements is dropped, and an element whose whole content
+// is whitespace keeps it: as a text node, counted like any other. A
 // document type declaration with declarations of its own is refused: its
 // entities and default attributes would reach the tree unchecked. Memory
 // that runs out while reading is a refusal like the others.

@@ -187,7 +187,8 @@ struct Lexer
         // A document type's keywords and literals are read unit by unit.
         steady[Doctype] = steady[DoctypeSingle] = steady[DoctypeDouble] = false;
         for (int state = 0; state < States; ++state)
-            doctype[state] = state == MarkupBang || state == Doctype || state == DoctypeSingle || state == DoctypeDouble;
+            doctype[state] =
+                state == MarkupBang || state == Doctype || state == DoctypeSingle || state == DoctypeDouble;
     }
 };
 

@@ -190,9 +190,9 @@ private slots:
         // Named where they are, not by the child of the root around them.
         QTest::newRow("deep in the tree") << "<r><A><B>" + QByteArray("<x/>").repeated(98) + "</B></A></r>" << true
                                           << tooBig << in("B");
-        QTest::newRow("beside siblings") << "<r>" + QByteArray("<a/>").repeated(30) + "<B>" + QByteArray("<x/>").repeated(70)
-                                                + "</B></r>"
-                                         << true << tooBig << in("B");
+        QTest::newRow("beside siblings")
+            << "<r>" + QByteArray("<a/>").repeated(30) + "<B>" + QByteArray("<x/>").repeated(70) + "</B></r>" << true
+            << tooBig << in("B");
         QTest::newRow("attributes count") << "<r>" + QByteArray("<x a='1'/>").repeated(50) + "</r>" << true << tooBig
                                           << in("r");
         QTest::newRow("texts count") << "<r><T>" + QByteArray("<x>t</x>").repeated(50) + "</T></r>" << true << tooBig

@@ -285,8 +285,8 @@ private slots:
                           "</KyvernDesignerProject>")
             << text;
         // Read in the byte order its first bytes show, as a strict reader reads it.
-        QTest::newRow("UTF-16 big-endian without a mark") << QTextCodec::codecForName("UTF-16BE")->fromUnicode(document).mid(2)
-                                                          << text;
+        QTest::newRow("UTF-16 big-endian without a mark")
+            << QTextCodec::codecForName("UTF-16BE")->fromUnicode(document).mid(2) << text;
         QTest::newRow("document type on its own line")
             << QString(document).replace("encoding='UTF-16'", "encoding='UTF-8'")
                    .replace("?>\r\n", "?>\r\n<!DOCTYPE KyvernDesignerProject SYSTEM \"kyvern.dtd\">\r\n")
