@@ -37,6 +37,14 @@ inline void writePatternedDataFile(const QString& path, int instances, int varia
     file.write(text);
 }
 
+// Distinct attributes for one start tag: 190000 of them take 2 MB.
+inline QByteArray attributeList(int count)
+{
+    QByteArray list;
+    for (int i = 0; i < count; ++i) list += " a" + QByteArray::number(i) + "=\"\"";
+    return list;
+}
+
 // A function regression project in the given folder, as the editor makes one.
 inline Project* newBenchmarkProject(MainWindow* mainWindow, const QDir& folder, const QString& name = QString())
 {

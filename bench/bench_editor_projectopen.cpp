@@ -112,14 +112,6 @@ void flatFile(const QDir& folder, const char* label, const QByteArray& bytes)
     QFile::remove(projectFile);
 }
 
-// Distinct attributes: 190000 of them take 2 MB.
-QByteArray attributeList(int count)
-{
-    QByteArray list;
-    for (int i = 0; i < count; ++i) list += " a" + QByteArray::number(i) + "=\"\"";
-    return list;
-}
-
 } // namespace
 
 int main(int argc, char** argv)

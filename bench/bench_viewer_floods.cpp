@@ -1,6 +1,7 @@
 // Prints how long the viewer takes to open, or refuse, output documents of
 // 100 MB made of nodes no page draws: comments, processing instructions, a
-// text split by comments; and one start tag of 2 MB of attributes. Name one
+// text split by comments, elements of blank text; and one start tag of 2 MB
+// of attributes. Name one
 // case on the command line to run it in a process of its own.
 #include "MainWindow.h"
 #include "PeakMemory.h"
@@ -39,6 +40,9 @@ int main(int argc, char* argv[])
         {"instructions", QByteArray("<?a?>").repeated(size / 5)},
         {"split-text", "<Text Title=\"t\">" + QByteArray("x<!---->").repeated(size / 8) + "</Text>"},
         {"attribute-list", "<Text Title=\"t\"" + attributeList(190000) + ">x</Text>"},
+        // Elements whose whole content is a blank text: each is two nodes.
+        {"blanks-600000", QByteArray("<e> </e>").repeated(600000)},
+        {"blanks", QByteArray("<e> </e>").repeated(size / 8)},
     };
     for (const auto& c : cases) {
         if (!only.isEmpty() && only != c.first) continue;

@@ -41,6 +41,8 @@ public:
         document = QDomDocument();
         // The document itself is no entry: it is made only by its first node.
         QVector<QDomElement> open;
+        // The count of nodes before each open element's own.
+        QVector<qint64> countBefore;
         // Whitespace-only text waits until we know whether it is an element's whole content.
         QString pendingBlank;
         bool pending = false;
@@ -66,11 +68,12 @@ public:
         auto fits = [&](qint64 added) {
             nodes += added;
             if (nodes <= options.nodeLimit) return true;
+            // The innermost element that holds most of them: a flood of
+            // siblings names its parent, not the first of them or the root.
             QString holder;
-            if (!open.isEmpty())
-                holder = open.at(open.size() > 1 ? 1 : 0).tagName();
-            else if (reader.tokenType() == QXmlStreamReader::StartElement)
-                holder = reader.qualifiedName().toString();
+            for (int level = open.size() - 1; level >= 0 && holder.isEmpty(); --level) {
+                if (2 * (nodes - countBefore.at(level)) > nodes) holder = open.at(level).tagName();
+            }
             if (errorText) *errorText = tooBigReason(holder, options.nodeLimit);
             document = QDomDocument();
             return false;
@@ -105,6 +108,7 @@ public:
                     continue;
                 }
                 endText();
+                countBefore.append(nodes);
                 if (!fits(1 + reader.attributes().size() + reader.namespaceDeclarations().size()))
                     return Result::TooBig;
                 // Made first: the document gets its body only with its first node.
@@ -123,10 +127,13 @@ public:
                 }
                 streamedDepth = -1;
                 endText();
-                if (pending && !open.last().hasChildNodes())
+                if (pending && !open.last().hasChildNodes()) {
+                    if (!fits(1)) return Result::TooBig;
                     open.last().appendChild(document.createTextNode(pendingBlank));
+                }
                 pending = false;
                 open.removeLast();
+                countBefore.removeLast();
             } else if (skippedDepth > 0) {
                 continue;
             } else if (streamedDepth >= 0) {
@@ -171,28 +178,53 @@ public:
                 parent(open).appendChild(instruction);
             } else if (token == QXmlStreamReader::DTD) {
                 // Its entities and default attributes would come into the
-                // document past every check made on the bytes.
-                if (reader.text().indexOf(QLatin1String("<!"), 1) >= 0 || !reader.entityDeclarations().isEmpty()) {
+                // document past every check made on the bytes. The text
+                // starts with the blanks before it; no literal before the
+                // internal subset can hold "<!" as the reader gets it.
+                const QStringRef declaration = reader.text();
+                if (declaration.indexOf(QLatin1String("<!"), declaration.indexOf(QLatin1String("<!")) + 1) >= 0
+                    || !reader.entityDeclarations().isEmpty() || !reader.notationDeclarations().isEmpty()) {
                     if (errorText) *errorText = QStringLiteral("its document type declaration holds markup declarations, "
                                                                "which are not supported");
                     document = QDomDocument();
                     return Result::Malformed;
                 }
             } else if (token == QXmlStreamReader::StartDocument) {
-                if (!reader.documentVersion().isEmpty())
+                const QString encodingFault = guard.encodingFault(reader.documentEncoding().toString());
+                if (!encodingFault.isEmpty()) {
+                    if (errorText) *errorText = encodingFault;
+                    document = QDomDocument();
+                    return Result::Malformed;
+                }
+                if (!reader.documentVersion().isEmpty()) {
+                    if (!fits(1)) return Result::TooBig;
                     document.appendChild(
                         document.createProcessingInstruction(QStringLiteral("xml"), declarationData(reader)));
+                }
             }
         }
 
-        if (reader.hasError()) {
+        // Where the guard ended the input, the reader met an end that is not
+        // the document's, or none at all after the root.
+        const bool cut = guard.stopped() && guard.badByteLine() == 0
+                         && (!reader.hasError() || reader.error() == QXmlStreamReader::PrematureEndOfDocumentError);
+        if (cut || reader.hasError()) {
             document = QDomDocument();
-            if (errorText) *errorText = readerFault();
-            if (guard.refusedTagLine() > 0 && reader.error() == QXmlStreamReader::PrematureEndOfDocumentError
-                && guard.badByteLine() == 0) {
+            if (!cut) {
+                // A document in EBCDIC, whose declaration the reader cannot read.
+                const QString encodingFault = guard.encodingFault(QString());
+                if (errorText) *errorText = encodingFault.isEmpty() ? readerFault() : encodingFault;
+                return Result::Malformed;
+            }
+            if (guard.refusedTagLine() > 0) {
                 if (errorText) *errorText = tooManyAttributesReason(guard.refusedTagLine(), options.attributeLimit);
                 return Result::TooBig;
             }
+            if (errorText)
+                *errorText = QStringLiteral("its character U+%1 at line %2 lies beyond U+FFFF, which the reader does "
+                                            "not read in UTF-32 (it does in UTF-8 and UTF-16)")
+                                 .arg(QString::number(guard.wideCharacter(), 16).toUpper())
+                                 .arg(guard.wideCharacterLine());
             return Result::Malformed;
         }
         if (errorText) errorText->clear();
@@ -291,11 +323,11 @@ Result parse(QIODevice& device, QDomDocument& document, QString* errorText, cons
 
 QString tooBigReason(const QString& elementName, int nodeLimit)
 {
-    const QString holder = elementName.isEmpty() ? QStringLiteral("it holds")
-                                                 : QStringLiteral("its %1 element holds").arg(elementName);
-    return holder
-           + QStringLiteral(" more than %1 elements, attributes, texts, comments and processing instructions")
-                 .arg(nodeLimit);
+    const QString reason =
+        QStringLiteral("it holds more than %1 elements, attributes, texts, comments and processing instructions")
+            .arg(nodeLimit);
+    if (elementName.isEmpty()) return reason;
+    return reason + QStringLiteral(", most of them in its %1 element").arg(elementName);
 }
 
 QString tooManyNamespacesReason(qint64 line)

@@ -55,9 +55,13 @@ struct Options
 };
 
 // Parses the bytes as they are: the encoding is the one the document declares
-// (UTF-8 or UTF-16 by its first bytes when it declares none), and bytes that
-// are not in that encoding are a fault. Whitespace-only text between elements
-// is dropped; an element whose whole content is whitespace keeps it. A
+// (UTF-8, UTF-16 or UTF-32 by its first bytes when it declares none), and
+// bytes that are not in that encoding are a fault. Only encodings whose
+// markup the guard reads as the reader does are read: UTF-8, UTF-16, UTF-32
+// and the single-byte encodings that are ASCII in their lower half; another
+// one, or one the first bytes are not in, is refused naming it. Whitespace-
+// only text between elements is dropped, and an element whose whole content
+// is whitespace keeps it: as a text node, counted like any other. A
 // document type declaration with declarations of its own is refused: its
 // entities and default attributes would reach the tree unchecked. Memory
 // that runs out while reading is a refusal like the others.
@@ -68,7 +72,8 @@ Result parse(QIODevice& device, QDomDocument& document, QString* errorText = nul
              const Options& options = Options());
 
 QString tooDeepReason();
-// Without an element name: the nodes stand before the root element.
+// With the element that holds most of the nodes; without one when they stand
+// before the root element.
 QString tooBigReason(const QString& elementName, int nodeLimit = maximumNodes);
 QString tooManyAttributesReason(qint64 line, int attributeLimit = maximumAttributes);
 QString tooManyNamespacesReason(qint64 line);

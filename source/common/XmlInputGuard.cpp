@@ -3,16 +3,18 @@
 #include <QRegularExpression>
 #include <QTextCodec>
 
+#include <cstring>
+
 XmlInputGuard::XmlInputGuard(QIODevice* device, int limit) : source(device), attributeLimit(limit) {}
 
 bool XmlInputGuard::atEnd() const
 {
-    return stopped || source->atEnd();
+    return stoppedEarly || (started && held.isEmpty() && source->atEnd());
 }
 
 qint64 XmlInputGuard::bytesAvailable() const
 {
-    return QIODevice::bytesAvailable() + (stopped ? 0 : source->bytesAvailable());
+    return QIODevice::bytesAvailable() + (stoppedEarly ? 0 : held.size() + source->bytesAvailable());
 }
 
 qint64 XmlInputGuard::badByteLine() const
@@ -27,10 +29,33 @@ qint64 XmlInputGuard::badByteColumn() const
 
 qint64 XmlInputGuard::readData(char* data, qint64 maxSize)
 {
-    if (stopped) return 0;
-    const qint64 read = source->read(data, maxSize);
-    if (read <= 0) return read;
-    return scan(data, read);
+    if (stoppedEarly || maxSize <= 0) return 0;
+    if (!started) start();
+    qint64 size = qMin<qint64>(held.size(), maxSize);
+    std::memcpy(data, held.constData(), size_t(size));
+    held.remove(0, int(size));
+    if (size < maxSize) {
+        const qint64 read = source->read(data + size, maxSize - size);
+        if (read < 0 && size == 0) return read;
+        if (read > 0) size += read;
+    }
+    // Units are looked at whole: the first bytes of one wait for the rest.
+    while (size % unitWidth != 0 && size < maxSize && !source->atEnd()) {
+        const qint64 more = source->read(data + size, qMin<qint64>(maxSize - size, unitWidth - size % unitWidth));
+        if (more <= 0) break;
+        size += more;
+    }
+    const qint64 part = size % unitWidth;
+    if (part > 0 && !source->atEnd()) {
+        held.prepend(data + size - part, int(part));
+        size -= part;
+    }
+    uchar* bytes = reinterpret_cast<uchar*>(data);
+    switch (unitWidth) {
+    case 2: return bigEndian ? scanUnits<2, true>(bytes, size) : scanUnits<2, false>(bytes, size);
+    case 4: return bigEndian ? scanUnits<4, true>(bytes, size) : scanUnits<4, false>(bytes, size);
+    default: return scanBytes(bytes, size);
+    }
 }
 
 qint64 XmlInputGuard::writeData(const char*, qint64)
@@ -88,6 +113,8 @@ struct Lexer
     // they are: most of a document, passed over in one go.
     bool plain[256];
     bool steady[States];
+    // The states where a document type's keyword or literal may start or go on.
+    bool doctype[States];
 
     Lexer()
     {
@@ -157,6 +184,11 @@ struct Lexer
         for (int byte = 0; byte < 256; ++byte)
             plain[byte] = byte < 0x80 && classOf[byte] == Other && byte != '\n' && byte != '\r';
         for (int state = 0; state < States; ++state) steady[state] = next[state][Other] == state;
+        // A document type's keywords and literals are read unit by unit.
+        steady[Doctype] = steady[DoctypeSingle] = steady[DoctypeDouble] = false;
+        for (int state = 0; state < States; ++state)
+            doctype[state] =
+                state == MarkupBang || state == Doctype || state == DoctypeSingle || state == DoctypeDouble;
     }
 };
 
@@ -164,7 +196,7 @@ const Lexer lexer;
 
 }
 
-inline bool XmlInputGuard::lex(int unitClass)
+inline XmlInputGuard::Step XmlInputGuard::lex(uint unit, int unitClass)
 {
     // Qualified: QIODevice has a Text of its own.
     const uchar before = state;
@@ -173,39 +205,65 @@ inline bool XmlInputGuard::lex(int unitClass)
         tagLine = line;
         attributes = 0;
     } else if (before == State::StartTag && unitClass == Class::Equals && ++attributes > attributeLimit) {
-        stopped = true;
+        stoppedEarly = true;
         refusedLine = tagLine;
-        return false;
+        return Stop;
+    } else if (lexer.doctype[before]) {
+        return doctypeUnit(before, unit);
     }
-    return true;
+    return Pass;
 }
 
-qint64 XmlInputGuard::scan(const char* data, qint64 size)
+// Tells a system literal from a public identifier, by the keyword before it.
+XmlInputGuard::Step XmlInputGuard::doctypeUnit(uchar before, uint unit)
 {
-    if (offset == 0) detectUnits(data, size);
-    if (unitWidth == 1) return scanBytes(reinterpret_cast<const uchar*>(data), size);
-    for (qint64 i = 0; i < size; ++i) {
-        ++offset;
-        partialUnit.append(data[i]);
-        if (partialUnit.size() < unitWidth) continue;
-        uint unit = 0;
-        for (int k = 0; k < unitWidth; ++k) unit = unit << 8 | uchar(partialUnit.at(bigEndian ? k : unitWidth - 1 - k));
-        partialUnit.clear();
-        if (unit == '\n') {
-            if (!afterCarriageReturn) ++line;
-            afterCarriageReturn = false;
-        } else {
-            if (unit == '\r') ++line;
-            afterCarriageReturn = unit == '\r';
+    if (before == State::MarkupBang) {
+        doctypeWord = QByteArray(1, char(unit));
+        doctypeLiterals = 0;
+        publicId = false;
+    } else if (before == State::Doctype) {
+        if ((unit | 0x20) >= 'a' && (unit | 0x20) <= 'z') {
+            if (doctypeWord.size() < 8) doctypeWord += char(unit);
+        } else if (!doctypeWord.isEmpty()) {
+            if (doctypeWord == "PUBLIC") publicId = true;
+            if (doctypeWord == "SYSTEM") publicId = false;
+            doctypeWord.clear();
         }
-        if (!lex(unit < 0x80 ? lexer.classOf[unit] : Class::Other)) return qMax<qint64>(0, i + 1 - unitWidth);
+        if (state == State::DoctypeSingle || state == State::DoctypeDouble)
+            systemLiteral = !publicId || ++doctypeLiterals > 1;
+    } else if (state == before && systemLiteral && (unit == '<' || unit == '&')) {
+        // A system literal may hold them, but the reader takes them for
+        // markup. No one reads the identifier: the reader gets another character.
+        return Replace;
     }
-    return size;
+    return Pass;
 }
 
-// The same for UTF-8 and the other encodings of a byte a unit, which hold
-// all but a few documents: kept tight, as it passes every byte of them.
-qint64 XmlInputGuard::scanBytes(const uchar* data, qint64 size)
+inline void XmlInputGuard::countLine(uint unit)
+{
+    if (unit == '\n') {
+        if (!afterCarriageReturn) ++line;
+        afterCarriageReturn = false;
+    } else {
+        ++line;
+        afterCarriageReturn = true;
+    }
+}
+
+void XmlInputGuard::start()
+{
+    started = true;
+    while (held.size() < 4) {
+        const QByteArray more = source->read(4 - held.size());
+        if (more.isEmpty()) break;
+        held += more;
+    }
+    detectUnits(held);
+}
+
+// A byte a unit: UTF-8 and the single-byte encodings, which hold all but a
+// few documents. Kept tight, as it passes every byte of them.
+qint64 XmlInputGuard::scanBytes(uchar* data, qint64 size)
 {
     qint64 i = 0;
     for (; i < size; ++i) {
@@ -227,45 +285,148 @@ qint64 XmlInputGuard::scanBytes(const uchar* data, qint64 size)
                 ++offset;
             }
         }
-        if (byte == '\n') {
-            if (!afterCarriageReturn) ++line;
+        if (byte == '\n' || byte == '\r') {
+            countLine(byte);
             column = 0;
-            afterCarriageReturn = false;
-        } else if (byte == '\r') {
-            ++line;
-            column = 0;
-            afterCarriageReturn = true;
         } else {
             afterCarriageReturn = false;
             // Characters as the reader counts them: a UTF-8 sequence is one,
             // or two where UTF-16 needs a pair.
             column += int((byte & 0xC0) != 0x80) + int(byte >= 0xF0);
         }
-        if (!lex(lexer.classOf[byte])) break;
+        const Step step = lex(byte, lexer.classOf[byte]);
+        if (step == Stop) break;
+        if (step == Replace) data[i] = '_';
     }
     return i;
 }
 
-void XmlInputGuard::detectUnits(const char* data, qint64 size)
+// UTF-16 and UTF-32: a unit below 0x80 is that character, every other one
+// (surrogates too) is none of the markup.
+template <int width, bool big>
+qint64 XmlInputGuard::scanUnits(uchar* data, qint64 size)
 {
-    auto at = [data, size](int index) { return index < size ? uchar(data[index]) : uchar(0xAA); };
+    const qint64 end = size - size % width;
+    for (qint64 i = 0; i < end; i += width) {
+        const uchar* at = data + i;
+        uint unit = 0;
+        for (int k = 0; k < width; ++k) unit = unit << 8 | at[big ? k : width - 1 - k];
+        if (width == 4 && unit > 0xFFFF) {
+            stoppedEarly = true;
+            wide = unit;
+            wideLine = line;
+            return i;
+        }
+        const int unitClass = unit < 0x80 ? lexer.classOf[unit] : int(Class::Other);
+        if (unit == '\n' || unit == '\r')
+            countLine(unit);
+        else
+            afterCarriageReturn = false;
+        if (unitClass == Class::Other && lexer.steady[state]) continue;
+        const Step step = lex(unit, unitClass);
+        if (step == Stop) return i;
+        if (step == Replace) data[i + (big ? width - 1 : 0)] = '_';
+    }
+    return size;
+}
+
+void XmlInputGuard::detectUnits(const QByteArray& head)
+{
+    auto at = [&head](int index) { return index < head.size() ? uchar(head.at(index)) : uchar(0xAA); };
+    bool marked = false;
     if (at(0) == 0 && at(1) == 0 && ((at(2) == 0xFE && at(3) == 0xFF) || (at(2) == 0 && at(3) == '<'))) {
         unitWidth = 4;
         bigEndian = true;
+        marked = at(2) == 0xFE;
     } else if (at(2) == 0 && at(3) == 0 && ((at(0) == 0xFF && at(1) == 0xFE) || (at(0) == '<' && at(1) == 0))) {
         unitWidth = 4;
+        marked = at(0) == 0xFF;
     } else if ((at(0) == 0xFE && at(1) == 0xFF) || (at(0) == 0 && at(1) == '<')) {
         unitWidth = 2;
         bigEndian = true;
+        marked = at(0) == 0xFE;
     } else if ((at(0) == 0xFF && at(1) == 0xFE) || (at(0) == '<' && at(1) == 0)) {
         unitWidth = 2;
+        marked = at(0) == 0xFF;
     }
+    // Without a mark, the reader takes a document declared plain UTF-16 or
+    // UTF-32 to be in the host's byte order, whatever the first bytes show:
+    // given a mark, it reads them in the order they are in.
+    if (unitWidth > 1 && !marked) {
+        static const char* const marks[] = {"\xFF\xFE", "\xFE\xFF", "\xFF\xFE\0\0", "\0\0\xFE\xFF"};
+        held.prepend(QByteArray(marks[(unitWidth == 4 ? 2 : 0) + int(bigEndian)], unitWidth));
+    }
+    // "<?xm" in EBCDIC: the reader takes it for broken UTF-8.
+    ebcdic = at(0) == 0x4C && at(1) == 0x6F && at(2) == 0xA7 && at(3) == 0x94;
     // Only a document read as UTF-8 can hold a byte that is not UTF-8.
     if (unitWidth > 1) utf8 = false;
     // The reader does not count a byte order mark as a character.
-    if (at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF) column = -1;
+    utf8Mark = at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF;
+    if (utf8Mark) column = -1;
 }
 
+QString XmlInputGuard::encodingFault(const QString& declared) const
+{
+    // Without a name the reader keeps the encoding the first bytes show; a
+    // name it knows no codec for it refuses itself.
+    QTextCodec* const codec = declared.isEmpty() ? nullptr : QTextCodec::codecForName(declared.toLatin1());
+    if (!codec && ebcdic) return unsupportedReason(QStringLiteral("EBCDIC"));
+    if (!codec) return QString();
+    bool fits = false;
+    switch (codec->mibEnum()) {
+    case 106: fits = unitWidth == 1; break;
+    case 1013: fits = unitWidth == 2 && bigEndian; break;
+    case 1014: fits = unitWidth == 2 && !bigEndian; break;
+    case 1015: fits = unitWidth == 2; break;
+    case 1018: fits = unitWidth == 4 && bigEndian; break;
+    case 1019: fits = unitWidth == 4 && !bigEndian; break;
+    case 1017: fits = unitWidth == 4; break;
+    default:
+        if (!readsAsAscii(codec)) return unsupportedReason(declared);
+        fits = unitWidth == 1 && !utf8Mark;
+    }
+    if (fits) return QString();
+    QString first = QStringLiteral("in single bytes");
+    if (utf8Mark) first = QStringLiteral("a UTF-8 byte order mark");
+    if (unitWidth > 1)
+        first = QStringLiteral("in UTF-%1 %2").arg(unitWidth * 8).arg(bigEndian ? "big-endian" : "little-endian");
+    return QStringLiteral("it declares the encoding %1, but its first bytes are %2").arg(declared, first);
+}
+
+QString XmlInputGuard::unsupportedReason(const QString& encoding)
+{
+    return QStringLiteral("its encoding %1 is not supported (only UTF-8, UTF-16, UTF-32 and single-byte encodings "
+                          "that are ASCII in their lower half are read)")
+        .arg(encoding);
+}
+
+bool XmlInputGuard::readsAsAscii(QTextCodec* codec)
+{
+    // Each byte alone; then every pair of bytes, which a multi-byte or
+    // shifting encoding reads as something else than the two alone.
+    QString alone[256];
+    for (int byte = 0; byte < 256; ++byte) {
+        const char text = char(byte);
+        alone[byte] = codec->toUnicode(&text, 1);
+        if (alone[byte].size() != 1 || (byte < 0x80) != (alone[byte].at(0).unicode() < 0x80)
+            || (byte < 0x80 && alone[byte].at(0).unicode() != byte))
+            return false;
+    }
+    QByteArray pairs;
+    QString expected;
+    pairs.reserve(2 * 256 * 256);
+    expected.reserve(2 * 256 * 256);
+    for (int first = 0; first < 256; ++first) {
+        for (int second = 0; second < 256; ++second) {
+            pairs += char(first);
+            pairs += char(second);
+            expected += alone[first];
+            expected += alone[second];
+        }
+    }
+    QTextDecoder decoder(codec);
+    return decoder.toUnicode(pairs) == expected;
+}
 void XmlInputGuard::checkUtf8(uchar byte)
 {
     if (continuationBytes > 0) {

@@ -3,6 +3,9 @@
 
 #include <QByteArray>
 #include <QIODevice>
+#include <QString>
+
+class QTextCodec;
 
 // Hands a device's bytes on to the XML stream reader and looks at them first.
 // The reader compares each attribute of a start tag with every other one, so
@@ -10,6 +13,12 @@
 // input before a start tag with more attributes than its limit. It also notes
 // where the first byte stands that is not UTF-8, which the reader only places
 // at the start of the piece it was decoding.
+//
+// The guard reads units of one, two or four bytes, as the first bytes show,
+// and takes each unit below 0x80 for that ASCII character: what the reader
+// reads in UTF-8, UTF-16, UTF-32 and the single-byte encodings that are ASCII
+// in their lower half. encodingFault() says when a document declares any
+// other encoding, in which the reader would see other characters.
 class XmlInputGuard : public QIODevice
 {
 public:
@@ -19,36 +28,62 @@ public:
     bool atEnd() const override;
     qint64 bytesAvailable() const override;
 
+    // Whether the input was ended before the source's end.
+    bool stopped() const { return stoppedEarly; }
     // The line of the start tag that passed the limit; 0 while none did.
     qint64 refusedTagLine() const { return refusedLine; }
+    // A character beyond U+FFFF in UTF-32, where the reader's decoder adds
+    // characters that are not there, and its line; 0 while there is none.
+    uint wideCharacter() const { return wide; }
+    qint64 wideCharacterLine() const { return wideLine; }
     // Where the first byte stands that is not UTF-8 in a document read as
     // UTF-8 (its column counted in characters, from 1); 0 while there is none.
     qint64 badByteLine() const;
     qint64 badByteColumn() const;
+
+    // Why the reader would not read the encoding the document declares as the
+    // guard reads it, or the one its first bytes show when it declares none
+    // (EBCDIC); empty when it would.
+    QString encodingFault(const QString& declared) const;
+    static QString unsupportedReason(const QString& encoding);
+    // Each byte one character, and the lower half ASCII.
+    static bool readsAsAscii(QTextCodec* codec);
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override;
     qint64 writeData(const char* data, qint64 size) override;
 
 private:
+    void start();
     // Returns how many of the bytes may go on to the reader.
-    qint64 scan(const char* data, qint64 size);
-    qint64 scanBytes(const uchar* data, qint64 size);
-    void detectUnits(const char* data, qint64 size);
-    // Takes the class of a unit of the markup; false once the input ends.
-    bool lex(int unitClass);
+    qint64 scanBytes(uchar* data, qint64 size);
+    template <int width, bool bigEndian>
+    qint64 scanUnits(uchar* data, qint64 size);
+    void detectUnits(const QByteArray& head);
+    // Takes a unit of the markup and its class: Stop once the input ends,
+    // Replace for a unit the reader is to get as another.
+    enum Step { Stop, Pass, Replace };
+    Step lex(uint unit, int unitClass);
+    Step doctypeUnit(uchar before, uint unit);
+    void countLine(uint unit);
     void checkUtf8(uchar byte);
     void noteDeclaration(uchar byte);
 
     QIODevice* source;
     const int attributeLimit;
-    bool stopped = false;
+    bool started = false;
+    bool stoppedEarly = false;
     qint64 refusedLine = 0;
+    uint wide = 0;
+    qint64 wideLine = 0;
+    // Bytes to hand on before the source's next ones, not yet looked at.
+    QByteArray held;
 
     // Width and byte order of the units that carry the markup.
     int unitWidth = 1;
     bool bigEndian = false;
-    QByteArray partialUnit;
+    bool utf8Mark = false;
+    bool ebcdic = false;
     // Bytes passed while the start of the document still matters.
     qint64 offset = 0;
 
@@ -58,6 +93,12 @@ private:
     qint64 column = 0;
     qint64 tagLine = 0;
     bool afterCarriageReturn = false;
+
+    // A document type's keyword so far, and whether the literal open is a system literal.
+    QByteArray doctypeWord;
+    int doctypeLiterals = 0;
+    bool publicId = false;
+    bool systemLiteral = false;
 
     // UTF-8: the declaration decides whether the bytes must be UTF-8.
     enum class Declaration { Unread, Reading, Read };

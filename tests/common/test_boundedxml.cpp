@@ -2,9 +2,34 @@
 #include "XmlText.h"
 
 #include <QDomDocument>
+#include <QTextCodec>
 #include <QtTest>
 
 namespace {
+
+// The text in the codec, with no byte order mark of the codec's own.
+QByteArray inEncoding(const char* codec, const QString& text)
+{
+    QScopedPointer<QTextEncoder> encoder(QTextCodec::codecForName(codec)->makeEncoder(QTextCodec::IgnoreHeader));
+    return encoder->fromUnicode(text);
+}
+
+// A letter whose bytes in the codec hold a '[': in a document type's name it
+// takes a guard that reads bytes into an internal subset, where no attribute counts.
+QString letterHoldingBracket(const char* codec)
+{
+    for (ushort code = 0x4E00; code < 0xA000; ++code) {
+        if (inEncoding(codec, QString(QChar(code))).contains('[')) return QString(QChar(code));
+    }
+    return QString();
+}
+
+QString attributeList(int count)
+{
+    QString list;
+    for (int i = 0; i < count; ++i) list += QStringLiteral(" a%1='u%1'").arg(i);
+    return list;
+}
 
 QByteArray nested(int depth)
 {
@@ -157,29 +182,40 @@ private slots:
         QTest::addColumn<QString>("reason");
         const int parsed = int(BoundedXml::Result::Parsed);
         const int tooBig = int(BoundedXml::Result::TooBig);
-        const QString kinds = " more than 100 elements, attributes, texts, comments and processing instructions";
+        const QString kinds = "it holds more than 100 elements, attributes, texts, comments and processing instructions";
+        auto in = [&kinds](const char* element) { return kinds + ", most of them in its " + element + " element"; };
         QTest::newRow("at the limit") << "<r>" + QByteArray("<x/>").repeated(99) + "</r>" << true << parsed << QString();
         QTest::newRow("elements past the limit") << "<r><Big>" + QByteArray("<x/>").repeated(99) + "</Big></r>" << true
-                                                 << tooBig << "its Big element holds" + kinds;
+                                                 << tooBig << in("Big");
+        // Named where they are, not by the child of the root around them.
+        QTest::newRow("deep in the tree") << "<r><A><B>" + QByteArray("<x/>").repeated(98) + "</B></A></r>" << true
+                                          << tooBig << in("B");
+        QTest::newRow("beside siblings")
+            << "<r>" + QByteArray("<a/>").repeated(30) + "<B>" + QByteArray("<x/>").repeated(70) + "</B></r>" << true
+            << tooBig << in("B");
         QTest::newRow("attributes count") << "<r>" + QByteArray("<x a='1'/>").repeated(50) + "</r>" << true << tooBig
-                                          << "its r element holds" + kinds;
+                                          << in("r");
         QTest::newRow("texts count") << "<r><T>" + QByteArray("<x>t</x>").repeated(50) + "</T></r>" << true << tooBig
-                                     << "its T element holds" + kinds;
+                                     << in("T");
         QTest::newRow("texts after the last element")
-            << "<r><T><x/>" + QByteArray("t<![CDATA[c]]>").repeated(60) + "</T></r>" << true << tooBig
-            << "its T element holds" + kinds;
+            << "<r><T><x/>" + QByteArray("t<![CDATA[c]]>").repeated(60) + "</T></r>" << true << tooBig << in("T");
+        // An element's blank whole content is a text like any other.
+        QTest::newRow("blank texts count") << "<r>" + QByteArray("<e> </e>").repeated(50) + "</r>" << true << tooBig
+                                           << in("r");
+        QTest::newRow("blank texts at the limit")
+            << "<r>" + QByteArray("<e>\n</e>").repeated(49) + "<e/></r>" << false << parsed << QString();
+        QTest::newRow("the declaration counts") << "<?xml version='1.0'?><r>" + QByteArray("<x/>").repeated(99) + "</r>"
+                                                << true << tooBig << in("r");
         QTest::newRow("comments") << "<r><C>" + QByteArray("<!---->").repeated(100) + "</C></r>" << true << tooBig
-                                  << "its C element holds" + kinds;
-        QTest::newRow("instructions") << "<r>" + QByteArray("<?a?>").repeated(100) + "</r>" << true << tooBig
-                                      << "its r element holds" + kinds;
+                                  << in("C");
+        QTest::newRow("instructions") << "<r>" + QByteArray("<?a?>").repeated(100) + "</r>" << true << tooBig << in("r");
         QTest::newRow("text split by comments") << "<r><T>" + QByteArray("x<!---->").repeated(60) + "</T></r>" << true
-                                                << tooBig << "its T element holds" + kinds;
-        QTest::newRow("before the root") << QByteArray("<!---->").repeated(101) + "<r/>" << true << tooBig
-                                         << "it holds" + kinds;
+                                                << tooBig << in("T");
+        QTest::newRow("before the root") << QByteArray("<!---->").repeated(101) + "<r/>" << true << tooBig << kinds;
         QTest::newRow("comments not built") << "<r><C>" + QByteArray("<!---->").repeated(100) + "</C></r>" << false
-                                            << tooBig << "its C element holds" + kinds;
+                                            << tooBig << in("C");
         QTest::newRow("instructions not built") << "<r>" + QByteArray("<?a?>").repeated(100) + "</r>" << false
-                                                << tooBig << "its r element holds" + kinds;
+                                                << tooBig << in("r");
         // One text and its 98 comments: the pieces are one node.
         QTest::newRow("text split by comments not built")
             << "<r>" + QByteArray("x<!---->").repeated(98) + "</r>" << false << parsed << QString();
@@ -296,6 +332,193 @@ private slots:
         QCOMPARE(int(BoundedXml::parse(content, document, &error)), result);
         QCOMPARE(error, reason);
         QCOMPARE(document.isNull(), result != int(BoundedXml::Result::Parsed));
+    }
+
+    // The guard reads what the reader reads: a document in UTF-8, UTF-16,
+    // UTF-32 or a single-byte encoding that is ASCII in its lower half is read
+    // in every byte order, with a mark or without, and its start tags are
+    // counted; any other encoding, in which the reader would see markup the
+    // bytes do not show, and an encoding the first bytes are not in, are
+    // refused, naming the encoding.
+    void readsTheEncodingsTheGuardReads_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("text");
+        const int parsed = int(BoundedXml::Result::Parsed);
+        const int tooBig = int(BoundedXml::Result::TooBig);
+        const int malformed = int(BoundedXml::Result::Malformed);
+        const QString tooMany = "its start tag at line 2 holds more than 32 attributes";
+        auto document = [](const QString& declared, const QString& body) {
+            const QString declaration = declared.isEmpty() ? QString("<?xml version='1.0'?>")
+                                                           : QString("<?xml version='1.0' encoding='%1'?>").arg(declared);
+            return declaration + "\n<r" + body + "</r>\n";
+        };
+
+        struct Read
+        {
+            const char* declared;
+            const char* codec;
+            QByteArray mark;
+            QString text;
+        };
+        const QString everything = QString::fromUtf8("caf\xc3\xa9 \xd0\x96 \xe4\xb8\x82 \xf0\x9f\x98\x80");
+        const QVector<Read> read = {
+            {"UTF-16", "UTF-16LE", "\xff\xfe", everything},
+            {"UTF-16", "UTF-16LE", "", everything},
+            {"UTF-16", "UTF-16BE", "\xfe\xff", everything},
+            {"UTF-16", "UTF-16BE", "", everything},
+            {"UTF-16BE", "UTF-16BE", "", everything},
+            {"UTF-16LE", "UTF-16LE", "\xff\xfe", everything},
+            {"", "UTF-16BE", "", everything},
+            {"UTF-32", "UTF-32BE", "", everything.left(8)},
+            {"UTF-32", "UTF-32LE", QByteArray("\xff\xfe\0\0", 4), everything.left(8)},
+            {"", "UTF-32LE", "", everything.left(8)},
+            {"UTF-8", "UTF-8", "\xef\xbb\xbf", everything},
+            {"US-ASCII", "US-ASCII", "", "cafe"},
+            {"ISO-8859-1", "ISO-8859-1", "", QString::fromUtf8("caf\xc3\xa9")},
+            {"windows-1252", "windows-1252", "", QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac")},
+            {"windows-1251", "windows-1251", "", QString::fromUtf8("\xd0\x96")},
+            {"KOI8-R", "KOI8-R", "", QString::fromUtf8("\xd0\x96")},
+        };
+        for (const Read& encoding : read) {
+            const QByteArray name = QByteArray(encoding.codec) + (encoding.mark.isEmpty() ? "" : " with a mark")
+                                    + " declared " + (*encoding.declared ? encoding.declared : "by its first bytes");
+            QTest::newRow(name + ", well-formed")
+                << encoding.mark + inEncoding(encoding.codec, document(encoding.declared, " a='1'>" + encoding.text))
+                << parsed << QString() << encoding.text;
+            QTest::newRow(name + ", 33 attributes")
+                << encoding.mark
+                       + inEncoding(encoding.codec, document(encoding.declared, attributeList(33) + ">" + encoding.text))
+                << tooBig << tooMany << QString();
+        }
+
+        const char* const refused[] = {"Shift_JIS", "EUC-JP", "GBK", "GB18030", "Big5", "EUC-KR", "ISO-2022-JP",
+                                       "UTF-7", "IBM037", "hp-roman8"};
+        for (const char* codec : refused) {
+            const QString reason = QString("its encoding %1 is not supported (only UTF-8, UTF-16, UTF-32 and single-byte "
+                                           "encodings that are ASCII in their lower half are read)")
+                                       .arg(codec);
+            // As the reader reads it: the declaration in ASCII, the rest in the encoding.
+            const QByteArray declaration = document(codec, QString()).section('\n', 0, 0).toLatin1();
+            QString hidden = letterHoldingBracket(codec);
+            if (!hidden.isEmpty()) hidden = "<!DOCTYPE r" + hidden + ">";
+            QByteArray attributes = inEncoding(codec, hidden + "\n<r" + attributeList(1000) + "/>");
+            // UTF-7 may write '<' with no byte '<' in it.
+            if (QByteArray(codec) == "UTF-7") attributes.replace('<', "+ADw-");
+            QTest::newRow(QByteArray(codec) + ", well-formed")
+                << declaration + inEncoding(codec, "\n<r a='1'><x/>b</r>") << malformed << reason << QString();
+            QTest::newRow(QByteArray(codec) + ", 1000 attributes hidden from bytes")
+                << declaration + attributes << malformed << reason << QString();
+        }
+
+        // The reader's UTF-32 decoder adds characters after each one beyond U+FFFF.
+        const QString emoji = QString::fromUtf8("\xf0\x9f\x98\x80");
+        const QString beyond = "its character U+1F600 at line 2 lies beyond U+FFFF, which the reader does not read in "
+                               "UTF-32 (it does in UTF-8 and UTF-16)";
+        QTest::newRow("UTF-32 beyond U+FFFF") << inEncoding("UTF-32BE", document("UTF-32", ">a" + emoji)) << malformed
+                                              << beyond << QString();
+        QTest::newRow("UTF-32 beyond U+FFFF after the root")
+            << inEncoding("UTF-32LE", "<?xml version='1.0' encoding='UTF-32'?>\n<r/>" + emoji) << malformed << beyond
+            << QString();
+
+        QTest::newRow("EBCDIC throughout") << inEncoding("IBM037", document("IBM037", "/>")) << malformed
+                                           << QString("its encoding EBCDIC is not supported (only UTF-8, UTF-16, UTF-32 "
+                                                      "and single-byte encodings that are ASCII in their lower half are "
+                                                      "read)")
+                                           << QString();
+
+        auto mismatch = [](const char* declared, const char* first) {
+            return QString("it declares the encoding %1, but its first bytes are %2").arg(declared, first);
+        };
+        QTest::newRow("UTF-16 behind an 8-bit declaration")
+            << "<?xml version='1.0' encoding='UTF-16'?>" + inEncoding("UTF-16LE", "\n<r/>\n") << malformed
+            << mismatch("UTF-16", "in single bytes") << QString();
+        QTest::newRow("UTF-32 behind an 8-bit declaration")
+            << "<?xml version='1.0' encoding='UTF-32'?>" + inEncoding("UTF-32LE", "\n<r/>\n") << malformed
+            << mismatch("UTF-32", "in single bytes") << QString();
+        QTest::newRow("UTF-8 mark, declared ISO-8859-1")
+            << "\xef\xbb\xbf" + inEncoding("ISO-8859-1", document("ISO-8859-1", ">caf\u00e9")) << malformed
+            << mismatch("ISO-8859-1", "a UTF-8 byte order mark") << QString();
+        QTest::newRow("UTF-16 little-endian declared UTF-16BE")
+            << "\xff\xfe" + inEncoding("UTF-16LE", document("UTF-16BE", ">x")) << malformed
+            << mismatch("UTF-16BE", "in UTF-16 little-endian") << QString();
+        QTest::newRow("UTF-16 big-endian declared UTF-8")
+            << inEncoding("UTF-16BE", document("UTF-8", ">x")) << malformed << mismatch("UTF-8", "in UTF-16 big-endian")
+            << QString();
+        QTest::newRow("UTF-16 declared ISO-8859-1") << inEncoding("UTF-16LE", document("ISO-8859-1", ">x")) << malformed
+                                                    << mismatch("ISO-8859-1", "in UTF-16 little-endian") << QString();
+        QTest::newRow("UTF-32 big-endian declared UTF-16")
+            << inEncoding("UTF-32BE", document("UTF-16", ">x")) << malformed << mismatch("UTF-16", "in UTF-32 big-endian")
+            << QString();
+    }
+
+    void readsTheEncodingsTheGuardReads()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, result);
+        QFETCH(QString, reason);
+        QFETCH(QString, text);
+        QDomDocument document;
+        QString error;
+        const int parsed = int(BoundedXml::parse(content, document, &error));
+        QCOMPARE(error, reason);
+        QCOMPARE(parsed, result);
+        QCOMPARE(document.documentElement().text(), text);
+    }
+
+    // A document type declaration without declarations of its own is read
+    // wherever it stands and whatever its literals hold, as a strict reader
+    // reads it; with declarations it is refused for them.
+    void documentTypes_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        const QString declarations = "its document type declaration holds markup declarations, which are not supported";
+
+        QTest::newRow("on its own line") << QByteArray("<?xml version='1.0'?>\n<!DOCTYPE KyvernDesignerProject>\n"
+                                                       "<KyvernDesignerProject/>\n")
+                                         << QString();
+        QTest::newRow("on its own line, SYSTEM")
+            << QByteArray("<?xml version='1.0'?>\r\n  <!DOCTYPE r SYSTEM 'r.dtd'>\n<r/>") << QString();
+        QTest::newRow("on its own line, PUBLIC")
+            << QByteArray("<?xml version='1.0'?>\n<!DOCTYPE r PUBLIC \"-//K//D r//EN\" \"r.dtd\">\n<r/>") << QString();
+        QTest::newRow("after a comment") << QByteArray("<!-- c -->\n<!DOCTYPE r>\n<r/>") << QString();
+        QTest::newRow("markup in the system literal") << QByteArray("<!DOCTYPE r SYSTEM \"a<b&c<!d.dtd\"><r/>")
+                                                      << QString();
+        QTest::newRow("markup in the system literal, single quotes") << QByteArray("<!DOCTYPE r SYSTEM 'a<b'><r/>")
+                                                                     << QString();
+        QTest::newRow("markup in the system literal after PUBLIC")
+            << QByteArray("<!DOCTYPE r PUBLIC 'p' \"a<b\"><r/>") << QString();
+        QTest::newRow("root named PUBLIC") << QByteArray("<!DOCTYPE PUBLIC SYSTEM 'a<b'><PUBLIC/>") << QString();
+        QTest::newRow("markup in the system literal, empty subset")
+            << QByteArray("<!DOCTYPE r SYSTEM 'a<!b' [ ]><r/>") << QString();
+        QByteArray utf16;
+        QDataStream stream(&utf16, QIODevice::WriteOnly);
+        for (const QChar c : QString("<?xml version='1.0' encoding='UTF-16'?>\n<!DOCTYPE r SYSTEM 'a<b&c'>\n<r/>"))
+            stream << c.unicode();
+        QTest::newRow("UTF-16, markup in the system literal") << utf16 << QString();
+        // A public identifier cannot hold them.
+        QTest::newRow("'<' in the public identifier")
+            << QByteArray("<!DOCTYPE r PUBLIC 'a<b' 's'><r/>") << "Unexpected '<' at line 1, column 22";
+        QTest::newRow("declarations on their own lines")
+            << QByteArray("<?xml version='1.0'?>\n<!DOCTYPE r [\n<!ELEMENT r ANY>\n]>\n<r/>") << declarations;
+        QTest::newRow("notation declared") << QByteArray("<!DOCTYPE r [<!NOTATION n SYSTEM 'n'>]><r/>") << declarations;
+        QTest::newRow("declarations after markup in the system literal")
+            << QByteArray("<!DOCTYPE r SYSTEM 'a<!b' [<!ENTITY e 'x'>]><r>&e;</r>") << declarations;
+    }
+
+    void documentTypes()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        QDomDocument document;
+        QString error;
+        const BoundedXml::Result result = BoundedXml::parse(content, document, &error);
+        QCOMPARE(error, reason);
+        QCOMPARE(result == BoundedXml::Result::Parsed, reason.isEmpty());
+        if (reason.isEmpty()) QVERIFY(!document.documentElement().isNull());
     }
 
     // A byte that is not UTF-8 is placed where it stands, not where the

@@ -58,11 +58,16 @@ private slots:
         const QString fileName = folder.filePath("kept.txt");
         QVERIFY(CheckedWrite::writeFile(fileName, QByteArray("old")));
 
-        QVERIFY(!CheckedWrite::writeFile(fileName, [](QIODevice& device) {
-            device.write("partial");
-            return false;
-        }));
         QString reason;
+        QVERIFY(!CheckedWrite::writeFile(
+            fileName,
+            [](QIODevice& device) {
+                device.write("partial");
+                return false;
+            },
+            &reason));
+        // The writer's reason, not the one canceling the write leaves.
+        QCOMPARE(reason, QString("the writer gave up"));
         QVERIFY(!CheckedWrite::writeFile(
             fileName,
             [](QIODevice& device) -> bool {

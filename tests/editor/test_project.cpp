@@ -284,6 +284,14 @@ private slots:
                           "LearningTask=\"FunctionRegression\"><Description>Caf\xe9 \xb0\x43</Description>"
                           "</KyvernDesignerProject>")
             << text;
+        // Read in the byte order its first bytes show, as a strict reader reads it.
+        QTest::newRow("UTF-16 big-endian without a mark")
+            << QTextCodec::codecForName("UTF-16BE")->fromUnicode(document).mid(2) << text;
+        QTest::newRow("document type on its own line")
+            << QString(document).replace("encoding='UTF-16'", "encoding='UTF-8'")
+                   .replace("?>\r\n", "?>\r\n<!DOCTYPE KyvernDesignerProject SYSTEM \"kyvern.dtd\">\r\n")
+                   .toUtf8()
+            << text;
     }
 
     void encodings()
@@ -471,6 +479,12 @@ private slots:
                           "</Description></KyvernDesignerProject>")
             << "Error: %1 is not a valid project file: Encountered incorrectly encoded content at line 1, column 74. "
                "Load process aborted." << false;
+        QTest::newRow("Shift_JIS") << QByteArray("<?xml version='1.0' encoding='Shift_JIS'?>\n<KyvernDesignerProject "
+                                             "LearningTask=\"FunctionRegression\"/>")
+                                   << "Error: %1 is not a valid project file: its encoding Shift_JIS is not supported "
+                                      "(only UTF-8, UTF-16, UTF-32 and single-byte encodings that are ASCII in their "
+                                      "lower half are read). Load process aborted."
+                                   << false;
         QTest::newRow("other root") << QByteArray("<Project LearningTask=\"FunctionRegression\"/>") << invalid << false;
         QTest::newRow("no learning task") << QByteArray("<KyvernDesignerProject Version=\"1\"/>") << invalid << false;
         QTest::newRow("empty learning task") << QByteArray("<KyvernDesignerProject LearningTask=\"\"/>") << invalid << false;

@@ -420,8 +420,8 @@ private slots:
                "Load process aborted.";
         QTest::newRow("a million elements in the data set")
             << regression + "<DataSet>" + QByteArray("<x/>").repeated(1000001) + "</DataSet>" + tail
-            << "Error: %1 is not a valid project file: its DataSet element holds more than 1000000 elements, "
-               "attributes, texts, comments and processing instructions. Load process aborted.";
+            << "Error: %1 is not a valid project file: it holds more than 1000000 elements, attributes, texts, "
+               "comments and processing instructions, most of them in its DataSet element. Load process aborted.";
         QTest::newRow("not UTF-8 without a declaration")
             << regression + "<Description>caf\xe9</Description>" + tail
             << "Error: %1 is not a valid project file: Encountered incorrectly encoded content at line 2, column 86. "

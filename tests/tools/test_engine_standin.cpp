@@ -3,6 +3,7 @@
 #include <QDomDocument>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QtTest>
 
 // The engine stand-in is what the editor's task runs talk to in tests and
@@ -128,6 +129,37 @@ private slots:
             QVERIFY2(output.contains("Output document written"), output.constData());
         }
         QVERIFY(QFileInfo(folder.filePath(name + ".kvo")).size() > 0);
+    }
+
+    // The project is read as the editor reads it.
+    void readsTheProjectAsTheEditor_data()
+    {
+        QTest::addColumn<QByteArray>("project");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("line");
+        const QString document = "<?xml version='1.0' encoding='UTF-16'?>\n<!DOCTYPE KyvernDesignerProject>\n"
+                                 "<KyvernDesignerProject Version=\"1\" LearningTask=\"PatternRecognition\">"
+                                 "<Description>Flowers</Description></KyvernDesignerProject>\n";
+        QTest::newRow("UTF-16 big-endian without a mark, document type on its own line")
+            << QTextCodec::codecForName("UTF-16BE")->fromUnicode(document).mid(2) << 0
+            << QByteArray("Perform training");
+        QTest::newRow("Big5") << QString(document).replace("UTF-16", "Big5").toLatin1() << 1
+                              << QByteArray("its encoding Big5 is not supported");
+        QTest::newRow("blank texts past the node limit")
+            << "<KyvernDesignerProject LearningTask=\"PatternRecognition\"><Description>"
+                   + QByteArray("<e> </e>").repeated(500000) + "</Description></KyvernDesignerProject>"
+            << 1 << QByteArray("most of them in its Description element");
+    }
+
+    void readsTheProjectAsTheEditor()
+    {
+        QFETCH(QByteArray, project);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, line);
+        writeFile("iris.kvp", project);
+        QByteArray output;
+        QCOMPARE(run({}, &output), exitCode);
+        QVERIFY2(output.contains(line), output.constData());
     }
 
     void missingTaskDocumentFails()

@@ -828,6 +828,8 @@ void TestOutputDocument::unreadFileIsNotWrittenOver_data()
     QTest::newRow("truncated") << head + "<Text Title=\"a\">ab</Te" << QStringLiteral("line 2, column");
     QTest::newRow("over the node limit") << head + QByteArray("<T/>").repeated(BoundedXml::maximumNodes) + tail
                                          << QString::number(BoundedXml::maximumNodes);
+    QTest::newRow("encoding not read") << "<?xml version='1.0' encoding='Big5'?>" + head.mid(21) + tail
+                                       << QStringLiteral("its encoding Big5 is not supported");
     // Null content: nothing at that path (it cannot be opened).
     QTest::newRow("missing") << QByteArray() << QStringLiteral("No such file or directory");
 }
