@@ -155,6 +155,9 @@ inline constexpr int printTextPiece = 1024;
 inline constexpr int printGroupSize = 32;
 // Grids made as the page loads; the others are made as they come in sight.
 inline constexpr int gridsMadeAtOnce = 40;
+// The widest grid, in em of its 12 px font: the web engine lays out 2^25 px at
+// most, and cells past that are squeezed to nothing.
+inline constexpr quint64 largestGridWidth = 1000000;
 
 // The CSS text-align keywords in lower case; anything else is empty, which
 // leaves the cells their own alignment.

@@ -181,6 +181,8 @@ private slots:
     void networkDrawingsShareThePageBudget();
     void chartsShareThePageBudget_data();
     void chartsShareThePageBudget();
+    void overLargeWidthsShowTheTable_data();
+    void overLargeWidthsShowTheTable();
     void longTitlesShownCut_data();
     void longTitlesShownCut();
 
@@ -1283,6 +1285,60 @@ void TestPageRender::longTitlesShownCut()
     // The entry finds its heading.
     QVERIFY(page.contains(QLatin1Char('>') + entry + QStringLiteral("</h")));
     QCOMPARE(window->getOutputDocument().toString(-1).count(QString(shownTextLength + 1, QLatin1Char('q'))), 1);
+}
+
+// A heading width the page cannot lay out reads as the grid's own width, so
+// that every cell keeps its data in sight; one the page can hold is used.
+void TestPageRender::overLargeWidthsShowTheTable_data()
+{
+    QTest::addColumn<QString>("rowWidth");
+    QTest::addColumn<QString>("columnWidth");
+    QTest::addColumn<int>("rowWidthUsed");
+    QTest::addColumn<int>("columnWidthUsed");
+    QTest::addColumn<QStringList>("warned");
+    QTest::newRow("both within") << "6" << "1000" << 6 << 1000 << QStringList();
+    QTest::newRow("one beyond 32 bits") << "4294967296" << "6" << 0 << 6 << QStringList{"RowHeadingsWidth"};
+    QTest::newRow("beyond 64 bits") << "99999999999999999999" << "99999999999999999999" << 0 << 0
+                                    << QStringList{"RowHeadingsWidth", "ColumnHeadingsWidth"};
+    QTest::newRow("largest that fits 32 bits") << "6" << "4294967295" << 6 << 0 << QStringList{"ColumnHeadingsWidth"};
+    QTest::newRow("columns together too wide") << "6" << "500000" << 6 << 0 << QStringList{"ColumnHeadingsWidth"};
+    QTest::newRow("exactly the widest grid") << "0" << "500000" << 0 << 500000 << QStringList();
+    QTest::newRow("exponent, as no whole number") << "1e999" << "1e3" << 0 << 0 << QStringList();
+}
+
+void TestPageRender::overLargeWidthsShowTheTable()
+{
+    QFETCH(QString, rowWidth);
+    QFETCH(QString, columnWidth);
+    QFETCH(int, rowWidthUsed);
+    QFETCH(int, columnWidthUsed);
+    QFETCH(QStringList, warned);
+    QTemporaryDir folder;
+    const QString log = openItems(
+        *window, folder,
+        QStringLiteral("<Table Title=\"T\"><Caption>Table</Caption><Data>aa\\bb\ncc\\dd</Data>"
+                       "<RowsName>r1\\r2</RowsName><ColumnsName>x\\y</ColumnsName><RowHeadingsWidth>%1</RowHeadingsWidth>"
+                       "<ColumnHeadingsWidth>%2</ColumnHeadingsWidth><Alignment>right</Alignment></Table>")
+            .arg(rowWidth, columnWidth));
+    QStringList lines = log.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), warned.size());
+    for (int i = 0; i < warned.size(); ++i) {
+        const QString width = warned.at(i) == QLatin1String("RowHeadingsWidth") ? rowWidth : columnWidth;
+        QVERIFY2(lines.at(i).endsWith(QStringLiteral(" Warning: the ") + warned.at(i) + QStringLiteral(" \"") + width
+                                      + QStringLiteral("\" of the Table \"T\" makes the grid wider than 1000000 em;"
+                                                       " the default width is used.")),
+                 qPrintable(lines.at(i)));
+    }
+    const QString page = window->getHtmlDocument().toString();
+    QVERIFY(page.contains(QStringLiteral("field:'c0', cellStyles:'text-align:center;', width:%1}").arg(rowWidthUsed)));
+    QCOMPARE(page.count(QStringLiteral("text-align:right;', width:%1}").arg(columnWidthUsed)), 2);
+    QVERIFY(!page.contains(QStringLiteral("is not displayed")));
+    // Every cell of the grid holds its text in a box of its own.
+    const QString cells = QStringLiteral(
+        "Array.prototype.map.call(document.querySelectorAll('.dojoxGridRow .dojoxGridCell'), function(cell){"
+        " return cell.getBoundingClientRect().width > 1 ? cell.textContent : ''; }).join(',')");
+    QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll('.dojoxGridRow').length == 2")));
+    QCOMPARE(evaluate(*window, cells).toString(), QStringLiteral("r1,aa,bb,r2,cc,dd"));
 }
 
 void TestPageRender::initTestCase()
