@@ -85,6 +85,10 @@ public:
     // that each sheet costs what is on it.
     QString writePrintGroups() const;
     QString writePrintGroupsRemoval() const;
+    // Selects the first heading that shows the text, blanks compared as the
+    // page shows them, and moves the page to it; the script's value is
+    // whether there was one.
+    QString writeHeadingSelection(const QString& headingText) const;
 
 private:
     QString writeChartOpening() const;

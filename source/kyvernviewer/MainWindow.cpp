@@ -836,7 +836,7 @@ void MainWindow::setupTreeWidget()
 void MainWindow::selectTreeWidgetAction(QTreeWidgetItem* item)
 {
     if (!item) return;
-    ui->webView->findText(item->text(0), QWebPage::FindWrapsAroundDocument);
+    ui->webView->page()->mainFrame()->evaluateJavaScript(dojoInterface->writeHeadingSelection(item->text(0)));
 }
 
 // ---------------------------------------------------------------- report page

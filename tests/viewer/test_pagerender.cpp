@@ -103,12 +103,13 @@ QString runTool(const QString& program, const QStringList& arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// Double-clicks an entry of the index, as a user does, and returns it.
+// Double-clicks an entry of the index, as a user does, and returns it: the
+// entry under the heading's entry, or the heading's own for a negative one.
 QTreeWidgetItem* doubleClickIndexEntry(MainWindow& window, int heading, int entry)
 {
     auto* tree = window.findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
     tree->expandAll();
-    QTreeWidgetItem* item = tree->topLevelItem(heading)->child(entry);
+    QTreeWidgetItem* item = entry < 0 ? tree->topLevelItem(heading) : tree->topLevelItem(heading)->child(entry);
     const QRect rect = tree->visualItemRect(item);
     // A double click is a press, release and press on the same item first.
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
@@ -181,6 +182,8 @@ private slots:
     void networkDrawingsShareThePageBudget();
     void chartsShareThePageBudget_data();
     void chartsShareThePageBudget();
+    void indexFindsHeadingsWhateverTheirBlanks_data();
+    void indexFindsHeadingsWhateverTheirBlanks();
     void overLargeWidthsShowTheTable_data();
     void overLargeWidthsShowTheTable();
     void longTitlesShownCut_data();
@@ -1285,6 +1288,62 @@ void TestPageRender::longTitlesShownCut()
     // The entry finds its heading.
     QVERIFY(page.contains(QLatin1Char('>') + entry + QStringLiteral("</h")));
     QCOMPARE(window->getOutputDocument().toString(-1).count(QString(shownTextLength + 1, QLatin1Char('q'))), 1);
+}
+
+// The page shows a heading's blanks as HTML does, runs of them as one and none
+// at the ends; the index entry lands on its heading all the same, and again
+// after the page was moved elsewhere.
+void TestPageRender::indexFindsHeadingsWhateverTheirBlanks_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::newRow("leading blank") << " Lead";
+    QTest::newRow("trailing blank") << "Trail ";
+    QTest::newRow("two blanks") << "Two  blanks";
+    QTest::newRow("tab") << "Tab\there";
+    QTest::newRow("line break") << "Line\nbreak";
+    QTest::newRow("carriage return and line break") << "Both\r\nends";
+    QTest::newRow("blanks of every kind") << " \t A \n\t B \r ";
+    QTest::newRow("no-break space, kept") << "No\u00a0break";
+    QTest::newRow("blanks only") << " \t ";
+    QTest::newRow("script characters") << "It's a \\ '); alert(1); ('";
+}
+
+void TestPageRender::indexFindsHeadingsWhateverTheirBlanks()
+{
+    QFETCH(QString, title);
+    QString written = title.toHtmlEscaped();
+    written.replace(QLatin1Char('\t'), QStringLiteral("&#9;"))
+        .replace(QLatin1Char('\n'), QStringLiteral("&#10;"))
+        .replace(QLatin1Char('\r'), QStringLiteral("&#13;"));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("blanks.kvo"));
+    QVERIFY(writeTaskDocument(path, QStringLiteral("Data set"), QStringLiteral("First"),
+                              QStringLiteral("<Text Title=\"One\">a</Text><Text Title=\"Two\">b 2. 2.2.</Text></Task>"
+                                             "<Task Component=\"Data set\" Title=\"%1\"><Text Title=\"Plain\">c</Text>"
+                                             "<Text Title=\"%1\">d</Text>")
+                                  .arg(written)));
+    QVERIFY(openAndWait(*window, path));
+    const QString landing = QStringLiteral(
+        "(function(){ var node = window.getSelection().anchorNode; var heading = node && node.parentNode;"
+        " return heading ? heading.tagName + ' ' + heading.textContent : ''; })()");
+    struct Entry
+    {
+        int heading;
+        int entry;
+        QString landing;
+    };
+    const QVector<Entry> entries = {{1, -1, QStringLiteral("H2 2. ") + title},
+                                    {1, 1, QStringLiteral("H3 2.2. ") + title},
+                                    {0, 1, QStringLiteral("H3 1.2. Two")},
+                                    {1, 1, QStringLiteral("H3 2.2. ") + title},
+                                    {1, -1, QStringLiteral("H2 2. ") + title}};
+    for (const Entry& entry : entries) {
+        QTreeWidgetItem* item = doubleClickIndexEntry(*window, entry.heading, entry.entry);
+        QCOMPARE(item->text(0), entry.landing.mid(3));
+        QCOMPARE(evaluate(*window, landing).toString(), entry.landing);
+        QCOMPARE(window->getWebView()->selectedText(),
+                 evaluate(*window, QStringLiteral("window.getSelection().anchorNode.parentNode.innerText")).toString());
+    }
 }
 
 // A heading width the page cannot lay out reads as the grid's own width, so
