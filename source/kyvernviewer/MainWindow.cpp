@@ -7,6 +7,7 @@
 #include "ChartAxis.h"
 #include "DojoInterface.h"
 #include "OutputTags.h"
+#include "PagePreview.h"
 #include "ProcessWindow.h"
 #include "ProductWebAddress.h"
 #include "ScriptText.h"
@@ -27,6 +28,7 @@
 #include <QRegularExpression>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTemporaryFile>
 #include <QTextStream>
@@ -674,12 +676,23 @@ void MainWindow::on_actionPrintPreview_triggered()
 {
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog dialog(&printer, this);
+    preparePreview(dialog.findChild<QPrintPreviewWidget*>());
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this, &MainWindow::printPreview);
     dialog.exec();
 }
 
+void MainWindow::preparePreview(QPrintPreviewWidget* widget)
+{
+    if (widget) pagePreview = new PagePreview(widget, [this](QPrinter* printer) { printPage(printer); });
+}
+
 void MainWindow::printPreview(QPrinter* printer)
 {
+    // The preview's sheets are printed as they come in sight; its Print prints.
+    if (pagePreview && PagePreview::isPreviewPrinter(printer)) {
+        pagePreview->paintSheets(printer);
+        return;
+    }
     printPage(printer);
 }
 

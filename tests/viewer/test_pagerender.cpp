@@ -5,6 +5,10 @@
 #include "ViewerLog.h"
 #include "ViewerTestSupport.h"
 
+#include <QAction>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTextCodec>
@@ -182,6 +186,7 @@ private slots:
     void networkDrawingsShareThePageBudget();
     void chartsShareThePageBudget_data();
     void chartsShareThePageBudget();
+    void printPreviewShowsEverySheet();
     void indexFindsHeadingsWhateverTheirBlanks_data();
     void indexFindsHeadingsWhateverTheirBlanks();
     void overLargeWidthsShowTheTable_data();
@@ -1288,6 +1293,81 @@ void TestPageRender::longTitlesShownCut()
     // The entry finds its heading.
     QVERIFY(page.contains(QLatin1Char('>') + entry + QStringLiteral("</h")));
     QCOMPARE(window->getOutputDocument().toString(-1).count(QString(shownTextLength + 1, QLatin1Char('q'))), 1);
+}
+
+namespace {
+
+// Share of the dark pixels within the sheets that the widget shows (its white
+// pixels, their edges and shadows left out): the text drawn on them.
+double darkShare(QWidget* widget)
+{
+    const QImage image = widget->grab().toImage();
+    QRect sheets;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) > 250) sheets |= QRect(x, y, 1, 1);
+        }
+    }
+    sheets.adjust(4, 4, -4, -4);
+    if (sheets.isEmpty()) return 0.0;
+    qint64 dark = 0;
+    for (int y = sheets.top(); y <= sheets.bottom(); ++y) {
+        for (int x = sheets.left(); x <= sheets.right(); ++x) dark += qGray(image.pixel(x, y)) < 100;
+    }
+    return double(dark) / (double(sheets.width()) * sheets.height());
+}
+
+} // namespace
+
+// The preview dialog shows as many sheets as the page prints, each with what
+// it prints, the first and the last; its Print prints the whole page.
+void TestPageRender::printPreviewShowsEverySheet()
+{
+    QString words;
+    for (int i = 0; i < 3000; ++i) words += QStringLiteral("word%1 ").arg(i);
+    QString items;
+    for (int i = 1; i <= 3; ++i) items += QStringLiteral("<Text Title=\"Item %1\">%2</Text>").arg(i).arg(words);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("long.kvo"));
+    QVERIFY(writeTaskDocument(path, QStringLiteral("Testing analysis"), QStringLiteral("Long"), items));
+    QVERIFY(openAndWait(*window, path));
+    const QString pdf = folder.filePath(QStringLiteral("long.pdf"));
+    QVERIFY(window->exportPdf(pdf));
+    const QString printed = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    const int sheets = printed.count(QLatin1Char('\f'));
+    QVERIFY(sheets > 3);
+
+    int shown = 0;
+    double firstDark = 0;
+    double lastDark = 0;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        auto* preview = dialog->findChild<QPrintPreviewWidget*>();
+        shown = preview->pageCount();
+        preview->setCurrentPage(1);
+        firstDark = darkShare(preview);
+        preview->setCurrentPage(shown);
+        lastDark = darkShare(preview);
+        dialog->reject();
+    });
+    window->findChild<QAction*>(QStringLiteral("actionPrintPreview"))->trigger();
+    QCOMPARE(shown, sheets);
+    // The last sheet holds a few lines.
+    QVERIFY2(firstDark > 0.01, qPrintable(QString::number(firstDark)));
+    QVERIFY2(lastDark > 0.001, qPrintable(QString::number(lastDark)));
+
+    // Print from the preview prints on the printer, every sheet.
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewWidget preview(&printer);
+    window->preparePreview(&preview);
+    connect(&preview, &QPrintPreviewWidget::paintRequested, window, &MainWindow::printPreview);
+    preview.updatePreview();
+    QCOMPARE(preview.pageCount(), sheets);
+    const QString fromPreview = folder.filePath(QStringLiteral("preview.pdf"));
+    printer.setOutputFileName(fromPreview);
+    preview.print();
+    QCOMPARE(runTool(QStringLiteral("pdftotext"), {fromPreview, QStringLiteral("-")}), printed);
 }
 
 // The page shows a heading's blanks as HTML does, runs of them as one and none

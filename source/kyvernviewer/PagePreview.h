@@ -1,0 +1,64 @@
+#ifndef PAGEPREVIEW_H
+#define PAGEPREVIEW_H
+
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QPageLayout>
+
+#include <functional>
+
+class QPrinter;
+class QPrintPreviewWidget;
+
+// The print preview of the page, drawn sheet by sheet as it comes in sight.
+// Qt's preview records every sheet in advance, and keeps text as outlines: a
+// page of long texts costs tens of times what its PDF does. Here the preview
+// widget gets blank sheets, as many as the page prints, and each sheet in
+// sight is printed as an image on top of its blank one, a few at a time; a
+// few images are kept.
+class PagePreview : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Print = std::function<void(QPrinter*)>;
+
+    // The print function prints the page on any printer.
+    PagePreview(QPrintPreviewWidget* widget, Print print);
+
+    // True for the printer that the preview widget asks to paint its sheets,
+    // false for one it prints on.
+    static bool isPreviewPrinter(QPrinter* printer);
+
+    // Counts the page's sheets and paints as many blank ones on the printer.
+    void paintSheets(QPrinter* printer);
+
+    int sheetCount() const;
+
+    // The sheet (counted from 1) as an image of at least the resolution given
+    // (up to a limit).
+    QImage sheet(int number, int dpi);
+
+private:
+    void coverSheets();
+
+    QPrintPreviewWidget* widget;
+    Print print;
+    QPageLayout layout;
+    // Of the preview's printer: the blank sheets are in its pixels.
+    int resolution = 0;
+    QSize cssPage;
+    int sheets = 0;
+
+    struct Drawn
+    {
+        int number;
+        int scale;
+        QImage image;
+    };
+    // The most recently used first.
+    QList<Drawn> drawn;
+};
+
+#endif
