@@ -3,7 +3,7 @@
 // to draw the page, the time of the PDF export, the peak memory during the
 // export, the memory held before and after it, the pages of the PDF (with how
 // many of them are blank, when pdftotext is there to tell), and the time and
-// peak memory of a print preview of the same page. Each case runs in a
+// peak memory of a print preview of the same page shown. Each case runs in a
 // process of its own.
 #include "MainWindow.h"
 #include "ViewerBenchmark.h"
@@ -213,17 +213,18 @@ int main(int argc, char* argv[])
         settle(2000);
         const long after = statusMegabytes("VmRSS:");
 
-        // The preview as the dialog makes it: every sheet painted, the first shown.
+        // The preview as the dialog makes it: once, and the first sheets shown.
+        // KYVERN_BENCH_QT_PREVIEW=1 measures Qt's own preview, which records
+        // every sheet.
         resetPeak();
         timer.restart();
         {
             QPrinter printer(QPrinter::HighResolution);
             QPrintPreviewWidget preview(&printer);
-            window.preparePreview(&preview);
+            if (qEnvironmentVariableIntValue("KYVERN_BENCH_QT_PREVIEW") != 1) window.preparePreview(&preview);
             QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, &window, &MainWindow::printPreview);
             preview.resize(800, 1000);
             preview.show();
-            preview.updatePreview();
             const QImage shown = preview.grab().toImage();
             if (qEnvironmentVariableIsSet("KYVERN_BENCH_PREVIEW_IMAGE")) shown.save(qEnvironmentVariable("KYVERN_BENCH_PREVIEW_IMAGE"));
         }

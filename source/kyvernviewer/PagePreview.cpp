@@ -16,13 +16,13 @@
 
 namespace {
 
-// Sheets printed at once when one comes in sight, and images kept: a screen
-// shows a few sheets.
-constexpr int sheetsPrintedAtOnce = 4;
-constexpr int sheetsKept = 12;
+// The bytes of the sheets' images kept; each printing, which lays the whole
+// page out again, draws what fills half of them, from a little before the
+// sheet that came in sight.
+constexpr qint64 keptBytes = qint64(64) << 20;
 
-// Images are printed at whole multiples of 96 dpi, one CSS pixel a whole
-// number of image pixels, up to this one.
+// Images are printed at the whole multiple of 96 dpi nearest to the screen's
+// (one CSS pixel a whole number of image pixels), up to this one.
 constexpr int largestScale = 3;
 
 // A sheet's image over the preview's blank sheet, within its printable part.
@@ -73,9 +73,12 @@ void PagePreview::paintSheets(QPrinter* printer)
     resolution = printer->resolution();
     drawn.clear();
     cssPage = PagePrinter::cssPage(printer);
-    PagePrinter counter(cssPage, 1, PagePrinter::Count);
-    print(&counter);
-    sheets = counter.pageCount();
+    // The count and the first sheets, at the scale of a preview that fits a
+    // screen's width, in one printing.
+    PagePrinter first(cssPage, 1, sheetsPerPrinting(1));
+    print(&first);
+    sheets = first.pageCount();
+    keep(1, 1, first.images());
     QPainter painter(printer);
     for (int i = 1; i < sheets; ++i) printer->newPage();
 }
@@ -88,25 +91,51 @@ int PagePreview::sheetCount() const
 QImage PagePreview::sheet(int number, int dpi)
 {
     if (number < 1 || number > sheets) return QImage();
-    const int scale = std::min(std::max((dpi + 95) / 96, 1), largestScale);
+    const int scale = std::min(std::max(qRound(dpi / 96.0), 1), largestScale);
+    const QImage kept = recent(number, scale);
+    if (!kept.isNull()) return kept;
+    const int count = sheetsPerPrinting(scale);
+    const int start = std::max(1, std::min(number - count / 4, sheets - count + 1));
+    const int last = std::min(start + count - 1, sheets);
+    PagePrinter printer(cssPage, scale, last - start + 1);
+    printer.setFromTo(start, last);
+    print(&printer);
+    keep(start, scale, printer.images());
+    return recent(number, scale);
+}
+
+QImage PagePreview::recent(int number, int scale)
+{
     for (int i = 0; i < drawn.size(); ++i) {
         if (drawn.at(i).number != number || drawn.at(i).scale != scale) continue;
         drawn.move(i, 0);
         return drawn.first().image;
     }
-    const int last = std::min(number + sheetsPrintedAtOnce - 1, sheets);
-    PagePrinter printer(cssPage, scale, PagePrinter::Draw);
-    printer.setFromTo(number, last);
-    print(&printer);
-    const QVector<QImage> images = printer.images();
+    return QImage();
+}
+
+int PagePreview::sheetsPerPrinting(int scale) const
+{
+    const qint64 sheetBytes = qint64(cssPage.width()) * cssPage.height() * scale * scale * 4;
+    return int(std::max<qint64>(1, keptBytes / 2 / std::max<qint64>(sheetBytes, 1)));
+}
+
+void PagePreview::keep(int number, int scale, const QVector<QImage>& images)
+{
     for (int k = images.size() - 1; k >= 0; --k) {
         drawn.erase(std::remove_if(drawn.begin(), drawn.end(),
                                    [&](const Drawn& kept) { return kept.number == number + k && kept.scale == scale; }),
                     drawn.end());
         drawn.prepend({number + k, scale, images.at(k)});
     }
-    while (drawn.size() > sheetsKept) drawn.removeLast();
-    return drawn.isEmpty() || drawn.first().number != number ? QImage() : drawn.first().image;
+    qint64 bytes = 0;
+    for (int i = 0; i < drawn.size(); ++i) {
+        bytes += drawn.at(i).image.sizeInBytes();
+        if (i > 0 && bytes > keptBytes) {
+            drawn.erase(drawn.begin() + i, drawn.end());
+            break;
+        }
+    }
 }
 
 // The preview widget makes its blank sheets anew for each preview: each gets

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QObject>
 #include <QPageLayout>
+#include <QSize>
+#include <QVector>
 
 #include <functional>
 
@@ -15,8 +17,8 @@ class QPrintPreviewWidget;
 // Qt's preview records every sheet in advance, and keeps text as outlines: a
 // page of long texts costs tens of times what its PDF does. Here the preview
 // widget gets blank sheets, as many as the page prints, and each sheet in
-// sight is printed as an image on top of its blank one, a few at a time; a
-// few images are kept.
+// sight is printed as an image on top of its blank one, with the sheets near
+// it; the images of the sheets used last are kept, up to a size.
 class PagePreview : public QObject
 {
     Q_OBJECT
@@ -36,12 +38,17 @@ public:
 
     int sheetCount() const;
 
-    // The sheet (counted from 1) as an image of at least the resolution given
+    // The sheet (counted from 1) as an image of about the resolution given
     // (up to a limit).
     QImage sheet(int number, int dpi);
 
 private:
     void coverSheets();
+    int sheetsPerPrinting(int scale) const;
+    // The sheet's image if it is kept, made the most recent; else none.
+    QImage recent(int number, int scale);
+    // Keeps the images of the sheets from the number on, as the most recent.
+    void keep(int number, int scale, const QVector<QImage>& images);
 
     QPrintPreviewWidget* widget;
     Print print;

@@ -1,6 +1,7 @@
 #include "PagePrinter.h"
 
 #include <QPaintEngine>
+#include <QPainter>
 #include <QPrintEngine>
 
 #include <climits>
@@ -79,53 +80,14 @@ private:
     int dpi;
 };
 
-namespace {
-
-// Takes every drawing and draws nothing.
-class CountingPaintEngine : public QPaintEngine
+PagePrinter::PagePrinter(const QSize& cssPage, int scale, int keptSheets)
+    : keptSheets(keptSheets), page(cssPage * scale, QImage::Format_RGB32),
+      printEngine(new PagePrintEngine(this, cssPage, scale))
 {
-public:
-    CountingPaintEngine()
-        : QPaintEngine(AllFeatures)
-    {
-    }
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState&) override {}
-    void drawRects(const QRect*, int) override {}
-    void drawRects(const QRectF*, int) override {}
-    void drawLines(const QLine*, int) override {}
-    void drawLines(const QLineF*, int) override {}
-    void drawEllipse(const QRectF&) override {}
-    void drawEllipse(const QRect&) override {}
-    void drawPath(const QPainterPath&) override {}
-    void drawPoints(const QPointF*, int) override {}
-    void drawPoints(const QPoint*, int) override {}
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-    void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawTextItem(const QPointF&, const QTextItem&) override {}
-    void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
-    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
-    Type type() const override { return User; }
-};
-
-} // namespace
-
-PagePrinter::PagePrinter(const QSize& cssPage, int scale, Mode mode)
-    : mode(mode), printEngine(new PagePrintEngine(this, cssPage, scale))
-{
-    if (mode == Count) {
-        countingEngine.reset(new CountingPaintEngine);
-        setEngines(printEngine.get(), countingEngine.get());
-    } else {
-        page = QImage(cssPage * scale, QImage::Format_RGB32);
-        page.fill(Qt::white);
-        // The image's own engine draws on it; the image stays the same one
-        // while it is painted, and each sheet is a copy of it.
-        setEngines(printEngine.get(), page.paintEngine());
-    }
-    pages = 1;
+    page.fill(Qt::white);
+    // The image's own engine draws on it; the image stays the same one
+    // while it is painted, and each sheet kept is a copy of it.
+    setEngines(printEngine.get(), page.paintEngine());
 }
 
 PagePrinter::~PagePrinter() = default;
@@ -145,16 +107,19 @@ int PagePrinter::pageCount() const
 
 QVector<QImage> PagePrinter::images() const
 {
-    if (mode == Count) return {};
     QVector<QImage> all = drawn;
-    all.append(page.copy());
+    if (pages <= keptSheets) all.append(page.copy());
     return all;
 }
 
 void PagePrinter::startPage()
 {
+    if (pages <= keptSheets) {
+        drawn.append(page.copy());
+        page.fill(Qt::white);
+    }
     ++pages;
-    if (mode == Count) return;
-    drawn.append(page.copy());
-    page.fill(Qt::white);
+    // Between sheets the painter holds no state of the page's: an empty clip
+    // stays for the sheets that follow.
+    if (pages > keptSheets && page.paintEngine()->painter()) page.paintEngine()->painter()->setClipRect(QRect());
 }

@@ -8,21 +8,18 @@
 
 #include <memory>
 
-class QPaintEngine;
 class QPrintEngine;
 
-// A printer whose sheets become images, or are only counted. The web view
-// prints on it as on paper whose printable part is the given size in CSS
-// pixels, the same at every scale (a whole number of pixels for each CSS
-// pixel), so that the sheets break where they do on that paper; a page range
-// (QPrinter::setFromTo) limits what it draws. Counting draws nothing, so it
-// costs the page's layout and little more.
+// A printer whose first sheets become images, and whose other sheets are only
+// counted. The web view prints on it as on paper whose printable part is the
+// given size in CSS pixels, the same at every scale (a whole number of pixels
+// for each CSS pixel), so that the sheets break where they do on that paper;
+// a page range (QPrinter::setFromTo) limits what it prints. A sheet past the
+// ones kept is clipped whole: it costs little more than the page's layout.
 class PagePrinter : public QPrinter
 {
 public:
-    enum Mode { Count, Draw };
-
-    PagePrinter(const QSize& cssPage, int scale, Mode mode);
+    PagePrinter(const QSize& cssPage, int scale, int keptSheets);
 
     // The printable part of the printer's sheet in CSS pixels, as the web
     // view lays the page out on it.
@@ -32,19 +29,18 @@ public:
     // Sheets printed so far.
     int pageCount() const;
 
-    // The sheets drawn, in order (Draw only); the last once printing ended.
+    // The sheets kept, in order, once printing ended.
     QVector<QImage> images() const;
 
 private:
     friend class PagePrintEngine;
     void startPage();
 
-    Mode mode;
-    int pages = 0;
+    int keptSheets;
+    int pages = 1;
     QImage page;
     QVector<QImage> drawn;
     std::unique_ptr<QPrintEngine> printEngine;
-    std::unique_ptr<QPaintEngine> countingEngine;
 };
 
 #endif
