@@ -239,6 +239,12 @@ private slots:
         QVERIFY(dialog.isVisible());
         QCOMPARE(refusals.last(), refusal);
         QCOMPARE(ratio->text(), QString("0,7"));
+
+        // A step from the arrow starts from the value, never from the comma read away.
+        ratio->setFocus();
+        QTest::keyClick(ratio, Qt::Key_Up);
+        QVERIFY2(ratio->value() < 0.1, qPrintable(ratio->text()));
+        QCOMPARE(ratio->text(), ratio->textFromValue(ratio->value()));
     }
 
     // A ratio emptied, or left with no number, is refused like a value of the
