@@ -83,11 +83,6 @@ void PagePreview::paintSheets(QPrinter* printer)
     for (int i = 1; i < sheets; ++i) printer->newPage();
 }
 
-int PagePreview::sheetCount() const
-{
-    return sheets;
-}
-
 QImage PagePreview::sheet(int number, int dpi)
 {
     if (number < 1 || number > sheets) return QImage();

@@ -36,8 +36,6 @@ public:
     // Counts the page's sheets and paints as many blank ones on the printer.
     void paintSheets(QPrinter* printer);
 
-    int sheetCount() const;
-
     // The sheet (counted from 1) as an image of about the resolution given
     // (up to a limit).
     QImage sheet(int number, int dpi);
