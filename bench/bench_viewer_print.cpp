@@ -1,14 +1,18 @@
 // Prints what printing the page costs: for many texts, long tables, many
-// tables and a tall network drawing, the time to draw the page, the time of
-// the PDF export, the peak memory during the export, the memory held before
-// and after it, and the pages of the PDF (with how many of them are blank,
-// when pdftotext is there to tell). Each case runs in a process of its own.
+// tables, a tall network drawing and long unbroken titles and texts, the time
+// to draw the page, the time of the PDF export, the peak memory during the
+// export, the memory held before and after it, the pages of the PDF (with how
+// many of them are blank, when pdftotext is there to tell), and the time and
+// peak memory of a print preview of the same page shown. Each case runs in a
+// process of its own.
 #include "MainWindow.h"
 #include "ViewerBenchmark.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTextStream>
@@ -56,6 +60,27 @@ QString tallNetwork(int neurons)
         + names.join(QLatin1Char('\\')) + QStringLiteral("</InputsName><Architecture>%1\\%1\\1\\1</Architecture>"
                                                          "<OutputsName>y</OutputsName></NeuralNetworkGraph>")
                                               .arg(neurons);
+}
+
+// Tasks and items titled with one unbroken word of the given length.
+QString longTitles(int tasks, int letters)
+{
+    const QString title(letters, QLatin1Char('w'));
+    QString text;
+    for (int i = 0; i < tasks; ++i) {
+        text += QStringLiteral("<Text Title=\"") + title + QStringLiteral("\">Text</Text></Task>"
+                                                                          "<Task Component=\"Data set\" Title=\"")
+            + title + QStringLiteral("\">");
+    }
+    return text + QStringLiteral("<Text Title=\"Last\">Text</Text>");
+}
+
+QString longTexts(int count, int letters)
+{
+    const QString text(letters, QLatin1Char('w'));
+    QString items;
+    for (int i = 1; i <= count; ++i) items += QStringLiteral("<Text Title=\"Item %1\">").arg(i) + text + "</Text>";
+    return items;
 }
 
 long statusMegabytes(const char* field)
@@ -132,6 +157,9 @@ int main(int argc, char* argv[])
          QStringLiteral("document.querySelectorAll('.dojoxGrid[widgetid]').length >= 40")},
         {QStringLiteral("network layer of 2000"), [] { return tallNetwork(2000); },
          QStringLiteral("document.querySelectorAll('svg circle').length >= 2000")},
+        {QStringLiteral("9 tasks and 9 items of long titles"), [] { return longTitles(9, 99999); },
+         QStringLiteral("document.querySelectorAll('h3').length >= 10")},
+        {QStringLiteral("18 long texts"), [] { return longTexts(18, 99999); }, textsDrawn.arg(18)},
     };
 
     if (!single) {
@@ -141,7 +169,8 @@ int main(int argc, char* argv[])
         }
         runCasesInChildren(out,
                            QStringLiteral("case; drawn ms; pdf export ms; export/draw; MB before export;"
-                                          " peak MB in export; MB after export; pages; blank pages"),
+                                          " peak MB in export; MB after export; pages; blank pages; preview ms; peak MB in preview;"
+                                          " preview/export ms; preview/export peak MB"),
                            names, timeout / 1000);
         return 0;
     }
@@ -183,9 +212,31 @@ int main(int argc, char* argv[])
         const long peak = statusMegabytes("VmHWM:");
         settle(2000);
         const long after = statusMegabytes("VmRSS:");
+
+        // The preview as the dialog makes it: once, and the first sheets shown.
+        // KYVERN_BENCH_QT_PREVIEW=1 measures Qt's own preview, which records
+        // every sheet.
+        resetPeak();
+        timer.restart();
+        {
+            QPrinter printer(QPrinter::HighResolution);
+            QPrintPreviewWidget preview(&printer);
+            if (qEnvironmentVariableIntValue("KYVERN_BENCH_QT_PREVIEW") != 1) window.preparePreview(&preview);
+            QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, &window, &MainWindow::printPreview);
+            preview.resize(800, 1000);
+            preview.show();
+            const QImage shown = preview.grab().toImage();
+            if (qEnvironmentVariableIsSet("KYVERN_BENCH_PREVIEW_IMAGE")) shown.save(qEnvironmentVariable("KYVERN_BENCH_PREVIEW_IMAGE"));
+        }
+        const qint64 previewTime = timer.elapsed();
+        const long previewPeak = statusMegabytes("VmHWM:");
         out << c.name << "; " << drawn << "; " << (exported ? QString::number(exportTime) : QStringLiteral("failed"))
             << "; " << QString::number(double(exportTime) / double(std::max<qint64>(drawn, 1)), 'f', 2) << "; "
-            << before << "; " << peak << "; " << after << "; " << pageCounts(pdf) << "\n";
+            << before << "; " << peak << "; " << after << "; " << pageCounts(pdf) << "; " << previewTime << "; "
+            << previewPeak << "; " << QString::number(double(previewTime) / double(std::max<qint64>(exportTime, 1)), 'f', 2)
+            << "; "
+            << QString::number(double(previewPeak) / double(std::max<long>(peak, 1)), 'f', 2)
+            << "\n";
         out.flush();
     }
     return 0;

@@ -25,13 +25,28 @@ QValidator::State PointDecimalSpinBox::validate(QString& text, int& position) co
     return QDoubleSpinBox::validate(text, position);
 }
 
+void PointDecimalSpinBox::fixup(QString& input) const
+{
+    // QDoubleSpinBox's fixup removes group separators, which is what turns
+    // "0,7" into 7 when the box is left.
+    Q_UNUSED(input);
+}
+
 // The spin box puts its last value back over text that is not acceptable.
 template <class Handler>
 void PointDecimalSpinBox::keepTypedText(Handler handler)
 {
     const QString typed = lineEdit()->text();
-    handler();
-    if (PointDecimalValidator::read(typed) != PointDecimalValidator::Number && lineEdit()->text() != typed) {
+    if (PointDecimalValidator::read(typed) == PointDecimalValidator::Number) {
+        handler();
+        return;
+    }
+    {
+        // Nothing was entered: no value or editing finished from before.
+        const QSignalBlocker blocker(this);
+        handler();
+    }
+    if (lineEdit()->text() != typed) {
         const QSignalBlocker blocker(lineEdit());
         lineEdit()->setText(typed);
     }

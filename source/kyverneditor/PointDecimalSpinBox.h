@@ -17,6 +17,7 @@ public:
     explicit PointDecimalSpinBox(QWidget* parent = nullptr);
 
     QValidator::State validate(QString& text, int& position) const override;
+    void fixup(QString& input) const override;
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;

@@ -1015,3 +1015,30 @@ QString DojoInterface::writePrintTablesRemoval() const
     return QStringLiteral("Array.prototype.forEach.call(document.querySelectorAll('.kyvernPrintTable'),"
                           " function(node){ node.parentNode.removeChild(node); node.textContent = ''; });\n");
 }
+
+// A heading shows runs of blanks, tabs and line breaks as one blank, and none
+// at its ends: a search of the page's text for the entry's own text misses it,
+// and a shorter heading's text can be found inside a longer one ("2. T" in
+// "2.2. T"). No-break spaces are text and stay.
+QString DojoInterface::writeHeadingSelection(const QString& headingText) const
+{
+    return QStringLiteral(
+               "(function(text){\n"
+               "var shown = function(t){ return t.replace(/[ \\t\\n\\r\\f]+/g, ' ')"
+               ".replace(/^ /, '').replace(/ $/, ''); };\n"
+               "var wanted = shown(text);\n"
+               "var headings = document.querySelectorAll('h2, h3');\n"
+               "for(var i = 0; i < headings.length; i++){\n"
+               "if(shown(headings[i].textContent) != wanted){ continue; }\n"
+               "var range = document.createRange();\n"
+               "range.selectNodeContents(headings[i]);\n"
+               "var selection = window.getSelection();\n"
+               "selection.removeAllRanges();\n"
+               "selection.addRange(range);\n"
+               "headings[i].scrollIntoView();\n"
+               "return true;\n"
+               "}\n"
+               "return false;\n"
+               "})(")
+        + quoted(headingText) + QStringLiteral(");\n");
+}

@@ -85,6 +85,10 @@ public:
     // that each sheet costs what is on it.
     QString writePrintGroups() const;
     QString writePrintGroupsRemoval() const;
+    // Selects the first heading that shows the text, blanks compared as the
+    // page shows them, and moves the page to it; the script's value is
+    // whether there was one.
+    QString writeHeadingSelection(const QString& headingText) const;
 
 private:
     QString writeChartOpening() const;
@@ -155,6 +159,9 @@ inline constexpr int printTextPiece = 1024;
 inline constexpr int printGroupSize = 32;
 // Grids made as the page loads; the others are made as they come in sight.
 inline constexpr int gridsMadeAtOnce = 40;
+// The widest grid, in em of its 12 px font: the web engine lays out 2^25 px at
+// most, and cells past that are squeezed to nothing.
+inline constexpr quint64 largestGridWidth = 1000000;
 
 // The CSS text-align keywords in lower case; anything else is empty, which
 // leaves the cells their own alignment.

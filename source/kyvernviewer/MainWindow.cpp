@@ -8,6 +8,7 @@
 #include "ChartAxis.h"
 #include "DojoInterface.h"
 #include "OutputTags.h"
+#include "PagePreview.h"
 #include "ProcessWindow.h"
 #include "ProductWebAddress.h"
 #include "ScriptText.h"
@@ -29,6 +30,7 @@
 #include <QRegularExpression>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -151,6 +153,25 @@ QString shownTitle(const QDomElement& element)
 QString quotedInLine(const QString& text)
 {
     return drawnText(text, drawnTitleLength);
+}
+
+// A table's heading width as its grid can use it, in em: 0 (the grid's own
+// width) for text that is no unsigned whole number, and for a width that would
+// make the grid wider than the page can lay out, which would squeeze the
+// following cells to nothing; the log says so for the latter.
+quint64 headingsWidth(const QDomElement& item, const QString& tag, quint64 widthBefore, quint64 columns,
+                      const QString& itemName)
+{
+    const QString text = childText(item, tag);
+    static const QRegularExpression digits(QStringLiteral("^\\s*[+]?[0-9]+\\s*$"));
+    if (!digits.match(text).hasMatch()) return 0;
+    bool fits = false;
+    const quint64 width = text.trimmed().toULongLong(&fits, 10);
+    if (fits && width <= largestGridWidth && columns * width <= largestGridWidth - widthBefore) return width;
+    writeLogMessage(QStringLiteral("Warning: the ") + tag + QStringLiteral(" \"") + quotedInLine(text.trimmed())
+                    + QStringLiteral("\" of the ") + itemName + QStringLiteral(" makes the grid wider than ")
+                    + QString::number(largestGridWidth) + QStringLiteral(" em; the default width is used."));
+    return 0;
 }
 
 // Names that an axis shows as its labels, cut as drawnTexts cuts them.
@@ -682,15 +703,22 @@ void MainWindow::on_actionPrintPreview_triggered()
 {
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog dialog(&printer, this);
+    preparePreview(dialog.findChild<QPrintPreviewWidget*>());
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this, &MainWindow::printPreview);
     dialog.exec();
 }
 
+void MainWindow::preparePreview(QPrintPreviewWidget* widget)
+{
+    if (widget) pagePreview = new PagePreview(widget, [this](QPrinter* printer) { printPage(printer); });
+}
+
 void MainWindow::printPreview(QPrinter* printer)
 {
-    // The preview draws on a recording engine; the preview's Print draws on the printer itself.
-    if (printer->paintEngine() && printer->paintEngine()->type() == QPaintEngine::Picture) {
-        printPage(printer);
+    // The preview's sheets are printed as they come in sight; its Print goes
+    // to the printer (or its file) as the Print action does.
+    if (pagePreview && PagePreview::isPreviewPrinter(printer)) {
+        pagePreview->paintSheets(printer);
         return;
     }
     printDocument(printer, QStringLiteral("Print preview"));
@@ -849,7 +877,7 @@ void MainWindow::setupTreeWidget()
 void MainWindow::selectTreeWidgetAction(QTreeWidgetItem* item)
 {
     if (!item) return;
-    ui->webView->findText(item->text(0), QWebPage::FindWrapsAroundDocument);
+    ui->webView->page()->mainFrame()->evaluateJavaScript(dojoInterface->writeHeadingSelection(item->text(0)));
 }
 
 // ---------------------------------------------------------------- report page
@@ -1754,15 +1782,11 @@ void MainWindow::parseTable(const QDomElement& item)
                         QStringLiteral("table"));
         return;
     }
-    if (!wholeNumbersFinite({childText(item, OutputTags::rowHeadingsWidth),
-                             childText(item, OutputTags::columnHeadingsWidth)})) {
-        appendItemError(notFiniteWholeNumber(QStringLiteral("table")), QStringLiteral("table"));
-        return;
-    }
-    const unsigned rowHeadingsWidth = readUnsigned(childText(item, OutputTags::rowHeadingsWidth));
-    const unsigned columnHeadingsWidth = readUnsigned(childText(item, OutputTags::columnHeadingsWidth));
-    const QString alignment = childText(item, OutputTags::alignment);
     const QString label = itemLabel(item);
+    const auto rowHeadingsWidth = unsigned(headingsWidth(item, OutputTags::rowHeadingsWidth, 0, 1, label));
+    const auto columnHeadingsWidth = unsigned(
+        headingsWidth(item, OutputTags::columnHeadingsWidth, rowHeadingsWidth, quint64(columnsName.size()), label));
+    const QString alignment = childText(item, OutputTags::alignment);
     int cutCells = 0;
     int cellCount = 0;
     for (QStringList& row : rows) {

@@ -6,11 +6,14 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QMainWindow>
+#include <QPointer>
 #include <QProcess>
 #include <QSet>
 #include <QUrl>
 
 class DojoInterface;
+class PagePreview;
+class QPrintPreviewWidget;
 class QPrinter;
 class QTreeWidgetItem;
 class QWebView;
@@ -68,6 +71,9 @@ public:
     bool exportPdf(const QString& fileName);
     // Prints the page with every row and column of its tables.
     void printPage(QPrinter* printer);
+    // Lets the preview widget, whose paintRequested goes to printPreview,
+    // show the page's sheets as they come in sight.
+    void preparePreview(QPrintPreviewWidget* widget);
 
     QWebView* getWebView() const;
     ViewerWebPage* getWebPage() const { return webPage; }
@@ -172,6 +178,7 @@ private:
     QDir outputDirectory;
     QString separator;
     Ui::MainWindow* ui;
+    QPointer<PagePreview> pagePreview;
     QDomDocument outputDocument;
     QDomDocument htmlDocument;
     QString titleTag;

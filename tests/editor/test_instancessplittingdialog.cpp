@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include "EditorTestSupport.h"
@@ -173,6 +174,77 @@ private slots:
         QTest::keyClick(generalization, Qt::Key_Enter);
         QVERIFY(dialog.isHidden());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+
+    // A comma typed into any ratio is never read as a group separator ("0,7"
+    // as 7), whichever way the box is left: the text stays, the value is the
+    // "0" typed before the comma, and the refusal names the ratio and the text.
+    void commaIsNeverAGroupSeparator_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("leaving");
+        const QStringList leavings = {"Enter", "Return", "Tab", "OK clicked", "other box clicked", "hidden"};
+        const QList<QPair<QString, QString>> boxes = {
+            {"trainingDoubleSpinBox", "Training instances ratio"},
+            {"generalizationDoubleSpinBox", "Generalization instances ratio"},
+            {"testingDoubleSpinBox", "Testing instaces ratio"}};
+        for (const auto& box : boxes) {
+            for (const QString& leaving : leavings)
+                QTest::addRow("%s, %s", qPrintable(box.first), qPrintable(leaving)) << box.first << box.second << leaving;
+        }
+    }
+    void commaIsNeverAGroupSeparator()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, name);
+        QFETCH(QString, leaving);
+        InstancesSplittingDialog dialog;
+        QStringList refusals;
+        connect(&dialog, &InstancesSplittingDialog::refused, [&](const QString& line) { refusals << line; });
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* ratio = dialog.findChild<QDoubleSpinBox*>(box);
+        QSignalSpy changes(ratio, qOverload<double>(&QDoubleSpinBox::valueChanged));
+        ratio->setFocus();
+        ratio->selectAll();
+        QTest::keyClicks(ratio, "0,7");
+        auto* buttons = dialog.findChild<QDialogButtonBox*>("instancesSplittingButtonBox");
+        if (leaving == "Enter") {
+            QTest::keyClick(ratio, Qt::Key_Enter);
+        } else if (leaving == "Return") {
+            QTest::keyClick(ratio, Qt::Key_Return);
+        } else if (leaving == "Tab") {
+            QTest::keyClick(ratio, Qt::Key_Tab);
+            QVERIFY(!ratio->hasFocus());
+        } else if (leaving == "OK clicked") {
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        } else if (leaving == "other box clicked") {
+            auto* other = dialog.findChild<QComboBox*>("instancesSplittingComboBox");
+            QTest::mouseClick(other, Qt::LeftButton);
+            other->setFocus();
+            QVERIFY(!ratio->hasFocus());
+        } else {
+            dialog.hide();
+        }
+        QCOMPARE(ratio->text(), QString("0,7"));
+        QCOMPARE(ratio->value(), 0.0);
+        for (const QList<QVariant>& change : changes) QCOMPARE(change.first().toDouble(), 0.0);
+        const QString refusal = "Instances splitting dialog error: " + name
+            + " holds \"0,7\". Please, use a point as decimal separator.";
+        QCOMPARE(dialog.getRefusal(), refusal);
+        if (leaving == "hidden") return;
+        QVERIFY(dialog.isVisible());
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(refusals.last(), refusal);
+        QCOMPARE(ratio->text(), QString("0,7"));
+
+        // A step from the arrow starts from the value, never from the comma read away.
+        ratio->setFocus();
+        QTest::keyClick(ratio, Qt::Key_Up);
+        QVERIFY2(ratio->value() < 0.1, qPrintable(ratio->text()));
+        QCOMPARE(ratio->text(), ratio->textFromValue(ratio->value()));
     }
 
     // A ratio emptied, or left with no number, is refused like a value of the

@@ -494,10 +494,13 @@ void TestOutputDocument::itemChecks_data()
                           "<XMaximum>1</XMaximum><YMinimum>0</YMinimum><YMaximum>1</YMaximum><Intercept>0</Intercept>"
                           "<Slope>1e400</Slope></LinearRegressionChart>")
         << "Error: a value of the linear regression chart is not a finite number." << "linear regression chart";
-    QTest::newRow("table width overflows")
+    QTest::newRow("table width past the page")
         << QStringLiteral("<Table Title=\"t\"><Data>1</Data><RowsName>r</RowsName><ColumnsName>c</ColumnsName>"
-                          "<RowHeadingsWidth>1e999</RowHeadingsWidth><ColumnHeadingsWidth>6</ColumnHeadingsWidth></Table>")
-        << "Error: a value of the table is not a finite whole number." << "table";
+                          "<RowHeadingsWidth>4294967296</RowHeadingsWidth><ColumnHeadingsWidth>6</ColumnHeadingsWidth>"
+                          "</Table>")
+        << "Warning: the RowHeadingsWidth \"4294967296\" of the Table \"t\" makes the grid wider than 1000000 em; the"
+           " default width is used."
+        << QString();
     const QString longName(72, QLatin1Char('n'));
     QTest::newRow("long bar names") << bars.arg(QStringLiteral("1\\2"), QStringLiteral("10"))
                                            .replace(QStringLiteral("a\\b"), longName + QLatin1Char('\\') + QStringLiteral("b"))

@@ -5,6 +5,10 @@
 #include "ViewerLog.h"
 #include "ViewerTestSupport.h"
 
+#include <QAction>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTextCodec>
@@ -103,12 +107,13 @@ QString runTool(const QString& program, const QStringList& arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// Double-clicks an entry of the index, as a user does, and returns it.
+// Double-clicks an entry of the index, as a user does, and returns it: the
+// entry under the heading's entry, or the heading's own for a negative one.
 QTreeWidgetItem* doubleClickIndexEntry(MainWindow& window, int heading, int entry)
 {
     auto* tree = window.findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
     tree->expandAll();
-    QTreeWidgetItem* item = tree->topLevelItem(heading)->child(entry);
+    QTreeWidgetItem* item = entry < 0 ? tree->topLevelItem(heading) : tree->topLevelItem(heading)->child(entry);
     const QRect rect = tree->visualItemRect(item);
     // A double click is a press, release and press on the same item first.
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
@@ -181,6 +186,11 @@ private slots:
     void networkDrawingsShareThePageBudget();
     void chartsShareThePageBudget_data();
     void chartsShareThePageBudget();
+    void printPreviewShowsEverySheet();
+    void indexFindsHeadingsWhateverTheirBlanks_data();
+    void indexFindsHeadingsWhateverTheirBlanks();
+    void overLargeWidthsShowTheTable_data();
+    void overLargeWidthsShowTheTable();
     void longTitlesShownCut_data();
     void longTitlesShownCut();
 
@@ -1283,6 +1293,191 @@ void TestPageRender::longTitlesShownCut()
     // The entry finds its heading.
     QVERIFY(page.contains(QLatin1Char('>') + entry + QStringLiteral("</h")));
     QCOMPARE(window->getOutputDocument().toString(-1).count(QString(shownTextLength + 1, QLatin1Char('q'))), 1);
+}
+
+namespace {
+
+// Share of the dark pixels within the sheets that the widget shows (its white
+// pixels, their edges and shadows left out): the text drawn on them.
+double darkShare(QWidget* widget)
+{
+    const QImage image = widget->grab().toImage();
+    QRect sheets;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) > 250) sheets |= QRect(x, y, 1, 1);
+        }
+    }
+    sheets.adjust(4, 4, -4, -4);
+    if (sheets.isEmpty()) return 0.0;
+    qint64 dark = 0;
+    for (int y = sheets.top(); y <= sheets.bottom(); ++y) {
+        for (int x = sheets.left(); x <= sheets.right(); ++x) dark += qGray(image.pixel(x, y)) < 100;
+    }
+    return double(dark) / (double(sheets.width()) * sheets.height());
+}
+
+} // namespace
+
+// The preview dialog shows as many sheets as the page prints, each with what
+// it prints, the first and the last; its Print prints the whole page.
+void TestPageRender::printPreviewShowsEverySheet()
+{
+    QString words;
+    for (int i = 0; i < 3000; ++i) words += QStringLiteral("word%1 ").arg(i);
+    QString items;
+    for (int i = 1; i <= 3; ++i) items += QStringLiteral("<Text Title=\"Item %1\">%2</Text>").arg(i).arg(words);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("long.kvo"));
+    QVERIFY(writeTaskDocument(path, QStringLiteral("Testing analysis"), QStringLiteral("Long"), items));
+    QVERIFY(openAndWait(*window, path));
+    const QString pdf = folder.filePath(QStringLiteral("long.pdf"));
+    QVERIFY(window->exportPdf(pdf));
+    const QString printed = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    const int sheets = printed.count(QLatin1Char('\f'));
+    QVERIFY(sheets > 3);
+
+    int shown = 0;
+    double firstDark = 0;
+    double lastDark = 0;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        auto* preview = dialog->findChild<QPrintPreviewWidget*>();
+        shown = preview->pageCount();
+        preview->setCurrentPage(1);
+        firstDark = darkShare(preview);
+        preview->setCurrentPage(shown);
+        lastDark = darkShare(preview);
+        dialog->reject();
+    });
+    window->findChild<QAction*>(QStringLiteral("actionPrintPreview"))->trigger();
+    QCOMPARE(shown, sheets);
+    // The last sheet holds a few lines.
+    QVERIFY2(firstDark > 0.01, qPrintable(QString::number(firstDark)));
+    QVERIFY2(lastDark > 0.001, qPrintable(QString::number(lastDark)));
+
+    // Print from the preview prints on the printer, every sheet.
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewWidget preview(&printer);
+    window->preparePreview(&preview);
+    connect(&preview, &QPrintPreviewWidget::paintRequested, window, &MainWindow::printPreview);
+    preview.updatePreview();
+    QCOMPARE(preview.pageCount(), sheets);
+    const QString fromPreview = folder.filePath(QStringLiteral("preview.pdf"));
+    printer.setOutputFileName(fromPreview);
+    preview.print();
+    QCOMPARE(runTool(QStringLiteral("pdftotext"), {fromPreview, QStringLiteral("-")}), printed);
+}
+
+// The page shows a heading's blanks as HTML does, runs of them as one and none
+// at the ends; the index entry lands on its heading all the same, and again
+// after the page was moved elsewhere.
+void TestPageRender::indexFindsHeadingsWhateverTheirBlanks_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::newRow("leading blank") << " Lead";
+    QTest::newRow("trailing blank") << "Trail ";
+    QTest::newRow("two blanks") << "Two  blanks";
+    QTest::newRow("tab") << "Tab\there";
+    QTest::newRow("line break") << "Line\nbreak";
+    QTest::newRow("carriage return and line break") << "Both\r\nends";
+    QTest::newRow("blanks of every kind") << " \t A \n\t B \r ";
+    QTest::newRow("no-break space, kept") << "No\u00a0break";
+    QTest::newRow("blanks only") << " \t ";
+    QTest::newRow("script characters") << "It's a \\ '); alert(1); ('";
+}
+
+void TestPageRender::indexFindsHeadingsWhateverTheirBlanks()
+{
+    QFETCH(QString, title);
+    QString written = title.toHtmlEscaped();
+    written.replace(QLatin1Char('\t'), QStringLiteral("&#9;"))
+        .replace(QLatin1Char('\n'), QStringLiteral("&#10;"))
+        .replace(QLatin1Char('\r'), QStringLiteral("&#13;"));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("blanks.kvo"));
+    QVERIFY(writeTaskDocument(path, QStringLiteral("Data set"), QStringLiteral("First"),
+                              QStringLiteral("<Text Title=\"One\">a</Text><Text Title=\"Two\">b 2. 2.2.</Text></Task>"
+                                             "<Task Component=\"Data set\" Title=\"%1\"><Text Title=\"Plain\">c</Text>"
+                                             "<Text Title=\"%1\">d</Text>")
+                                  .arg(written)));
+    QVERIFY(openAndWait(*window, path));
+    const QString landing = QStringLiteral(
+        "(function(){ var node = window.getSelection().anchorNode; var heading = node && node.parentNode;"
+        " return heading ? heading.tagName + ' ' + heading.textContent : ''; })()");
+    struct Entry
+    {
+        int heading;
+        int entry;
+        QString landing;
+    };
+    const QVector<Entry> entries = {{1, -1, QStringLiteral("H2 2. ") + title},
+                                    {1, 1, QStringLiteral("H3 2.2. ") + title},
+                                    {0, 1, QStringLiteral("H3 1.2. Two")},
+                                    {1, 1, QStringLiteral("H3 2.2. ") + title},
+                                    {1, -1, QStringLiteral("H2 2. ") + title}};
+    for (const Entry& entry : entries) {
+        QTreeWidgetItem* item = doubleClickIndexEntry(*window, entry.heading, entry.entry);
+        QCOMPARE(item->text(0), entry.landing.mid(3));
+        QCOMPARE(evaluate(*window, landing).toString(), entry.landing);
+        QCOMPARE(window->getWebView()->selectedText(),
+                 evaluate(*window, QStringLiteral("window.getSelection().anchorNode.parentNode.innerText")).toString());
+    }
+}
+
+// A heading width the page cannot lay out reads as the grid's own width, so
+// that every cell keeps its data in sight; one the page can hold is used.
+void TestPageRender::overLargeWidthsShowTheTable_data()
+{
+    QTest::addColumn<QString>("rowWidth");
+    QTest::addColumn<QString>("columnWidth");
+    QTest::addColumn<int>("rowWidthUsed");
+    QTest::addColumn<int>("columnWidthUsed");
+    QTest::addColumn<QStringList>("warned");
+    QTest::newRow("both within") << "6" << "1000" << 6 << 1000 << QStringList();
+    QTest::newRow("one beyond 32 bits") << "4294967296" << "6" << 0 << 6 << QStringList{"RowHeadingsWidth"};
+    QTest::newRow("beyond 64 bits") << "99999999999999999999" << "99999999999999999999" << 0 << 0
+                                    << QStringList{"RowHeadingsWidth", "ColumnHeadingsWidth"};
+    QTest::newRow("largest that fits 32 bits") << "6" << "4294967295" << 6 << 0 << QStringList{"ColumnHeadingsWidth"};
+    QTest::newRow("columns together too wide") << "6" << "500000" << 6 << 0 << QStringList{"ColumnHeadingsWidth"};
+    QTest::newRow("exactly the widest grid") << "0" << "500000" << 0 << 500000 << QStringList();
+    QTest::newRow("exponent, as no whole number") << "1e999" << "1e3" << 0 << 0 << QStringList();
+}
+
+void TestPageRender::overLargeWidthsShowTheTable()
+{
+    QFETCH(QString, rowWidth);
+    QFETCH(QString, columnWidth);
+    QFETCH(int, rowWidthUsed);
+    QFETCH(int, columnWidthUsed);
+    QFETCH(QStringList, warned);
+    QTemporaryDir folder;
+    const QString log = openItems(
+        *window, folder,
+        QStringLiteral("<Table Title=\"T\"><Caption>Table</Caption><Data>aa\\bb\ncc\\dd</Data>"
+                       "<RowsName>r1\\r2</RowsName><ColumnsName>x\\y</ColumnsName><RowHeadingsWidth>%1</RowHeadingsWidth>"
+                       "<ColumnHeadingsWidth>%2</ColumnHeadingsWidth><Alignment>right</Alignment></Table>")
+            .arg(rowWidth, columnWidth));
+    QStringList lines = log.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), warned.size());
+    for (int i = 0; i < warned.size(); ++i) {
+        const QString width = warned.at(i) == QLatin1String("RowHeadingsWidth") ? rowWidth : columnWidth;
+        QVERIFY2(lines.at(i).endsWith(QStringLiteral(" Warning: the ") + warned.at(i) + QStringLiteral(" \"") + width
+                                      + QStringLiteral("\" of the Table \"T\" makes the grid wider than 1000000 em;"
+                                                       " the default width is used.")),
+                 qPrintable(lines.at(i)));
+    }
+    const QString page = window->getHtmlDocument().toString();
+    QVERIFY(page.contains(QStringLiteral("field:'c0', cellStyles:'text-align:center;', width:%1}").arg(rowWidthUsed)));
+    QCOMPARE(page.count(QStringLiteral("text-align:right;', width:%1}").arg(columnWidthUsed)), 2);
+    QVERIFY(!page.contains(QStringLiteral("is not displayed")));
+    // Every cell of the grid holds its text in a box of its own.
+    const QString cells = QStringLiteral(
+        "Array.prototype.map.call(document.querySelectorAll('.dojoxGridRow .dojoxGridCell'), function(cell){"
+        " return cell.getBoundingClientRect().width > 1 ? cell.textContent : ''; }).join(',')");
+    QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll('.dojoxGridRow').length == 2")));
+    QCOMPARE(evaluate(*window, cells).toString(), QStringLiteral("r1,aa,bb,r2,cc,dd"));
 }
 
 void TestPageRender::initTestCase()
