@@ -1,6 +1,8 @@
 #include "ChartAxis.h"
+#include "ChartReduction.h"
 #include "DojoInterface.h"
 #include "LocalNetworkAccessManager.h"
+#include "PageBudget.h"
 #include "ScriptText.h"
 #include "ViewerLog.h"
 #include "ViewerTestSupport.h"
@@ -178,9 +180,10 @@ private slots:
     void everyAxisFinishesDrawing();
     void chartsBoundedByWhatTheyShow_data();
     void chartsBoundedByWhatTheyShow();
-    void networkDrawingsShareThePageBudget();
     void chartsShareThePageBudget_data();
     void chartsShareThePageBudget();
+    void realDocumentsDrawWhole_data();
+    void realDocumentsDrawWhole();
     void longTitlesShownCut_data();
     void longTitlesShownCut();
 
@@ -268,7 +271,13 @@ void TestPageRender::everyItemKindDraws()
     QCOMPARE(QSet<QString>(fills.cbegin(), fills.cend()).size(), 3);
     QVERIFY(drawn(ids.at(4), QStringLiteral("svg polyline"), 1));        // the line
     QVERIFY(drawn(ids.at(5), QStringLiteral("svg polyline"), 2));        // identity and regression lines
-    QVERIFY(drawn(ids.at(5), QStringLiteral("svg path"), 5));            // the data markers
+    // The data markers: each of the theme's marker shapes is one path of them all.
+    QVERIFY(drawn(ids.at(5), QStringLiteral("svg path"), 1));
+    const QString markerCounts = QStringLiteral(
+        "Array.prototype.map.call(document.querySelectorAll(\"[id='%1'] svg path\"),"
+        " function(path){ return (path.getAttribute('d').match(/M/g) || []).length; }).join(' ')").arg(ids.at(5));
+    QVERIFY2(QRegularExpression(QStringLiteral("^5( 5)*$")).match(evaluate(*window, markerCounts).toString()).hasMatch(),
+             qPrintable(evaluate(*window, markerCounts).toString()));
     QVERIFY(drawn(ids.at(6), QStringLiteral("svg circle"), 2 + 2 + 3 + 1 + 1 + 3));
     QCOMPARE(count(*window, QStringLiteral("[id='%1'] svg circle").arg(ids.at(6))), 12);
     QCOMPARE(drawnLines(*window, ids.at(6)), 2 + 6 + 3 + 1 + 1);
@@ -969,10 +978,10 @@ void TestPageRender::everyAxisFinishesDrawing()
     QCOMPARE(logText.count(QStringLiteral("Warning: ")), 7);
 }
 
-// A chart draws no more than it can show: past its pixels a series is reduced
-// to what they show, and what cannot be reduced without showing something
-// else is refused; either way one log line says so. An axis with no length is
-// refused like any other bad value.
+// A chart draws no more than it can show: what a series holds past its plot's
+// pixels the page draws as those pixels show it, and one log line says so;
+// what no pixels can hold apart is refused. An axis with no length is refused
+// like any other bad value.
 void TestPageRender::chartsBoundedByWhatTheyShow_data()
 {
     QTest::addColumn<QString>("item");
@@ -990,9 +999,12 @@ void TestPageRender::chartsBoundedByWhatTheyShow_data()
         << QStringLiteral("Error: the pie chart has 701 slices; at most 700 are drawn.") << true << -1;
     const QString bars = QStringLiteral("<BarsChart Title=\"b\"><Data>%1</Data><Names>%2</Names><Maximum>%3</Maximum>"
                                         "</BarsChart>");
+    QTest::newRow("bars at their rows")
+        << bars.arg(listText(maximumBars, one), listText(maximumBars, number), QStringLiteral("10")) << QString()
+        << false << maximumBars;
     QTest::newRow("bars past their rows")
         << bars.arg(listText(maximumBars + 1, one), listText(maximumBars + 1, number), QStringLiteral("10"))
-        << QStringLiteral("Error: the bars chart has 301 bars; at most 300 are drawn.") << true << -1;
+        << QStringLiteral("Error: the bars chart has 225 bars; at most 224 are drawn.") << true << -1;
     QTest::newRow("bars on an empty axis")
         << bars.arg(QStringLiteral("1"), QStringLiteral("a"), QString())
         << QStringLiteral("Error: the value axis of the bars chart runs from 0 to 0 (Maximum \"\"); its maximum must"
@@ -1000,16 +1012,24 @@ void TestPageRender::chartsBoundedByWhatTheyShow_data()
         << true << -1;
     const QString histogram = QStringLiteral("<HistogramChart Title=\"h\"><Centers>%1</Centers><Frequencies>%2"
                                              "</Frequencies><Maximum>%3</Maximum></HistogramChart>");
-    QTest::newRow("histogram at its columns")
-        << histogram.arg(listText(maximumHistogramColumns, number), listText(maximumHistogramColumns, one),
+    QTest::newRow("histogram within every plot")
+        << histogram.arg(listText(narrowestPlotColumns, number), listText(narrowestPlotColumns, one),
                          QStringLiteral("2"))
-        << QString() << false << maximumHistogramColumns;
-    // 1001 bins of one: 333 columns of three and a last of two, on an axis three times as high.
-    QTest::newRow("histogram bins merged")
+        << QString() << false << narrowestPlotColumns;
+    QTest::newRow("histogram bins merged by the page")
         << histogram.arg(listText(1001, number), listText(1001, one), QStringLiteral("2"))
-        << QStringLiteral("Warning: the histogram chart has 1001 bins, more than the 500 columns it shows; they are"
-                          " drawn as 334 columns of 3 bins each, their frequencies added, on an axis from 0 to 6.")
-        << false << 334;
+        << QStringLiteral("Warning: the histogram chart has 1001 bins; where they are more than its plot's pixel"
+                          " columns, neighbouring bins are drawn as one column, as high as their mean frequency, the"
+                          " last column holding the bins left over.")
+        << false << 1001;
+    // Merged first on a finer grid: 4000 entries of 3 bins, the last of 1.
+    QTest::newRow("histogram bins merged first")
+        << histogram.arg(listText(3 * finePlotColumns - 2, number), listText(3 * finePlotColumns - 2, one),
+                         QStringLiteral("2"))
+        << QStringLiteral("Warning: the histogram chart has 11998 bins; where they are more than its plot's pixel"
+                          " columns, neighbouring bins are drawn as one column, as high as their mean frequency, the"
+                          " last column holding the bins left over.")
+        << false << finePlotColumns;
     QTest::newRow("histogram on an empty axis")
         << histogram.arg(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0.5"))
         << QStringLiteral("Error: the frequency axis of the histogram chart runs from 0 to 0 (Maximum \"0.5\"); its"
@@ -1018,22 +1038,28 @@ void TestPageRender::chartsBoundedByWhatTheyShow_data()
     const QString line = QStringLiteral("<LineChart Title=\"l\"><XData>%1</XData><YData>%2</YData><XMinimum>%3</XMinimum>"
                                         "<XMaximum>%4</XMaximum><YMinimum>%5</YMinimum><YMaximum>%6</YMaximum>"
                                         "</LineChart>");
-    // Twenty points to a pixel column, going up and down: the first, the
-    // first high one and the last of each column show, and the last point.
-    const int many = maximumChartPoints + 1;
+    const int many = 10001;
     const QString rising = listText(many, [many](int k) { return QString::number(double(k) / (many - 1), 'g', 17); });
     const QString sawTooth = listText(many, [](int k) { return QString::number(k % 2); });
-    QTest::newRow("line reduced to its columns")
+    QTest::newRow("line reduced by the page")
         << line.arg(rising, sawTooth, QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1"))
-        << QStringLiteral("Warning: the line chart has 10001 points, more than the 10000 it draws; it is drawn through"
-                          " 1501 of them: the first, last, lowest and highest of each run in one of its 500 pixel"
-                          " columns.")
-        << false << 1501;
+        << QStringLiteral("Warning: the line chart has 10001 points; of each run of them in one pixel column of its"
+                          " plot the first, last, lowest and highest are drawn, which show the same line.")
+        << false << many;
+    // Each point a run of its own: all are drawn.
     QTest::newRow("line going back and forth")
         << line.arg(sawTooth, rising, QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1"))
-        << QStringLiteral("Error: the line chart has 10001 points that its 500 pixel columns show apart; at most 10000"
-                          " are drawn.")
-        << true << -1;
+        << QString() << false << many;
+    // Five points to each column of the finer grid, each run's high second:
+    // the first, the high and the last of each are kept.
+    const int longLine = 5 * finePlotColumns;
+    QTest::newRow("line reduced first")
+        << line.arg(listText(longLine, [longLine](int k) { return QString::number((k + 0.5) / longLine, 'g', 17); }),
+                    listText(longLine, [](int k) { return QString::number(k % 5 == 1 ? 2 : 0); }), QStringLiteral("0"),
+                    QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("2"))
+        << QStringLiteral("Warning: the line chart has 20000 points; of each run of them in one pixel column of its"
+                          " plot the first, last, lowest and highest are drawn, which show the same line.")
+        << false << 3 * finePlotColumns;
     const auto axes = [&line](const QString& xMinimum, const QString& xMaximum, const QString& yMinimum,
                               const QString& yMaximum) {
         return line.arg(QStringLiteral("0\\1"), QStringLiteral("0\\1"), xMinimum, xMaximum, yMinimum, yMaximum);
@@ -1059,19 +1085,17 @@ void TestPageRender::chartsBoundedByWhatTheyShow_data()
         "</LinearRegressionChart>");
     // A hundred places, each a pixel of its own, a hundred points on each.
     const QString hundred = listText(many, [](int k) { return QString::number(k % 100 / 100.0); });
-    QTest::newRow("regression reduced to its pixels")
+    QTest::newRow("regression markers on shared pixels")
         << regression.arg(hundred, hundred, QStringLiteral("0"))
-        << QStringLiteral("Warning: the linear regression chart has 10001 points, more than the 10000 it draws; it is"
-                          " drawn with 100 of them, one on each pixel they fall on.")
-        << false << 100 + 2 + 2;
-    // Twenty-one rows of 500 pixels each.
-    QTest::newRow("regression past its pixels")
+        << QStringLiteral("Warning: the linear regression chart has 10001 points; markers on one pixel of its plot"
+                          " draw alike, so one is drawn on each pixel they fall on.")
+        << false << many + 2 + 2;
+    // Twenty-one rows of 500 pixels each: every point on a pixel of its own.
+    QTest::newRow("regression of distinct pixels")
         << regression.arg(listText(many, [](int k) { return QString::number(k % 500 / 500.0); }),
                           listText(many, [](int k) { return QString::number(k / 500 / 30.0, 'g', 17); }),
                           QStringLiteral("0"))
-        << QStringLiteral("Error: the linear regression chart has 10001 points on pixels of their own; at most 10000"
-                          " are drawn.")
-        << true << -1;
+        << QString() << false << many + 2 + 2;
     QTest::newRow("regression x minimum above maximum")
         << regression.arg(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("3"))
         << QStringLiteral("Error: the x axis of the linear regression chart runs from 3 to 1; its minimum must be less"
@@ -1109,38 +1133,50 @@ void TestPageRender::chartsBoundedByWhatTheyShow()
     QVERIFY2(recorder->consoleMessages.isEmpty(), qPrintable(recorder->consoleMessages.join(QLatin1Char('\n'))));
 }
 
-// The network drawings of one page share one budget: the drawing that passes
-// it is refused, the others drawn, and the next page starts anew.
-void TestPageRender::networkDrawingsShareThePageBudget()
-{
-    // 2000 inputs: 2000 + 2000 + 10 + 10 + 10 circles, 2010 names and 5 paths.
-    const QString graph = QStringLiteral("<NeuralNetworkGraph Title=\"g\"><LearningTask>FunctionRegression</LearningTask>"
-                                         "<InputsName>x</InputsName><Architecture>2000\\2000\\10\\10\\10</Architecture>"
-                                         "<OutputsName>y</OutputsName></NeuralNetworkGraph>");
-    const int elements = 4030 + 2010 + 5;
-    const int drawn = int(maximumPageNetworkElements) / elements;
-    QTemporaryDir folder;
-    for (int build = 0; build < 2; ++build) {
-        const QString logText = openItems(*window, folder, graph.repeated(drawn + 2));
-        QCOMPARE(containerIds(*window).size(), drawn);
-        const QString refusal = QStringLiteral("Error: the neural network graph has %1 shapes of their own with the"
-                                               " drawings before it; at most %2 are drawn on a page.\n");
-        QVERIFY2(logText.contains(refusal.arg((drawn + 1) * elements).arg(maximumPageNetworkElements)),
-                 qPrintable(logText));
-        QCOMPARE(logText.count(QLatin1Char('\n')), 2);
-        QCOMPARE(window->getHtmlDocument().toString(-1).count(
-                     QStringLiteral("The neural network graph is not displayed: it has %1 shapes of their own with the"
-                                    " drawings before it, more than the %2 that the viewer draws on a page.")
-                         .arg((drawn + 1) * elements)
-                         .arg(maximumPageNetworkElements)),
-                 2);
-    }
-}
+namespace {
 
-// Charts each within their own limits still add up on one page: every kind
-// counts toward the page's drawings and drawn values, the one that passes a
-// budget is refused with a log line and an error box, and the next page
-// starts anew.
+// Items of one page, the last of which its budget refuses: what the page
+// draws of them, and the lines that refuse the last.
+struct BudgetFill
+{
+    PageBudget budget;
+    QString items;
+    int containers = 0;
+    QString logLine;
+    QString errorBox;
+
+    // Adds the item as often as the page draws it, and once more.
+    void fillWith(const QString& item, const DrawingCost& cost, int itemContainers, const QString& itemName)
+    {
+        while (budget.charge(cost)) {
+            items += item;
+            containers += itemContainers;
+        }
+        items += item;
+        const QString total = PageBudget::describe(budget.with(cost));
+        const QString most = PageBudget::describe({pageDrawingMilliseconds, pageDrawingMegabytes}).mid(6);
+        logLine = QStringLiteral("Error: the %1 is not drawn: with the charts and drawings before it the page would"
+                                 " take %2 to draw them; a page draws at most %3.")
+                      .arg(itemName, total, most);
+        errorBox = QStringLiteral("The %1 is not displayed: with the charts and drawings before it the page would take"
+                                  " %2 to draw them, more than the %3 that the viewer gives a page.")
+                       .arg(itemName, total, most);
+    }
+
+    // Adds an item the page draws within its budget.
+    void add(const QString& item, const DrawingCost& cost, int itemContainers)
+    {
+        QVERIFY(budget.charge(cost));
+        items += item;
+        containers += itemContainers;
+    }
+};
+
+} // namespace
+
+// Every chart and drawing counts toward one budget of the page's time and
+// memory: the one that passes it is refused with one log line and an error
+// box, the others drawn, and the next page starts anew.
 void TestPageRender::chartsShareThePageBudget_data()
 {
     QTest::addColumn<QString>("items");
@@ -1148,87 +1184,47 @@ void TestPageRender::chartsShareThePageBudget_data()
     QTest::addColumn<QString>("logLine");
     QTest::addColumn<QString>("errorBox");
     const auto number = [](int k) { return QString::number(k); };
-    const QString bar = QStringLiteral("<BarsChart Title=\"b\"><Data>1</Data><Names>a</Names><Maximum>2</Maximum></BarsChart>");
-    const QString network =
-        QStringLiteral("<NeuralNetworkGraph Title=\"g\"><LearningTask>FunctionRegression</LearningTask><InputsName>x"
-                       "</InputsName><Architecture>1\\1\\1\\1\\1</Architecture><OutputsName>y</OutputsName>"
-                       "</NeuralNetworkGraph>");
-    const auto line = [&number](int points) {
-        return QStringLiteral("<LineChart Title=\"l\"><XData>%1</XData><YData>%1</YData><XMinimum>0</XMinimum>"
-                              "<XMaximum>%2</XMaximum><YMinimum>0</YMinimum><YMaximum>%2</YMaximum></LineChart>")
-            .arg(listText(points, number))
-            .arg(points);
-    };
     const QString pie = QStringLiteral("<PieChart Title=\"p\"><Data>%1</Data><Names>%1</Names></PieChart>")
                             .arg(listText(maximumPieSlices, number));
-    const QString histogram =
-        QStringLiteral("<HistogramChart Title=\"h\"><Centers>%1</Centers><Frequencies>%1</Frequencies>"
-                       "<Maximum>%2</Maximum></HistogramChart>")
-            .arg(listText(2 * maximumHistogramColumns, number))
-            .arg(2 * maximumHistogramColumns);
-    const int pageLines = int(maximumPageChartValues) / maximumChartPoints;
-    // Points that leave the histogram room after pageLines lines, and not the pie.
-    const int linePoints = int(maximumPageChartValues - maximumHistogramColumns - maximumPieSlices) / pageLines + 1;
-    const QString manyDrawings = QStringLiteral("%1 charts and drawings with those before it");
-    const QString manyValues = QStringLiteral("%1 bars, slices, columns and points with the charts before it");
-    QTest::newRow("small charts")
-        << bar.repeated(maximumPageDrawings + 1) << maximumPageDrawings
-        << QStringLiteral("Error: the bars chart has %1; at most %2 are drawn on a page.")
-               .arg(manyDrawings.arg(maximumPageDrawings + 1))
-               .arg(maximumPageDrawings)
-        << QStringLiteral("The bars chart is not displayed: it has %1, more than the %2 that the viewer draws on a page.")
-               .arg(manyDrawings.arg(maximumPageDrawings + 1))
-               .arg(maximumPageDrawings);
-    QTest::newRow("network after charts")
-        << bar.repeated(maximumPageDrawings) + network << maximumPageDrawings
-        << QStringLiteral("Error: the neural network graph has %1; at most %2 are drawn on a page.")
-               .arg(manyDrawings.arg(maximumPageDrawings + 1))
-               .arg(maximumPageDrawings)
-        << QString();
-    QTest::newRow("line points")
-        << line(maximumChartPoints).repeated(pageLines + 1) << pageLines
-        << QStringLiteral("Error: the line chart has %1; at most %2 are drawn on a page.")
-               .arg(manyValues.arg((pageLines + 1) * maximumChartPoints))
-               .arg(maximumPageChartValues)
-        << QStringLiteral("The line chart is not displayed: it has %1, more than the %2 that the viewer draws on a page.")
-               .arg(manyValues.arg((pageLines + 1) * maximumChartPoints))
-               .arg(maximumPageChartValues);
-    QTest::newRow("small networks")
-        << network.repeated(maximumPageNetworkDrawings + 1) << int(maximumPageNetworkDrawings)
-        << QStringLiteral("Error: the neural network graph has %1 network drawings with those before it; at most %2"
-                          " are drawn on a page.")
-               .arg(maximumPageNetworkDrawings + 1)
-               .arg(maximumPageNetworkDrawings)
-        << QString();
-    const int pagePies = maximumPagePieSlices / maximumPieSlices;
-    QTest::newRow("pie slices")
-        << pie.repeated(pagePies + 1) << 2 * pagePies
-        << QStringLiteral("Error: the pie chart has %1 slices with the pie charts before it; at most %2 are drawn on a"
-                          " page.")
-               .arg((pagePies + 1) * maximumPieSlices)
-               .arg(maximumPagePieSlices)
-        << QString();
-    const QString regression =
-        QStringLiteral("<LinearRegressionChart Title=\"r\"><XData>%1</XData><YData>%1</YData><XMinimum>0</XMinimum>"
-                       "<XMaximum>%2</XMaximum><YMinimum>0</YMinimum><YMaximum>%2</YMaximum><Intercept>0</Intercept>"
-                       "<Slope>1</Slope></LinearRegressionChart>")
-            .arg(listText(maximumChartPoints, number))
-            .arg(maximumChartPoints);
-    const int pageRegressions = maximumPageChartMarkers / maximumChartPoints;
-    QTest::newRow("regression markers")
-        << regression.repeated(pageRegressions + 1) << pageRegressions
-        << QStringLiteral("Error: the linear regression chart has %1 points drawn as markers with the charts before it;"
-                          " at most %2 are drawn on a page.")
-               .arg((pageRegressions + 1) * maximumChartPoints)
-               .arg(maximumPageChartMarkers)
-        << QString();
-    // Merged, a histogram draws its columns, not its bins.
-    QTest::newRow("pie after line points and histogram columns")
-        << line(linePoints).repeated(pageLines) + histogram + pie << pageLines + 1
-        << QStringLiteral("Error: the pie chart has %1; at most %2 are drawn on a page.")
-               .arg(manyValues.arg(pageLines * linePoints + maximumHistogramColumns + maximumPieSlices))
-               .arg(maximumPageChartValues)
-        << QString();
+    const DrawingCost pieCost = chartCost(0, 0, 0, maximumPieSlices);
+    {
+        BudgetFill fill;
+        fill.fillWith(pie, pieCost, 2, QStringLiteral("pie chart"));
+        QTest::newRow("pie charts") << fill.items << fill.containers << fill.logLine << fill.errorBox;
+    }
+    {
+        // Each kind of chart counts: a bar, a histogram of two bins, a line
+        // and a regression of two points (and its two lines).
+        BudgetFill fill;
+        fill.add(QStringLiteral("<BarsChart Title=\"b\"><Data>1</Data><Names>a</Names><Maximum>2</Maximum></BarsChart>"),
+                 chartCost(1, 0, 0, 0), 1);
+        fill.add(QStringLiteral("<HistogramChart Title=\"h\"><Centers>1\\2</Centers><Frequencies>1\\2</Frequencies>"
+                                "<Maximum>2</Maximum></HistogramChart>"),
+                 chartCost(2, 0, 0, 0), 1);
+        fill.add(QStringLiteral("<LineChart Title=\"l\"><XData>0\\1</XData><YData>0\\1</YData><XMinimum>0</XMinimum>"
+                                "<XMaximum>1</XMaximum><YMinimum>0</YMinimum><YMaximum>1</YMaximum></LineChart>"),
+                 chartCost(0, 2, 0, 0), 1);
+        fill.add(QStringLiteral("<LinearRegressionChart Title=\"r\"><XData>0\\1</XData><YData>0\\1</YData><XMinimum>0"
+                                "</XMinimum><XMaximum>1</XMaximum><YMinimum>0</YMinimum><YMaximum>1</YMaximum>"
+                                "<Intercept>0</Intercept><Slope>1</Slope></LinearRegressionChart>"),
+                 chartCost(0, 4, 2, 0), 1);
+        fill.fillWith(pie, pieCost, 2, QStringLiteral("pie chart"));
+        QTest::newRow("pie after every other kind") << fill.items << fill.containers << fill.logLine << fill.errorBox;
+    }
+    {
+        // Network drawings of image inputs: 784 + 784 + 30 + 10 + 10 circles,
+        // 794 names and 5 paths; 784 + 784*30 + 30*10 + 10*10 lines.
+        const QString network =
+            QStringLiteral("<NeuralNetworkGraph Title=\"g\"><LearningTask>PatternRecognition</LearningTask>"
+                           "<InputsName>x</InputsName><Architecture>784\\784\\30\\10\\10</Architecture>"
+                           "<OutputsName>y</OutputsName></NeuralNetworkGraph>");
+        BudgetFill fill;
+        fill.add(pie, pieCost, 2);
+        fill.fillWith(network, networkCost(1618 + 794 + 5, 784 + 784 * 30 + 30 * 10 + 10 * 10), 1,
+                      QStringLiteral("neural network graph"));
+        QTest::newRow("network drawings after a pie") << fill.items << fill.containers << fill.logLine
+                                                      << fill.errorBox;
+    }
 }
 
 void TestPageRender::chartsShareThePageBudget()
@@ -1242,10 +1238,66 @@ void TestPageRender::chartsShareThePageBudget()
         const QString logText = openItems(*window, folder, items);
         QCOMPARE(containerIds(*window).size(), drawn);
         QVERIFY2(logText.endsWith(QLatin1Char(' ') + logLine + QLatin1Char('\n')), qPrintable(logText.right(2000)));
+        QCOMPARE(logText.count(QStringLiteral("Error: ")), 1);
         const QString page = window->getHtmlDocument().toString(-1);
         QCOMPARE(page.count(QStringLiteral(" is not displayed")), 1);
-        if (!errorBox.isEmpty()) QVERIFY(page.contains(errorBox));
+        QVERIFY(page.contains(errorBox));
     }
+}
+
+// Documents of real data sets that the viewer has drawn: a report of a
+// histogram for each of 785 variables, the regressions of three outputs on
+// 7000 test instances, eleven training histories of 10000 epochs, a
+// regression of 20000 points with a 5% spread. Each page draws whole, with
+// no line but the notes on what its plots show.
+void TestPageRender::realDocumentsDrawWhole_data()
+{
+    QTest::addColumn<QString>("items");
+    QTest::addColumn<int>("charts");
+    const auto histogram = [](int variable) {
+        return QStringLiteral("<HistogramChart Title=\"Variable %1\"><Caption>Histogram</Caption><Centers>%2</Centers>"
+                              "<Frequencies>%3</Frequencies><Maximum>400</Maximum></HistogramChart>")
+            .arg(variable)
+            .arg(listText(10, [](int k) { return QString::number(0.8 + 1.6 * k); }))
+            .arg(listText(10, [variable](int k) { return QString::number((variable * 31 + k * 97) % 400); }));
+    };
+    QString report;
+    for (int variable = 0; variable < 785; ++variable) report += histogram(variable);
+    QTest::newRow("785 histograms") << report << 785;
+    // Points of a model's outputs against their targets, spread about them.
+    const auto regression = [](int points, double spread) {
+        std::srand(1);
+        QStringList x;
+        QStringList y;
+        for (int k = 0; k < points; ++k) {
+            const double target = std::rand() / double(RAND_MAX);
+            x << QString::number(target, 'g', 6);
+            y << QString::number(target + spread * (2.0 * std::rand() / double(RAND_MAX) - 1.0), 'g', 6);
+        }
+        return QStringLiteral("<LinearRegressionChart Title=\"r\"><XData>%1</XData><YData>%2</YData><XMinimum>0"
+                              "</XMinimum><XMaximum>1</XMaximum><YMinimum>-0.2</YMinimum><YMaximum>1.2</YMaximum>"
+                              "<Intercept>0</Intercept><Slope>1</Slope></LinearRegressionChart>")
+            .arg(x.join(QLatin1Char('\\')), y.join(QLatin1Char('\\')));
+    };
+    QTest::newRow("3 regressions of 7000 points") << regression(7000, 0.1).repeated(3) << 3;
+    QTest::newRow("regression of 20000 points") << regression(20000, 0.05) << 1;
+    const QString history =
+        QStringLiteral("<LineChart Title=\"Loss\"><XData>%1</XData><YData>%2</YData><XMinimum>1</XMinimum>"
+                       "<XMaximum>10000</XMaximum><YMinimum>0</YMinimum><YMaximum>1</YMaximum></LineChart>")
+            .arg(listText(10000, [](int k) { return QString::number(k + 1); }))
+            .arg(listText(10000, [](int k) { return QString::number(1.0 / (1.0 + k / 100.0) + (k % 7) / 100.0, 'g', 6); }));
+    QTest::newRow("11 training histories of 10000 points") << history.repeated(11) << 11;
+}
+
+void TestPageRender::realDocumentsDrawWhole()
+{
+    QFETCH(QString, items);
+    QFETCH(int, charts);
+    QTemporaryDir folder;
+    const QString logText = openItems(*window, folder, items);
+    QVERIFY2(!logText.contains(QStringLiteral("Error")), qPrintable(logText.left(2000)));
+    QCOMPARE(containerIds(*window).size(), charts);
+    QVERIFY(!window->getHtmlDocument().toString(-1).contains(QStringLiteral(" is not displayed")));
 }
 
 // Titles are headings and index entries: a longer one is shown cut in both,
