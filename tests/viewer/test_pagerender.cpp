@@ -184,6 +184,11 @@ private slots:
     void chartsShareThePageBudget();
     void realDocumentsDrawWhole_data();
     void realDocumentsDrawWhole();
+    void barNamesAndGaps();
+    void histogramNamesAllShown();
+    void mergedHistogramTrue();
+    void lineTrueToItsPixelColumns();
+    void markersOnePerPixel();
     void longTitlesShownCut_data();
     void longTitlesShownCut();
 
@@ -1298,6 +1303,244 @@ void TestPageRender::realDocumentsDrawWhole()
     QVERIFY2(!logText.contains(QStringLiteral("Error")), qPrintable(logText.left(2000)));
     QCOMPARE(containerIds(*window).size(), charts);
     QVERIFY(!window->getHtmlDocument().toString(-1).contains(QStringLiteral(" is not displayed")));
+}
+
+namespace {
+
+// The drawn bars or columns of a chart: its rectangles less its background's.
+QVariantList chartRectangles(MainWindow& window, const QString& id)
+{
+    return evaluate(window, QStringLiteral("Array.prototype.filter.call(document.querySelectorAll(\"[id='%1'] svg rect\"),"
+                                           " function(r){ var b = r.getBBox(); return b.width < 400 && b.height < 200; })"
+                                           ".map(function(r){ var b = r.getBBox(); return [b.x, b.y, b.width, b.height]; })")
+                               .arg(id))
+        .toList();
+}
+
+// The texts of a chart, each with its place: [text, x, y].
+QVariantList chartTexts(MainWindow& window, const QString& id)
+{
+    return evaluate(window, QStringLiteral("Array.prototype.map.call(document.querySelectorAll(\"[id='%1'] svg text\"),"
+                                           " function(t){ return [t.textContent, Number(t.getAttribute('x')),"
+                                           " Number(t.getAttribute('y'))]; })")
+                               .arg(id))
+        .toList();
+}
+
+QStringList textsOf(const QVariantList& texts)
+{
+    QStringList strings;
+    for (const QVariant& text : texts) strings << text.toList().first().toString();
+    return strings;
+}
+
+} // namespace
+
+// Ten bars or fewer show every name, on screen and on paper; bars keep their
+// gap of 15 while it leaves them half of their pitch, and less past that.
+void TestPageRender::barNamesAndGaps()
+{
+    // The classes of a data set of digits.
+    const QStringList digits = listText(10, [](int k) { return QStringLiteral("digit %1").arg(k); }).split(QLatin1Char('\\'));
+    const auto bars = [&digits](int count) {
+        return QStringLiteral("<BarsChart Title=\"Classes\"><Caption>Instances of each class</Caption><Data>%1</Data>"
+                              "<Names>%2</Names><Maximum>200</Maximum></BarsChart>")
+            .arg(listText(count, [](int k) { return QString::number(170 + k); }),
+                 digits.mid(0, count).join(QLatin1Char('\\')));
+    };
+    QTemporaryDir folder;
+    openItems(*window, folder, bars(10) + bars(7) + bars(3));
+    const QStringList ids = containerIds(*window);
+    QCOMPARE(ids.size(), 3);
+    QVERIFY(waitForScript(*window, allDrawnScript(ids)));
+    const QStringList shown = textsOf(chartTexts(*window, ids.first()));
+    for (const QString& digit : digits) QVERIFY2(shown.contains(digit), qPrintable(shown.join(QLatin1Char('|'))));
+    for (int k = 0; k < 3; ++k) {
+        const QVariantList rectangles = chartRectangles(*window, ids.at(k));
+        QCOMPARE(rectangles.size(), QList<int>({10, 7, 3}).at(k));
+        // Bars lie one pitch apart.
+        const double pitch = std::abs(rectangles.at(1).toList().at(1).toDouble() - rectangles.at(0).toList().at(1).toDouble());
+        const double thickness = rectangles.first().toList().at(3).toDouble();
+        QVERIFY2(thickness >= pitch / 2 - 0.01, qPrintable(QStringLiteral("%1 of %2").arg(thickness).arg(pitch)));
+        if (k == 2) QCOMPARE(qRound(pitch - thickness), 30);
+    }
+    const QString pdf = folder.filePath(QStringLiteral("bars.pdf"));
+    QVERIFY(window->exportPdf(pdf));
+    const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    for (const QString& digit : digits) QVERIFY2(text.contains(digit), qPrintable(digit));
+}
+
+// Ten centres or fewer name their bins, all of them, however they are written:
+// names too wide to stand side by side are turned.
+void TestPageRender::histogramNamesAllShown()
+{
+    const QString histogram = QStringLiteral("<HistogramChart Title=\"h\"><Centers>%1</Centers><Frequencies>%2"
+                                             "</Frequencies><Maximum>10</Maximum></HistogramChart>");
+    const QString frequencies = listText(10, [](int k) { return QString::number(k); });
+    const QStringList exponents = listText(10, [](int k) { return QString::number(2880 + 360 * k, 'e', 2); }).split(QLatin1Char('\\'));
+    QTemporaryDir folder;
+    openItems(*window, folder,
+              histogram.arg(exponents.join(QLatin1Char('\\')), frequencies)
+                  + histogram.arg(listText(10, [](int k) { return QString::number(2880 + 360 * k); }), frequencies));
+    const QStringList ids = containerIds(*window);
+    QCOMPARE(ids.size(), 2);
+    QVERIFY(waitForScript(*window, allDrawnScript(ids)));
+    QCOMPARE(exponents.first(), QStringLiteral("2.88e+03"));
+    const QStringList shown = textsOf(chartTexts(*window, ids.first()));
+    for (const QString& name : exponents) QVERIFY2(shown.contains(name), qPrintable(shown.join(QLatin1Char('|'))));
+    QCOMPARE(textsOf(chartTexts(*window, ids.last())).mid(1, 10),
+             listText(10, [](int k) { return QString::number(2880 + 360 * k); }).split(QLatin1Char('\\')));
+}
+
+// More bins than pixel columns: every column is as high as the mean frequency
+// of its bins, the last one of fewer bins too, and the ticks name bins at
+// their centres.
+void TestPageRender::mergedHistogramTrue()
+{
+    const QString histogram = QStringLiteral("<HistogramChart Title=\"h\"><Centers>%1</Centers><Frequencies>%1"
+                                             "</Frequencies><Maximum>%2</Maximum></HistogramChart>");
+    const auto one = [](int) { return QStringLiteral("1"); };
+    QTemporaryDir folder;
+    openItems(*window, folder,
+              histogram.arg(listText(501, one), QStringLiteral("2")) + histogram.arg(listText(1001, one), QStringLiteral("2")));
+    const QStringList ids = containerIds(*window);
+    QVERIFY(waitForScript(*window, allDrawnScript(ids)));
+    for (const QString& id : ids) {
+        const QVariantList columns = chartRectangles(*window, id);
+        QVERIFY(columns.size() < 450);
+        for (const QVariant& column : columns) {
+            QCOMPARE(column.toList().at(3).toDouble(), columns.first().toList().at(3).toDouble());
+        }
+    }
+    const QVariantList columns = chartRectangles(*window, ids.last());
+    const int perColumn = (1001 + columns.size() - 1) / columns.size();
+    QVERIFY(perColumn > 1 && (columns.size() - 1) * perColumn < 1001);
+    int ticks = 0;
+    for (const QVariant& text : chartTexts(*window, ids.last())) {
+        const QVariantList label = text.toList();
+        bool isNumber = false;
+        const int bin = label.at(0).toString().toInt(&isNumber);
+        // The frequency axis's labels stand left of its plot.
+        if (!isNumber || label.at(1).toDouble() < columns.first().toList().at(0).toDouble()) continue;
+        ++ticks;
+        const QVariantList column = columns.at((bin - 1) / perColumn).toList();
+        const double centre = column.at(0).toDouble()
+            + column.at(2).toDouble() * ((bin - 1) % perColumn + 0.5) / perColumn;
+        QVERIFY2(std::abs(label.at(1).toDouble() - centre) < 0.01,
+                 qPrintable(QStringLiteral("bin %1 at %2, not %3").arg(bin).arg(label.at(1).toDouble()).arg(centre)));
+    }
+    QVERIFY(ticks >= 4);
+}
+
+// Each pixel column of the plot shows the lowest and highest point of the
+// line that fall in it, whatever the plot's width.
+void TestPageRender::lineTrueToItsPixelColumns()
+{
+    std::srand(7);
+    const int points = 10001;
+    QVector<double> x(points);
+    QVector<double> y(points);
+    for (int k = 0; k < points; ++k) {
+        x[k] = double(k) / (points - 1);
+        y[k] = std::rand() % 1000 / 1000.0;
+    }
+    y[0] = 0.5;
+    const auto listOf = [](const QVector<double>& values) {
+        return listText(values.size(), [&values](int k) { return QString::number(values.at(k), 'g', 17); });
+    };
+    QTemporaryDir folder;
+    openItems(*window, folder,
+              QStringLiteral("<LineChart Title=\"l\"><XData>%1</XData><YData>%2</YData><XMinimum>0</XMinimum>"
+                             "<XMaximum>1</XMaximum><YMinimum>0</YMinimum><YMaximum>1</YMaximum></LineChart>")
+                  .arg(listOf(x), listOf(y)));
+    const QStringList ids = containerIds(*window);
+    QVERIFY(waitForScript(*window, allDrawnScript(ids) + QStringLiteral(" && !!document.querySelector('polyline')")));
+    const QStringList numbers =
+        evaluate(*window, QStringLiteral("Array.prototype.slice.call(document.querySelectorAll('polyline'), -1)[0]"
+                                         ".getAttribute('points')"))
+            .toString()
+            .split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
+    QVector<QPointF> drawn;
+    for (int k = 0; k + 1 < numbers.size(); k += 2) drawn << QPointF(numbers.at(k).toDouble(), numbers.at(k + 1).toDouble());
+    // The first and last points, and the highest, are drawn: they give the scales.
+    const int highest = int(std::max_element(y.cbegin(), y.cend()) - y.cbegin());
+    const double xScale = (drawn.last().x() - drawn.first().x()) / (x.last() - x.first());
+    double top = drawn.first().y();
+    for (const QPointF& point : drawn) top = std::min(top, point.y());
+    const double yScale = (drawn.first().y() - top) / (y.at(highest) - y.first());
+    QMap<int, QPair<double, double>> data;
+    QSet<int> nearEdges;
+    for (int k = 0; k < points; ++k) {
+        const double px = drawn.first().x() + (x.at(k) - x.first()) * xScale;
+        const double py = drawn.first().y() - (y.at(k) - y.first()) * yScale;
+        const int column = int(std::floor(px));
+        if (px - column < 1e-3 || column + 1 - px < 1e-3) nearEdges << column << column - 1 << column + 1;
+        auto range = data.find(column);
+        if (range == data.end()) {
+            data.insert(column, qMakePair(py, py));
+        } else {
+            range->first = std::min(range->first, py);
+            range->second = std::max(range->second, py);
+        }
+    }
+    QMap<int, QPair<double, double>> shown;
+    for (const QPointF& point : drawn) {
+        const int column = int(std::floor(point.x()));
+        auto range = shown.find(column);
+        if (range == shown.end()) {
+            shown.insert(column, qMakePair(point.y(), point.y()));
+        } else {
+            range->first = std::min(range->first, point.y());
+            range->second = std::max(range->second, point.y());
+        }
+    }
+    QVERIFY(drawn.size() <= 4 * shown.size());
+    int compared = 0;
+    for (auto column = data.cbegin(); column != data.cend(); ++column) {
+        if (nearEdges.contains(column.key())) continue;
+        ++compared;
+        QVERIFY2(std::abs(shown.value(column.key()).first - column->first) < 0.01
+                     && std::abs(shown.value(column.key()).second - column->second) < 0.01,
+                 qPrintable(QStringLiteral("column %1").arg(column.key())));
+    }
+    QVERIFY(compared > 300);
+}
+
+// A regression's markers are one path of each of the theme's marker shapes,
+// a marker on each pixel that points fall on, far fewer than the points.
+void TestPageRender::markersOnePerPixel()
+{
+    const int points = 20000;
+    std::srand(3);
+    QStringList x;
+    QStringList y;
+    QSet<QPair<int, int>> pixels;
+    for (int k = 0; k < points; ++k) {
+        const int column = std::rand() % 50;
+        const int row = std::rand() % 40;
+        // Within a pixel of a 500 by 400 plot of 0 to 1 on both axes, away from its edges.
+        x << QString::number((column * 10 + 5 + std::rand() % 5 / 10.0) / 500.0, 'g', 17);
+        y << QString::number((row * 10 + 5) / 400.0, 'g', 17);
+        pixels.insert(qMakePair(column, row));
+    }
+    QTemporaryDir folder;
+    openItems(*window, folder,
+              QStringLiteral("<LinearRegressionChart Title=\"r\"><XData>%1</XData><YData>%2</YData><XMinimum>0"
+                             "</XMinimum><XMaximum>1</XMaximum><YMinimum>0</YMinimum><YMaximum>1</YMaximum>"
+                             "<Intercept>0</Intercept><Slope>1</Slope></LinearRegressionChart>")
+                  .arg(x.join(QLatin1Char('\\')), y.join(QLatin1Char('\\'))));
+    const QStringList ids = containerIds(*window);
+    QVERIFY(waitForScript(*window, allDrawnScript(ids) + QStringLiteral(" && !!document.querySelector('svg path')")));
+    // Half a pixel of the plot apart across, ten down: each place is a pixel of its own.
+    const QStringList counts =
+        evaluate(*window, QStringLiteral("Array.prototype.map.call(document.querySelectorAll(\"[id='%1'] svg path\"),"
+                                         " function(path){ return (path.getAttribute('d').match(/M/g) || []).length; })")
+                              .arg(ids.first()))
+            .toStringList();
+    QVERIFY(!counts.isEmpty());
+    for (const QString& count : counts) {
+        QVERIFY2(count.toInt() >= pixels.size() && count.toInt() <= 5 * pixels.size(), qPrintable(count));
+    }
 }
 
 // Titles are headings and index entries: a longer one is shown cut in both,
