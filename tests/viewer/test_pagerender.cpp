@@ -1150,12 +1150,17 @@ struct BudgetFill
     QString logLine;
     QString errorBox;
 
+    // Items of the page's notes on what it draws.
+    int notes = 0;
+
     // Adds the item as often as the page draws it, and once more.
-    void fillWith(const QString& item, const DrawingCost& cost, int itemContainers, const QString& itemName)
+    void fillWith(const QString& item, const DrawingCost& cost, int itemContainers, const QString& itemName,
+                  int itemNotes = 0)
     {
         while (budget.charge(cost)) {
             items += item;
             containers += itemContainers;
+            notes += itemNotes;
         }
         items += item;
         const QString total = PageBudget::describe(budget.with(cost));
@@ -1175,6 +1180,15 @@ struct BudgetFill
         items += item;
         containers += itemContainers;
     }
+
+    // Adds the item as long as the page draws it.
+    void addWhileDrawn(const QString& item, const DrawingCost& cost, int itemContainers)
+    {
+        while (budget.charge(cost)) {
+            items += item;
+            containers += itemContainers;
+        }
+    }
 };
 
 } // namespace
@@ -1188,6 +1202,7 @@ void TestPageRender::chartsShareThePageBudget_data()
     QTest::addColumn<int>("drawn");
     QTest::addColumn<QString>("logLine");
     QTest::addColumn<QString>("errorBox");
+    QTest::addColumn<int>("notes");
     const auto number = [](int k) { return QString::number(k); };
     const QString pie = QStringLiteral("<PieChart Title=\"p\"><Data>%1</Data><Names>%1</Names></PieChart>")
                             .arg(listText(maximumPieSlices, number));
@@ -1195,7 +1210,7 @@ void TestPageRender::chartsShareThePageBudget_data()
     {
         BudgetFill fill;
         fill.fillWith(pie, pieCost, 2, QStringLiteral("pie chart"));
-        QTest::newRow("pie charts") << fill.items << fill.containers << fill.logLine << fill.errorBox;
+        QTest::newRow("pie charts") << fill.items << fill.containers << fill.logLine << fill.errorBox << 0;
     }
     {
         // Each kind of chart counts: a bar, a histogram of two bins, a line
@@ -1214,7 +1229,8 @@ void TestPageRender::chartsShareThePageBudget_data()
                                 "<Intercept>0</Intercept><Slope>1</Slope></LinearRegressionChart>"),
                  chartCost(0, 4, 2, 0), 1);
         fill.fillWith(pie, pieCost, 2, QStringLiteral("pie chart"));
-        QTest::newRow("pie after every other kind") << fill.items << fill.containers << fill.logLine << fill.errorBox;
+        QTest::newRow("pie after every other kind")
+            << fill.items << fill.containers << fill.logLine << fill.errorBox << 0;
     }
     {
         // Network drawings of image inputs: 784 + 784 + 30 + 10 + 10 circles,
@@ -1228,7 +1244,21 @@ void TestPageRender::chartsShareThePageBudget_data()
         fill.fillWith(network, networkCost(1618 + 794 + 5, 784 + 784 * 30 + 30 * 10 + 10 * 10), 1,
                       QStringLiteral("neural network graph"));
         QTest::newRow("network drawings after a pie") << fill.items << fill.containers << fill.logLine
-                                                      << fill.errorBox;
+                                                      << fill.errorBox << 0;
+    }
+    {
+        // A regression whose markers share pixels has its note when it is
+        // drawn, and only the refusal when it is not.
+        const QString regression =
+            QStringLiteral("<LinearRegressionChart Title=\"r\"><XData>%1</XData><YData>%1</YData><XMinimum>0"
+                           "</XMinimum><XMaximum>1</XMaximum><YMinimum>0</YMinimum><YMaximum>1</YMaximum>"
+                           "<Intercept>0</Intercept><Slope>1</Slope></LinearRegressionChart>")
+                .arg(listText(10001, [](int k) { return QString::number(k % 10 / 10.0); }));
+        BudgetFill fill;
+        fill.addWhileDrawn(pie, pieCost, 2);
+        fill.fillWith(regression, chartCost(0, 4, 10001, 0), 1, QStringLiteral("linear regression chart"), 1);
+        QTest::newRow("reduced regression past the budget")
+            << fill.items << fill.containers << fill.logLine << fill.errorBox << fill.notes;
     }
 }
 
@@ -1238,12 +1268,15 @@ void TestPageRender::chartsShareThePageBudget()
     QFETCH(int, drawn);
     QFETCH(QString, logLine);
     QFETCH(QString, errorBox);
+    QFETCH(int, notes);
     QTemporaryDir folder;
     for (int build = 0; build < 2; ++build) {
         const QString logText = openItems(*window, folder, items);
         QCOMPARE(containerIds(*window).size(), drawn);
         QVERIFY2(logText.endsWith(QLatin1Char(' ') + logLine + QLatin1Char('\n')), qPrintable(logText.right(2000)));
+        // One line for each chart: the refused one says nothing else.
         QCOMPARE(logText.count(QStringLiteral("Error: ")), 1);
+        QCOMPARE(logText.count(QStringLiteral("Warning: ")), notes);
         const QString page = window->getHtmlDocument().toString(-1);
         QCOMPARE(page.count(QStringLiteral(" is not displayed")), 1);
         QVERIFY(page.contains(errorBox));
