@@ -15,7 +15,7 @@ inline constexpr int chartWidth = 500;
 inline constexpr int chartHeight = 300;
 // The plot of a bars chart has this many pixel rows, whatever its names: a
 // bar needs at least one.
-inline constexpr int maximumBars = 224;
+inline constexpr int maximumBars = 223;
 // The pie is 225 pixels across: its rim is about 700 pixels long, so past
 // this many slices they average less than a pixel of it.
 inline constexpr int maximumPieSlices = 700;

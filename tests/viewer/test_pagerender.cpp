@@ -1009,7 +1009,7 @@ void TestPageRender::chartsBoundedByWhatTheyShow_data()
         << false << maximumBars;
     QTest::newRow("bars past their rows")
         << bars.arg(listText(maximumBars + 1, one), listText(maximumBars + 1, number), QStringLiteral("10"))
-        << QStringLiteral("Error: the bars chart has 225 bars; at most 224 are drawn.") << true << -1;
+        << QStringLiteral("Error: the bars chart has 224 bars; at most 223 are drawn.") << true << -1;
     QTest::newRow("bars on an empty axis")
         << bars.arg(QStringLiteral("1"), QStringLiteral("a"), QString())
         << QStringLiteral("Error: the value axis of the bars chart runs from 0 to 0 (Maximum \"\"); its maximum must"
@@ -1381,10 +1381,15 @@ void TestPageRender::barNamesAndGaps()
             .arg(listText(count, [](int k) { return QString::number(170 + k); }),
                  digits.mid(0, count).join(QLatin1Char('\\')));
     };
+    // As many bars as the plot has pixel rows.
+    const QString most = QStringLiteral("<BarsChart Title=\"b\"><Data>%1</Data><Names>%2</Names><Maximum>10</Maximum>"
+                                        "</BarsChart>")
+                             .arg(listText(maximumBars, [](int) { return QStringLiteral("1"); }),
+                                  listText(maximumBars, [](int k) { return QString::number(k); }));
     QTemporaryDir folder;
-    openItems(*window, folder, bars(10) + bars(7) + bars(3));
+    openItems(*window, folder, bars(10) + bars(7) + bars(3) + most);
     const QStringList ids = containerIds(*window);
-    QCOMPARE(ids.size(), 3);
+    QCOMPARE(ids.size(), 4);
     QVERIFY(waitForScript(*window, allDrawnScript(ids)));
     const QStringList shown = textsOf(chartTexts(*window, ids.first()));
     for (const QString& digit : digits) QVERIFY2(shown.contains(digit), qPrintable(shown.join(QLatin1Char('|'))));
@@ -1397,6 +1402,11 @@ void TestPageRender::barNamesAndGaps()
         QVERIFY2(thickness >= pitch / 2 - 0.01, qPrintable(QStringLiteral("%1 of %2").arg(thickness).arg(pitch)));
         if (k == 2) QCOMPARE(qRound(pitch - thickness), 30);
     }
+    QList<double> rows;
+    for (const QVariant& bar : chartRectangles(*window, ids.last())) rows << bar.toList().at(1).toDouble();
+    QCOMPARE(rows.size(), maximumBars);
+    std::sort(rows.begin(), rows.end());
+    for (int k = 1; k < rows.size(); ++k) QVERIFY2(rows.at(k) - rows.at(k - 1) >= 1.0, qPrintable(QString::number(k)));
     const QString pdf = folder.filePath(QStringLiteral("bars.pdf"));
     QVERIFY(window->exportPdf(pdf));
     const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
