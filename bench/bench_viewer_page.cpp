@@ -1,9 +1,12 @@
 // Prints how long the viewer takes to draw large tables, many items and
-// tables, charts of many bars, slices and bins, wide texts and network graphs:
-// from opening the output document until the page is drawn; then how long the
-// PDF export takes, and how long the drawn page takes to go again on Clear, on
-// Close and when the window is destroyed (Exit), and the peak memory of the
-// process. Each case runs in a process of its own, so its peak is its own.
+// tables, charts of many bars, slices and bins, wide texts, network graphs,
+// real reports of many charts and a page at its budget: from opening the
+// output document until the page is drawn; then how long the PDF export
+// takes, and how long the drawn page takes to go again on Clear, on Close and
+// when the window is destroyed (Exit); and the memory of the process: its
+// peak, what it held at start, its peak once the page was drawn, and what it
+// holds after Close. Each case runs in a process of its own, so its figures
+// are its own.
 #include "ChartAxis.h"
 #include "ChartReduction.h"
 #include "DojoInterface.h"
@@ -394,7 +397,7 @@ int main(int argc, char* argv[])
     }
     for (int points : {1000, 10000}) {
         cases.append({QStringLiteral("regression %1 points").arg(points), regressionDocument(points), points,
-                      QStringLiteral("document.querySelectorAll('svg path').length >= %1").arg(points)});
+                      everyChartDrawn, true, true});
     }
 
     // Past its plot's pixel columns a histogram is drawn with its bins merged.
