@@ -131,8 +131,8 @@ quint64 countNetworkShapes(const QStringList& sizes, bool probabilistic);
 inline constexpr quint64 maximumNetworkShapes = 50000;
 // The lines between two layers, and the output lines, are drawn as one path
 // each; circles and names are shapes of their own, each of which costs the
-// page about 0.1 ms and 10 KB to draw and print, a line in a path a small
-// part of that. This counts the shapes of their own: circles, names, paths.
+// page far more than a line in a path (networkCost). This counts the shapes
+// of their own: circles, names, paths.
 quint64 countNetworkElements(const QStringList& sizes);
 // A layer is a column 60 pixels a neuron: a wider one makes a drawing that no
 // screen shows and that prints on thousands of pages.

@@ -1322,8 +1322,8 @@ void MainWindow::parseHistogramChart(const QDomElement& item)
     // first on a finer grid, so that its script stays short.
     const int bins = numbers.size();
     int binsPerEntry = 1;
-    numbers = mergeBins(numbers, finePlotColumns, &binsPerEntry);
-    if (!chargePageDrawing(itemName, chartCost(quint64(std::min(numbers.size(), chartWidth)), 0, 0, 0))) return;
+    const QStringList entries = mergeBins(numbers, finePlotColumns, &binsPerEntry);
+    if (!chargePageDrawing(itemName, chartCost(quint64(std::min(entries.size(), chartWidth)), 0, 0, 0))) return;
     pageHasCharts = true;
     const QString labels = dojoInterface->writeLabels(drawnLabels(centers, QStringLiteral("centers"), itemName));
     if (bins > narrowestPlotColumns) {
@@ -1334,7 +1334,7 @@ void MainWindow::parseHistogramChart(const QDomElement& item)
     }
     const AxisRange frequencyAxis = drawableAxis(0.0, documentMaximum, true);
     reportFarOutside(numbers, true, QStringLiteral("frequencies"), itemName, frequencyAxis);
-    const QStringList drawn = drawableValues(numbers, frequencyAxis, true);
+    const QStringList drawn = drawableValues(entries, frequencyAxis, true);
     const QString data = binsPerEntry == 1 ? dojoInterface->writeHistogramData(drawn)
                                            : dojoInterface->writeMergedHistogramData(drawn, binsPerEntry, bins);
     const QString id = newElementId();
@@ -1487,18 +1487,19 @@ void MainWindow::parseLineChart(const QDomElement& item)
     const AxisRange xAxis = drawableAxis(values.xMinimum, values.xMaximum, false);
     const int count = values.x.size();
     const bool reduced = lineColumnPoints(values.x, values.y, xAxis, chartWidth).size() < count;
-    if (count > wholeSeriesPoints) {
-        const QVector<int> kept = lineColumnPoints(values.x, values.y, xAxis, finePlotColumns);
-        values.x = pickEntries(values.x, kept);
-        values.y = pickEntries(values.y, kept);
-    }
-    if (!chargePageDrawing(itemName, chartCost(0, quint64(values.x.size()), 0, 0))) return;
+    const QVector<int> kept =
+        count > wholeSeriesPoints ? lineColumnPoints(values.x, values.y, xAxis, finePlotColumns) : QVector<int>();
+    if (!chargePageDrawing(itemName, chartCost(0, quint64(kept.isEmpty() ? count : kept.size()), 0, 0))) return;
     pageHasCharts = true;
     reportAxes(values, itemName);
     if (reduced) {
         writeLogMessage(QStringLiteral("Warning: the line chart has ") + QString::number(count)
                         + QStringLiteral(" points; of each run of them in one pixel column of its plot the first, last,"
                                          " lowest and highest are drawn, which show the same line."));
+    }
+    if (!kept.isEmpty()) {
+        values.x = pickEntries(values.x, kept);
+        values.y = pickEntries(values.y, kept);
     }
     fitPointsToAxes(&values);
     const QString series = dojoInterface->writeSeries(QStringLiteral("data"), values.x, values.y);
@@ -1553,19 +1554,20 @@ void MainWindow::parseLinearRegressionChart(const QDomElement& item)
     const AxisRange yAxis = drawableAxis(values.yMinimum, values.yMaximum, true);
     const int count = values.x.size();
     const bool reduced = scatterPixelPoints(values.x, values.y, xAxis, yAxis, chartWidth, chartHeight).size() < count;
-    if (count > wholeSeriesPoints) {
-        const QVector<int> kept =
-            scatterPixelPoints(values.x, values.y, xAxis, yAxis, finePlotColumns, finePlotRows);
-        values.x = pickEntries(values.x, kept);
-        values.y = pickEntries(values.y, kept);
-    }
-    if (!chargePageDrawing(itemName, chartCost(0, 4, quint64(values.x.size()), 0))) return;
+    const QVector<int> kept = count > wholeSeriesPoints
+        ? scatterPixelPoints(values.x, values.y, xAxis, yAxis, finePlotColumns, finePlotRows)
+        : QVector<int>();
+    if (!chargePageDrawing(itemName, chartCost(0, 4, quint64(kept.isEmpty() ? count : kept.size()), 0))) return;
     pageHasCharts = true;
     reportAxes(values, itemName);
     if (reduced) {
         writeLogMessage(QStringLiteral("Warning: the linear regression chart has ") + QString::number(count)
                         + QStringLiteral(" points; markers on one pixel of its plot draw alike, so one is drawn on"
                                          " each pixel they fall on."));
+    }
+    if (!kept.isEmpty()) {
+        values.x = pickEntries(values.x, kept);
+        values.y = pickEntries(values.y, kept);
     }
     ChartValues identity = values;
     identity.x = QStringList{formatReal(values.xMinimum), formatReal(values.xMaximum)};
