@@ -1447,11 +1447,23 @@ void reportFarPoints(const ChartValues& values, const QString& itemName)
     reportFarOutside(values.y, true, QStringLiteral("y values"), itemName, yAxis);
 }
 
-// The notes on a drawn chart's redrawn axes and far points.
-void reportAxes(const ChartValues& values, const QString& itemName)
+// Once the page has taken a line or regression chart: the notes on its
+// redrawn axes and far points, and, when its plot draws fewer points than it
+// has, the note on how; then the points its script holds are kept (all of
+// them when kept is empty).
+void noteAndKeep(ChartValues* values, const QVector<int>& kept, bool reduced, const QString& itemName,
+                 const QString& reduction)
 {
-    reportRedrawnAxes(values, itemName);
-    reportFarPoints(values, itemName);
+    reportRedrawnAxes(*values, itemName);
+    reportFarPoints(*values, itemName);
+    if (reduced) {
+        writeLogMessage(QStringLiteral("Warning: the ") + itemName + QStringLiteral(" has ")
+                        + QString::number(values->x.size()) + QStringLiteral(" points; ") + reduction
+                        + QLatin1Char('.'));
+    }
+    if (kept.isEmpty()) return;
+    values->x = pickEntries(values->x, kept);
+    values->y = pickEntries(values->y, kept);
 }
 
 } // namespace
@@ -1491,16 +1503,9 @@ void MainWindow::parseLineChart(const QDomElement& item)
         count > wholeSeriesPoints ? lineColumnPoints(values.x, values.y, xAxis, finePlotColumns) : QVector<int>();
     if (!chargePageDrawing(itemName, chartCost(0, quint64(kept.isEmpty() ? count : kept.size()), 0, 0))) return;
     pageHasCharts = true;
-    reportAxes(values, itemName);
-    if (reduced) {
-        writeLogMessage(QStringLiteral("Warning: the line chart has ") + QString::number(count)
-                        + QStringLiteral(" points; of each run of them in one pixel column of its plot the first, last,"
-                                         " lowest and highest are drawn, which show the same line."));
-    }
-    if (!kept.isEmpty()) {
-        values.x = pickEntries(values.x, kept);
-        values.y = pickEntries(values.y, kept);
-    }
+    noteAndKeep(&values, kept, reduced, itemName,
+                QStringLiteral("of each run of them in one pixel column of its plot the first, last, lowest and highest"
+                               " are drawn, which show the same line"));
     fitPointsToAxes(&values);
     const QString series = dojoInterface->writeSeries(QStringLiteral("data"), values.x, values.y);
     const QStringList titles = drawnTexts({childText(item, OutputTags::xLabel), childText(item, OutputTags::yLabel)},
@@ -1559,16 +1564,8 @@ void MainWindow::parseLinearRegressionChart(const QDomElement& item)
         : QVector<int>();
     if (!chargePageDrawing(itemName, chartCost(0, 4, quint64(kept.isEmpty() ? count : kept.size()), 0))) return;
     pageHasCharts = true;
-    reportAxes(values, itemName);
-    if (reduced) {
-        writeLogMessage(QStringLiteral("Warning: the linear regression chart has ") + QString::number(count)
-                        + QStringLiteral(" points; markers on one pixel of its plot draw alike, so one is drawn on"
-                                         " each pixel they fall on."));
-    }
-    if (!kept.isEmpty()) {
-        values.x = pickEntries(values.x, kept);
-        values.y = pickEntries(values.y, kept);
-    }
+    noteAndKeep(&values, kept, reduced, itemName,
+                QStringLiteral("markers on one pixel of its plot draw alike, so one is drawn on each pixel they fall on"));
     ChartValues identity = values;
     identity.x = QStringList{formatReal(values.xMinimum), formatReal(values.xMaximum)};
     identity.y = QStringList{formatReal(values.yMinimum), formatReal(values.yMaximum)};

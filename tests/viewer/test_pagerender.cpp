@@ -1340,24 +1340,31 @@ void TestPageRender::realDocumentsDrawWhole()
 
 namespace {
 
-// The drawn bars or columns of a chart: its rectangles less its background's.
+// What the function makes of each element of the chart that the selector finds.
+QVariantList mapChart(MainWindow& window, const QString& id, const QString& selector, const QString& function)
+{
+    return evaluate(window, QStringLiteral("Array.prototype.map.call(document.querySelectorAll(\"[id='%1'] %2\"), %3)")
+                                .arg(id, selector, function))
+        .toList();
+}
+
+// The drawn bars or columns of a chart, [x, y, width, height]: its rectangles
+// less its background's.
 QVariantList chartRectangles(MainWindow& window, const QString& id)
 {
-    return evaluate(window, QStringLiteral("Array.prototype.filter.call(document.querySelectorAll(\"[id='%1'] svg rect\"),"
-                                           " function(r){ var b = r.getBBox(); return b.width < 400 && b.height < 200; })"
-                                           ".map(function(r){ var b = r.getBBox(); return [b.x, b.y, b.width, b.height]; })")
-                               .arg(id))
-        .toList();
+    QVariantList drawn;
+    for (const QVariant& box : mapChart(window, id, QStringLiteral("svg rect"),
+                                        QStringLiteral("function(r){ var b = r.getBBox(); return [b.x, b.y, b.width, b.height]; }"))) {
+        if (box.toList().at(2).toDouble() < 400 && box.toList().at(3).toDouble() < 200) drawn << box;
+    }
+    return drawn;
 }
 
 // The texts of a chart, each with its place: [text, x, y].
 QVariantList chartTexts(MainWindow& window, const QString& id)
 {
-    return evaluate(window, QStringLiteral("Array.prototype.map.call(document.querySelectorAll(\"[id='%1'] svg text\"),"
-                                           " function(t){ return [t.textContent, Number(t.getAttribute('x')),"
-                                           " Number(t.getAttribute('y'))]; })")
-                               .arg(id))
-        .toList();
+    return mapChart(window, id, QStringLiteral("svg text"),
+                    QStringLiteral("function(t){ return [t.textContent, Number(t.getAttribute('x')), Number(t.getAttribute('y'))]; }"));
 }
 
 QStringList textsOf(const QVariantList& texts)
