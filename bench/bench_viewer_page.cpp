@@ -395,7 +395,7 @@ int main(int argc, char* argv[])
     for (int items : {2000, 16000}) {
         cases.append({QStringLiteral("%1 items").arg(items), itemsDocument(items), items, QStringLiteral("true")});
     }
-    for (int points : {1000, 10000}) {
+    for (int points : {1000, 10000, 20000}) {
         cases.append({QStringLiteral("regression %1 points").arg(points), regressionDocument(points), points,
                       everyChartDrawn, true, true});
     }
