@@ -489,8 +489,9 @@ int main(int argc, char* argv[])
         for (int i = 0; i < 16; ++i) items += networkDocument(784, 30, 10);
         for (int i = 0; i < 463; ++i) items += smallHistogramDocument(i);
         cases.append({QStringLiteral("page of the earlier budgets"), items, 500, everyChartDrawn, true, true});
-        // And small charts past the page's budget: the page at its budget,
-        // and the charts past it refused.
+        // And the largest bars chart drawn, and small charts past the page's
+        // budget: the page at its budget, and the charts past it refused.
+        items += barsDocument(maximumBars);
         for (int i = 463; i < 2000; ++i) items += smallHistogramDocument(i);
         cases.append({QStringLiteral("every-budget page"), items, 2037, everyChartDrawn, true, true});
     }

@@ -291,7 +291,8 @@ QString DojoInterface::writeHistogramChart(const unsigned& maximum, const QStrin
         + QStringLiteral("', majorTick:{length:3}, ")
         // Each named bin has a tick of its own, and needs no others.
         + (labels == noLabels ? QStringLiteral("minorTicks:true") : QStringLiteral("minorTicks:false, majorTickStep:1"))
-        + QStringLiteral(", font:'") + font + QStringLiteral("'};\nchart.addAxis('x', xAxisOptions);\nchart.addAxis('y', {vertical:true, titleFont:'") + font
+        + QStringLiteral(", font:'") + font
+        + QStringLiteral("'};\nchart.addAxis('x', xAxisOptions);\nchart.addAxis('y', {vertical:true, titleFont:'") + font
         + QStringLiteral("', font:'") + font + QStringLiteral("', includeZero: true, max:")
         + QString::number(maximum)
         + QStringLiteral(", minorTicks:false, title:'Frequency'});\nchart.addSeries('default', data);\n")
