@@ -518,6 +518,10 @@ int main(int argc, char* argv[])
     cases.first().item.clear();
     cases.squeeze();
     malloc_trim(0);
+    // The peak counts from here: making the documents of all cases is not the viewer's.
+    QFile peak(QStringLiteral("/proc/self/clear_refs"));
+    if (peak.open(QIODevice::WriteOnly)) peak.write("5");
+    peak.close();
     for (const Case& c : cases) {
         auto* window = new MainWindow;
         window->resize(1200, 900);
