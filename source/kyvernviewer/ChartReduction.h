@@ -21,11 +21,15 @@ inline constexpr int maximumBars = 223;
 inline constexpr int maximumPieSlices = 700;
 // No chart's plot has fewer pixel columns: its axes take less than the rest.
 inline constexpr int narrowestPlotColumns = 300;
-// The grid on which a long series is reduced before it goes to the page:
-// eight times finer than the widest and highest plot, so that what any plot
-// of the chart shows moves by an eighth of a pixel at most.
+// The grid on which a long line is reduced before it goes to the page: eight
+// times finer than the widest plot, so that what any plot of the chart shows
+// moves by an eighth of a pixel at most.
 inline constexpr int finePlotColumns = 8 * chartWidth;
-inline constexpr int finePlotRows = 8 * chartHeight;
+// The grid on which a long regression's points are: twice as fine as the
+// largest plot, so that a marker any plot draws moves by half a pixel at
+// most, and the points kept are bounded by the plot's pixels.
+inline constexpr int fineMarkerColumns = 2 * chartWidth;
+inline constexpr int fineMarkerRows = 2 * chartHeight;
 // A series of up to this many points goes to the page whole, and the page
 // reduces it exactly.
 inline constexpr int wholeSeriesPoints = 4 * finePlotColumns;

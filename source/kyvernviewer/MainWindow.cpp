@@ -1560,7 +1560,7 @@ void MainWindow::parseLinearRegressionChart(const QDomElement& item)
     const int count = values.x.size();
     const bool reduced = scatterPixelPoints(values.x, values.y, xAxis, yAxis, chartWidth, chartHeight).size() < count;
     const QVector<int> kept = count > wholeSeriesPoints
-        ? scatterPixelPoints(values.x, values.y, xAxis, yAxis, finePlotColumns, finePlotRows)
+        ? scatterPixelPoints(values.x, values.y, xAxis, yAxis, fineMarkerColumns, fineMarkerRows)
         : QVector<int>();
     if (!chargePageDrawing(itemName, chartCost(0, 4, quint64(kept.isEmpty() ? count : kept.size()), 0))) return;
     pageHasCharts = true;

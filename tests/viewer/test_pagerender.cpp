@@ -1101,6 +1101,14 @@ void TestPageRender::chartsBoundedByWhatTheyShow_data()
                           listText(many, [](int k) { return QString::number(k / 500 / 30.0, 'g', 17); }),
                           QStringLiteral("0"))
         << QString() << false << many + 2 + 2;
+    // A long regression keeps a point of each place on a grid finer than any plot.
+    QTest::newRow("regression reduced first")
+        << regression.arg(listText(wholeSeriesPoints + 1, [](int k) { return QString::number(k % 100 / 100.0); }),
+                          listText(wholeSeriesPoints + 1, [](int k) { return QString::number(k % 100 / 100.0); }),
+                          QStringLiteral("0"))
+        << QStringLiteral("Warning: the linear regression chart has 16001 points; markers on one pixel of its plot"
+                          " draw alike, so one is drawn on each pixel they fall on.")
+        << false << 100 + 2 + 2;
     QTest::newRow("regression x minimum above maximum")
         << regression.arg(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("3"))
         << QStringLiteral("Error: the x axis of the linear regression chart runs from 3 to 1; its minimum must be less"
