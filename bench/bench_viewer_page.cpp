@@ -1,10 +1,14 @@
 // Prints how long the viewer takes to draw large tables, many items and
-// tables, charts of many bars, slices and bins, wide texts and network graphs:
-// from opening the output document until the page is drawn; then how long the
-// PDF export takes, and how long the drawn page takes to go again on Clear, on
-// Close and when the window is destroyed (Exit), and the peak memory of the
-// process. Each case runs in a process of its own, so its peak is its own.
+// tables, charts of many bars, slices and bins, wide texts, network graphs,
+// real reports of many charts and a page at its budget: from opening the
+// output document until the page is drawn; then how long the PDF export
+// takes, and how long the drawn page takes to go again on Clear, on Close and
+// when the window is destroyed (Exit); and the memory of the process: its
+// peak, what it held at start, its peak once the page was drawn, and what it
+// holds after Close. Each case runs in a process of its own, so its figures
+// are its own.
 #include "ChartAxis.h"
+#include "ChartReduction.h"
 #include "DojoInterface.h"
 #include "MainWindow.h"
 #include "ViewerBenchmark.h"
@@ -18,6 +22,7 @@
 #include <QWebView>
 
 #include <algorithm>
+#include <malloc.h>
 #include <array>
 #include <functional>
 #include <cstdio>
@@ -142,6 +147,22 @@ QString pieDocument(int slices)
     }
     return QStringLiteral("<PieChart Title=\"Pie\"><Caption>Pie</Caption><Data>") + values.join(QLatin1Char('\\'))
         + QStringLiteral("</Data><Names>") + names.join(QLatin1Char('\\')) + QStringLiteral("</Names></PieChart>");
+}
+
+// A histogram of ten bins as a report of a data set holds one per variable:
+// centres of a pixel's grey levels, frequencies of 1797 instances.
+QString smallHistogramDocument(int variable)
+{
+    QStringList centers;
+    QStringList frequencies;
+    for (int i = 0; i < 10; ++i) {
+        centers << QString::number(0.8 + 1.6 * i, 'g', 6);
+        frequencies << QString::number((variable * 31 + i * 97) % 400);
+    }
+    return QStringLiteral("<HistogramChart Title=\"Variable %1\"><Caption>Histogram of variable %1</Caption><Centers>")
+               .arg(variable + 1)
+        + centers.join(QLatin1Char('\\')) + QStringLiteral("</Centers><Frequencies>")
+        + frequencies.join(QLatin1Char('\\')) + QStringLiteral("</Frequencies><Maximum>400</Maximum></HistogramChart>");
 }
 
 // A table of one cell holding one word of the given length.
@@ -315,6 +336,10 @@ int main(int argc, char* argv[])
         bool tornDown = false;
     };
     QVector<Case> cases;
+    // Every container of a chart or drawing holds what its script draws.
+    const QString everyChartDrawn = QStringLiteral(
+        "Array.prototype.every.call(document.querySelectorAll('center div[id]'),"
+        " function(division){ return division.children.length > 0; })");
     const auto addLongTextCases = [&cases]() {
         for (const QString& kind : {QStringLiteral("bar names"), QStringLiteral("histogram centres"),
                                     QStringLiteral("axis titles"), QStringLiteral("network names")}) {
@@ -370,26 +395,18 @@ int main(int argc, char* argv[])
     for (int items : {2000, 16000}) {
         cases.append({QStringLiteral("%1 items").arg(items), itemsDocument(items), items, QStringLiteral("true")});
     }
-    for (int points : {1000, 10000}) {
+    for (int points : {1000, 10000, 20000}) {
         cases.append({QStringLiteral("regression %1 points").arg(points), regressionDocument(points), points,
-                      QStringLiteral("document.querySelectorAll('svg path').length >= %1").arg(points)});
+                      everyChartDrawn, true, true});
     }
 
-    // Past its pixel columns a histogram is drawn with its bins merged.
-    for (int bins : {maximumHistogramColumns, 20000}) {
-        cases.append({QStringLiteral("histogram %1 bins").arg(bins), histogramDocument(bins), bins,
-                      QStringLiteral("document.querySelectorAll('svg rect').length >= %1")
-                          .arg(std::min(bins, maximumHistogramColumns)),
+    // Past its plot's pixel columns a histogram is drawn with its bins merged.
+    for (int bins : {chartWidth, 20000}) {
+        cases.append({QStringLiteral("histogram %1 bins").arg(bins), histogramDocument(bins), bins, everyChartDrawn,
                       true, true});
     }
-    {
-        QString items;
-        for (int i = 0; i < 10; ++i) items += histogramDocument(2000);
-        cases.append({QStringLiteral("10 histograms of 2000 bins"), items, 20000,
-                      QStringLiteral("document.querySelectorAll('svg rect').length >= %1")
-                          .arg(10 * std::min(2000, maximumHistogramColumns)),
-                      true, true});
-    }
+    cases.append({QStringLiteral("10 histograms of 2000 bins"), histogramDocument(2000).repeated(10), 20000,
+                  everyChartDrawn, true, true});
     // The largest pie drawn.
     cases.append({QStringLiteral("pie %1 slices").arg(maximumPieSlices), pieDocument(maximumPieSlices),
                   maximumPieSlices,
@@ -445,6 +462,40 @@ int main(int argc, char* argv[])
     addLongTextCases();
     addNetworkSizeCases();
 
+    // A report of a data set: a histogram of each of its variables.
+    for (int charts : {785, 1000}) {
+        QString items;
+        for (int i = 0; i < charts; ++i) items += smallHistogramDocument(i);
+        cases.append({QStringLiteral("%1 small histograms").arg(charts), items, charts, everyChartDrawn, true, true});
+    }
+    // Real reports' training histories and regressions, each drawn whole.
+    {
+        QString lines;
+        QString regressions;
+        for (int i = 0; i < 11; ++i) lines += lineDocument(10000);
+        for (int i = 0; i < 3; ++i) regressions += regressionDocument(7000);
+        cases.append({QStringLiteral("11 lines of 10000 points"), lines, 11, everyChartDrawn, true, true});
+        cases.append({QStringLiteral("3 regressions of 7000 points"), regressions, 3, everyChartDrawn, true, true});
+        cases.append({QStringLiteral("10 pies of 700 slices"), pieDocument(700).repeated(10), 10, everyChartDrawn, true,
+                      true});
+    }
+    // The page that held every budget of the earlier viewer at once.
+    {
+        QString items;
+        for (int i = 0; i < 10; ++i) items += pieDocument(700);
+        for (int i = 0; i < 2; ++i) items += regressionDocument(10000);
+        for (int i = 0; i < 7; ++i) items += lineDocument(10000);
+        items += histogramDocument(500) + barsDocument(300);
+        for (int i = 0; i < 16; ++i) items += networkDocument(784, 30, 10);
+        for (int i = 0; i < 463; ++i) items += smallHistogramDocument(i);
+        cases.append({QStringLiteral("page of the earlier budgets"), items, 500, everyChartDrawn, true, true});
+        // And the largest bars chart drawn, and small charts past the page's
+        // budget: the page at its budget, and the charts past it refused.
+        items += barsDocument(maximumBars);
+        for (int i = 463; i < 2000; ++i) items += smallHistogramDocument(i);
+        cases.append({QStringLiteral("every-budget page"), items, 2037, everyChartDrawn, true, true});
+    }
+
     if (!single) {
         QStringList names;
         for (const Case& c : cases) {
@@ -452,15 +503,26 @@ int main(int argc, char* argv[])
         }
         runCasesInChildren(out,
                            QStringLiteral("case; page build ms; drawn ms; pdf export ms; clear ms; close ms;"
-                                          " exit ms; peak MB; MB after close"),
+                                          " exit ms; peak MB; MB at start; peak MB when drawn; MB after close"),
                            names, timeout / 1000);
         return 0;
     }
 
     const QDir folder(home.path());
+    // The other cases' documents are let go before the window opens: the
+    // memory at start is the viewer's own.
+    const auto chosen = std::find_if(cases.cbegin(), cases.cend(), [&filter](const Case& c) { return c.name == filter; });
+    if (chosen == cases.cend()) return 0;
+    const QString path = writeBenchDocument(folder, QStringLiteral("bench"), chosen->item);
+    cases = {*chosen};
+    cases.first().item.clear();
+    cases.squeeze();
+    malloc_trim(0);
+    // The peak counts from here: making the documents of all cases is not the viewer's.
+    QFile peak(QStringLiteral("/proc/self/clear_refs"));
+    if (peak.open(QIODevice::WriteOnly)) peak.write("5");
+    peak.close();
     for (const Case& c : cases) {
-        if (c.name != filter) continue;
-        const QString path = writeBenchDocument(folder, QStringLiteral("bench"), c.item);
         auto* window = new MainWindow;
         window->resize(1200, 900);
         window->show();
@@ -470,6 +532,7 @@ int main(int argc, char* argv[])
         QElapsedTimer startTimer;
         startTimer.start();
         while (!emptyPageLoaded && startTimer.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        const long atStart = statusMegabytes("VmRSS:");
         qint64 buildTime = 0;
         std::fflush(stdout);
         const auto draw = [&]() {
@@ -477,6 +540,7 @@ int main(int argc, char* argv[])
                 *window, path, [window, &c]() { return pageDrawn(*window, c.condition); }, &buildTime, timeout);
         };
         const qint64 drawn = draw();
+        const long drawnPeak = peakMegabytes();
         qint64 exported = -1;
         if (drawn >= 0 && c.exported) {
             QElapsedTimer pdfTimer;
@@ -510,7 +574,7 @@ int main(int argc, char* argv[])
             << (exported < 0 ? none : QString::number(exported)) << "; "
             << (c.tornDown ? formatTime(cleared, timeout) : none) << "; "
             << (c.tornDown ? formatTime(closed, timeout) : none) << "; "
-            << (exited < 0 ? none : QString::number(exited)) << "; " << peakMegabytes() << "; "
+            << (exited < 0 ? none : QString::number(exited)) << "; " << peakMegabytes() << "; " << atStart << "; " << drawnPeak << "; "
             << (afterClose < 0 ? none : QString::number(afterClose)) << "\n";
         out.flush();
     }

@@ -29,6 +29,9 @@ QString scriptNumber(const QString& text)
     return toScriptNumber(text, &number) ? number : QStringLiteral("0");
 }
 
+// What writeLabels writes when an axis shows numbers instead of names.
+const QString noLabels = QStringLiteral("var labels = [];\n");
+
 // An array of objects, one to a line; each entry is what goes between its braces.
 QString scriptArray(const QString& name, const QStringList& entries)
 {
@@ -122,7 +125,7 @@ QString DojoInterface::writeInlineEditBoxes(const QStringList& ids) const
 
 QString DojoInterface::writeLabels(const QStringList& names) const
 {
-    if (names.isEmpty() || names.size() > maximumAxisLabels) return QStringLiteral("var labels = [];\n");
+    if (names.isEmpty() || names.size() > maximumAxisLabels) return noLabels;
     // The axes draw labels as text; only their measurement goes through
     // markup, and writeLabelMeasurement escapes them there.
     QString text = QStringLiteral("var labels = [\n");
@@ -169,11 +172,14 @@ QString DojoInterface::writeBarsChart(const QString& data, const QString& labels
         + QStringLiteral(", minorTicks:false, font:'") + font
         + QStringLiteral("'});\nchart.addAxis('y', {htmlLabels:false, labels:labels, vertical:true, titleFont:'")
         + font + QStringLiteral("', font:'") + font
-        // The names take at most a share of the chart's width; the plot keeps the rest.
+        // The names take at most a share of the chart's width; the plot keeps
+        // the rest. Each name has a tick of its own.
         + QStringLiteral("', maxLabelSize:") + QString::number(maximumBarNamesWidth)
-        + QStringLiteral(", trailingSymbol:'\\u2026', minorTicks:false});\nchart.addSeries('default', data);\n")
+        + QStringLiteral(", trailingSymbol:'\\u2026', minorTicks:false")
+        + (labels == noLabels ? QString() : QStringLiteral(", majorTickStep:1"))
+        + QStringLiteral("});\nchart.addSeries('default', data);\n")
         + writeLabelMeasurement()
-        + QStringLiteral("chart.render();\n}\n);\n");
+        + QStringLiteral("kyvernPlots.fitBars(chart);\nchart.render();\n}\n);\n");
 }
 
 // The axis measures its labels by joining them with <br> into innerHTML
@@ -260,25 +266,38 @@ QString DojoInterface::writeHistogramData(const QStringList& frequencies) const
     return scriptArray(QStringLiteral("data"), entries);
 }
 
+QString DojoInterface::writeMergedHistogramData(const QStringList& means, int binsPerEntry, int bins) const
+{
+    QStringList entries;
+    for (int k = 0; k < means.size(); ++k) {
+        entries << QStringLiteral("x:") + QString::number(k + 1) + QStringLiteral(", y:") + scriptNumber(means.at(k))
+                       + QStringLiteral(", n:") + QString::number(std::min(binsPerEntry, bins - k * binsPerEntry));
+    }
+    return scriptArray(QStringLiteral("data"), entries);
+}
+
 QString DojoInterface::writeHistogramChart(const unsigned& maximum, const QString& data,
                                            const QString& labels, const QString& id) const
 {
-    const QString axisTitle = labels == QLatin1String("var labels = [];\n") ? QStringLiteral("Bin")
-                                                                            : QStringLiteral("Center");
+    const QString axisTitle = labels == noLabels ? QStringLiteral("Bin") : QStringLiteral("Center");
     return QStringLiteral("\nrequire(\n['dojox/charting/Chart',\n'dojox/charting/themes/") + theme
         + QStringLiteral("',\n'dojox/charting/plot2d/Columns',\n'dojox/charting/axis2d/Default',\n"
                          "'dojo/domReady!'\n],\nfunction(Chart, theme){\n")
         + data + QStringLiteral("var chart = new Chart(") + quoted(id)
         + QStringLiteral(");\nchart.setTheme(theme);\n") + writePlainFills()
         + QStringLiteral("chart.addPlot('default', {type:'Columns', gap:0});\n")
-        + labels + QStringLiteral("chart.addAxis('x', {labels:labels, htmlLabels:false, title:'") + axisTitle
+        + labels + QStringLiteral("var xAxisOptions = {labels:labels, htmlLabels:false, title:'") + axisTitle
         + QStringLiteral("', titleOrientation:'away', titleFont:'") + font
-        + QStringLiteral("', majorTick:{length:3}, minorTicks:true, font:'") + font
-        + QStringLiteral("'});\nchart.addAxis('y', {vertical:true, titleFont:'") + font
+        + QStringLiteral("', majorTick:{length:3}, ")
+        // Each named bin has a tick of its own, and needs no others.
+        + (labels == noLabels ? QStringLiteral("minorTicks:true") : QStringLiteral("minorTicks:false, majorTickStep:1"))
+        + QStringLiteral(", font:'") + font
+        + QStringLiteral("'};\nchart.addAxis('x', xAxisOptions);\nchart.addAxis('y', {vertical:true, titleFont:'") + font
         + QStringLiteral("', font:'") + font + QStringLiteral("', includeZero: true, max:")
         + QString::number(maximum)
         + QStringLiteral(", minorTicks:false, title:'Frequency'});\nchart.addSeries('default', data);\n")
-        + writeLabelMeasurement() + QStringLiteral("chart.render();\n}\n);\n");
+        + writeLabelMeasurement()
+        + QStringLiteral("kyvernPlots.fitColumns(chart, 'default', xAxisOptions);\nchart.render();\n}\n);\n");
 }
 
 // ---------------------------------------------------------------- line, scatter, regression
@@ -376,7 +395,7 @@ QString DojoInterface::writeLineChart(const QString& series, const QString& xAxi
         + QStringLiteral(");\nchart.setTheme(theme);\nchart.addPlot('default', {type: 'Lines'});\n")
         + xAxisOptions + QStringLiteral("chart.addAxis('x', xAxisOptions);\n") + yAxisOptions
         + QStringLiteral("chart.addAxis('y', yAxisOptions);\nchart.addSeries('default', data);\n"
-                         "chart.render();\n}\n);\n");
+                         "kyvernPlots.fitLine(chart, 'default');\nchart.render();\n}\n);\n");
 }
 
 QString DojoInterface::writeLinearRegressionChart(const QString& labels, const QString& identity,
@@ -395,10 +414,10 @@ QString DojoInterface::writeLinearRegressionChart(const QString& labels, const Q
             "chart.addAxis('y', yAxisOptions);\nchart.addPlot('IdentityPlot', {type:'Lines'});\n"
             "chart.addSeries('Identity', identity, {plot:'IdentityPlot', stroke:{color:'grey', width:1}});\n"
             "chart.addPlot('DataPlot', {type:'Scatter', markers:true});\n"
-            "chart.addSeries('Data', data, {plot:'DataPlot'});\n"
+            "chart.addSeries('Data', data.slice(0, 1), {plot:'DataPlot'});\n"
             "chart.addPlot('RegressionPlot', {type:'Lines'});\n"
             "chart.addSeries('Regression', regression, {plot:'RegressionPlot', stroke:{width:2}});\n"
-            "chart.render();\n}\n);\n");
+            "chart.render();\nkyvernPlots.drawMarkers(chart, 'Data', data);\n}\n);\n");
 }
 
 QString DojoInterface::writeScatterChart(const QString& first, const QString& second,
@@ -413,6 +432,141 @@ QString DojoInterface::writeScatterChart(const QString& first, const QString& se
         + xAxisOptions + QStringLiteral("chart.addAxis('x', xAxisOptions);\n") + yAxisOptions
         + QStringLiteral("chart.addAxis('y', yAxisOptions);\nchart.addSeries('default', data);\n"
                          "chart.render();\n}\n);\n");
+}
+
+// What every chart of the page shares: each fits what it draws to its own
+// plot, whose pixels are known only once the chart has measured its axes.
+// Like every script of the page, it holds no '<', '>' or '&'.
+QString DojoInterface::writeChartFitting() const
+{
+    return QStringLiteral(
+               "window.kyvernPlots = (function(){\n"
+               // Where the chart draws a value of an axis, in pixels from the plot's edge.
+               "var transformOf = function(chart, name){\n"
+               "var scaler = chart.getAxis(name).getScaler();\n"
+               "return scaler.scaler.getTransformerFromModel(scaler);\n"
+               "};\n"
+               "var byNumber = function(a, b){ return a - b; };\n"
+               // A round step of at least the given size: 1, 2 or 5 times a power of ten.
+               "var roundStep = function(size){\n"
+               "var step = Math.pow(10, Math.floor(Math.log(Math.max(size, 1)) / Math.LN10));\n"
+               "[1, 2, 5, 10].some(function(factor){ if(Math.max(step*factor, size) == step*factor){ step *= factor; return true; } return false; });\n"
+               "return step;\n"
+               "};\n"
+               "return {\n"
+               // Bars keep their gap while it leaves them half of their pitch.
+               "fitBars: function(chart){\n"
+               "chart.fullGeometry();\n"
+               "var pitch = chart.getAxis('y').getScaler().bounds.scale;\n"
+               "var plot = chart.getPlot('default');\n"
+               "plot.opt.gap = Math.min(plot.opt.gap, pitch / 4);\n"
+               "},\n"
+               // More columns than the plot has pixel columns are drawn merged:
+               // each column as high as the mean frequency of its bins, the last
+               // holding the bins that are left, and the ticks at the centres of
+               // the bins they name. Names that do not fit side by side are
+               // turned, so that every one shows.
+               "fitColumns: function(chart, name, xOptions){\n"
+               "var series = chart.getSeries(name);\n"
+               "var entries = series.data;\n"
+               "var perEntry = entries.length ? entries[0].n || 1 : 1;\n"
+               "var bins = 0;\n"
+               "entries.forEach(function(entry){ bins += entry.n || 1; });\n"
+               "chart.fullGeometry();\n"
+               "var options = xOptions;\n"
+               "for(var pass = 0; pass != 3; pass++){\n"
+               "var width = Math.max(1, Math.floor(chart.plotArea.width));\n"
+               "var group = Math.ceil(entries.length / width);\n"
+               "if(group == 1 ? perEntry == 1 : false){ break; }\n"
+               "var perColumn = group * perEntry;\n"
+               "var columns = [];\n"
+               "for(var first = 0; first != entries.length; first = Math.min(first + group, entries.length)){\n"
+               "var sum = 0, count = 0;\n"
+               "entries.slice(first, first + group).forEach(function(entry){ var n = entry.n || 1; sum += entry.y * n; count += n; });\n"
+               "var column = {};\n"
+               "column.x = columns.length + 0.5 + 0.5 / perColumn;\n"
+               "column.y = sum / count;\n"
+               "columns.push(column);\n"
+               "}\n"
+               "var step = roundStep(bins * 70 / width);\n"
+               "options = {};\n"
+               "for(var key in xOptions){ options[key] = xOptions[key]; }\n"
+               "options.labels = [];\n"
+               "options.minorTicks = false;\n"
+               "options.majorTickStep = step / perColumn;\n"
+               "options.labelFunc = function(text, value){ return String(Math.round(value * perColumn)); };\n"
+               "chart.addAxis('x', options);\n"
+               "series.data = columns;\n"
+               "chart.fullGeometry();\n"
+               "if(Math.ceil(entries.length / Math.max(1, Math.floor(chart.plotArea.width))) == group){ break; }\n"
+               "}\n"
+               "if(options.labels.length ? chart.getAxis('x')._skipInterval : false){\n"
+               "var turned = {};\n"
+               "for(var key in options){ turned[key] = options[key]; }\n"
+               "turned.rotation = -45;\n"
+               "chart.addAxis('x', turned);\n"
+               "}\n"
+               "},\n"
+               // Of each run of neighbouring points in one pixel column of the
+               // plot the line shows the first, the lowest, the highest and the
+               // last: only these are drawn, in their order.
+               "fitLine: function(chart, name){\n"
+               "var series = chart.getSeries(name);\n"
+               "var points = series.data;\n"
+               "chart.fullGeometry();\n"
+               "var transform = transformOf(chart, 'x');\n"
+               "var left = chart.offsets.l;\n"
+               "var kept = [];\n"
+               "var start = 0, low = 0, high = 0, column = NaN;\n"
+               "var endRun = function(last){\n"
+               "var picked = [start, low, high, last].sort(byNumber);\n"
+               "picked.forEach(function(k, i){ if(i == 0 || k != picked[i - 1]){ kept.push(points[k]); } });\n"
+               "};\n"
+               "for(var k = 0; k != points.length; k++){\n"
+               "var pixel = Math.floor(left + transform(points[k].x));\n"
+               "if(pixel === column){\n"
+               "var y = points[k].y;\n"
+               "if(Math.min(y, points[low].y) != points[low].y){ low = k; }\n"
+               "if(Math.max(y, points[high].y) != points[high].y){ high = k; }\n"
+               "continue;\n"
+               "}\n"
+               "if(k){ endRun(k - 1); }\n"
+               "start = low = high = k;\n"
+               "column = pixel;\n"
+               "}\n"
+               "if(points.length){ endRun(points.length - 1); }\n"
+               "series.data = kept;\n"
+               "},\n"
+               // The plot drew the first point with the theme's marker shapes;
+               // these become one path each, holding the marker of every pixel
+               // that a point falls on. A shape for each marker would cost the
+               // page time and memory by the thousand.
+               "drawMarkers: function(chart, name, points){\n"
+               "var series = chart.getSeries(name);\n"
+               "if(!points.length || !series.group){ return; }\n"
+               "var plot = chart.getPlot(series.plot);\n"
+               "var horizontal = plot._hScaler.scaler.getTransformerFromModel(plot._hScaler);\n"
+               "var vertical = plot._vScaler.scaler.getTransformerFromModel(plot._vScaler);\n"
+               "var left = chart.offsets.l, bottom = chart.dim.height - chart.offsets.b;\n"
+               "var taken = {};\n"
+               "var places = [];\n"
+               "points.forEach(function(point){\n"
+               "var x = left + horizontal(point.x), y = bottom - vertical(point.y);\n"
+               "var key = Math.floor(x) + ' ' + Math.floor(y);\n"
+               "if(taken[key]){ return; }\n"
+               "taken[key] = true;\n"
+               "places.push([x, y]);\n"
+               "});\n"
+               "var first = places[0];\n"
+               "Array.prototype.forEach.call(series.group.rawNode.querySelectorAll('path'), function(node){\n"
+               "var shape = /^M\\s*([-+.0-9eE]+)[\\s,]+([-+.0-9eE]+)(.*)$/.exec(node.getAttribute('d') || '');\n"
+               "if(!shape){ return; }\n"
+               "var dx = Number(shape[1]) - first[0], dy = Number(shape[2]) - first[1];\n"
+               "node.setAttribute('d', places.map(function(place){ return 'M' + (place[0] + dx) + ' ' + (place[1] + dy) + shape[3]; }).join(''));\n"
+               "});\n"
+               "}\n"
+               "};\n"
+               "})();\n");
 }
 
 // ---------------------------------------------------------------- network graph
@@ -525,17 +679,23 @@ QVector<unsigned> DojoInterface::textToUnsignedVector(const QString& text) const
     return toUnsignedVector(text.split(separator));
 }
 
+void DojoInterface::checkNetworkLearningTask(const QString& learningTask) const
+{
+    if (learningTask == QLatin1String("FunctionRegression") || learningTask == QLatin1String("PatternRecognition")) {
+        return;
+    }
+    throw std::logic_error(("Kyvern Viewer Exception:\nQString DojoInterface::writeNeuralNetworkGraph() method\n"
+                            "Unknown learning task: "
+                            + drawnText(learningTask, drawnTitleLength))
+                               .toStdString());
+}
+
 QString DojoInterface::writeNeuralNetworkGraph(const QString& learningTask, const QStringList& inputsName,
                                                const QStringList& architecture,
                                                const QStringList& outputsName, const QString& id) const
 {
+    checkNetworkLearningTask(learningTask);
     const bool regression = learningTask == QLatin1String("FunctionRegression");
-    if (!regression && learningTask != QLatin1String("PatternRecognition")) {
-        throw std::logic_error(("Kyvern Viewer Exception:\nQString DojoInterface::writeNeuralNetworkGraph() method\n"
-                                "Unknown learning task: "
-                                + drawnText(learningTask, drawnTitleLength))
-                                   .toStdString());
-    }
     QStringList sizes;
     if (!readArchitecture(architecture, &sizes)) {
         throw std::logic_error("Kyvern Viewer Exception:\nQString DojoInterface::writeNeuralNetworkGraph() method\n"

@@ -38,6 +38,9 @@ public:
     QString writePiePlotOptions() const;
     QString writePieChart(const QString& data, const QString& chartId, const QString& legendId) const;
     QString writeHistogramData(const QStringList& frequencies) const;
+    // Bins merged binsPerEntry to an entry (the last holding those left of
+    // bins), each entry the mean frequency of its bins.
+    QString writeMergedHistogramData(const QStringList& means, int binsPerEntry, int bins) const;
     QString writeHistogramChart(const unsigned& maximum, const QString& data, const QString& labels,
                                 const QString& id) const;
 
@@ -54,10 +57,16 @@ public:
     QString writeScatterChart(const QString& first, const QString& second, const QString& xAxisOptions,
                               const QString& yAxisOptions, const QString& id) const;
 
+    // The page's one script that fits each chart's drawing to its plot's
+    // pixels; the chart programs call it.
+    QString writeChartFitting() const;
+
     // Neural network graph.
     QString writeStringArray(const QString& name, const QStringList& values) const;
     QString writeUnsignedArray(const QString& name, const QVector<unsigned>& values) const;
     QVector<unsigned> textToUnsignedVector(const QString& text) const;
+    // Throws, as writeNeuralNetworkGraph does, for a learning task it does not draw.
+    void checkNetworkLearningTask(const QString& learningTask) const;
     QString writeNeuralNetworkGraph(const QString& learningTask, const QStringList& inputsName,
                                     const QStringList& architecture, const QStringList& outputsName,
                                     const QString& id) const;
@@ -126,16 +135,9 @@ quint64 countNetworkShapes(const QStringList& sizes, bool probabilistic);
 inline constexpr quint64 maximumNetworkShapes = 50000;
 // The lines between two layers, and the output lines, are drawn as one path
 // each; circles and names are shapes of their own, each of which costs the
-// page about 0.1 ms and 10 KB to draw and print, a line in a path a small
-// part of that. This counts the shapes of their own: circles, names, paths.
+// page far more than a line in a path (networkCost). This counts the shapes
+// of their own: circles, names, paths.
 quint64 countNetworkElements(const QStringList& sizes);
-// What all the drawings of one page may cost together: they stay in memory
-// as long as the page, and are printed with it. The budget holds sixteen
-// drawings of a 784-30-10 network (image inputs) at about 700 MB.
-inline constexpr quint64 maximumPageNetworkElements = 40000;
-inline constexpr quint64 maximumPageNetworkConnections = 500000;
-// However small, a drawing costs the page about 25 ms to make and draw.
-inline constexpr quint64 maximumPageNetworkDrawings = 200;
 // A layer is a column 60 pixels a neuron: a wider one makes a drawing that no
 // screen shows and that prints on thousands of pages.
 inline constexpr unsigned maximumNetworkLayer = 2000;

@@ -6,6 +6,7 @@
 #include "WrittenFileQuestion.h"
 
 #include "ChartAxis.h"
+#include "ChartReduction.h"
 #include "DojoInterface.h"
 #include "OutputTags.h"
 #include "PagePreview.h"
@@ -296,6 +297,9 @@ MainWindow::MainWindow(QWidget* parent)
     setupWebView();
     createLogFile();
 
+    // A page gives way to the next one whole: what the page before it held
+    // goes back to the system once the next one has loaded.
+    connect(ui->webView, &QWebView::loadFinished, this, []() { giveBackMemory(); });
     connect(ui->treeWidget, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item, int) { selectTreeWidgetAction(item); });
     connect(ui->treeWidget, &QTreeWidget::customContextMenuRequested, this, &MainWindow::showContextMenu);
@@ -890,6 +894,7 @@ void MainWindow::setupWebView()
     // own for each makes the page's start grow with the square of its items.
     if (!inlineEditBoxIds.isEmpty()) appendScript(dojoInterface->writeInlineEditBoxes(inlineEditBoxIds));
     if (!tableGrids.isEmpty()) appendScript(dojoInterface->writeTables(tableGrids));
+    if (pageHasCharts) appendScript(dojoInterface->writeChartFitting());
     const QString text = htmlDocument.toString(1);
     // Without a charset the web view reads the bytes as Latin-1.
     ui->webView->setContent(text.toUtf8(), QStringLiteral("text/html; charset=utf-8"), getBaseUrl());
@@ -904,7 +909,8 @@ void MainWindow::createHTMLDocument()
     inlineEditBoxIds.clear();
     tableGrids.clear();
     elementIds.clear();
-    pageCosts = PageCosts();
+    pageBudget.reset();
+    pageHasCharts = false;
     htmlDocument.appendChild(htmlDocument.createProcessingInstruction(QStringLiteral("xml"),
                                                                       QStringLiteral("version='1.0'")));
     QDomElement html = htmlDocument.createElement(QStringLiteral("html"));
@@ -1246,24 +1252,19 @@ void MainWindow::refuseOverLimit(const QString& itemName, const QString& count, 
                        + QStringLiteral(" that the viewer draws") + where + QLatin1Char('.'));
 }
 
-bool MainWindow::withinPageBudget(const QString& itemName, quint64 total, quint64 maximum, const QString& what)
+bool MainWindow::chargePageDrawing(const QString& itemName, const DrawingCost& cost)
 {
-    if (total <= maximum) return true;
-    refuseOverLimit(itemName, QString::number(total) + QLatin1Char(' ') + what, maximum, QStringLiteral(" on a page"));
+    if (pageBudget.charge(cost)) return true;
+    const QString total = PageBudget::describe(pageBudget.with(cost));
+    const QString budget = PageBudget::describe({pageDrawingMilliseconds, pageDrawingMegabytes}).mid(6);
+    writeLogMessage(QStringLiteral("Error: the ") + itemName
+                    + QStringLiteral(" is not drawn: with the charts and drawings before it the page would take ") + total
+                    + QStringLiteral(" to draw them; a page draws at most ") + budget + QLatin1Char('.'));
+    appendErrorMessage(QStringLiteral("The ") + itemName
+                       + QStringLiteral(" is not displayed: with the charts and drawings before it the page would take ")
+                       + total + QStringLiteral(" to draw them, more than the ") + budget
+                       + QStringLiteral(" that the viewer gives a page."));
     return false;
-}
-
-bool MainWindow::chargePageDrawing(const QString& itemName, quint64 values)
-{
-    if (!withinPageBudget(itemName, quint64(pageCosts.drawings) + 1, maximumPageDrawings,
-                          QStringLiteral("charts and drawings with those before it"))
-        || !withinPageBudget(itemName, pageCosts.chartValues + values, maximumPageChartValues,
-                             QStringLiteral("bars, slices, columns and points with the charts before it"))) {
-        return false;
-    }
-    ++pageCosts.drawings;
-    pageCosts.chartValues += values;
-    return true;
 }
 
 namespace {
@@ -1308,7 +1309,8 @@ void MainWindow::parseBarsChart(const QDomElement& item)
         appendItemError(emptyAxis, QStringLiteral("bars chart"));
         return;
     }
-    if (!chargePageDrawing(QStringLiteral("bars chart"), quint64(values.size()))) return;
+    if (!chargePageDrawing(QStringLiteral("bars chart"), chartCost(quint64(values.size()), 0, 0, 0))) return;
+    pageHasCharts = true;
     const QString data = dojoInterface->writeBarsChartData(dojoInterface->toUnsignedVector(values));
     const QString labels =
         dojoInterface->writeLabels(drawnLabels(names, QStringLiteral("bar names"), QStringLiteral("bars chart")));
@@ -1339,12 +1341,7 @@ void MainWindow::parsePieChart(const QDomElement& item)
     if (!readScriptNumbers(values, &numbers, QStringLiteral("Error: a pie chart value is not a number."), itemName)) {
         return;
     }
-    if (!withinPageBudget(itemName, quint64(pageCosts.pieSlices) + numbers.size(), maximumPagePieSlices,
-                          QStringLiteral("slices with the pie charts before it"))
-        || !chargePageDrawing(itemName, quint64(numbers.size()))) {
-        return;
-    }
-    pageCosts.pieSlices += numbers.size();
+    if (!chargePageDrawing(itemName, chartCost(0, 0, 0, quint64(numbers.size())))) return;
     const QString data = dojoInterface->writePieChartData(drawablePieValues(numbers),
                                                           shownTexts(legends, QStringLiteral("names"), itemLabel(item)));
     const QString chartId = newElementId();
@@ -1380,28 +1377,28 @@ void MainWindow::parseHistogramChart(const QDomElement& item)
         appendItemError(emptyAxis, itemName);
         return;
     }
+    // The page draws more bins than its plot's pixel columns merged, each
+    // column as high as their mean frequency; a very long list is merged
+    // first on a finer grid, so that its script stays short.
+    const int bins = numbers.size();
+    int binsPerEntry = 1;
+    const QStringList entries = mergeBins(numbers, finePlotColumns, &binsPerEntry);
+    if (!chargePageDrawing(itemName, chartCost(quint64(std::min(entries.size(), chartWidth)), 0, 0, 0))) return;
+    pageHasCharts = true;
     const QString labels = dojoInterface->writeLabels(drawnLabels(centers, QStringLiteral("centers"), itemName));
-    // More bins than pixel columns are drawn as wider bins: the frequencies
-    // of neighbouring bins added, on an axis as many times higher, so a
-    // column stands as high as the mean of its bins did.
-    int binsPerColumn = 1;
-    numbers = mergeBins(numbers, maximumHistogramColumns, &binsPerColumn);
-    const unsigned maximum = static_cast<unsigned>(
-        std::min<quint64>(quint64(documentMaximum) * quint64(binsPerColumn), std::numeric_limits<unsigned>::max()));
-    if (binsPerColumn > 1) {
-        writeLogMessage(QStringLiteral("Warning: the histogram chart has ") + QString::number(frequencies.size())
-                        + QStringLiteral(" bins, more than the ") + QString::number(maximumHistogramColumns)
-                        + QStringLiteral(" columns it shows; they are drawn as ") + QString::number(numbers.size())
-                        + QStringLiteral(" columns of ") + QString::number(binsPerColumn)
-                        + QStringLiteral(" bins each, their frequencies added, on an axis from 0 to ")
-                        + QString::number(maximum) + QLatin1Char('.'));
+    if (bins > narrowestPlotColumns) {
+        writeLogMessage(QStringLiteral("Warning: the histogram chart has ") + QString::number(bins)
+                        + QStringLiteral(" bins; where they are more than its plot's pixel columns, neighbouring bins"
+                                         " are drawn as one column, as high as their mean frequency, the last column"
+                                         " holding the bins left over."));
     }
-    if (!chargePageDrawing(itemName, quint64(numbers.size()))) return;
-    const AxisRange frequencyAxis = drawableAxis(0.0, maximum, true);
+    const AxisRange frequencyAxis = drawableAxis(0.0, documentMaximum, true);
     reportFarOutside(numbers, true, QStringLiteral("frequencies"), itemName, frequencyAxis);
-    const QString data = dojoInterface->writeHistogramData(drawableValues(numbers, frequencyAxis, true));
+    const QStringList drawn = drawableValues(entries, frequencyAxis, true);
+    const QString data = binsPerEntry == 1 ? dojoInterface->writeHistogramData(drawn)
+                                           : dojoInterface->writeMergedHistogramData(drawn, binsPerEntry, bins);
     const QString id = newElementId();
-    appendScript(dojoInterface->writeHistogramChart(maximum, data, labels, id));
+    appendScript(dojoInterface->writeHistogramChart(documentMaximum, data, labels, id));
     appendDivision(id, chartStyle);
 }
 
@@ -1510,15 +1507,23 @@ void reportFarPoints(const ChartValues& values, const QString& itemName)
     reportFarOutside(values.y, true, QStringLiteral("y values"), itemName, yAxis);
 }
 
-// The fault of axes that cannot be drawn; otherwise an empty text, once the
-// notes on redrawn axes and far points are written.
-QString checkedAxes(const ChartValues& values, const QString& itemName)
+// Once the page has taken a line or regression chart: the notes on its
+// redrawn axes and far points, and, when its plot draws fewer points than it
+// has, the note on how; then the points its script holds are kept (all of
+// them when kept is empty).
+void noteAndKeep(ChartValues* values, const QVector<int>& kept, bool reduced, const QString& itemName,
+                 const QString& reduction)
 {
-    const QString emptyAxis = emptyAxisError(values, itemName);
-    if (!emptyAxis.isEmpty()) return emptyAxis;
-    reportRedrawnAxes(values, itemName);
-    reportFarPoints(values, itemName);
-    return QString();
+    reportRedrawnAxes(*values, itemName);
+    reportFarPoints(*values, itemName);
+    if (reduced) {
+        writeLogMessage(QStringLiteral("Warning: the ") + itemName + QStringLiteral(" has ")
+                        + QString::number(values->x.size()) + QStringLiteral(" points; ") + reduction
+                        + QLatin1Char('.'));
+    }
+    if (kept.isEmpty()) return;
+    values->x = pickEntries(values->x, kept);
+    values->y = pickEntries(values->y, kept);
 }
 
 } // namespace
@@ -1543,39 +1548,32 @@ void MainWindow::parseLineChart(const QDomElement& item)
                         itemName);
         return;
     }
-    const QString axisFault = checkedAxes(values, itemName);
+    const QString axisFault = emptyAxisError(values, itemName);
     if (!axisFault.isEmpty()) {
         appendItemError(axisFault, itemName);
         return;
     }
-    if (values.x.size() > maximumChartPoints) {
-        // Of the points in one pixel column only the way in, the lowest,
-        // the highest and the way out show.
-        const QVector<int> shown = lineColumnPoints(
-            values.x, values.y, drawableAxis(values.xMinimum, values.xMaximum, false), chartWidth);
-        if (shown.size() > maximumChartPoints) {
-            refuseOverLimit(itemName, QString::number(shown.size()) + QStringLiteral(" points that its ")
-                                + QString::number(chartWidth) + QStringLiteral(" pixel columns show apart"),
-                            maximumChartPoints);
-            return;
-        }
-        writeLogMessage(QStringLiteral("Warning: the line chart has ") + QString::number(values.x.size())
-                        + QStringLiteral(" points, more than the ") + QString::number(maximumChartPoints)
-                        + QStringLiteral(" it draws; it is drawn through ") + QString::number(shown.size())
-                        + QStringLiteral(" of them: the first, last, lowest and highest of each run in one of its ")
-                        + QString::number(chartWidth) + QStringLiteral(" pixel columns."));
-        values.x = pickEntries(values.x, shown);
-        values.y = pickEntries(values.y, shown);
-    }
-    if (!chargePageDrawing(itemName, quint64(values.x.size()))) return;
+    // Of the points in one pixel column only the way in, the lowest, the
+    // highest and the way out show: the page draws these of its own plot's
+    // columns, at most what the widest plot would.
+    const AxisRange xAxis = drawableAxis(values.xMinimum, values.xMaximum, false);
+    const int count = values.x.size();
+    const bool reduced = lineColumnPoints(values.x, values.y, xAxis, chartWidth).size() < count;
+    const QVector<int> kept =
+        count > wholeSeriesPoints ? lineColumnPoints(values.x, values.y, xAxis, finePlotColumns) : QVector<int>();
+    if (!chargePageDrawing(itemName, chartCost(0, quint64(kept.isEmpty() ? count : kept.size()), 0, 0))) return;
+    pageHasCharts = true;
+    noteAndKeep(&values, kept, reduced, itemName,
+                QStringLiteral("of each run of them in one pixel column of its plot the first, last, lowest and highest"
+                               " are drawn, which show the same line"));
     fitPointsToAxes(&values);
     const QString series = dojoInterface->writeSeries(QStringLiteral("data"), values.x, values.y);
     const QStringList titles = drawnTexts({childText(item, OutputTags::xLabel), childText(item, OutputTags::yLabel)},
                                           drawnTitleLength, QStringLiteral("axis titles"), itemName);
-    const QString xAxis = dojoInterface->writeXAxisOptions(titles.first(), values.xMinimum, values.xMaximum);
-    const QString yAxis = dojoInterface->writeYAxisOptions(titles.last(), values.yMinimum, values.yMaximum);
+    const QString xOptions = dojoInterface->writeXAxisOptions(titles.first(), values.xMinimum, values.xMaximum);
+    const QString yOptions = dojoInterface->writeYAxisOptions(titles.last(), values.yMinimum, values.yMaximum);
     const QString id = newElementId();
-    appendScript(dojoInterface->writeLineChart(series, xAxis, yAxis, id));
+    appendScript(dojoInterface->writeLineChart(series, xOptions, yOptions, id));
     appendDivision(id, chartStyle);
 }
 
@@ -1609,35 +1607,25 @@ void MainWindow::parseLinearRegressionChart(const QDomElement& item)
                         itemName);
         return;
     }
-    const QString axisFault = checkedAxes(values, itemName);
+    const QString axisFault = emptyAxisError(values, itemName);
     if (!axisFault.isEmpty()) {
         appendItemError(axisFault, itemName);
         return;
     }
-    if (values.x.size() > maximumChartPoints) {
-        // Markers on one pixel draw alike: one of them is drawn.
-        const QVector<int> shown =
-            scatterPixelPoints(values.x, values.y, drawableAxis(values.xMinimum, values.xMaximum, false),
-                               drawableAxis(values.yMinimum, values.yMaximum, true), chartWidth, chartHeight);
-        if (shown.size() > maximumChartPoints) {
-            refuseOverLimit(itemName, QString::number(shown.size()) + QStringLiteral(" points on pixels of their own"),
-                            maximumChartPoints);
-            return;
-        }
-        writeLogMessage(QStringLiteral("Warning: the linear regression chart has ") + QString::number(values.x.size())
-                        + QStringLiteral(" points, more than the ") + QString::number(maximumChartPoints)
-                        + QStringLiteral(" it draws; it is drawn with ") + QString::number(shown.size())
-                        + QStringLiteral(" of them, one on each pixel they fall on."));
-        values.x = pickEntries(values.x, shown);
-        values.y = pickEntries(values.y, shown);
-    }
-    // The identity and regression lines are two points each.
-    if (!withinPageBudget(itemName, quint64(pageCosts.chartMarkers) + values.x.size(), maximumPageChartMarkers,
-                          QStringLiteral("points drawn as markers with the charts before it"))
-        || !chargePageDrawing(itemName, quint64(values.x.size()) + 4)) {
-        return;
-    }
-    pageCosts.chartMarkers += values.x.size();
+    // Markers on one pixel draw alike: the page draws one on each pixel of
+    // its own plot, at most what the largest plot would; the identity and
+    // regression lines are two points each.
+    const AxisRange xAxis = drawableAxis(values.xMinimum, values.xMaximum, false);
+    const AxisRange yAxis = drawableAxis(values.yMinimum, values.yMaximum, true);
+    const int count = values.x.size();
+    const bool reduced = scatterPixelPoints(values.x, values.y, xAxis, yAxis, chartWidth, chartHeight).size() < count;
+    const QVector<int> kept = count > wholeSeriesPoints
+        ? scatterPixelPoints(values.x, values.y, xAxis, yAxis, fineMarkerColumns, fineMarkerRows)
+        : QVector<int>();
+    if (!chargePageDrawing(itemName, chartCost(0, 4, quint64(kept.isEmpty() ? count : kept.size()), 0))) return;
+    pageHasCharts = true;
+    noteAndKeep(&values, kept, reduced, itemName,
+                QStringLiteral("markers on one pixel of its plot draw alike, so one is drawn on each pixel they fall on"));
     ChartValues identity = values;
     identity.x = QStringList{formatReal(values.xMinimum), formatReal(values.xMaximum)};
     identity.y = QStringList{formatReal(values.yMinimum), formatReal(values.yMaximum)};
@@ -1652,11 +1640,11 @@ void MainWindow::parseLinearRegressionChart(const QDomElement& item)
     const QString labels = dojoInterface->writeLabels(xTexts);
     const QStringList titles = drawnTexts({childText(item, OutputTags::xLabel), childText(item, OutputTags::yLabel)},
                                           drawnTitleLength, QStringLiteral("axis titles"), itemName);
-    const QString xAxis = dojoInterface->writeXAxisOptions(titles.first(), values.xMinimum, values.xMaximum);
-    const QString yAxis = dojoInterface->writeYAxisOptions(titles.last(), values.yMinimum, values.yMaximum);
+    const QString xOptions = dojoInterface->writeXAxisOptions(titles.first(), values.xMinimum, values.xMaximum);
+    const QString yOptions = dojoInterface->writeYAxisOptions(titles.last(), values.yMinimum, values.yMaximum);
     const QString id = newElementId();
     appendScript(
-        dojoInterface->writeLinearRegressionChart(labels, identitySeries, data, regressionSeries, xAxis, yAxis, id));
+        dojoInterface->writeLinearRegressionChart(labels, identitySeries, data, regressionSeries, xOptions, yOptions, id));
     appendDivision(id, chartStyle);
 }
 
@@ -1679,48 +1667,39 @@ void MainWindow::parseNeuralNetworkGraph(const QDomElement& item)
     // What costs time and memory is the number of shapes drawn, not the width
     // of one layer.
     const bool probabilistic = learningTask == QLatin1String("PatternRecognition");
-    // The page holds its drawings to one budget too: their shapes stay in
-    // memory until the page goes, and are printed with it.
-    const quint64 elements = countNetworkElements(architecture);
-    const quint64 connections = countNetworkConnections(architecture, probabilistic);
     const struct
     {
         quint64 count;
         QString what;
         quint64 maximum;
         QString where;
-    } costs[] = {{countNetworkShapes(architecture, probabilistic), QStringLiteral("shapes"), maximumNetworkShapes,
-                  QString()},
-                 {calculateMaximumValue(architecture), QStringLiteral("neurons in a layer"), maximumNetworkLayer,
-                  QStringLiteral(" in a layer")},
-                 {pageCosts.networkElements + elements, QStringLiteral("shapes of their own with the drawings before it"),
-                  maximumPageNetworkElements, QStringLiteral(" on a page")},
-                 {pageCosts.networkConnections + connections, QStringLiteral("connections with the drawings before it"),
-                  maximumPageNetworkConnections, QStringLiteral(" on a page")},
-                 {pageCosts.networkDrawings + 1, QStringLiteral("network drawings with those before it"),
-                  maximumPageNetworkDrawings, QStringLiteral(" on a page")}};
-    for (const auto& cost : costs) {
-        if (cost.count <= cost.maximum) continue;
-        refuseOverLimit(itemName, QString::number(cost.count) + QLatin1Char(' ') + cost.what, cost.maximum,
-                        cost.where);
+    } limits[] = {{countNetworkShapes(architecture, probabilistic), QStringLiteral("shapes"), maximumNetworkShapes,
+                   QString()},
+                  {calculateMaximumValue(architecture), QStringLiteral("neurons in a layer"), maximumNetworkLayer,
+                   QStringLiteral(" in a layer")}};
+    for (const auto& limit : limits) {
+        if (limit.count <= limit.maximum) continue;
+        refuseOverLimit(itemName, QString::number(limit.count) + QLatin1Char(' ') + limit.what, limit.maximum,
+                        limit.where);
         return;
     }
-    if (!chargePageDrawing(itemName, 0)) return;
-    const QString id = newElementId();
-    QString script;
+    // One unreadable item must not end the page, nor the viewer.
     try {
-        script = dojoInterface->writeNeuralNetworkGraph(
-            learningTask, drawnTexts(inputsName, drawnLabelLength, QStringLiteral("input names"), itemName),
-            architecture, drawnTexts(outputsName, drawnLabelLength, QStringLiteral("output names"), itemName), id);
+        dojoInterface->checkNetworkLearningTask(learningTask);
     } catch (const std::logic_error& error) {
-        // One unreadable item must not end the page, nor the viewer.
-        --pageCosts.drawings;
         appendItemError(QString::fromStdString(error.what()), itemName);
         return;
     }
-    pageCosts.networkElements += elements;
-    pageCosts.networkConnections += connections;
-    ++pageCosts.networkDrawings;
+    // Its shapes and lines stay in memory until the page goes, and are
+    // printed with it.
+    if (!chargePageDrawing(itemName, networkCost(countNetworkElements(architecture),
+                                                 countNetworkConnections(architecture, probabilistic)))) {
+        return;
+    }
+    const QString id = newElementId();
+    const QString script = dojoInterface->writeNeuralNetworkGraph(
+        learningTask, drawnTexts(inputsName, drawnLabelLength, QStringLiteral("input names"), itemName), architecture,
+        drawnTexts(outputsName, drawnLabelLength, QStringLiteral("output names"), itemName), id);
     appendScript(script);
     appendDivision(id, QStringLiteral("border:0px solid #ccc;"));
 }

@@ -11,6 +11,8 @@
 #include <QSet>
 #include <QUrl>
 
+#include "PageBudget.h"
+
 class DojoInterface;
 class PagePreview;
 class QPrintPreviewWidget;
@@ -159,11 +161,9 @@ private:
     // that name its count and the limit ("in a layer", "on a page": where).
     void refuseOverLimit(const QString& itemName, const QString& count, quint64 maximum,
                          const QString& where = QString());
-    // Counts a drawing of the given values into the page's budgets; false,
-    // with the item refused, when it would pass one of them.
-    bool chargePageDrawing(const QString& itemName, quint64 values);
-    // False, with the item refused, when the page's total passes the maximum.
-    bool withinPageBudget(const QString& itemName, quint64 total, quint64 maximum, const QString& what);
+    // Counts a chart or drawing into the page's budget; false, with the item
+    // refused, when the page could not draw it within its goals as well.
+    bool chargePageDrawing(const QString& itemName, const DrawingCost& cost);
     // Log messages carry %1 and %2 for the two list sizes.
     bool listSizesMatch(const QStringList& first, const QStringList& second, const QString& logMessage,
                         const QString& itemName);
@@ -191,19 +191,10 @@ private:
     // The programs of the page's grids, made by one script.
     QStringList tableGrids;
     QSet<QString> elementIds;
-    // What the page's charts and drawings cost so far; a new page starts
-    // from a fresh one, so no count is left out of the reset.
-    struct PageCosts
-    {
-        quint64 networkElements = 0;
-        quint64 networkConnections = 0;
-        quint64 networkDrawings = 0;
-        int drawings = 0;
-        quint64 chartValues = 0;
-        int pieSlices = 0;
-        int chartMarkers = 0;
-    };
-    PageCosts pageCosts;
+    // What the page's charts and drawings cost so far.
+    PageBudget pageBudget;
+    // The page holds charts, which its chart fitting script draws.
+    bool pageHasCharts = false;
     ChildProcess assistantProcess;
     int majorVersion = 1;
     int minorVersion = 0;

@@ -1,4 +1,5 @@
 #include "ChartAxis.h"
+#include "ChartReduction.h"
 #include "DojoInterface.h"
 #include "ScriptText.h"
 
@@ -243,8 +244,12 @@ void TestDojoInterface::labels()
                                  dojo.writeHistogramChart(1, QStringLiteral("D"), QStringLiteral("L"), QStringLiteral("id"))}) {
         QVERIFY(chart.indexOf(measured) > chart.indexOf(QStringLiteral("chart.addSeries('default', data);\n")));
         QVERIFY(chart.indexOf(measured) < chart.indexOf(QStringLiteral("chart.render();\n")));
+        // The chart is fitted to its plot as its labels are measured.
+        QVERIFY(chart.indexOf(measured) < chart.indexOf(QStringLiteral("kyvernPlots.fit")));
         QVERIFY(!chart.contains(QLatin1Char('<')) && !chart.contains(QLatin1Char('>')) && !chart.contains(QLatin1Char('&')));
     }
+    const QString fitting = dojo.writeChartFitting();
+    QVERIFY(!fitting.contains(QLatin1Char('<')) && !fitting.contains(QLatin1Char('>')) && !fitting.contains(QLatin1Char('&')));
 }
 
 void TestDojoInterface::unsignedVector()
@@ -282,6 +287,9 @@ void TestDojoInterface::pieDataEscapesLegendsAndNumbers()
     QVERIFY(!dojo.writePieChartData({QStringLiteral("1}]; alert(1); [{")}, {QStringLiteral("a")})
                  .contains(QStringLiteral("alert")));
     QVERIFY(!dojo.writeHistogramData({QStringLiteral("alert(1)")}).contains(QStringLiteral("alert")));
+    // Merged bins carry how many bins each entry holds: the last those left.
+    QCOMPARE(dojo.writeMergedHistogramData({QStringLiteral("1.5"), QStringLiteral("alert(1)")}, 2, 3),
+             QStringLiteral("var data = [\n{x:1, y:1.5, n:2},\n{x:2, y:0, n:1}\n];\n"));
     const QString pie = dojo.writePieChart(QStringLiteral("DATA"), QStringLiteral("c1"), QStringLiteral("l1"));
     QVERIFY(pie.startsWith(QStringLiteral("require(\n[\n'dojox/charting/Chart',")));
     QVERIFY(pie.endsWith(QStringLiteral("var legend = new Legend({chart:chart, horizontal:false}, 'l1');\n}\n);\n")));
@@ -455,7 +463,8 @@ QStringList listOf(const QString& text)
 
 } // namespace
 
-// Neighbouring bins merged into at most so many columns keep their totals.
+// Neighbouring bins merged into at most so many columns: each column is the
+// mean of its own bins, the last, shorter one too.
 void TestDojoInterface::mergedBins_data()
 {
     QTest::addColumn<QString>("frequencies");
@@ -463,12 +472,14 @@ void TestDojoInterface::mergedBins_data()
     QTest::addColumn<QString>("merged");
     QTest::addColumn<int>("binsPerColumn");
     QTest::newRow("as many as columns") << "1 2 3" << 3 << "1 2 3" << 1;
-    QTest::newRow("twice the columns") << "1 2 3 4" << 2 << "3 7" << 2;
-    QTest::newRow("a shorter last column") << "1 2 3 4 5" << 2 << "6 9" << 3;
-    QTest::newRow("one column more") << "1 1 1 1 1 1 1" << 3 << "3 3 1" << 3;
-    QTest::newRow("reals") << "0.5 0.25 1e-3 2" << 2 << "0.75 2.001" << 2;
-    QTest::newRow("sum beyond the reals") << "1e308 1e308 1" << 2 << "1.7976931348623157e+308 1" << 2;
-    QTest::newRow("negative sum beyond the reals") << "-1e308 -1e308" << 1 << "-1.7976931348623157e+308" << 2;
+    QTest::newRow("twice the columns") << "1 2 3 4" << 2 << "1.5 3.5" << 2;
+    QTest::newRow("a shorter last column") << "1 2 3 4 5" << 2 << "2 4.5" << 3;
+    QTest::newRow("equal bins, one column more") << "1 1 1 1 1 1 1" << 3 << "1 1 1" << 3;
+    QTest::newRow("reals") << "0.5 0.25 1e-3 2" << 2 << "0.375 1.0005" << 2;
+    QTest::newRow("largest reals") << "1.7976931348623157e+308 1.7976931348623157e+308 1" << 2
+                                   << "1.7976931348623157e+308 1" << 2;
+    QTest::newRow("largest negative reals") << "-1.7976931348623157e+308 -1.7976931348623157e+308" << 1
+                                            << "-1.7976931348623157e+308" << 2;
 }
 
 void TestDojoInterface::mergedBins()

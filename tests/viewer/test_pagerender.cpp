@@ -1,6 +1,8 @@
 #include "ChartAxis.h"
+#include "ChartReduction.h"
 #include "DojoInterface.h"
 #include "LocalNetworkAccessManager.h"
+#include "PageBudget.h"
 #include "ScriptText.h"
 #include "ViewerLog.h"
 #include "ViewerTestSupport.h"
@@ -183,7 +185,6 @@ private slots:
     void everyAxisFinishesDrawing();
     void chartsBoundedByWhatTheyShow_data();
     void chartsBoundedByWhatTheyShow();
-    void networkDrawingsShareThePageBudget();
     void chartsShareThePageBudget_data();
     void chartsShareThePageBudget();
     void printPreviewShowsEverySheet();
@@ -191,6 +192,13 @@ private slots:
     void indexFindsHeadingsWhateverTheirBlanks();
     void overLargeWidthsShowTheTable_data();
     void overLargeWidthsShowTheTable();
+    void realDocumentsDrawWhole_data();
+    void realDocumentsDrawWhole();
+    void barNamesAndGaps();
+    void histogramNamesAllShown();
+    void mergedHistogramTrue();
+    void lineTrueToItsPixelColumns();
+    void markersOnePerPixel();
     void longTitlesShownCut_data();
     void longTitlesShownCut();
 
@@ -278,7 +286,13 @@ void TestPageRender::everyItemKindDraws()
     QCOMPARE(QSet<QString>(fills.cbegin(), fills.cend()).size(), 3);
     QVERIFY(drawn(ids.at(4), QStringLiteral("svg polyline"), 1));        // the line
     QVERIFY(drawn(ids.at(5), QStringLiteral("svg polyline"), 2));        // identity and regression lines
-    QVERIFY(drawn(ids.at(5), QStringLiteral("svg path"), 5));            // the data markers
+    // The data markers: each of the theme's marker shapes is one path of them all.
+    QVERIFY(drawn(ids.at(5), QStringLiteral("svg path"), 1));
+    const QString markerCounts = QStringLiteral(
+        "Array.prototype.map.call(document.querySelectorAll(\"[id='%1'] svg path\"),"
+        " function(path){ return (path.getAttribute('d').match(/M/g) || []).length; }).join(' ')").arg(ids.at(5));
+    QVERIFY2(QRegularExpression(QStringLiteral("^5( 5)*$")).match(evaluate(*window, markerCounts).toString()).hasMatch(),
+             qPrintable(evaluate(*window, markerCounts).toString()));
     QVERIFY(drawn(ids.at(6), QStringLiteral("svg circle"), 2 + 2 + 3 + 1 + 1 + 3));
     QCOMPARE(count(*window, QStringLiteral("[id='%1'] svg circle").arg(ids.at(6))), 12);
     QCOMPARE(drawnLines(*window, ids.at(6)), 2 + 6 + 3 + 1 + 1);
@@ -979,10 +993,10 @@ void TestPageRender::everyAxisFinishesDrawing()
     QCOMPARE(logText.count(QStringLiteral("Warning: ")), 7);
 }
 
-// A chart draws no more than it can show: past its pixels a series is reduced
-// to what they show, and what cannot be reduced without showing something
-// else is refused; either way one log line says so. An axis with no length is
-// refused like any other bad value.
+// A chart draws no more than it can show: what a series holds past its plot's
+// pixels the page draws as those pixels show it, and one log line says so;
+// what no pixels can hold apart is refused. An axis with no length is refused
+// like any other bad value.
 void TestPageRender::chartsBoundedByWhatTheyShow_data()
 {
     QTest::addColumn<QString>("item");
@@ -1000,9 +1014,12 @@ void TestPageRender::chartsBoundedByWhatTheyShow_data()
         << QStringLiteral("Error: the pie chart has 701 slices; at most 700 are drawn.") << true << -1;
     const QString bars = QStringLiteral("<BarsChart Title=\"b\"><Data>%1</Data><Names>%2</Names><Maximum>%3</Maximum>"
                                         "</BarsChart>");
+    QTest::newRow("bars at their rows")
+        << bars.arg(listText(maximumBars, one), listText(maximumBars, number), QStringLiteral("10")) << QString()
+        << false << maximumBars;
     QTest::newRow("bars past their rows")
         << bars.arg(listText(maximumBars + 1, one), listText(maximumBars + 1, number), QStringLiteral("10"))
-        << QStringLiteral("Error: the bars chart has 301 bars; at most 300 are drawn.") << true << -1;
+        << QStringLiteral("Error: the bars chart has 224 bars; at most 223 are drawn.") << true << -1;
     QTest::newRow("bars on an empty axis")
         << bars.arg(QStringLiteral("1"), QStringLiteral("a"), QString())
         << QStringLiteral("Error: the value axis of the bars chart runs from 0 to 0 (Maximum \"\"); its maximum must"
@@ -1010,16 +1027,24 @@ void TestPageRender::chartsBoundedByWhatTheyShow_data()
         << true << -1;
     const QString histogram = QStringLiteral("<HistogramChart Title=\"h\"><Centers>%1</Centers><Frequencies>%2"
                                              "</Frequencies><Maximum>%3</Maximum></HistogramChart>");
-    QTest::newRow("histogram at its columns")
-        << histogram.arg(listText(maximumHistogramColumns, number), listText(maximumHistogramColumns, one),
+    QTest::newRow("histogram within every plot")
+        << histogram.arg(listText(narrowestPlotColumns, number), listText(narrowestPlotColumns, one),
                          QStringLiteral("2"))
-        << QString() << false << maximumHistogramColumns;
-    // 1001 bins of one: 333 columns of three and a last of two, on an axis three times as high.
-    QTest::newRow("histogram bins merged")
+        << QString() << false << narrowestPlotColumns;
+    QTest::newRow("histogram bins merged by the page")
         << histogram.arg(listText(1001, number), listText(1001, one), QStringLiteral("2"))
-        << QStringLiteral("Warning: the histogram chart has 1001 bins, more than the 500 columns it shows; they are"
-                          " drawn as 334 columns of 3 bins each, their frequencies added, on an axis from 0 to 6.")
-        << false << 334;
+        << QStringLiteral("Warning: the histogram chart has 1001 bins; where they are more than its plot's pixel"
+                          " columns, neighbouring bins are drawn as one column, as high as their mean frequency, the"
+                          " last column holding the bins left over.")
+        << false << 1001;
+    // Merged first on a finer grid: 4000 entries of 3 bins, the last of 1.
+    QTest::newRow("histogram bins merged first")
+        << histogram.arg(listText(3 * finePlotColumns - 2, number), listText(3 * finePlotColumns - 2, one),
+                         QStringLiteral("2"))
+        << QStringLiteral("Warning: the histogram chart has 11998 bins; where they are more than its plot's pixel"
+                          " columns, neighbouring bins are drawn as one column, as high as their mean frequency, the"
+                          " last column holding the bins left over.")
+        << false << finePlotColumns;
     QTest::newRow("histogram on an empty axis")
         << histogram.arg(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0.5"))
         << QStringLiteral("Error: the frequency axis of the histogram chart runs from 0 to 0 (Maximum \"0.5\"); its"
@@ -1028,22 +1053,28 @@ void TestPageRender::chartsBoundedByWhatTheyShow_data()
     const QString line = QStringLiteral("<LineChart Title=\"l\"><XData>%1</XData><YData>%2</YData><XMinimum>%3</XMinimum>"
                                         "<XMaximum>%4</XMaximum><YMinimum>%5</YMinimum><YMaximum>%6</YMaximum>"
                                         "</LineChart>");
-    // Twenty points to a pixel column, going up and down: the first, the
-    // first high one and the last of each column show, and the last point.
-    const int many = maximumChartPoints + 1;
+    const int many = 10001;
     const QString rising = listText(many, [many](int k) { return QString::number(double(k) / (many - 1), 'g', 17); });
     const QString sawTooth = listText(many, [](int k) { return QString::number(k % 2); });
-    QTest::newRow("line reduced to its columns")
+    QTest::newRow("line reduced by the page")
         << line.arg(rising, sawTooth, QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1"))
-        << QStringLiteral("Warning: the line chart has 10001 points, more than the 10000 it draws; it is drawn through"
-                          " 1501 of them: the first, last, lowest and highest of each run in one of its 500 pixel"
-                          " columns.")
-        << false << 1501;
+        << QStringLiteral("Warning: the line chart has 10001 points; of each run of them in one pixel column of its"
+                          " plot the first, last, lowest and highest are drawn, which show the same line.")
+        << false << many;
+    // Each point a run of its own: all are drawn.
     QTest::newRow("line going back and forth")
         << line.arg(sawTooth, rising, QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1"))
-        << QStringLiteral("Error: the line chart has 10001 points that its 500 pixel columns show apart; at most 10000"
-                          " are drawn.")
-        << true << -1;
+        << QString() << false << many;
+    // Five points to each column of the finer grid, each run's high second:
+    // the first, the high and the last of each are kept.
+    const int longLine = 5 * finePlotColumns;
+    QTest::newRow("line reduced first")
+        << line.arg(listText(longLine, [longLine](int k) { return QString::number((k + 0.5) / longLine, 'g', 17); }),
+                    listText(longLine, [](int k) { return QString::number(k % 5 == 1 ? 2 : 0); }), QStringLiteral("0"),
+                    QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("2"))
+        << QStringLiteral("Warning: the line chart has 20000 points; of each run of them in one pixel column of its"
+                          " plot the first, last, lowest and highest are drawn, which show the same line.")
+        << false << 3 * finePlotColumns;
     const auto axes = [&line](const QString& xMinimum, const QString& xMaximum, const QString& yMinimum,
                               const QString& yMaximum) {
         return line.arg(QStringLiteral("0\\1"), QStringLiteral("0\\1"), xMinimum, xMaximum, yMinimum, yMaximum);
@@ -1069,19 +1100,25 @@ void TestPageRender::chartsBoundedByWhatTheyShow_data()
         "</LinearRegressionChart>");
     // A hundred places, each a pixel of its own, a hundred points on each.
     const QString hundred = listText(many, [](int k) { return QString::number(k % 100 / 100.0); });
-    QTest::newRow("regression reduced to its pixels")
+    QTest::newRow("regression markers on shared pixels")
         << regression.arg(hundred, hundred, QStringLiteral("0"))
-        << QStringLiteral("Warning: the linear regression chart has 10001 points, more than the 10000 it draws; it is"
-                          " drawn with 100 of them, one on each pixel they fall on.")
-        << false << 100 + 2 + 2;
-    // Twenty-one rows of 500 pixels each.
-    QTest::newRow("regression past its pixels")
+        << QStringLiteral("Warning: the linear regression chart has 10001 points; markers on one pixel of its plot"
+                          " draw alike, so one is drawn on each pixel they fall on.")
+        << false << many + 2 + 2;
+    // Twenty-one rows of 500 pixels each: every point on a pixel of its own.
+    QTest::newRow("regression of distinct pixels")
         << regression.arg(listText(many, [](int k) { return QString::number(k % 500 / 500.0); }),
                           listText(many, [](int k) { return QString::number(k / 500 / 30.0, 'g', 17); }),
                           QStringLiteral("0"))
-        << QStringLiteral("Error: the linear regression chart has 10001 points on pixels of their own; at most 10000"
-                          " are drawn.")
-        << true << -1;
+        << QString() << false << many + 2 + 2;
+    // A long regression keeps a point of each place on a grid finer than any plot.
+    QTest::newRow("regression reduced first")
+        << regression.arg(listText(wholeSeriesPoints + 1, [](int k) { return QString::number(k % 100 / 100.0); }),
+                          listText(wholeSeriesPoints + 1, [](int k) { return QString::number(k % 100 / 100.0); }),
+                          QStringLiteral("0"))
+        << QStringLiteral("Warning: the linear regression chart has 16001 points; markers on one pixel of its plot"
+                          " draw alike, so one is drawn on each pixel they fall on.")
+        << false << 100 + 2 + 2;
     QTest::newRow("regression x minimum above maximum")
         << regression.arg(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("3"))
         << QStringLiteral("Error: the x axis of the linear regression chart runs from 3 to 1; its minimum must be less"
@@ -1119,126 +1156,128 @@ void TestPageRender::chartsBoundedByWhatTheyShow()
     QVERIFY2(recorder->consoleMessages.isEmpty(), qPrintable(recorder->consoleMessages.join(QLatin1Char('\n'))));
 }
 
-// The network drawings of one page share one budget: the drawing that passes
-// it is refused, the others drawn, and the next page starts anew.
-void TestPageRender::networkDrawingsShareThePageBudget()
-{
-    // 2000 inputs: 2000 + 2000 + 10 + 10 + 10 circles, 2010 names and 5 paths.
-    const QString graph = QStringLiteral("<NeuralNetworkGraph Title=\"g\"><LearningTask>FunctionRegression</LearningTask>"
-                                         "<InputsName>x</InputsName><Architecture>2000\\2000\\10\\10\\10</Architecture>"
-                                         "<OutputsName>y</OutputsName></NeuralNetworkGraph>");
-    const int elements = 4030 + 2010 + 5;
-    const int drawn = int(maximumPageNetworkElements) / elements;
-    QTemporaryDir folder;
-    for (int build = 0; build < 2; ++build) {
-        const QString logText = openItems(*window, folder, graph.repeated(drawn + 2));
-        QCOMPARE(containerIds(*window).size(), drawn);
-        const QString refusal = QStringLiteral("Error: the neural network graph has %1 shapes of their own with the"
-                                               " drawings before it; at most %2 are drawn on a page.\n");
-        QVERIFY2(logText.contains(refusal.arg((drawn + 1) * elements).arg(maximumPageNetworkElements)),
-                 qPrintable(logText));
-        QCOMPARE(logText.count(QLatin1Char('\n')), 2);
-        QCOMPARE(window->getHtmlDocument().toString(-1).count(
-                     QStringLiteral("The neural network graph is not displayed: it has %1 shapes of their own with the"
-                                    " drawings before it, more than the %2 that the viewer draws on a page.")
-                         .arg((drawn + 1) * elements)
-                         .arg(maximumPageNetworkElements)),
-                 2);
-    }
-}
+namespace {
 
-// Charts each within their own limits still add up on one page: every kind
-// counts toward the page's drawings and drawn values, the one that passes a
-// budget is refused with a log line and an error box, and the next page
-// starts anew.
+// Items of one page, the last of which its budget refuses: what the page
+// draws of them, and the lines that refuse the last.
+struct BudgetFill
+{
+    PageBudget budget;
+    QString items;
+    int containers = 0;
+    QString logLine;
+    QString errorBox;
+
+    // Items of the page's notes on what it draws.
+    int notes = 0;
+
+    // Adds the item as often as the page draws it, and once more.
+    void fillWith(const QString& item, const DrawingCost& cost, int itemContainers, const QString& itemName,
+                  int itemNotes = 0)
+    {
+        while (budget.charge(cost)) {
+            items += item;
+            containers += itemContainers;
+            notes += itemNotes;
+        }
+        items += item;
+        const QString total = PageBudget::describe(budget.with(cost));
+        const QString most = PageBudget::describe({pageDrawingMilliseconds, pageDrawingMegabytes}).mid(6);
+        logLine = QStringLiteral("Error: the %1 is not drawn: with the charts and drawings before it the page would"
+                                 " take %2 to draw them; a page draws at most %3.")
+                      .arg(itemName, total, most);
+        errorBox = QStringLiteral("The %1 is not displayed: with the charts and drawings before it the page would take"
+                                  " %2 to draw them, more than the %3 that the viewer gives a page.")
+                       .arg(itemName, total, most);
+    }
+
+    // Adds an item the page draws within its budget.
+    void add(const QString& item, const DrawingCost& cost, int itemContainers)
+    {
+        QVERIFY(budget.charge(cost));
+        items += item;
+        containers += itemContainers;
+    }
+
+    // Adds the item as long as the page draws it.
+    void addWhileDrawn(const QString& item, const DrawingCost& cost, int itemContainers)
+    {
+        while (budget.charge(cost)) {
+            items += item;
+            containers += itemContainers;
+        }
+    }
+};
+
+} // namespace
+
+// Every chart and drawing counts toward one budget of the page's time and
+// memory: the one that passes it is refused with one log line and an error
+// box, the others drawn, and the next page starts anew.
 void TestPageRender::chartsShareThePageBudget_data()
 {
     QTest::addColumn<QString>("items");
     QTest::addColumn<int>("drawn");
     QTest::addColumn<QString>("logLine");
     QTest::addColumn<QString>("errorBox");
+    QTest::addColumn<int>("notes");
     const auto number = [](int k) { return QString::number(k); };
-    const QString bar = QStringLiteral("<BarsChart Title=\"b\"><Data>1</Data><Names>a</Names><Maximum>2</Maximum></BarsChart>");
-    const QString network =
-        QStringLiteral("<NeuralNetworkGraph Title=\"g\"><LearningTask>FunctionRegression</LearningTask><InputsName>x"
-                       "</InputsName><Architecture>1\\1\\1\\1\\1</Architecture><OutputsName>y</OutputsName>"
-                       "</NeuralNetworkGraph>");
-    const auto line = [&number](int points) {
-        return QStringLiteral("<LineChart Title=\"l\"><XData>%1</XData><YData>%1</YData><XMinimum>0</XMinimum>"
-                              "<XMaximum>%2</XMaximum><YMinimum>0</YMinimum><YMaximum>%2</YMaximum></LineChart>")
-            .arg(listText(points, number))
-            .arg(points);
-    };
     const QString pie = QStringLiteral("<PieChart Title=\"p\"><Data>%1</Data><Names>%1</Names></PieChart>")
                             .arg(listText(maximumPieSlices, number));
-    const QString histogram =
-        QStringLiteral("<HistogramChart Title=\"h\"><Centers>%1</Centers><Frequencies>%1</Frequencies>"
-                       "<Maximum>%2</Maximum></HistogramChart>")
-            .arg(listText(2 * maximumHistogramColumns, number))
-            .arg(2 * maximumHistogramColumns);
-    const int pageLines = int(maximumPageChartValues) / maximumChartPoints;
-    // Points that leave the histogram room after pageLines lines, and not the pie.
-    const int linePoints = int(maximumPageChartValues - maximumHistogramColumns - maximumPieSlices) / pageLines + 1;
-    const QString manyDrawings = QStringLiteral("%1 charts and drawings with those before it");
-    const QString manyValues = QStringLiteral("%1 bars, slices, columns and points with the charts before it");
-    QTest::newRow("small charts")
-        << bar.repeated(maximumPageDrawings + 1) << maximumPageDrawings
-        << QStringLiteral("Error: the bars chart has %1; at most %2 are drawn on a page.")
-               .arg(manyDrawings.arg(maximumPageDrawings + 1))
-               .arg(maximumPageDrawings)
-        << QStringLiteral("The bars chart is not displayed: it has %1, more than the %2 that the viewer draws on a page.")
-               .arg(manyDrawings.arg(maximumPageDrawings + 1))
-               .arg(maximumPageDrawings);
-    QTest::newRow("network after charts")
-        << bar.repeated(maximumPageDrawings) + network << maximumPageDrawings
-        << QStringLiteral("Error: the neural network graph has %1; at most %2 are drawn on a page.")
-               .arg(manyDrawings.arg(maximumPageDrawings + 1))
-               .arg(maximumPageDrawings)
-        << QString();
-    QTest::newRow("line points")
-        << line(maximumChartPoints).repeated(pageLines + 1) << pageLines
-        << QStringLiteral("Error: the line chart has %1; at most %2 are drawn on a page.")
-               .arg(manyValues.arg((pageLines + 1) * maximumChartPoints))
-               .arg(maximumPageChartValues)
-        << QStringLiteral("The line chart is not displayed: it has %1, more than the %2 that the viewer draws on a page.")
-               .arg(manyValues.arg((pageLines + 1) * maximumChartPoints))
-               .arg(maximumPageChartValues);
-    QTest::newRow("small networks")
-        << network.repeated(maximumPageNetworkDrawings + 1) << int(maximumPageNetworkDrawings)
-        << QStringLiteral("Error: the neural network graph has %1 network drawings with those before it; at most %2"
-                          " are drawn on a page.")
-               .arg(maximumPageNetworkDrawings + 1)
-               .arg(maximumPageNetworkDrawings)
-        << QString();
-    const int pagePies = maximumPagePieSlices / maximumPieSlices;
-    QTest::newRow("pie slices")
-        << pie.repeated(pagePies + 1) << 2 * pagePies
-        << QStringLiteral("Error: the pie chart has %1 slices with the pie charts before it; at most %2 are drawn on a"
-                          " page.")
-               .arg((pagePies + 1) * maximumPieSlices)
-               .arg(maximumPagePieSlices)
-        << QString();
-    const QString regression =
-        QStringLiteral("<LinearRegressionChart Title=\"r\"><XData>%1</XData><YData>%1</YData><XMinimum>0</XMinimum>"
-                       "<XMaximum>%2</XMaximum><YMinimum>0</YMinimum><YMaximum>%2</YMaximum><Intercept>0</Intercept>"
-                       "<Slope>1</Slope></LinearRegressionChart>")
-            .arg(listText(maximumChartPoints, number))
-            .arg(maximumChartPoints);
-    const int pageRegressions = maximumPageChartMarkers / maximumChartPoints;
-    QTest::newRow("regression markers")
-        << regression.repeated(pageRegressions + 1) << pageRegressions
-        << QStringLiteral("Error: the linear regression chart has %1 points drawn as markers with the charts before it;"
-                          " at most %2 are drawn on a page.")
-               .arg((pageRegressions + 1) * maximumChartPoints)
-               .arg(maximumPageChartMarkers)
-        << QString();
-    // Merged, a histogram draws its columns, not its bins.
-    QTest::newRow("pie after line points and histogram columns")
-        << line(linePoints).repeated(pageLines) + histogram + pie << pageLines + 1
-        << QStringLiteral("Error: the pie chart has %1; at most %2 are drawn on a page.")
-               .arg(manyValues.arg(pageLines * linePoints + maximumHistogramColumns + maximumPieSlices))
-               .arg(maximumPageChartValues)
-        << QString();
+    const DrawingCost pieCost = chartCost(0, 0, 0, maximumPieSlices);
+    {
+        BudgetFill fill;
+        fill.fillWith(pie, pieCost, 2, QStringLiteral("pie chart"));
+        QTest::newRow("pie charts") << fill.items << fill.containers << fill.logLine << fill.errorBox << 0;
+    }
+    {
+        // Each kind of chart counts: a bar, a histogram of two bins, a line
+        // and a regression of two points (and its two lines).
+        BudgetFill fill;
+        fill.add(QStringLiteral("<BarsChart Title=\"b\"><Data>1</Data><Names>a</Names><Maximum>2</Maximum></BarsChart>"),
+                 chartCost(1, 0, 0, 0), 1);
+        fill.add(QStringLiteral("<HistogramChart Title=\"h\"><Centers>1\\2</Centers><Frequencies>1\\2</Frequencies>"
+                                "<Maximum>2</Maximum></HistogramChart>"),
+                 chartCost(2, 0, 0, 0), 1);
+        fill.add(QStringLiteral("<LineChart Title=\"l\"><XData>0\\1</XData><YData>0\\1</YData><XMinimum>0</XMinimum>"
+                                "<XMaximum>1</XMaximum><YMinimum>0</YMinimum><YMaximum>1</YMaximum></LineChart>"),
+                 chartCost(0, 2, 0, 0), 1);
+        fill.add(QStringLiteral("<LinearRegressionChart Title=\"r\"><XData>0\\1</XData><YData>0\\1</YData><XMinimum>0"
+                                "</XMinimum><XMaximum>1</XMaximum><YMinimum>0</YMinimum><YMaximum>1</YMaximum>"
+                                "<Intercept>0</Intercept><Slope>1</Slope></LinearRegressionChart>"),
+                 chartCost(0, 4, 2, 0), 1);
+        fill.fillWith(pie, pieCost, 2, QStringLiteral("pie chart"));
+        QTest::newRow("pie after every other kind")
+            << fill.items << fill.containers << fill.logLine << fill.errorBox << 0;
+    }
+    {
+        // Network drawings of image inputs: 784 + 784 + 30 + 10 + 10 circles,
+        // 794 names and 5 paths; 784 + 784*30 + 30*10 + 10*10 lines.
+        const QString network =
+            QStringLiteral("<NeuralNetworkGraph Title=\"g\"><LearningTask>PatternRecognition</LearningTask>"
+                           "<InputsName>x</InputsName><Architecture>784\\784\\30\\10\\10</Architecture>"
+                           "<OutputsName>y</OutputsName></NeuralNetworkGraph>");
+        BudgetFill fill;
+        fill.add(pie, pieCost, 2);
+        fill.fillWith(network, networkCost(1618 + 794 + 5, 784 + 784 * 30 + 30 * 10 + 10 * 10), 1,
+                      QStringLiteral("neural network graph"));
+        QTest::newRow("network drawings after a pie") << fill.items << fill.containers << fill.logLine
+                                                      << fill.errorBox << 0;
+    }
+    {
+        // A regression whose markers share pixels has its note when it is
+        // drawn, and only the refusal when it is not.
+        const QString regression =
+            QStringLiteral("<LinearRegressionChart Title=\"r\"><XData>%1</XData><YData>%1</YData><XMinimum>0"
+                           "</XMinimum><XMaximum>1</XMaximum><YMinimum>0</YMinimum><YMaximum>1</YMaximum>"
+                           "<Intercept>0</Intercept><Slope>1</Slope></LinearRegressionChart>")
+                .arg(listText(10001, [](int k) { return QString::number(k % 10 / 10.0); }));
+        BudgetFill fill;
+        fill.addWhileDrawn(pie, pieCost, 2);
+        fill.fillWith(regression, chartCost(0, 4, 10001, 0), 1, QStringLiteral("linear regression chart"), 1);
+        QTest::newRow("reduced regression past the budget")
+            << fill.items << fill.containers << fill.logLine << fill.errorBox << fill.notes;
+    }
 }
 
 void TestPageRender::chartsShareThePageBudget()
@@ -1247,14 +1286,328 @@ void TestPageRender::chartsShareThePageBudget()
     QFETCH(int, drawn);
     QFETCH(QString, logLine);
     QFETCH(QString, errorBox);
+    QFETCH(int, notes);
     QTemporaryDir folder;
     for (int build = 0; build < 2; ++build) {
         const QString logText = openItems(*window, folder, items);
         QCOMPARE(containerIds(*window).size(), drawn);
         QVERIFY2(logText.endsWith(QLatin1Char(' ') + logLine + QLatin1Char('\n')), qPrintable(logText.right(2000)));
+        // One line for each chart: the refused one says nothing else.
+        QCOMPARE(logText.count(QStringLiteral("Error: ")), 1);
+        QCOMPARE(logText.count(QStringLiteral("Warning: ")), notes);
         const QString page = window->getHtmlDocument().toString(-1);
         QCOMPARE(page.count(QStringLiteral(" is not displayed")), 1);
-        if (!errorBox.isEmpty()) QVERIFY(page.contains(errorBox));
+        QVERIFY(page.contains(errorBox));
+    }
+}
+
+// Documents of real data sets that the viewer has drawn: a report of a
+// histogram for each of 785 variables, the regressions of three outputs on
+// 7000 test instances, eleven training histories of 10000 epochs, a
+// regression of 20000 points with a 5% spread. Each page draws whole, with
+// no line but the notes on what its plots show.
+void TestPageRender::realDocumentsDrawWhole_data()
+{
+    QTest::addColumn<QString>("items");
+    QTest::addColumn<int>("charts");
+    const auto histogram = [](int variable) {
+        return QStringLiteral("<HistogramChart Title=\"Variable %1\"><Caption>Histogram</Caption><Centers>%2</Centers>"
+                              "<Frequencies>%3</Frequencies><Maximum>400</Maximum></HistogramChart>")
+            .arg(variable)
+            .arg(listText(10, [](int k) { return QString::number(0.8 + 1.6 * k); }))
+            .arg(listText(10, [variable](int k) { return QString::number((variable * 31 + k * 97) % 400); }));
+    };
+    QString report;
+    for (int variable = 0; variable < 785; ++variable) report += histogram(variable);
+    QTest::newRow("785 histograms") << report << 785;
+    // Points of a model's outputs against their targets, spread about them.
+    const auto regression = [](int points, double spread) {
+        std::srand(1);
+        QStringList x;
+        QStringList y;
+        for (int k = 0; k < points; ++k) {
+            const double target = std::rand() / double(RAND_MAX);
+            x << QString::number(target, 'g', 6);
+            y << QString::number(target + spread * (2.0 * std::rand() / double(RAND_MAX) - 1.0), 'g', 6);
+        }
+        return QStringLiteral("<LinearRegressionChart Title=\"r\"><XData>%1</XData><YData>%2</YData><XMinimum>0"
+                              "</XMinimum><XMaximum>1</XMaximum><YMinimum>-0.2</YMinimum><YMaximum>1.2</YMaximum>"
+                              "<Intercept>0</Intercept><Slope>1</Slope></LinearRegressionChart>")
+            .arg(x.join(QLatin1Char('\\')), y.join(QLatin1Char('\\')));
+    };
+    QTest::newRow("3 regressions of 7000 points") << regression(7000, 0.1).repeated(3) << 3;
+    QTest::newRow("regression of 20000 points") << regression(20000, 0.05) << 1;
+    const QString history =
+        QStringLiteral("<LineChart Title=\"Loss\"><XData>%1</XData><YData>%2</YData><XMinimum>1</XMinimum>"
+                       "<XMaximum>10000</XMaximum><YMinimum>0</YMinimum><YMaximum>1</YMaximum></LineChart>")
+            .arg(listText(10000, [](int k) { return QString::number(k + 1); }))
+            .arg(listText(10000, [](int k) { return QString::number(1.0 / (1.0 + k / 100.0) + (k % 7) / 100.0, 'g', 6); }));
+    QTest::newRow("11 training histories of 10000 points") << history.repeated(11) << 11;
+}
+
+void TestPageRender::realDocumentsDrawWhole()
+{
+    QFETCH(QString, items);
+    QFETCH(int, charts);
+    QTemporaryDir folder;
+    const QString logText = openItems(*window, folder, items);
+    QVERIFY2(!logText.contains(QStringLiteral("Error")), qPrintable(logText.left(2000)));
+    QCOMPARE(containerIds(*window).size(), charts);
+    QVERIFY(!window->getHtmlDocument().toString(-1).contains(QStringLiteral(" is not displayed")));
+}
+
+namespace {
+
+// What the function makes of each element of the chart that the selector finds.
+QVariantList mapChart(MainWindow& window, const QString& id, const QString& selector, const QString& function)
+{
+    return evaluate(window, QStringLiteral("Array.prototype.map.call(document.querySelectorAll(\"[id='%1'] %2\"), %3)")
+                                .arg(id, selector, function))
+        .toList();
+}
+
+// The drawn bars or columns of a chart, [x, y, width, height]: its rectangles
+// less its background's.
+QVariantList chartRectangles(MainWindow& window, const QString& id)
+{
+    QVariantList drawn;
+    for (const QVariant& box : mapChart(window, id, QStringLiteral("svg rect"),
+                                        QStringLiteral("function(r){ var b = r.getBBox(); return [b.x, b.y, b.width, b.height]; }"))) {
+        if (box.toList().at(2).toDouble() < 400 && box.toList().at(3).toDouble() < 200) drawn << box;
+    }
+    return drawn;
+}
+
+// The texts of a chart, each with its place: [text, x, y].
+QVariantList chartTexts(MainWindow& window, const QString& id)
+{
+    return mapChart(window, id, QStringLiteral("svg text"),
+                    QStringLiteral("function(t){ return [t.textContent, Number(t.getAttribute('x')), Number(t.getAttribute('y'))]; }"));
+}
+
+QStringList textsOf(const QVariantList& texts)
+{
+    QStringList strings;
+    for (const QVariant& text : texts) strings << text.toList().first().toString();
+    return strings;
+}
+
+} // namespace
+
+// Ten bars or fewer show every name, on screen and on paper; bars keep their
+// gap of 15 while it leaves them half of their pitch, and less past that.
+void TestPageRender::barNamesAndGaps()
+{
+    // The classes of a data set of digits.
+    const QStringList digits = listText(10, [](int k) { return QStringLiteral("digit %1").arg(k); }).split(QLatin1Char('\\'));
+    const auto bars = [&digits](int count) {
+        return QStringLiteral("<BarsChart Title=\"Classes\"><Caption>Instances of each class</Caption><Data>%1</Data>"
+                              "<Names>%2</Names><Maximum>200</Maximum></BarsChart>")
+            .arg(listText(count, [](int k) { return QString::number(170 + k); }),
+                 digits.mid(0, count).join(QLatin1Char('\\')));
+    };
+    // As many bars as the plot has pixel rows.
+    const QString most = QStringLiteral("<BarsChart Title=\"b\"><Data>%1</Data><Names>%2</Names><Maximum>10</Maximum>"
+                                        "</BarsChart>")
+                             .arg(listText(maximumBars, [](int) { return QStringLiteral("1"); }),
+                                  listText(maximumBars, [](int k) { return QString::number(k); }));
+    QTemporaryDir folder;
+    openItems(*window, folder, bars(10) + bars(7) + bars(3) + most);
+    const QStringList ids = containerIds(*window);
+    QCOMPARE(ids.size(), 4);
+    QVERIFY(waitForScript(*window, allDrawnScript(ids)));
+    const QStringList shown = textsOf(chartTexts(*window, ids.first()));
+    for (const QString& digit : digits) QVERIFY2(shown.contains(digit), qPrintable(shown.join(QLatin1Char('|'))));
+    for (int k = 0; k < 3; ++k) {
+        const QVariantList rectangles = chartRectangles(*window, ids.at(k));
+        QCOMPARE(rectangles.size(), QList<int>({10, 7, 3}).at(k));
+        // Bars lie one pitch apart.
+        const double pitch = std::abs(rectangles.at(1).toList().at(1).toDouble() - rectangles.at(0).toList().at(1).toDouble());
+        const double thickness = rectangles.first().toList().at(3).toDouble();
+        QVERIFY2(thickness >= pitch / 2 - 0.01, qPrintable(QStringLiteral("%1 of %2").arg(thickness).arg(pitch)));
+        if (k == 2) QCOMPARE(qRound(pitch - thickness), 30);
+    }
+    QList<double> rows;
+    for (const QVariant& bar : chartRectangles(*window, ids.last())) rows << bar.toList().at(1).toDouble();
+    QCOMPARE(rows.size(), maximumBars);
+    std::sort(rows.begin(), rows.end());
+    for (int k = 1; k < rows.size(); ++k) QVERIFY2(rows.at(k) - rows.at(k - 1) >= 1.0, qPrintable(QString::number(k)));
+    const QString pdf = folder.filePath(QStringLiteral("bars.pdf"));
+    QVERIFY(window->exportPdf(pdf));
+    const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    for (const QString& digit : digits) QVERIFY2(text.contains(digit), qPrintable(digit));
+}
+
+// Ten centres or fewer name their bins, all of them, however they are written:
+// names too wide to stand side by side are turned.
+void TestPageRender::histogramNamesAllShown()
+{
+    const QString histogram = QStringLiteral("<HistogramChart Title=\"h\"><Centers>%1</Centers><Frequencies>%2"
+                                             "</Frequencies><Maximum>10</Maximum></HistogramChart>");
+    const QString frequencies = listText(10, [](int k) { return QString::number(k); });
+    const QStringList exponents = listText(10, [](int k) { return QString::number(2880 + 360 * k, 'e', 2); }).split(QLatin1Char('\\'));
+    QTemporaryDir folder;
+    openItems(*window, folder,
+              histogram.arg(exponents.join(QLatin1Char('\\')), frequencies)
+                  + histogram.arg(listText(10, [](int k) { return QString::number(2880 + 360 * k); }), frequencies));
+    const QStringList ids = containerIds(*window);
+    QCOMPARE(ids.size(), 2);
+    QVERIFY(waitForScript(*window, allDrawnScript(ids)));
+    QCOMPARE(exponents.first(), QStringLiteral("2.88e+03"));
+    const QStringList shown = textsOf(chartTexts(*window, ids.first()));
+    for (const QString& name : exponents) QVERIFY2(shown.contains(name), qPrintable(shown.join(QLatin1Char('|'))));
+    QCOMPARE(textsOf(chartTexts(*window, ids.last())).mid(1, 10),
+             listText(10, [](int k) { return QString::number(2880 + 360 * k); }).split(QLatin1Char('\\')));
+}
+
+// More bins than pixel columns: every column is as high as the mean frequency
+// of its bins, the last one of fewer bins too, and the ticks name bins at
+// their centres.
+void TestPageRender::mergedHistogramTrue()
+{
+    const QString histogram = QStringLiteral("<HistogramChart Title=\"h\"><Centers>%1</Centers><Frequencies>%1"
+                                             "</Frequencies><Maximum>%2</Maximum></HistogramChart>");
+    const auto one = [](int) { return QStringLiteral("1"); };
+    QTemporaryDir folder;
+    openItems(*window, folder,
+              histogram.arg(listText(501, one), QStringLiteral("2")) + histogram.arg(listText(1001, one), QStringLiteral("2")));
+    const QStringList ids = containerIds(*window);
+    QVERIFY(waitForScript(*window, allDrawnScript(ids)));
+    for (const QString& id : ids) {
+        const QVariantList columns = chartRectangles(*window, id);
+        QVERIFY(columns.size() < 450);
+        for (const QVariant& column : columns) {
+            QCOMPARE(column.toList().at(3).toDouble(), columns.first().toList().at(3).toDouble());
+        }
+    }
+    const QVariantList columns = chartRectangles(*window, ids.last());
+    const int perColumn = (1001 + columns.size() - 1) / columns.size();
+    QVERIFY(perColumn > 1 && (columns.size() - 1) * perColumn < 1001);
+    int ticks = 0;
+    for (const QVariant& text : chartTexts(*window, ids.last())) {
+        const QVariantList label = text.toList();
+        bool isNumber = false;
+        const int bin = label.at(0).toString().toInt(&isNumber);
+        // The frequency axis's labels stand left of its plot.
+        if (!isNumber || label.at(1).toDouble() < columns.first().toList().at(0).toDouble()) continue;
+        ++ticks;
+        const QVariantList column = columns.at((bin - 1) / perColumn).toList();
+        const double centre = column.at(0).toDouble()
+            + column.at(2).toDouble() * ((bin - 1) % perColumn + 0.5) / perColumn;
+        QVERIFY2(std::abs(label.at(1).toDouble() - centre) < 0.01,
+                 qPrintable(QStringLiteral("bin %1 at %2, not %3").arg(bin).arg(label.at(1).toDouble()).arg(centre)));
+    }
+    QVERIFY(ticks >= 4);
+}
+
+// Each pixel column of the plot shows the lowest and highest point of the
+// line that fall in it, whatever the plot's width.
+void TestPageRender::lineTrueToItsPixelColumns()
+{
+    std::srand(7);
+    const int points = 10001;
+    QVector<double> x(points);
+    QVector<double> y(points);
+    for (int k = 0; k < points; ++k) {
+        x[k] = double(k) / (points - 1);
+        y[k] = std::rand() % 1000 / 1000.0;
+    }
+    y[0] = 0.5;
+    const auto listOf = [](const QVector<double>& values) {
+        return listText(values.size(), [&values](int k) { return QString::number(values.at(k), 'g', 17); });
+    };
+    QTemporaryDir folder;
+    openItems(*window, folder,
+              QStringLiteral("<LineChart Title=\"l\"><XData>%1</XData><YData>%2</YData><XMinimum>0</XMinimum>"
+                             "<XMaximum>1</XMaximum><YMinimum>0</YMinimum><YMaximum>1</YMaximum></LineChart>")
+                  .arg(listOf(x), listOf(y)));
+    const QStringList ids = containerIds(*window);
+    QVERIFY(waitForScript(*window, allDrawnScript(ids) + QStringLiteral(" && !!document.querySelector('polyline')")));
+    const QStringList numbers =
+        evaluate(*window, QStringLiteral("Array.prototype.slice.call(document.querySelectorAll('polyline'), -1)[0]"
+                                         ".getAttribute('points')"))
+            .toString()
+            .split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
+    QVector<QPointF> drawn;
+    for (int k = 0; k + 1 < numbers.size(); k += 2) drawn << QPointF(numbers.at(k).toDouble(), numbers.at(k + 1).toDouble());
+    // The first and last points, and the highest, are drawn: they give the scales.
+    const int highest = int(std::max_element(y.cbegin(), y.cend()) - y.cbegin());
+    const double xScale = (drawn.last().x() - drawn.first().x()) / (x.last() - x.first());
+    double top = drawn.first().y();
+    for (const QPointF& point : drawn) top = std::min(top, point.y());
+    const double yScale = (drawn.first().y() - top) / (y.at(highest) - y.first());
+    QMap<int, QPair<double, double>> data;
+    QSet<int> nearEdges;
+    for (int k = 0; k < points; ++k) {
+        const double px = drawn.first().x() + (x.at(k) - x.first()) * xScale;
+        const double py = drawn.first().y() - (y.at(k) - y.first()) * yScale;
+        const int column = int(std::floor(px));
+        if (px - column < 1e-3 || column + 1 - px < 1e-3) nearEdges << column << column - 1 << column + 1;
+        auto range = data.find(column);
+        if (range == data.end()) {
+            data.insert(column, qMakePair(py, py));
+        } else {
+            range->first = std::min(range->first, py);
+            range->second = std::max(range->second, py);
+        }
+    }
+    QMap<int, QPair<double, double>> shown;
+    for (const QPointF& point : drawn) {
+        const int column = int(std::floor(point.x()));
+        auto range = shown.find(column);
+        if (range == shown.end()) {
+            shown.insert(column, qMakePair(point.y(), point.y()));
+        } else {
+            range->first = std::min(range->first, point.y());
+            range->second = std::max(range->second, point.y());
+        }
+    }
+    QVERIFY(drawn.size() <= 4 * shown.size());
+    int compared = 0;
+    for (auto column = data.cbegin(); column != data.cend(); ++column) {
+        if (nearEdges.contains(column.key())) continue;
+        ++compared;
+        QVERIFY2(std::abs(shown.value(column.key()).first - column->first) < 0.01
+                     && std::abs(shown.value(column.key()).second - column->second) < 0.01,
+                 qPrintable(QStringLiteral("column %1").arg(column.key())));
+    }
+    QVERIFY(compared > 300);
+}
+
+// A regression's markers are one path of each of the theme's marker shapes,
+// a marker on each pixel that points fall on, far fewer than the points.
+void TestPageRender::markersOnePerPixel()
+{
+    const int points = 20000;
+    std::srand(3);
+    QStringList x;
+    QStringList y;
+    QSet<QPair<int, int>> pixels;
+    for (int k = 0; k < points; ++k) {
+        const int column = std::rand() % 50;
+        const int row = std::rand() % 40;
+        // Within a pixel of a 500 by 400 plot of 0 to 1 on both axes, away from its edges.
+        x << QString::number((column * 10 + 5 + std::rand() % 5 / 10.0) / 500.0, 'g', 17);
+        y << QString::number((row * 10 + 5) / 400.0, 'g', 17);
+        pixels.insert(qMakePair(column, row));
+    }
+    QTemporaryDir folder;
+    openItems(*window, folder,
+              QStringLiteral("<LinearRegressionChart Title=\"r\"><XData>%1</XData><YData>%2</YData><XMinimum>0"
+                             "</XMinimum><XMaximum>1</XMaximum><YMinimum>0</YMinimum><YMaximum>1</YMaximum>"
+                             "<Intercept>0</Intercept><Slope>1</Slope></LinearRegressionChart>")
+                  .arg(x.join(QLatin1Char('\\')), y.join(QLatin1Char('\\'))));
+    const QStringList ids = containerIds(*window);
+    QVERIFY(waitForScript(*window, allDrawnScript(ids) + QStringLiteral(" && !!document.querySelector('svg path')")));
+    // Half a pixel of the plot apart across, ten down: each place is a pixel of its own.
+    const QStringList counts =
+        evaluate(*window, QStringLiteral("Array.prototype.map.call(document.querySelectorAll(\"[id='%1'] svg path\"),"
+                                         " function(path){ return (path.getAttribute('d').match(/M/g) || []).length; })")
+                              .arg(ids.first()))
+            .toStringList();
+    QVERIFY(!counts.isEmpty());
+    for (const QString& count : counts) {
+        QVERIFY2(count.toInt() >= pixels.size() && count.toInt() <= 5 * pixels.size(), qPrintable(count));
     }
 }
 
