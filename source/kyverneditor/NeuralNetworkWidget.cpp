@@ -108,11 +108,13 @@ QString statisticsCellName(const QString& tableName, const int& row, const int& 
     return tableName + ", row " + QString::number(row + 1) + ", column " + statisticsColumnNames.at(column);
 }
 
-// The values of a stored Parameters text, one blank between them: an empty
-// text holds none (a network without parameters), not one empty value.
-quint64 storedValuesNumber(const QString& text)
+// The values of a stored Parameters text, one blank between them. An empty
+// text is what both a network without parameters and one emptied cell are
+// written as: the architecture's count tells which.
+quint64 storedValuesNumber(const QString& text, const quint64& architectureNumber)
 {
-    return text.isEmpty() ? 0 : static_cast<quint64>(text.count(QLatin1Char(' '))) + 1;
+    if (text.isEmpty()) return architectureNumber == 1 ? 1 : 0;
+    return static_cast<quint64>(text.count(QLatin1Char(' '))) + 1;
 }
 
 QString parameterCellName(const int& index)
@@ -1518,7 +1520,7 @@ void NeuralNetworkWidget::multilayerFromXML(const QDomNode& document)
     const quint64 architectureParametersNumber = calculateParametersNumber(architecture);
     checkParametersNumberLimit(architectureParametersNumber, "Error");
     const QString parameters = parametersFromXML(section, architectureParametersNumber);
-    const quint64 parametersNumber = storedValuesNumber(parameters);
+    const quint64 parametersNumber = architectureParametersNumber;
     // Cells may be saved empty; values held without cells never are.
     checkStoredParameters(parameters, parametersNumber < maximumParametersNumber);
 
@@ -1557,7 +1559,7 @@ QString NeuralNetworkWidget::parametersFromXML(const QDomElement& multilayer, co
         throwReaderError("parametersFromXML", "Missing tag 'Parameters' ");
     }
     const QString parameters = element.text();
-    if (storedValuesNumber(parameters) != architectureParametersNumber) {
+    if (storedValuesNumber(parameters, architectureParametersNumber) != architectureParametersNumber) {
         writeError("Error: Number of parameters in project is wrong.");
     }
     return parameters;
@@ -1567,7 +1569,7 @@ QString NeuralNetworkWidget::parametersFromXML(const QDomElement& multilayer, co
 // here as a cell is checked before saving: a finite number with a point.
 void NeuralNetworkWidget::checkStoredParameters(const QString& parameters, const bool& emptyAllowed) const
 {
-    if (storedValuesNumber(parameters) == 0) {
+    if (parameters.isEmpty()) {
         return;
     }
     int start = 0;

@@ -82,6 +82,7 @@ struct State
     QStringList uses;
     int layers;
     int initialization;
+    bool emptiedCells = false;
 };
 
 // Brings a new project to the state through its pages, saves it, reads the
@@ -101,6 +102,8 @@ QString roundTripFault(const QTemporaryDir& folder, const State& state, QString*
         if (state.layers > 0) editor.page->findChild<QSpinBox*>("layersNumberSpinBox")->setValue(state.layers);
         editor.project->getTrainingStrategyWidget()->findChild<QListWidget*>("initTrainingListWidget")
             ->setCurrentRow(state.initialization);
+        if (state.emptiedCells)
+            for (QLineEdit* cell : editor.page->getParametersTableWidget()->findChildren<QLineEdit*>()) cell->clear();
         if (architecture) *architecture = editor.page->findChild<QLineEdit*>("architectureLineEdit")->text();
         editor.project->writeKVP();
         if (!editor.project->getSaved()) return "not saved: " + outputLines(*editor.window).join('\n');
@@ -298,6 +301,44 @@ private slots:
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
         QCOMPARE(shown, architecture);
         QVERIFY(written.contains("<Architecture>" + architecture + "</Architecture>"));
+    }
+
+    // Emptied parameter cells are saved as they stand and come back empty,
+    // one cell (an empty text) as well as several.
+    void emptiedParameterCellsRoundTrip_data()
+    {
+        QTest::addColumn<Project::LearningTask>("task");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("uses");
+        QTest::addColumn<QString>("architecture");
+        QTest::addColumn<QString>("parameters");
+        QTest::newRow("one parameter") << Project::FunctionRegression << "regression.dat"
+                                       << QStringList{"Unused", "Unused", "Unused", "Target"} << "0 1"
+                                       << "<Parameters></Parameters>";
+        QTest::newRow("one parameter, pattern recognition") << Project::PatternRecognition << "classes.dat"
+                                                            << QStringList{"Unused", "Unused", "Target"} << "0 1"
+                                                            << "<Parameters></Parameters>";
+        QTest::newRow("two parameters") << Project::FunctionRegression << "regression.dat"
+                                        << QStringList{"Input", "Unused", "Unused", "Target"} << "1 1"
+                                        << "<Parameters> </Parameters>";
+    }
+    void emptiedParameterCellsRoundTrip()
+    {
+        QFETCH(Project::LearningTask, task);
+        QFETCH(QString, file);
+        QFETCH(QStringList, uses);
+        QFETCH(QString, architecture);
+        QFETCH(QString, parameters);
+
+        QTemporaryDir folder;
+        QString shown;
+        QString written;
+        State state{task, file, uses, 1, 0};
+        state.emptiedCells = true;
+        const QString fault = roundTripFault(folder, state, &shown, &written);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QCOMPARE(shown, architecture);
+        QVERIFY2(written.contains(parameters), qPrintable(written));
     }
 
     // Every small state the pages reach: each learning task, with and without
