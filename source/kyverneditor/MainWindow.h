@@ -2,8 +2,8 @@
 #define MAINWINDOW_H
 
 #include "ChildOutputDecoder.h"
+#include "EarlierOutput.h"
 
-#include <QDateTime>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QProcess>
@@ -125,6 +125,7 @@ private:
     bool isKilledByEditor(int exitCode, QProcess::ExitStatus exitStatus) const;
     void setProjectLocked(bool locked);
     bool isOutputOfThisRun(const QString& fileName) const;
+    bool settleEarlierOutput(bool ranWell);
     void readEngineErrors();
 
     Ui::MainWindow* ui;
@@ -140,12 +141,12 @@ private:
     ChildOutputDecoder engineOutputDecoder;
     ChildOutputDecoder engineErrorDecoder;
     ChildOutputDecoder viewerOutputDecoder;
-    // The run in progress: whose it is, whether the editor ended it, and what
-    // the output document looked like before it.
+    // The run in progress: whose it is, whether the editor ended it, and the
+    // output document of the runs before it.
     Project* engineProject = nullptr;
     bool engineStopRequested = false;
-    QDateTime engineStartTime;
-    QDateTime outputModifiedBeforeRun;
+    EarlierOutput earlierOutput;
+    bool outputWrittenByRun = false;
 };
 
 #endif

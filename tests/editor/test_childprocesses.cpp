@@ -1,5 +1,6 @@
 #include "AssistantArguments.h"
 #include "DataSetWidget.h"
+#include "EarlierOutput.h"
 #include "MainWindow.h"
 #include "NeuralNetworkWidget.h"
 #include "OutputWidget.h"
@@ -314,13 +315,149 @@ private slots:
         QVERIFY(lineTexts(*window).contains("Done!"));
     }
 
-    // An output document from an earlier run, an hour old.
-    static void leaveStaleOutput(Project* project)
+    static const QByteArray& earlierOutput()
     {
-        QFile file(project->getTaskManagerWidget()->getOutputFileName());
+        static const QByteArray bytes("<?xml version='1.0'?>\n<KyvernDesignerOutput/>\n");
+        return bytes;
+    }
+
+    // An output document from an earlier run, an hour old unless another time is given.
+    static void leaveStaleOutput(Project* project, const QDateTime& time = QDateTime::currentDateTime().addSecs(-3600),
+                                 const QString& fileName = QString())
+    {
+        QFile file(fileName.isEmpty() ? project->getTaskManagerWidget()->getOutputFileName() : fileName);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("<?xml version='1.0'?>\n<KyvernDesignerOutput/>\n");
-        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        file.write(earlierOutput());
+        // Written out first: the close would stamp it anew.
+        QVERIFY(file.flush());
+        QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
+    }
+
+    // Nothing of a run is left set aside in the project folder.
+    void verifyNothingAside()
+    {
+        const QStringList left = QDir(folder->path()).entryList(QDir::Files | QDir::Hidden).filter("earlier");
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(' ')));
+    }
+
+    // A fresh document is the run's whatever its time stamp says, on file
+    // systems that keep whole or even seconds, or whose clock runs behind; an
+    // earlier one is never taken for the run's, whatever its stamp.
+    void runOutputJudgedWithoutTimes_data()
+    {
+        QTest::addColumn<bool>("earlier");
+        QTest::addColumn<int>("earlierAge");   // seconds before now
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<int>("stampAge");     // of the run's document, seconds before the earlier one's
+        QTest::newRow("same time stamp") << true << 0 << true << 0;
+        QTest::newRow("same whole second, an hour old") << true << 3600 << true << 0;
+        QTest::newRow("earlier time stamp") << true << 0 << true << 2;
+        QTest::newRow("stamped before the run, no earlier document") << false << 0 << true << 3600;
+        QTest::newRow("no fresh document, earlier one stamped now") << true << 0 << false << 0;
+        QTest::newRow("no fresh document, earlier one stamped ahead") << true << -3600 << false << 0;
+    }
+
+    void runOutputJudgedWithoutTimes()
+    {
+        QFETCH(bool, earlier);
+        QFETCH(int, earlierAge);
+        QFETCH(bool, written);
+        QFETCH(int, stampAge);
+        auto window = windowWithProject();
+        Project* project = window->getProject();
+        const QString outputFileName = project->getTaskManagerWidget()->getOutputFileName();
+        // Whole seconds, as a coarse file system keeps them.
+        const QDateTime earlierTime = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() - earlierAge);
+        if (earlier) leaveStaleOutput(project, earlierTime);
+        if (written)
+            setEngineMode("KYVERNENGINE_STANDIN_OUTPUT_TIME", QByteArray::number(earlierTime.toSecsSinceEpoch() - stampAge));
+        else
+            setEngineMode("KYVERNENGINE_STANDIN_NO_OUTPUT");
+
+        startRun(*window, reportDataSet);
+        waitForEnd(*window);
+
+        QStringList lines = {"Running Data set task: Report data set...", "Done!"};
+        if (!written)
+            lines << "Error: Kyvern Engine wrote no output file in this run; " + outputFileName
+                         + " is left from an earlier run.";
+        QCOMPARE(lineTexts(*window), lines);
+        QCOMPARE(window->getViewerProcess()->state() == QProcess::Running, written);
+        QCOMPARE(readAll(outputFileName).contains("Stand-in engine"), written);
+        if (!written) QCOMPARE(readAll(outputFileName), earlierOutput());
+        verifyNothingAside();
+    }
+
+    // However a run ends badly, the earlier document is at its name afterwards.
+    void failedRunLeavesTheEarlierOutput_data()
+    {
+        QTest::addColumn<QByteArray>("mode");
+        QTest::addColumn<QString>("end");
+        QTest::newRow("crash") << QByteArray("KYVERNENGINE_STANDIN_CRASH") << "engine";
+        QTest::newRow("exit code 3 after writing") << QByteArray("KYVERNENGINE_STANDIN_EXIT_CODE") << "engine";
+        QTest::newRow("stop") << QByteArray() << "stop";
+        QTest::newRow("project closed") << QByteArray() << "close project";
+        QTest::newRow("editor closed") << QByteArray() << "close window";
+    }
+
+    void failedRunLeavesTheEarlierOutput()
+    {
+        QFETCH(QByteArray, mode);
+        QFETCH(QString, end);
+        if (!mode.isEmpty()) setEngineMode(mode, mode.endsWith("EXIT_CODE") ? "3" : "1");
+        if (end != "engine") setEngineMode("KYVERNENGINE_STANDIN_DELAY_MS", "20000");
+        auto window = windowWithProject();
+        Project* project = window->getProject();
+        const QString outputFileName = project->getTaskManagerWidget()->getOutputFileName();
+        leaveStaleOutput(project);
+
+        startRun(*window, reportDataSet);
+        QVERIFY(!QFileInfo::exists(outputFileName));
+        if (end == "engine") {
+            waitForEnd(*window);
+        } else if (end == "stop") {
+            QVERIFY(window->stopEngine());
+        } else if (end == "close project") {
+            ModalAnswers answers;
+            answers.button(QMessageBox::Yes);
+            window->on_actionCloseProject_triggered();
+            QCOMPARE(answers.pending(), 0);
+            QVERIFY(!window->getProject());
+        } else {
+            window.reset();
+        }
+        QCOMPARE(readAll(outputFileName), earlierOutput());
+        verifyNothingAside();
+        if (window) QCOMPARE(window->getViewerProcess()->state(), QProcess::NotRunning);
+    }
+
+    // An editor that died during a run left the earlier document aside: the
+    // next run puts it back first, and it goes only for a fresh one.
+    void earlierOutputLeftAsideComesBack_data()
+    {
+        QTest::addColumn<bool>("written");
+        QTest::newRow("next run writes none") << false;
+        QTest::newRow("next run writes one") << true;
+    }
+
+    void earlierOutputLeftAsideComesBack()
+    {
+        QFETCH(bool, written);
+        if (!written) setEngineMode("KYVERNENGINE_STANDIN_NO_OUTPUT");
+        auto window = windowWithProject();
+        Project* project = window->getProject();
+        const QString outputFileName = project->getTaskManagerWidget()->getOutputFileName();
+        leaveStaleOutput(project, QDateTime::currentDateTime(), EarlierOutput::asideFileName(outputFileName));
+        QVERIFY(!QFileInfo::exists(outputFileName));
+
+        startRun(*window, reportDataSet);
+        waitForEnd(*window);
+        if (written)
+            QVERIFY(readAll(outputFileName).contains("Stand-in engine"));
+        else
+            QCOMPARE(readAll(outputFileName), earlierOutput());
+        QCOMPARE(lineTexts(*window).size(), written ? 2 : 3);
+        verifyNothingAside();
     }
 
     // Lines after the running line; %1 stands for the output document's path.
