@@ -599,9 +599,13 @@ void DataSetWidget::setVariablesSection()
     hiddenVariablesLists.clear();
     setVariablesCounts(static_cast<unsigned>(variables - 1), 1, 0);
 
-    removeCellWidgets(table);
-    table->setRowCount(0);
-    table->clear();
+    const QVector<QComboBox*> kept = reusableCellWidgets<QComboBox>(table, variables, variables, 4,
+                                                      [](int i) { return QPoint(3, i); });
+    if (kept.isEmpty()) {
+        removeCellWidgets(table);
+        table->setRowCount(0);
+        table->clear();
+    }
 
     if (static_cast<unsigned>(variables) > maximumShownVariablesNumber) {
         showTableInformation(table, "Information: The number of variables is greater than "
@@ -634,6 +638,11 @@ void DataSetWidget::setVariablesSection()
         table->setItem(i, 1, textItem("unit_" + number, alignment));
         table->setItem(i, 2, textItem("description_" + number, alignment));
 
+        if (!kept.isEmpty()) {
+            const QSignalBlocker boxBlocker(kept.at(i));
+            kept.at(i)->setCurrentIndex(i == variables - 1 ? 1 : 0);
+            continue;
+        }
         auto* comboBox = new QComboBox(table->viewport());
         comboBox->addItems(variableUses);
         comboBox->installEventFilter(this);
@@ -708,9 +717,14 @@ void DataSetWidget::setInstancesSection()
 
     ui->instancesNumberLineEdit->setText(QString::number(instances));
 
-    removeCellWidgets(table);
-    table->setRowCount(0);
-    table->clear();
+    const int rows = (instances + 9) / 10;
+    const QVector<QComboBox*> kept = reusableCellWidgets<QComboBox>(table, instances, rows, 10,
+                                                      [](int l) { return QPoint(l % 10, l / 10); });
+    if (kept.isEmpty()) {
+        removeCellWidgets(table);
+        table->setRowCount(0);
+        table->clear();
+    }
 
     hiddenInstancesUses.clear();
 
@@ -735,7 +749,17 @@ void DataSetWidget::setInstancesSection()
         return;
     }
 
-    const int rows = (instances + 9) / 10;
+    const QStringList shuffled = shuffleStringList(uses);
+    if (!kept.isEmpty()) {
+        for (int l = 0; l < instances; ++l) {
+            const QSignalBlocker boxBlocker(kept.at(l));
+            kept.at(l)->setCurrentIndex(instanceUses.indexOf(shuffled.at(l)));
+        }
+        const QStringList texts = instanceToolTips(dataMatrix);
+        for (int l = 0; l < instances; ++l) kept.at(l)->setToolTip(texts.at(l));
+        return;
+    }
+
     table->setColumnCount(10);
     table->setRowCount(rows);
     const int height = static_cast<int>(calculateTableHeight(static_cast<unsigned>(rows)));
@@ -746,9 +770,6 @@ void DataSetWidget::setInstancesSection()
     for (int row = 0; row < rows; ++row) {
         table->setVerticalHeaderItem(row, new QTableWidgetItem(QString::number(row * 10)));
     }
-
-    const QStringList shuffled = shuffleStringList(uses);
-
 
     for (int l = 0; l < instances; ++l) {
         auto* comboBox = new QComboBox(table->viewport());

@@ -104,6 +104,8 @@ MainWindow::MainWindow(QWidget* parent)
 
     startPageWidget = new StartPageWidget(ui->tabWidget);
     startPageWidget->setMainWindow(this);
+    // One icon for every time the tab is put back: each new one would keep pixmaps of its own.
+    startPageWidget->setWindowIcon(QIcon(":/icons/icons/home.svg"));
     setStartPage(true);
 
     outputWidget = new OutputWidget();
@@ -169,7 +171,7 @@ void MainWindow::setStartPage(const bool& show)
             return;
         }
         if (index >= 0) tabs->removeTab(index);
-        tabs->insertTab(0, startPageWidget, QIcon(":/icons/icons/home.svg"), "Start page");
+        tabs->insertTab(0, startPageWidget, startPageWidget->windowIcon(), "Start page");
     } else if (index >= 0) {
         tabs->removeTab(index);
     }

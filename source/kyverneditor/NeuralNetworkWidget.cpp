@@ -887,6 +887,24 @@ void NeuralNetworkWidget::setLayersRows(const QVector<unsigned int>& architectur
     QTableWidget* table = ui->multilayerTableWidget;
     const int layersNumber = architecture.size() > 0 ? architecture.size() - 1 : 0;
 
+    // As many layers as shown: the rows take the new sizes and functions.
+    const int columns = table->columnCount();
+    const QVector<WholeNumberSpinBox*> sizeBoxes = reusableCellWidgets<WholeNumberSpinBox>(
+        table, layersNumber, layersNumber, columns, [](int layer) { return QPoint(1, layer); });
+    const QVector<QComboBox*> functionBoxes = reusableCellWidgets<QComboBox>(
+        table, layersNumber, layersNumber, columns, [](int layer) { return QPoint(2, layer); });
+    if (!sizeBoxes.isEmpty() && !functionBoxes.isEmpty()) {
+        for (int layer = 0; layer < layersNumber; ++layer) {
+            const QSignalBlocker sizeBlocker(sizeBoxes.at(layer));
+            sizeBoxes.at(layer)->setValue(
+                static_cast<int>(qMin(architecture[layer + 1], static_cast<unsigned>(maximumPerceptronsNumber))));
+            const int index = layer < activationFunctions.size() ? activationFunctionNames.indexOf(activationFunctions[layer]) : -1;
+            const QSignalBlocker functionBlocker(functionBoxes.at(layer));
+            functionBoxes.at(layer)->setCurrentIndex(qMax(index, 0));
+        }
+        return;
+    }
+
     // The old controls are on their way out: a focus change while they go must
     // not start another rebuild.
     for (int row = 0; row < table->rowCount(); ++row) {
@@ -971,6 +989,17 @@ void NeuralNetworkWidget::setParametersCells(const QStringList& parameters)
     QTableWidget* table = ui->parametersTableWidget;
     const int parametersNumber = parameters.size();
     const int rowsNumber = parametersNumber / parametersPerRow + (parametersNumber % parametersPerRow != 0 ? 1 : 0);
+
+    const QVector<QLineEdit*> cells = reusableCellWidgets<QLineEdit>(
+        table, parametersNumber, rowsNumber, parametersPerRow,
+        [](int p) { return QPoint(p % parametersPerRow, p / parametersPerRow); });
+    if (!cells.isEmpty()) {
+        for (int p = 0; p < parametersNumber; ++p) {
+            const QSignalBlocker blocker(cells.at(p));
+            cells.at(p)->setText(parameters[p]);
+        }
+        return;
+    }
 
     // Dropping every row first also drops the cell widgets, which clear() keeps.
     table->clear();
@@ -1081,6 +1110,12 @@ void NeuralNetworkWidget::setInformationSection(QLineEdit* numberLineEdit, QTabl
 // The text is laid out once, in the font the cell is shown with.
 void NeuralNetworkWidget::setStatisticsCell(QTableWidget* table, const int& row, const int& column, const QString& text)
 {
+    // A cell of the same table and column is reused, as the other tables' cells are.
+    if (auto* kept = qobject_cast<QLineEdit*>(table->cellWidget(row, column))) {
+        const QSignalBlocker blocker(kept);
+        kept->setText(text);
+        return;
+    }
     auto* edit = new QLineEdit(table->viewport());
     edit->setAlignment(Qt::AlignRight);
     edit->setFrame(false);

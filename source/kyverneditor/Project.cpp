@@ -51,11 +51,21 @@ Project::Project(MainWindow* window)
 
 Project::~Project()
 {
+    deleteComponents();
+}
+
+void Project::deleteComponents()
+{
     delete taskManagerWidget;
+    taskManagerWidget = nullptr;
     delete dataSetWidget;
+    dataSetWidget = nullptr;
     delete neuralNetworkWidget;
+    neuralNetworkWidget = nullptr;
     delete performanceFunctionalWidget;
+    performanceFunctionalWidget = nullptr;
     delete trainingStrategyWidget;
+    trainingStrategyWidget = nullptr;
 }
 
 MainWindow* Project::getMainWindow() const { return mainWindow; }
@@ -84,6 +94,11 @@ void Project::setDescription(const QString& newDescription) { description = newD
 
 void Project::setLearningTask(const LearningTask& newLearningTask)
 {
+    // Pages built for the other task hold what that task shows and writes: a
+    // file read after another program changed the task gets new pages, as
+    // opening it would.
+    const bool known = newLearningTask == FunctionRegression || newLearningTask == PatternRecognition;
+    if (known && newLearningTask != learningTask) deleteComponents();
     learningTask = newLearningTask;
     if (learningTask == FunctionRegression) {
         setFunctionRegressionComponents();
@@ -137,25 +152,41 @@ void Project::setComponents()
         if (dock->width() < width) mainWindow->resizeDocks({dock}, {width}, Qt::Horizontal);
     }
 
-    if (!dataSetWidget) dataSetWidget = new DataSetWidget();
+    if (!dataSetWidget) {
+        dataSetWidget = new DataSetWidget();
+        dataSetWidget->setWindowIcon(QIcon(":/icons/icons/data_set.svg"));
+    }
     dataSetWidget->setProject(this);
-    if (!neuralNetworkWidget) neuralNetworkWidget = new NeuralNetworkWidget();
+    if (!neuralNetworkWidget) {
+        neuralNetworkWidget = new NeuralNetworkWidget();
+        neuralNetworkWidget->setWindowIcon(QIcon(":/icons/icons/neural_network.svg"));
+    }
     neuralNetworkWidget->setProject(this);
     neuralNetworkWidget->setUnscalingLayerVisible(functionRegression);
     neuralNetworkWidget->setProbabilisticLayerVisible(!functionRegression);
-    if (!performanceFunctionalWidget) performanceFunctionalWidget = new PerformanceFunctionalWidget();
+    if (!performanceFunctionalWidget) {
+        performanceFunctionalWidget = new PerformanceFunctionalWidget();
+        performanceFunctionalWidget->setWindowIcon(QIcon(":/icons/icons/performance_functional.svg"));
+    }
     performanceFunctionalWidget->setProject(this);
-    if (!trainingStrategyWidget) trainingStrategyWidget = new TrainingStrategyWidget();
+    if (!trainingStrategyWidget) {
+        trainingStrategyWidget = new TrainingStrategyWidget();
+        trainingStrategyWidget->setWindowIcon(QIcon(":/icons/icons/training_strategy.svg"));
+    }
     trainingStrategyWidget->setProject(this);
 
     if (mainWindow) {
         QTabWidget* tabs = mainWindow->getTabWidget();
-        tabs->insertTab(1, dataSetWidget, QIcon(":/icons/icons/data_set.svg"), "Data set");
-        tabs->insertTab(2, neuralNetworkWidget, QIcon(":/icons/icons/neural_network.svg"), "Neural network");
-        tabs->insertTab(3, performanceFunctionalWidget, QIcon(":/icons/icons/performance_functional.svg"),
-                        "Performance functional");
-        tabs->insertTab(4, trainingStrategyWidget, QIcon(":/icons/icons/training_strategy.svg"),
-                        "Training strategy");
+        const QPair<QWidget*, const char*> pageTabs[] = {{dataSetWidget, "Data set"},
+                                                         {neuralNetworkWidget, "Neural network"},
+                                                         {performanceFunctionalWidget, "Performance functional"},
+                                                         {trainingStrategyWidget, "Training strategy"}};
+        // A page read again keeps its tab, and a tab put back keeps the
+        // page's one icon: every new icon keeps pixmaps of its own for as
+        // long as the editor runs.
+        for (int i = 0; i < 4; ++i)
+            if (tabs->indexOf(pageTabs[i].first) < 0)
+                tabs->insertTab(i, pageTabs[i].first, pageTabs[i].first->windowIcon(), pageTabs[i].second);
     }
 }
 

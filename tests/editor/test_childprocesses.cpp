@@ -22,6 +22,7 @@
 #include <QTextBlock>
 #include <QThread>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <memory>
 
@@ -914,6 +915,75 @@ private slots:
         QVERIFY(!text.contains("Task: Data set: Report data set"));
         QVERIFY(text.contains("Output document written: "));
         QVERIFY(lineTexts(*window).contains("Done!"));
+    }
+
+    // The texts of the tasks the task manager shows.
+    static QStringList shownTasks(Project* project)
+    {
+        QStringList texts;
+        auto* tree = project->getTaskManagerWidget()->findChild<QTreeWidget*>();
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if (!(*it)->isHidden()) texts << (*it)->text(0);
+        return texts;
+    }
+
+    // Another program changes the project's learning task during a run: the
+    // reload builds the project as opening the file does, and what it saves
+    // opens again.
+    void reloadOfAChangedLearningTask_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("to pattern recognition") << "FunctionRegression" << "PatternRecognition";
+        QTest::newRow("to function regression") << "PatternRecognition" << "FunctionRegression";
+    }
+
+    void reloadOfAChangedLearningTask()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        const QByteArray data = "0.1 0.5 0\n0.2 0.4 1\n0.3 0.3 0\n0.4 0.2 1\n0.5 0.1 1\n";
+        QTemporaryDir other;
+        for (const QString& path : {folder->path(), other.path()}) {
+            QFile file(path + "/data.dat");
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(data);
+        }
+        {
+            MainWindow writer;
+            writer.setNewProject("work", other.path(), after);
+            writer.getProject()->getDataSetWidget()->setDataFile("data.dat");
+            QVERIFY(writer.saveProjectFile());
+        }
+        setEngineMode("KYVERNENGINE_STANDIN_DELAY_MS", "500");
+        auto window = std::make_unique<MainWindow>();
+        window->setNewProject("work", folder->path(), before);
+        window->getProject()->getDataSetWidget()->setDataFile("data.dat");
+        QVERIFY(window->saveProjectFile());
+        const QString fileName = window->getProject()->getProjectFileName();
+
+        startRun(*window, performTraining);
+        QTRY_VERIFY_WITH_TIMEOUT(engineText(*window).contains("Task: "), 10000);
+        QFile::remove(fileName);
+        QVERIFY(QFile::copy(other.filePath("work.kvp"), fileName));
+        waitForEnd(*window);
+        QVERIFY2(lineTexts(*window).contains("Done!"), qPrintable(lineTexts(*window).join('\n')));
+
+        Project* reloaded = window->getProject();
+        QVERIFY(reloaded);
+        QCOMPARE(reloaded->writeLearningTask(), after);
+        MainWindow opened;
+        opened.setExistingProject(fileName);
+        QVERIFY(opened.getProject());
+        QCOMPARE(reloaded->toKVP().toString(1), opened.getProject()->toKVP().toString(1));
+        QCOMPARE(shownTasks(reloaded), shownTasks(opened.getProject()));
+        QCOMPARE(window->getTabWidget()->count(), 5);
+
+        reloaded->setSaved(false);
+        QVERIFY(window->saveProjectFile());
+        MainWindow reopened;
+        reopened.setExistingProject(fileName);
+        QVERIFY2(reopened.getProject(), qPrintable(lineTexts(reopened).join('\n')));
     }
 
     void nextRunReplacesTheViewer()
