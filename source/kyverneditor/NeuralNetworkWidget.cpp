@@ -23,6 +23,7 @@
 
 #include <cmath>
 #include <limits>
+#include <new>
 #include <stdexcept>
 
 namespace {
@@ -601,12 +602,14 @@ void NeuralNetworkWidget::setLayersInteraction()
     if (layersNumber < 1) {
         return;
     }
+    const QVector<unsigned int> architecture = getDefaultArchitecture(static_cast<unsigned>(layersNumber - 1));
     try {
-        setMultilayerSection(getDefaultArchitecture(static_cast<unsigned>(layersNumber - 1)),
-                             getDefaultActivationFunctions(static_cast<unsigned>(layersNumber)));
+        setMultilayerSection(architecture, getDefaultActivationFunctions(static_cast<unsigned>(layersNumber)));
     } catch (const std::logic_error& e) {
         qDebug().noquote() << "void NeuralNetworkWidget::setLayersInteraction() exception:\n" + QString::fromStdString(e.what());
         restoreLayersControls();
+    } catch (const std::bad_alloc&) {
+        refuseForMemory(architecture);
     }
 }
 
@@ -614,7 +617,19 @@ void NeuralNetworkWidget::setLayersInteraction()
 // parameters, so a trained network survives a visit to a layer's size.
 void NeuralNetworkWidget::setPerceptronsNumberInteraction()
 {
-    QVector<unsigned int> architecture{getInputsNumber()};
+    QVector<unsigned int> architecture;
+    try {
+        applyPerceptronsNumbers(architecture);
+    } catch (const std::bad_alloc&) {
+        refuseForMemory(architecture);
+    }
+}
+
+// The sizes the layers' boxes show become the network; running out of memory
+// on the way goes to the caller with the page as it was.
+void NeuralNetworkWidget::applyPerceptronsNumbers(QVector<unsigned int>& architecture)
+{
+    architecture = {getInputsNumber()};
     const int layersNumber = qMin(getLayersNumber(), ui->multilayerTableWidget->rowCount());
     for (int row = 0; row < layersNumber; ++row) {
         const auto* spinBox = qobject_cast<const WholeNumberSpinBox*>(perceptronsSpinBox(row));
@@ -645,6 +660,67 @@ void NeuralNetworkWidget::setProbabilisticInteraction()
         }
     }
     markUnsaved();
+}
+
+// A network the memory does not hold is refused with its line; the page
+// keeps the network it showed.
+void NeuralNetworkWidget::refuseForMemory(const QVector<unsigned int>& architecture)
+{
+    restoreLayersControls();
+    const QString line = "Error: Not enough memory for the " + QString::number(calculateParametersNumber(architecture))
+                         + " parameters of the architecture. The network is left as it was.";
+    if (OutputWidget* output = getOutputWidget()) {
+        output->writeErrorMessage(line, this);
+    } else {
+        qDebug().noquote() << line;
+    }
+}
+
+NeuralNetworkWidget::MultilayerState NeuralNetworkWidget::multilayerState() const
+{
+    MultilayerState state;
+    state.architecture = getArchitectureVector();
+    state.activationFunctions = getActivationFunctions();
+    state.heldParameters = heldParameters;
+    state.parametersNumber = ui->parametersNumberLineEdit->text();
+    QTableWidget* table = ui->parametersTableWidget;
+    if (const auto* label = qobject_cast<const QLabel*>(table->cellWidget(0, 0))) {
+        state.label = label->text();
+        const QTableWidgetItem* header = table->horizontalHeaderItem(0);
+        state.labelHeader = header ? header->text() : QString();
+    } else {
+        const int count = ui->parametersNumberLineEdit->text().toInt();
+        for (int p = 0; p < count; ++p) state.cells << cellText(table, p / parametersPerRow, p % parametersPerRow);
+    }
+    state.architectureText = ui->architectureLineEdit->text();
+    for (int row = 0; row < ui->multilayerTableWidget->rowCount(); ++row) {
+        const QSpinBox* spinBox = perceptronsSpinBox(row);
+        state.sizeTexts << (spinBox ? spinBox->text() : QString());
+    }
+    return state;
+}
+
+void NeuralNetworkWidget::restoreMultilayer(const MultilayerState& state)
+{
+    if (state.architectureText == ui->architectureLineEdit->text() && state.heldParameters == heldParameters) return;
+    const int layersNumber = state.architecture.size() > 0 ? state.architecture.size() - 1 : 0;
+    setLayersNumberValue(layersNumber);
+    setLayersRows(state.architecture, state.activationFunctions);
+    ui->architectureLineEdit->setText(state.architectureText);
+    heldParameters = state.heldParameters;
+    if (state.label.isNull()) {
+        setParametersCells(state.cells);
+    } else {
+        setParametersLabel(state.label, state.labelHeader);
+    }
+    ui->parametersNumberLineEdit->setText(state.parametersNumber);
+    // A size typed and not yet applied is shown again as it was typed.
+    for (int row = 0; row < state.sizeTexts.size(); ++row) {
+        QSpinBox* spinBox = perceptronsSpinBox(row);
+        if (!spinBox || spinBox->text() == state.sizeTexts.at(row)) continue;
+        const QSignalBlocker blocker(spinBox);
+        if (auto* edit = spinBox->findChild<QLineEdit*>()) edit->setText(state.sizeTexts.at(row));
+    }
 }
 
 // A refused edit puts the layer controls back to the network that stays.
@@ -831,19 +907,27 @@ void NeuralNetworkWidget::setMultilayerSection(const QVector<unsigned int>& arch
     const QString architectureText = sizes.join(' ');
     const bool sameArchitecture = architectureText == ui->architectureLineEdit->text();
 
+    // The parameters are drawn before anything of the page changes: running
+    // out of memory on the way leaves the network that was shown.
+    QStringList cells;
+    QString held;
+    if (parametersNumber < maximumParametersNumber) {
+        if (parametersNumber > 0) cells = drawParameters(parametersNumber).split(' ');
+    } else {
+        // Values that nobody can see are kept while the architecture stays, so a
+        // trained network survives an Enter in a layer's spin box.
+        held = !sameArchitecture || heldParameters.isEmpty() ? drawParameters(parametersNumber) : heldParameters;
+    }
+
     setLayersNumberValue(layersNumber);
     setLayersRows(architecture, activationFunctions);
     ui->architectureLineEdit->setText(architectureText);
 
     if (parametersNumber < maximumParametersNumber) {
         heldParameters.clear();
-        setParametersCells(parametersNumber > 0 ? drawParameters(parametersNumber).split(' ') : QStringList());
+        setParametersCells(cells);
     } else {
-        // Values that nobody can see are kept while the architecture stays, so a
-        // trained network survives an Enter in a layer's spin box.
-        if (!sameArchitecture || heldParameters.isEmpty()) {
-            heldParameters = drawParameters(parametersNumber);
-        }
+        heldParameters = held;
         setParametersLabel("Information: Number of parameters is greater than " + QString::number(maximumParametersNumber)
                                + ". The parameters table will not be shown.",
                            " ");
@@ -1278,8 +1362,10 @@ void NeuralNetworkWidget::checkNumberCells()
     for (const auto& box : sizeBoxes) {
         if (box.first && !box.first->showsValue()) writeError(box.first->refusal("Neural network", box.second));
     }
-    // A size typed without Enter is written as Enter would have set it.
-    setPerceptronsNumberInteraction();
+    // A size typed without Enter is written as Enter would have set it; a
+    // network the memory cannot hold refuses the save.
+    QVector<unsigned int> typed;
+    applyPerceptronsNumbers(typed);
 
     QVector<QPair<const QTableWidget*, unsigned>> statisticsTables{{ui->scalingTableWidget, getInputsNumber()}};
     if (project && project->getLearningTask() == Project::FunctionRegression) {

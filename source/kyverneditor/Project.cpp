@@ -249,6 +249,9 @@ void Project::writeKVP()
     // Past the opening of the file, a failure has a reason worth the line.
     bool reasonShown = false;
     bool written = false;
+    // What the network page shows before the save applies a size typed without Enter.
+    NeuralNetworkWidget::MultilayerState shownNetwork;
+    if (neuralNetworkWidget) shownNetwork = neuralNetworkWidget->multilayerState();
     try {
         // The whole document is built and checked before the file is touched: a
         // page that refuses to be written (a cell the engine could not read, say)
@@ -282,6 +285,10 @@ void Project::writeKVP()
     }
 
     if (!written) {
+        // A save refused for memory leaves the page as it showed the network:
+        // a change it took on the way is undone whole.
+        if (neuralNetworkWidget && reason == CheckedWrite::outOfMemoryReason())
+            neuralNetworkWidget->restoreMultilayer(shownNetwork);
         // A file that cannot be opened is the plain line; a write that failed
         // on its way says why.
         const QString message = writeFailureLine(projectFileKind, fileName, reasonShown ? reason : QString());

@@ -6,6 +6,7 @@
 #include "RandomGenerator.h"
 
 #include "test_neuralnetwork_support.h"
+#include "MemoryLimit.h"
 
 #include <QtTest>
 
@@ -458,6 +459,69 @@ private slots:
         QVERIFY(editor.project->getSaved());
         QVERIFY(readText(folder.filePath("network.kvp")).contains("<Architecture>3 5 1</Architecture>"));
         QCOMPARE(editor.page->getParametersNumber(), 26u);
+    }
+
+    // The memory runs out while the save applies a size typed without Enter
+    // (5,000,001 parameters): while the values are drawn, or once they are
+    // and the document is written. The save is refused, the page shows the
+    // network and the typed size it showed, and the next save writes a file
+    // that opens.
+    void outOfMemoryLeavesTheNetworkAsShown_data()
+    {
+        QTest::addColumn<int>("headroom");   // MB
+        QTest::addColumn<bool>("enter");
+        QTest::newRow("while drawing") << 40 << false;
+        QTest::newRow("while writing") << 180 << false;
+        QTest::newRow("Enter, while drawing") << 40 << true;
+    }
+    void outOfMemoryLeavesTheNetworkAsShown()
+    {
+        QFETCH(int, headroom);
+        QFETCH(bool, enter);
+        QTemporaryDir folder;
+        QVERIFY(QFile::copy(fixtures + "regression.dat", folder.filePath("regression.dat")));
+        Editor editor(Project::FunctionRegression, folder.path());
+        editor.window->show();
+        editor.project->getDataSetWidget()->setDataFile("regression.dat");
+        editor.window->getTabWidget()->setCurrentWidget(editor.page);
+        editor.project->writeKVP();
+        const QByteArray stored = readFile(folder.filePath("network.kvp"));
+        const QString shown = editor.page->multilayerToXML().toString();
+
+        auto* hidden = qobject_cast<QSpinBox*>(editor.page->getMultilayerTableWidget()->cellWidget(0, 1));
+        hidden->setFocus();
+        hidden->selectAll();
+        QTest::keyClicks(hidden, "1000000");
+        const int linesBefore = outputLines(*editor.window).size();
+        {
+            MemoryLimit limit(static_cast<rlim_t>(headroom) << 20);
+            if (enter)
+                QTest::keyClick(hidden, Qt::Key_Enter);
+            else
+                editor.project->writeKVP();
+        }
+        QVERIFY(!editor.project->getSaved());
+        QCOMPARE(readFile(folder.filePath("network.kvp")), stored);
+        QCOMPARE(outputLines(*editor.window).mid(linesBefore),
+                 QStringList{enter ? QString("Error: Not enough memory for the 5000001 parameters of the architecture. "
+                                             "The network is left as it was.")
+                                   : "Error: Cannot write project file " + folder.filePath("network.kvp")
+                                         + " to disc. Not enough memory to write it."});
+        QCOMPARE(editor.page->findChild<QLineEdit*>("architectureLineEdit")->text(), QString("3 3 1"));
+        QCOMPARE(editor.page->getParametersNumber(), 16u);
+        QCOMPARE(editor.page->multilayerToXML().toString(), shown);
+        QCOMPARE(hidden->text(), QString(enter ? "3" : "1000000"));
+
+        hidden->selectAll();
+        QTest::keyClicks(hidden, "5");
+        editor.project->writeKVP();
+        QVERIFY(editor.project->getSaved());
+        const QString saved = editor.page->multilayerToXML().toString();
+        QVERIFY(saved.contains("<Architecture>3 5 1</Architecture>"));
+        MainWindow reopened;
+        reopened.setExistingProject(folder.filePath("network.kvp"));
+        QVERIFY2(reopened.getProject(), qPrintable(outputLines(reopened).join('\n')));
+        QCOMPARE(reopened.getProject()->getNeuralNetworkWidget()->multilayerToXML().toString(), saved);
     }
 
     // A name typed into the cell that is current already is an edit like any other.
