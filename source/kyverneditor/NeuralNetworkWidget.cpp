@@ -109,6 +109,14 @@ QString statisticsCellName(const QString& tableName, const int& row, const int& 
     return tableName + ", row " + QString::number(row + 1) + ", column " + statisticsColumnNames.at(column);
 }
 
+// "3 3 1": the sizes as the architecture field shows them.
+QString architectureText(const QVector<unsigned int>& architecture)
+{
+    QStringList sizes;
+    for (const unsigned size : architecture) sizes << QString::number(size);
+    return sizes.join(' ');
+}
+
 // The values of a stored Parameters text, one blank between them. An empty
 // text is what both a network without parameters and one emptied cell are
 // written as: the architecture's count tells which.
@@ -893,41 +901,44 @@ void NeuralNetworkWidget::checkParametersNumberLimit(const quint64& parametersNu
     }
 }
 
-void NeuralNetworkWidget::setMultilayerSection(const QVector<unsigned int>& architecture, const QStringList& activationFunctions)
+NeuralNetworkWidget::DrawnNetwork NeuralNetworkWidget::drawNetwork(const QVector<unsigned int>& architecture,
+                                                                   const QStringList& activationFunctions)
 {
     checkMultilayerSection(architecture, activationFunctions);
+    DrawnNetwork network{architecture, activationFunctions, {}, {}};
+    const quint64 parametersNumber = calculateParametersNumber(architecture);
+    if (parametersNumber < maximumParametersNumber) {
+        if (parametersNumber > 0) network.cells = drawParameters(parametersNumber).split(' ');
+    } else if (architectureText(architecture) == ui->architectureLineEdit->text() && !heldParameters.isEmpty()) {
+        // Values that nobody can see are kept while the architecture stays, so a
+        // trained network survives an Enter in a layer's spin box.
+        network.heldParameters = heldParameters;
+    } else {
+        network.heldParameters = drawParameters(parametersNumber);
+    }
+    return network;
+}
 
+void NeuralNetworkWidget::setMultilayerSection(const QVector<unsigned int>& architecture, const QStringList& activationFunctions)
+{
+    setMultilayerSection(drawNetwork(architecture, activationFunctions));
+}
+
+void NeuralNetworkWidget::setMultilayerSection(const DrawnNetwork& network)
+{
+    const QVector<unsigned int>& architecture = network.architecture;
     const int layersNumber = architecture.size() > 0 ? architecture.size() - 1 : 0;
     const quint64 parametersNumber = calculateParametersNumber(architecture);
 
-    QStringList sizes;
-    for (const unsigned size : architecture) {
-        sizes << QString::number(size);
-    }
-    const QString architectureText = sizes.join(' ');
-    const bool sameArchitecture = architectureText == ui->architectureLineEdit->text();
-
-    // The parameters are drawn before anything of the page changes: running
-    // out of memory on the way leaves the network that was shown.
-    QStringList cells;
-    QString held;
-    if (parametersNumber < maximumParametersNumber) {
-        if (parametersNumber > 0) cells = drawParameters(parametersNumber).split(' ');
-    } else {
-        // Values that nobody can see are kept while the architecture stays, so a
-        // trained network survives an Enter in a layer's spin box.
-        held = !sameArchitecture || heldParameters.isEmpty() ? drawParameters(parametersNumber) : heldParameters;
-    }
-
     setLayersNumberValue(layersNumber);
-    setLayersRows(architecture, activationFunctions);
-    ui->architectureLineEdit->setText(architectureText);
+    setLayersRows(architecture, network.activationFunctions);
+    ui->architectureLineEdit->setText(architectureText(architecture));
 
     if (parametersNumber < maximumParametersNumber) {
         heldParameters.clear();
-        setParametersCells(cells);
+        setParametersCells(network.cells);
     } else {
-        heldParameters = held;
+        heldParameters = network.heldParameters;
         setParametersLabel("Information: Number of parameters is greater than " + QString::number(maximumParametersNumber)
                                + ". The parameters table will not be shown.",
                            " ");

@@ -60,7 +60,18 @@ public:
     QTableWidget* getUnscalingTableWidget() const;
     QTableWidget* getOutputsTableWidget() const;
 
-    // Multilayer perceptron section.
+    // Multilayer perceptron section. A network is checked and its parameters
+    // drawn before anything of a page changes: running out of memory on the
+    // way leaves the pages as they were.
+    struct DrawnNetwork
+    {
+        QVector<unsigned int> architecture;
+        QStringList activationFunctions;
+        QStringList cells;
+        QString heldParameters;
+    };
+    DrawnNetwork drawNetwork(const QVector<unsigned int>& architecture, const QStringList& activationFunctions);
+    void setMultilayerSection(const DrawnNetwork& network);
     void setMultilayerSection(const QVector<unsigned int>& architecture, const QStringList& activationFunctions);
     void checkMultilayerSection(const QVector<unsigned int>& architecture, const QStringList& activationFunctions);
     void checkParametersNumberLimit(const quint64& parametersNumber, const QString& head);

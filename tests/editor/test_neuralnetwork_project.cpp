@@ -524,6 +524,55 @@ private slots:
         QCOMPARE(reopened.getProject()->getNeuralNetworkWidget()->multilayerToXML().toString(), saved);
     }
 
+    // A data file or a change of a variable's use whose default network
+    // (about 10^6 parameters) the memory cannot take changes nothing: the
+    // data set, the uses, the counts and the network stay as they were, with a
+    // line for the use; a change that fits still goes through afterwards.
+    void useChangeRefusedForMemoryGoesBack()
+    {
+        QTemporaryDir folder;
+        QByteArray data;
+        for (int row = 0; row < 3; ++row) {
+            for (int variable = 0; variable < 999; ++variable)
+                data += QByteArray::number((row * 7 + variable) % 10) + (variable < 998 ? " " : "\n");
+        }
+        QFile file(folder.filePath("wide.dat"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(data);
+        file.close();
+        Editor editor(Project::FunctionRegression, folder.path());
+        DataSetWidget* dataSet = editor.project->getDataSetWidget();
+        const QString empty = editor.page->toXML().toString();
+        {
+            MemoryLimit limit(8u << 20);
+            QVERIFY_EXCEPTION_THROWN(dataSet->setDataFile("wide.dat"), std::bad_alloc);
+        }
+        QVERIFY(dataSet->getDataFileName().isEmpty());
+        QCOMPARE(dataSet->getVariablesNumber(), 0u);
+        QCOMPARE(editor.page->toXML().toString(), empty);
+        dataSet->setDataFile("wide.dat");
+        auto* variables = dataSet->findChild<QTableWidget*>("variablesTableWidget");
+        auto* use = qobject_cast<QComboBox*>(variables->cellWidget(0, 3));
+        const QString network = editor.page->multilayerToXML().toString();
+        QCOMPARE(use->currentText(), QString("Input"));
+        const int linesBefore = outputLines(*editor.window).size();
+        {
+            MemoryLimit limit(8u << 20);
+            use->setCurrentText("Unused");
+        }
+        QCOMPARE(use->currentText(), QString("Input"));
+        QCOMPARE(dataSet->getInputVariablesNumber(), 998u);
+        QCOMPARE(dataSet->getUnusedVariablesNumber(), 0u);
+        QCOMPARE(editor.page->multilayerToXML().toString(), network);
+        QCOMPARE(outputLines(*editor.window).mid(linesBefore),
+                 QStringList{"Error: Not enough memory for the network of these variables' uses. "
+                             "The uses are left as they were."});
+
+        use->setCurrentText("Unused");
+        QCOMPARE(dataSet->getInputVariablesNumber(), 997u);
+        QVERIFY(editor.page->findChild<QLineEdit*>("architectureLineEdit")->text().startsWith("997 "));
+    }
+
     // A name typed into the cell that is current already is an edit like any other.
     void renamingTheCurrentCellMarksTheProjectUnsaved_data()
     {
