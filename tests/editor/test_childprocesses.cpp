@@ -335,9 +335,9 @@ private slots:
     }
 
     // Nothing of a run is left set aside in the project folder.
-    void verifyNothingAside()
+    static void verifyNothingAside(const QString& projectFolder)
     {
-        const QStringList left = QDir(folder->path()).entryList(QDir::Files | QDir::Hidden).filter("earlier");
+        const QStringList left = QDir(projectFolder).entryList(QDir::Files | QDir::Hidden).filter("earlier");
         QVERIFY2(left.isEmpty(), qPrintable(left.join(' ')));
     }
 
@@ -386,7 +386,7 @@ private slots:
         QCOMPARE(window->getViewerProcess()->state() == QProcess::Running, written);
         QCOMPARE(readAll(outputFileName).contains("Stand-in engine"), written);
         if (!written) QCOMPARE(readAll(outputFileName), earlierOutput());
-        verifyNothingAside();
+        verifyNothingAside(folder->path());
     }
 
     // However a run ends badly, the earlier document is at its name afterwards.
@@ -428,7 +428,7 @@ private slots:
             window.reset();
         }
         QCOMPARE(readAll(outputFileName), earlierOutput());
-        verifyNothingAside();
+        verifyNothingAside(folder->path());
         if (window) QCOMPARE(window->getViewerProcess()->state(), QProcess::NotRunning);
     }
 
@@ -458,7 +458,7 @@ private slots:
         else
             QCOMPARE(readAll(outputFileName), earlierOutput());
         QCOMPARE(lineTexts(*window).size(), written ? 2 : 3);
-        verifyNothingAside();
+        verifyNothingAside(folder->path());
     }
 
     // Lines after the running line; %1 stands for the output document's path.

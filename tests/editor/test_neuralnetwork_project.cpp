@@ -134,6 +134,18 @@ class TestNeuralNetworkProject : public QObject
 {
     Q_OBJECT
 
+    // The state round-trips, shows the architecture and writes the part.
+    static void verifyRoundTrip(const State& state, const QString& architecture, const QString& writtenPart)
+    {
+        QTemporaryDir folder;
+        QString shown;
+        QString written;
+        const QString fault = roundTripFault(folder, state, &shown, &written);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QCOMPARE(shown, architecture);
+        QVERIFY2(written.contains(writtenPart), qPrintable(written));
+    }
+
 private slots:
     void initTestCase() { initEditorResources(); }
     void init() { RandomGenerator::seed(); }
@@ -295,13 +307,8 @@ private slots:
         QFETCH(int, initialization);
         QFETCH(QString, architecture);
 
-        QTemporaryDir folder;
-        QString shown;
-        QString written;
-        const QString fault = roundTripFault(folder, {task, file, uses, layers, initialization}, &shown, &written);
-        QVERIFY2(fault.isEmpty(), qPrintable(fault));
-        QCOMPARE(shown, architecture);
-        QVERIFY(written.contains("<Architecture>" + architecture + "</Architecture>"));
+        verifyRoundTrip({task, file, uses, layers, initialization}, architecture,
+                        "<Architecture>" + architecture + "</Architecture>");
     }
 
     // Emptied parameter cells are saved as they stand and come back empty,
@@ -331,15 +338,9 @@ private slots:
         QFETCH(QString, architecture);
         QFETCH(QString, parameters);
 
-        QTemporaryDir folder;
-        QString shown;
-        QString written;
         State state{task, file, uses, 1, 0};
         state.emptiedCells = true;
-        const QString fault = roundTripFault(folder, state, &shown, &written);
-        QVERIFY2(fault.isEmpty(), qPrintable(fault));
-        QCOMPARE(shown, architecture);
-        QVERIFY2(written.contains(parameters), qPrintable(written));
+        verifyRoundTrip(state, architecture, parameters);
     }
 
     // Every small state the pages reach: each learning task, with and without
