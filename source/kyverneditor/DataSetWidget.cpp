@@ -1194,6 +1194,11 @@ void DataSetWidget::fromXML(const QDomNode& document, const StreamedInstanceUses
     }
 }
 
+QString DataSetWidget::storedDataFileName(const QDomNode& document)
+{
+    return document.firstChildElement(Tag::dataSet).firstChildElement(Tag::dataFileName).text();
+}
+
 void DataSetWidget::variablesFromXML(const QDomNode& document)
 {
     applyVariables(readVariables(document), false);

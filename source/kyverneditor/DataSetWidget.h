@@ -119,6 +119,8 @@ public:
     bool writeWithInstanceItems(QIODevice& device, const QString& documentText) const;
     XmlText::Fault instanceUsesFault() const;
     void fromXML(const QDomNode& document, const StreamedInstanceUses* streamed = nullptr);
+    // The data file a document's DataSet element names; empty without one.
+    static QString storedDataFileName(const QDomNode& document);
     static void streamInstanceUses(BoundedXml::Options& options, StreamedInstanceUses& target);
     void variablesFromXML(const QDomNode& document);
     void instancesFromXML(const QDomNode& document);

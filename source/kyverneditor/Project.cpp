@@ -351,6 +351,16 @@ void Project::fromKVP(const QDomDocument& document, const StreamedInstanceUses* 
     const QString learningTaskText = root.attribute(learningTaskAttribute);
     if (learningTaskText != functionRegressionText && learningTaskText != patternRecognitionText)
         throwError("Error: Invalid contents in project document.");
+    // Pages read again keep what the file does not replace, where opening the
+    // file would show new pages: they are read again only when the file
+    // replaces each of them.
+    bool replacesPages = true;
+    for (const QString& tag : {dataSetTag, neuralNetworkTag, performanceFunctionalTag, trainingStrategyTag})
+        replacesPages = replacesPages && !root.firstChildElement(tag).isNull();
+    if (dataSetWidget && !dataSetWidget->getDataFileName().isEmpty()
+        && DataSetWidget::storedDataFileName(root).isEmpty())
+        replacesPages = false;
+    if (!replacesPages) deleteComponents();
     setLearningTask(learningTaskText);
 
     const QDomElement descriptionElement = root.firstChildElement(descriptionTag);

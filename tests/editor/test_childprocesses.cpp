@@ -9,6 +9,7 @@
 #include "ProgramFolder.h"
 #include "StartPageWidget.h"
 #include "TaskManagerWidget.h"
+#include "TrainingStrategyWidget.h"
 
 #include "ModalAnswers.h"
 
@@ -23,6 +24,8 @@
 #include <QThread>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QListWidget>
+#include <QDomDocument>
 
 #include <memory>
 
@@ -927,21 +930,26 @@ private slots:
         return texts;
     }
 
-    // Another program changes the project's learning task during a run: the
-    // reload builds the project as opening the file does, and what it saves
-    // opens again.
-    void reloadOfAChangedLearningTask_data()
+    // Another program changes the project file during a run: its learning
+    // task, or a page's element it leaves out. The reload builds the project
+    // as opening the file does, or refuses it as opening does, and what it
+    // saves opens again.
+    void reloadOfAChangedProjectFile_data()
     {
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
-        QTest::newRow("to pattern recognition") << "FunctionRegression" << "PatternRecognition";
-        QTest::newRow("to function regression") << "PatternRecognition" << "FunctionRegression";
+        QTest::addColumn<QString>("dropped");
+        QTest::newRow("to pattern recognition") << "FunctionRegression" << "PatternRecognition" << QString();
+        QTest::newRow("to function regression") << "PatternRecognition" << "FunctionRegression" << QString();
+        QTest::newRow("no data set") << "FunctionRegression" << "FunctionRegression" << "DataSet";
+        QTest::newRow("no training strategy") << "FunctionRegression" << "FunctionRegression" << "TrainingStrategy";
     }
 
-    void reloadOfAChangedLearningTask()
+    void reloadOfAChangedProjectFile()
     {
         QFETCH(QString, before);
         QFETCH(QString, after);
+        QFETCH(QString, dropped);
         const QByteArray data = "0.1 0.5 0\n0.2 0.4 1\n0.3 0.3 0\n0.4 0.2 1\n0.5 0.1 1\n";
         QTemporaryDir other;
         for (const QString& path : {folder->path(), other.path()}) {
@@ -955,10 +963,23 @@ private slots:
             writer.getProject()->getDataSetWidget()->setDataFile("data.dat");
             QVERIFY(writer.saveProjectFile());
         }
+        if (!dropped.isEmpty()) {
+            QFile file(other.filePath("work.kvp"));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QDomDocument document;
+            QVERIFY(document.setContent(&file));
+            file.close();
+            document.documentElement().removeChild(document.documentElement().firstChildElement(dropped));
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(document.toByteArray(1));
+        }
         setEngineMode("KYVERNENGINE_STANDIN_DELAY_MS", "500");
         auto window = std::make_unique<MainWindow>();
         window->setNewProject("work", folder->path(), before);
         window->getProject()->getDataSetWidget()->setDataFile("data.dat");
+        // Not what a new page shows: a page the file leaves out must not keep it.
+        window->getProject()->getTrainingStrategyWidget()->findChild<QListWidget*>("initTrainingListWidget")
+            ->setCurrentRow(2);
         QVERIFY(window->saveProjectFile());
         const QString fileName = window->getProject()->getProjectFileName();
 
@@ -969,12 +990,16 @@ private slots:
         waitForEnd(*window);
         QVERIFY2(lineTexts(*window).contains("Done!"), qPrintable(lineTexts(*window).join('\n')));
 
-        Project* reloaded = window->getProject();
-        QVERIFY(reloaded);
-        QCOMPARE(reloaded->writeLearningTask(), after);
         MainWindow opened;
         opened.setExistingProject(fileName);
-        QVERIFY(opened.getProject());
+        Project* reloaded = window->getProject();
+        if (!opened.getProject()) {
+            QVERIFY(!reloaded);
+            QCOMPARE(lineTexts(*window).last(), lineTexts(opened).last());
+            return;
+        }
+        QVERIFY2(reloaded, qPrintable(lineTexts(*window).join('\n')));
+        QCOMPARE(reloaded->writeLearningTask(), after);
         QCOMPARE(reloaded->toKVP().toString(1), opened.getProject()->toKVP().toString(1));
         QCOMPARE(shownTasks(reloaded), shownTasks(opened.getProject()));
         QCOMPARE(window->getTabWidget()->count(), 5);
