@@ -58,7 +58,9 @@ bool EarlierOutput::setAside(const QString& fileName, QString* reason)
             return false;
         }
     }
-    if (stands(fileName) && !moveOver(fileName, aside, reason)) return false;
+    // A folder in the document's place is no document: it stays, and the run
+    // that cannot write over it has no document of its own.
+    if (stands(fileName) && !QFileInfo(fileName).isDir() && !moveOver(fileName, aside, reason)) return false;
     outputFileName = fileName;
     earlierAside = stands(aside);
     return true;
