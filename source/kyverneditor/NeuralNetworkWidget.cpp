@@ -21,6 +21,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -988,7 +989,10 @@ void NeuralNetworkWidget::setLayersRows(const QVector<unsigned int>& architectur
         table, layersNumber, layersNumber, columns, [](int layer) { return QPoint(1, layer); });
     const QVector<QComboBox*> functionBoxes = reusableCellWidgets<QComboBox>(
         table, layersNumber, layersNumber, columns, [](int layer) { return QPoint(2, layer); });
-    if (!sizeBoxes.isEmpty() && !functionBoxes.isEmpty()) {
+    // A box that holds text typed and not taken ("2,5") is made anew, to show a size.
+    const bool showSizes = std::all_of(sizeBoxes.begin(), sizeBoxes.end(),
+                                       [](const WholeNumberSpinBox* box) { return box->showsValue(); });
+    if (!sizeBoxes.isEmpty() && !functionBoxes.isEmpty() && showSizes) {
         for (int layer = 0; layer < layersNumber; ++layer) {
             const QSignalBlocker sizeBlocker(sizeBoxes.at(layer));
             sizeBoxes.at(layer)->setValue(
