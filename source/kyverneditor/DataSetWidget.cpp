@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <stdexcept>
 
 namespace {
@@ -94,6 +95,20 @@ void removeCellWidgets(QTableWidget* table)
             }
         }
     }
+}
+
+// The default uses of a data set's instances, three fifths for training and
+// a fifth each for generalization and testing, in random order.
+QStringList shuffledDefaultInstanceUses(int instances)
+{
+    const int generalization = instances / 5;
+    const int training = instances - 2 * generalization;
+    QStringList uses;
+    uses.reserve(instances);
+    for (int i = 0; i < training; ++i) uses << instanceUses.at(0);
+    for (int i = 0; i < generalization; ++i) uses << instanceUses.at(1);
+    for (int i = 0; i < generalization; ++i) uses << instanceUses.at(2);
+    return shuffleStringList(uses);
 }
 
 // "Instance number: 1   \nVariable 1: 1.5\n..." for each instance; the
@@ -330,10 +345,17 @@ void DataSetWidget::browseDataFile()
     if (fileName.isEmpty()) {
         return;
     }
+    const QString name = getRelativeFilePath(fileName);
     try {
-        setDataFile(getRelativeFilePath(fileName));
+        setDataFile(name);
     } catch (const std::logic_error& error) {
         qDebug().noquote() << "void DataSetWidget::browseDataFile() exception: \n" + QString::fromStdString(error.what());
+    } catch (const std::bad_alloc&) {
+        // The data and its default network are read and drawn before the page changes.
+        if (OutputWidget* output = outputWidget())
+            output->writeErrorMessage("Error: Not enough memory to load data file " + name
+                                          + ". The data set is left as it was.",
+                                      this);
     }
 }
 
@@ -379,6 +401,13 @@ void DataSetWidget::setDataFile(const QString& name)
 
     checkMatrix(matrix);
 
+    // What draws random numbers and what can run out of memory comes before
+    // the page changes, in the order the draws were always made: the
+    // instances' uses, then the default network (every variable an input but
+    // the last, the target).
+    const QStringList shuffledUses = shuffledDefaultInstanceUses(matrix.size());
+    const auto network = drawDefaultNetwork(static_cast<unsigned>(matrix.first().size() - 1), 1);
+
     dataMatrix.swap(matrix);
     matrix = QVector< QVector<double> >();
 
@@ -387,8 +416,8 @@ void DataSetWidget::setDataFile(const QString& name)
     calculateVariablesStatistics();
     setPreviewSection();
     setVariablesSection();
-    setInstancesSection();
-    updateNeuralNetwork();
+    setInstancesSection(shuffledUses);
+    updateNeuralNetwork(network);
 
     setDefaultInteraction();
 }
@@ -599,9 +628,13 @@ void DataSetWidget::setVariablesSection()
     hiddenVariablesLists.clear();
     setVariablesCounts(static_cast<unsigned>(variables - 1), 1, 0);
 
-    removeCellWidgets(table);
-    table->setRowCount(0);
-    table->clear();
+    const QVector<QComboBox*> kept = reusableCellWidgets<QComboBox>(table, variables, variables, 4,
+                                                      [](int i) { return QPoint(3, i); });
+    if (kept.isEmpty()) {
+        removeCellWidgets(table);
+        table->setRowCount(0);
+        table->clear();
+    }
 
     if (static_cast<unsigned>(variables) > maximumShownVariablesNumber) {
         showTableInformation(table, "Information: The number of variables is greater than "
@@ -634,6 +667,11 @@ void DataSetWidget::setVariablesSection()
         table->setItem(i, 1, textItem("unit_" + number, alignment));
         table->setItem(i, 2, textItem("description_" + number, alignment));
 
+        if (!kept.isEmpty()) {
+            const QSignalBlocker boxBlocker(kept.at(i));
+            kept.at(i)->setCurrentIndex(i == variables - 1 ? 1 : 0);
+            continue;
+        }
         auto* comboBox = new QComboBox(table->viewport());
         comboBox->addItems(variableUses);
         comboBox->installEventFilter(this);
@@ -690,7 +728,24 @@ void DataSetWidget::setVariablesUseInteraction()
 
     setVariablesCounts(countInputVariables(), countTargetVariables(), countUnusedVariables());
 
-    updateNeuralNetwork();
+    try {
+        updateNeuralNetwork(drawDefaultNetwork(getInputVariablesNumber(), getTargetVariablesNumber()));
+    } catch (const std::bad_alloc&) {
+        // The network the new uses give does not fit in memory: the uses go
+        // back to those the network page shows.
+        for (int row = 0; row < appliedVariableUses.size(); ++row) {
+            if (QComboBox* comboBox = variableUseComboBox(row)) {
+                const QSignalBlocker blocker(comboBox);
+                comboBox->setCurrentIndex(appliedVariableUses.at(row));
+            }
+        }
+        setVariablesCounts(countInputVariables(), countTargetVariables(), countUnusedVariables());
+        if (OutputWidget* output = outputWidget())
+            output->writeErrorMessage("Error: Not enough memory for the network of these variables' uses. "
+                                      "The uses are left as they were.",
+                                      this);
+        return;
+    }
 
     if (getTargetVariablesNumber() > 1 && project && project->getTaskManagerWidget()) {
         project->getTaskManagerWidget()->hideBinaryClassificationTests();
@@ -699,7 +754,7 @@ void DataSetWidget::setVariablesUseInteraction()
 
 // Instances table
 
-void DataSetWidget::setInstancesSection()
+void DataSetWidget::setInstancesSection(const QStringList& shuffledUses)
 {
     checkData();
 
@@ -708,19 +763,19 @@ void DataSetWidget::setInstancesSection()
 
     ui->instancesNumberLineEdit->setText(QString::number(instances));
 
-    removeCellWidgets(table);
-    table->setRowCount(0);
-    table->clear();
+    const int rows = (instances + 9) / 10;
+    const QVector<QComboBox*> kept = reusableCellWidgets<QComboBox>(table, instances, rows, 10,
+                                                      [](int l) { return QPoint(l % 10, l / 10); });
+    if (kept.isEmpty()) {
+        removeCellWidgets(table);
+        table->setRowCount(0);
+        table->clear();
+    }
 
     hiddenInstancesUses.clear();
 
     const int generalization = instances / 5;
     const int training = instances - 2 * generalization;
-    QStringList uses;
-    uses.reserve(instances);
-    for (int i = 0; i < training; ++i) uses << instanceUses.at(0);
-    for (int i = 0; i < generalization; ++i) uses << instanceUses.at(1);
-    for (int i = 0; i < generalization; ++i) uses << instanceUses.at(2);
 
     ui->trainingInstancesLineEdit->setText(QString::number(training));
     ui->generalizationInstancesLineEdit->setText(QString::number(generalization));
@@ -731,11 +786,21 @@ void DataSetWidget::setInstancesSection()
         showTableInformation(table, "Information: The number of instances is greater than "
                                         + QString::number(maximumShownInstancesNumber)
                                         + ". The instances use table will not be shown.", true);
-        hiddenInstancesUses = shuffleStringList(uses);
+        hiddenInstancesUses = shuffledUses;
         return;
     }
 
-    const int rows = (instances + 9) / 10;
+    const QStringList& shuffled = shuffledUses;
+    if (!kept.isEmpty()) {
+        for (int l = 0; l < instances; ++l) {
+            const QSignalBlocker boxBlocker(kept.at(l));
+            kept.at(l)->setCurrentIndex(instanceUses.indexOf(shuffled.at(l)));
+        }
+        const QStringList texts = instanceToolTips(dataMatrix);
+        for (int l = 0; l < instances; ++l) kept.at(l)->setToolTip(texts.at(l));
+        return;
+    }
+
     table->setColumnCount(10);
     table->setRowCount(rows);
     const int height = static_cast<int>(calculateTableHeight(static_cast<unsigned>(rows)));
@@ -746,9 +811,6 @@ void DataSetWidget::setInstancesSection()
     for (int row = 0; row < rows; ++row) {
         table->setVerticalHeaderItem(row, new QTableWidgetItem(QString::number(row * 10)));
     }
-
-    const QStringList shuffled = shuffleStringList(uses);
-
 
     for (int l = 0; l < instances; ++l) {
         auto* comboBox = new QComboBox(table->viewport());
@@ -888,14 +950,32 @@ QVector< QVector<double> > DataSetWidget::getStatistics(const QVector<unsigned>&
 QVector< QVector<double> > DataSetWidget::getInputsStatistics() const { return getStatistics(getInputsIndices()); }
 QVector< QVector<double> > DataSetWidget::getTargetsStatistics() const { return getStatistics(getTargetsIndices()); }
 
-void DataSetWidget::updateNeuralNetwork()
+std::optional<NeuralNetworkWidget::DrawnNetwork> DataSetWidget::drawDefaultNetwork(unsigned inputsNumber,
+                                                                                   unsigned outputsNumber)
 {
     if (!project || !project->getNeuralNetworkWidget()) {
-        return;
+        return std::nullopt;
     }
     const Project::LearningTask learningTask = project->getLearningTask();
     // A page without a learning task has no network to set up.
     if (learningTask != Project::FunctionRegression && learningTask != Project::PatternRecognition) {
+        return std::nullopt;
+    }
+    const QStringList activationFunctions = learningTask == Project::FunctionRegression
+        ? QStringList{"HyperbolicTangent", "Linear"}
+        : QStringList{"Logistic", "Logistic"};
+    return project->getNeuralNetworkWidget()->drawNetwork(
+        NeuralNetworkWidget::calculateDefaultArchitecture(inputsNumber, outputsNumber, 1), activationFunctions);
+}
+
+void DataSetWidget::updateNeuralNetwork()
+{
+    updateNeuralNetwork(drawDefaultNetwork(getInputVariablesNumber(), getTargetVariablesNumber()));
+}
+
+void DataSetWidget::updateNeuralNetwork(const std::optional<NeuralNetworkWidget::DrawnNetwork>& network)
+{
+    if (!network) {
         return;
     }
     NeuralNetworkWidget* neuralNetworkWidget = project->getNeuralNetworkWidget();
@@ -905,20 +985,19 @@ void DataSetWidget::updateNeuralNetwork()
 
     neuralNetworkWidget->setInputsSection(inputsNumber, getInputsInformation());
     neuralNetworkWidget->newOutputsNumber(outputsNumber, getTargetsInformation());
-
-    const QVector<unsigned int> architecture = neuralNetworkWidget->getDefaultArchitecture(1);
-
-    const QStringList activationFunctions = learningTask == Project::FunctionRegression
-        ? QStringList{"HyperbolicTangent", "Linear"}
-        : QStringList{"Logistic", "Logistic"};
-    neuralNetworkWidget->setMultilayerSection(architecture, activationFunctions);
-
+    neuralNetworkWidget->setMultilayerSection(*network);
     neuralNetworkWidget->setScalingSection(inputsNumber, getInputsStatistics());
 
-    if (learningTask == Project::FunctionRegression) {
+    if (project->getLearningTask() == Project::FunctionRegression) {
         neuralNetworkWidget->setUnscalingSection(outputsNumber, getTargetsStatistics());
     } else {
         neuralNetworkWidget->setProbabilisticSection(outputsNumber == 1 ? "NoProbabilistic" : "Softmax");
+    }
+
+    appliedVariableUses.clear();
+    for (int row = 0; row < ui->variablesTableWidget->rowCount(); ++row) {
+        const QComboBox* comboBox = variableUseComboBox(row);
+        appliedVariableUses << (comboBox ? comboBox->currentIndex() : -1);
     }
 }
 
@@ -1113,6 +1192,11 @@ void DataSetWidget::fromXML(const QDomNode& document, const StreamedInstanceUses
     if (!instancesElement.isNull()) {
         applyInstances(instances);
     }
+}
+
+QString DataSetWidget::storedDataFileName(const QDomNode& document)
+{
+    return document.firstChildElement(Tag::dataSet).firstChildElement(Tag::dataFileName).text();
 }
 
 void DataSetWidget::variablesFromXML(const QDomNode& document)

@@ -1,6 +1,7 @@
 #ifndef DATASETWIDGET_H
 #define DATASETWIDGET_H
 
+#include "NeuralNetworkWidget.h"
 #include "XmlText.h"
 
 #include <QDomDocument>
@@ -10,6 +11,7 @@
 #include <QWidget>
 
 #include <cstddef>
+#include <optional>
 
 namespace BoundedXml {
 struct Options;
@@ -91,7 +93,7 @@ public:
     void calculateVariablesStatistics();
     void setPreviewSection();
     void setVariablesSection();
-    void setInstancesSection();
+    void setInstancesSection(const QStringList& shuffledUses);
 
     unsigned countInputVariables() const;
     unsigned countTargetVariables() const;
@@ -104,6 +106,10 @@ public:
     QVector< QVector<double> > getInputsStatistics() const;
     QVector< QVector<double> > getTargetsStatistics() const;
     void updateNeuralNetwork();
+    // The default network for these variables, drawn before a page changes;
+    // none without a network page or a learning task.
+    std::optional<NeuralNetworkWidget::DrawnNetwork> drawDefaultNetwork(unsigned inputsNumber, unsigned outputsNumber);
+    void updateNeuralNetwork(const std::optional<NeuralNetworkWidget::DrawnNetwork>& network);
 
     // Without the instance items, the element holds only their number;
     // writeWithInstanceItems writes them into the text of the whole document.
@@ -113,6 +119,8 @@ public:
     bool writeWithInstanceItems(QIODevice& device, const QString& documentText) const;
     XmlText::Fault instanceUsesFault() const;
     void fromXML(const QDomNode& document, const StreamedInstanceUses* streamed = nullptr);
+    // The data file a document's DataSet element names; empty without one.
+    static QString storedDataFileName(const QDomNode& document);
     static void streamInstanceUses(BoundedXml::Options& options, StreamedInstanceUses& target);
     void variablesFromXML(const QDomNode& document);
     void instancesFromXML(const QDomNode& document);
@@ -169,6 +177,9 @@ private:
     unsigned int maximumShownVariablesNumber = 1000;
     unsigned int maximumShownInstancesNumber = 1000;
     QStringList hiddenInstancesUses;
+    // The variables' uses the network page was last set up for: a change of
+    // use the memory cannot take goes back to them.
+    QVector<int> appliedVariableUses;
     QList<QStringList> hiddenVariablesLists;
     QVector< QVector<double> > dataMatrix;
     QVector<double> minimums;

@@ -3,6 +3,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTableWidget>
+#include <QVector>
 
 class QIODevice;
 class QStringRef;
@@ -29,5 +31,25 @@ bool writeUtf8(QIODevice& device, const QStringRef& text);
 // "Error: Cannot write project file F to disc.", with the reason a write gave
 // after the file was opened.
 QString writeFailureLine(const QString& documentKind, const QString& fileName, const QString& reason = QString());
+
+// The cell widgets a table holds already, when it has the shape a rebuild
+// for count of them would give: rows by columns, a T at cell(0) to
+// cell(count - 1), read as (column, row), and no widget at cell(count). A
+// rebuild of the same shape reuses them: the application's style sheet keeps
+// some memory for every combo or spin box deleted, which each reload of a
+// project would add to.
+template <typename T, typename Cell>
+QVector<T*> reusableCellWidgets(const QTableWidget* table, int count, int rows, int columns, Cell cell)
+{
+    QVector<T*> widgets;
+    if (count == 0 || table->rowCount() != rows || table->columnCount() != columns) return widgets;
+    for (int i = 0; i < count; ++i) {
+        auto* widget = qobject_cast<T*>(table->cellWidget(cell(i).y(), cell(i).x()));
+        if (!widget) return {};
+        widgets << widget;
+    }
+    if (cell(count).y() < rows && table->cellWidget(cell(count).y(), cell(count).x())) return {};
+    return widgets;
+}
 
 #endif

@@ -105,6 +105,8 @@ MainWindow::MainWindow(QWidget* parent)
 
     startPageWidget = new StartPageWidget(ui->tabWidget);
     startPageWidget->setMainWindow(this);
+    // One icon for every time the tab is put back: each new one would keep pixmaps of its own.
+    startPageWidget->setWindowIcon(QIcon(":/icons/icons/home.svg"));
     setStartPage(true);
 
     outputWidget = new OutputWidget();
@@ -147,6 +149,7 @@ MainWindow::~MainWindow()
     engineProcess.disconnect(this);
     viewerProcess.disconnect(this);
     closeProcesses();
+    settleEarlierOutput(false);
 
     delete project;
     project = nullptr;
@@ -169,7 +172,7 @@ void MainWindow::setStartPage(const bool& show)
             return;
         }
         if (index >= 0) tabs->removeTab(index);
-        tabs->insertTab(0, startPageWidget, QIcon(":/icons/icons/home.svg"), "Start page");
+        tabs->insertTab(0, startPageWidget, startPageWidget->windowIcon(), "Start page");
     } else if (index >= 0) {
         tabs->removeTab(index);
     }
@@ -683,9 +686,13 @@ void MainWindow::executeEngine()
     // neither taken for this one's nor cut short by it.
     if (isEngineRunning()) outputWidget->writeErrorMessageException(TaskManagerWidget::engineRunningRefusal());
 
-    // An output document left by an earlier run must not pass for this one's.
-    outputModifiedBeforeRun = QFileInfo(taskManager->getOutputFileName()).lastModified();
-    engineStartTime = QDateTime::currentDateTime();
+    // An output document left by an earlier run must not pass for this one's:
+    // it waits aside, and what stands at its name after the run is the run's.
+    const QString outputFileName = taskManager->getOutputFileName();
+    QString asideReason;
+    if (!earlierOutput.setAside(outputFileName, &asideReason))
+        outputWidget->writeErrorMessageException("Error: Cannot set the earlier output file " + outputFileName
+                                                 + " aside: " + asideReason + ".");
     engineStopRequested = false;
     engineOutputDecoder.reset();
     engineErrorDecoder.reset();
@@ -694,6 +701,7 @@ void MainWindow::executeEngine()
     if (!startChildProcess(engineProcess, "kyvernengine", arguments)) {
         // Left open, the object would pass for a running engine.
         engineProcess.close();
+        settleEarlierOutput(false);
         outputWidget->writeErrorMessageException("Error: Cannot start Kyvern Engine process.");
     }
     engineProject = project;
@@ -756,6 +764,7 @@ void MainWindow::executeViewer(int exitCode, QProcess::ExitStatus exitStatus)
     // ran for another project never acts on this one.
     const bool ownRun = project && project == engineProject;
     engineProject = nullptr;
+    outputWrittenByRun = settleEarlierOutput(ownRun && exitCode == 0 && exitStatus == QProcess::NormalExit);
     if (!ownRun) {
         if (engineProcess.isOpen()) engineProcess.close();
         enableTaskManager();
@@ -816,15 +825,21 @@ void MainWindow::executeViewer(int exitCode, QProcess::ExitStatus exitStatus)
     }
 }
 
-// Written by the run that just ended: present, changed since the run began
-// and not older than its start (to the second, as some file systems keep it).
+// Written by the run that just ended: the earlier document was aside for the
+// whole run, so a document at the name when it ended came during the run.
 bool MainWindow::isOutputOfThisRun(const QString& fileName) const
 {
-    const QFileInfo info(fileName);
-    if (!info.isFile()) return false;
-    const QDateTime modified = info.lastModified();
-    const QDateTime runStart = engineStartTime.addMSecs(-engineStartTime.time().msec());
-    return modified >= runStart && modified != outputModifiedBeforeRun;
+    return outputWrittenByRun && QFileInfo(fileName).isFile();
+}
+
+// The earlier output document goes back to its name unless the run ended
+// well with a document of its own. True when the run's document stands.
+bool MainWindow::settleEarlierOutput(bool ranWell)
+{
+    QString failure;
+    const bool written = earlierOutput.settle(ranWell, &failure);
+    if (!failure.isEmpty() && outputWidget) outputWidget->writeErrorMessage(failure);
+    return written;
 }
 
 // The engine rewrites the project file for these tasks.

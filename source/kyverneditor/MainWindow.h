@@ -3,8 +3,8 @@
 
 #include "ChildOutputDecoder.h"
 #include "ChildProcess.h"
+#include "EarlierOutput.h"
 
-#include <QDateTime>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QProcess>
@@ -126,6 +126,7 @@ private:
     bool isKilledByEditor(int exitCode, QProcess::ExitStatus exitStatus) const;
     void setProjectLocked(bool locked);
     bool isOutputOfThisRun(const QString& fileName) const;
+    bool settleEarlierOutput(bool ranWell);
     void readEngineErrors();
 
     Ui::MainWindow* ui;
@@ -141,12 +142,12 @@ private:
     ChildOutputDecoder engineOutputDecoder;
     ChildOutputDecoder engineErrorDecoder;
     ChildOutputDecoder viewerOutputDecoder;
-    // The run in progress: whose it is, whether the editor ended it, and what
-    // the output document looked like before it.
+    // The run in progress: whose it is, whether the editor ended it, and the
+    // output document of the runs before it.
     Project* engineProject = nullptr;
     bool engineStopRequested = false;
-    QDateTime engineStartTime;
-    QDateTime outputModifiedBeforeRun;
+    EarlierOutput earlierOutput;
+    bool outputWrittenByRun = false;
 };
 
 #endif

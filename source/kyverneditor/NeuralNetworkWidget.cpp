@@ -21,8 +21,10 @@
 #include <QSpinBox>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <stdexcept>
 
 namespace {
@@ -108,11 +110,21 @@ QString statisticsCellName(const QString& tableName, const int& row, const int& 
     return tableName + ", row " + QString::number(row + 1) + ", column " + statisticsColumnNames.at(column);
 }
 
-// The values of a stored Parameters text, one blank between them: an empty
-// text holds none (a network without parameters), not one empty value.
-quint64 storedValuesNumber(const QString& text)
+// "3 3 1": the sizes as the architecture field shows them.
+QString architectureText(const QVector<unsigned int>& architecture)
 {
-    return text.isEmpty() ? 0 : static_cast<quint64>(text.count(QLatin1Char(' '))) + 1;
+    QStringList sizes;
+    for (const unsigned size : architecture) sizes << QString::number(size);
+    return sizes.join(' ');
+}
+
+// The values of a stored Parameters text, one blank between them. An empty
+// text is what both a network without parameters and one emptied cell are
+// written as: the architecture's count tells which.
+quint64 storedValuesNumber(const QString& text, const quint64& architectureNumber)
+{
+    if (text.isEmpty()) return architectureNumber == 1 ? 1 : 0;
+    return static_cast<quint64>(text.count(QLatin1Char(' '))) + 1;
 }
 
 QString parameterCellName(const int& index)
@@ -599,12 +611,14 @@ void NeuralNetworkWidget::setLayersInteraction()
     if (layersNumber < 1) {
         return;
     }
+    const QVector<unsigned int> architecture = getDefaultArchitecture(static_cast<unsigned>(layersNumber - 1));
     try {
-        setMultilayerSection(getDefaultArchitecture(static_cast<unsigned>(layersNumber - 1)),
-                             getDefaultActivationFunctions(static_cast<unsigned>(layersNumber)));
+        setMultilayerSection(architecture, getDefaultActivationFunctions(static_cast<unsigned>(layersNumber)));
     } catch (const std::logic_error& e) {
         qDebug().noquote() << "void NeuralNetworkWidget::setLayersInteraction() exception:\n" + QString::fromStdString(e.what());
         restoreLayersControls();
+    } catch (const std::bad_alloc&) {
+        refuseForMemory(architecture);
     }
 }
 
@@ -612,7 +626,19 @@ void NeuralNetworkWidget::setLayersInteraction()
 // parameters, so a trained network survives a visit to a layer's size.
 void NeuralNetworkWidget::setPerceptronsNumberInteraction()
 {
-    QVector<unsigned int> architecture{getInputsNumber()};
+    QVector<unsigned int> architecture;
+    try {
+        applyPerceptronsNumbers(architecture);
+    } catch (const std::bad_alloc&) {
+        refuseForMemory(architecture);
+    }
+}
+
+// The sizes the layers' boxes show become the network; running out of memory
+// on the way goes to the caller with the page as it was.
+void NeuralNetworkWidget::applyPerceptronsNumbers(QVector<unsigned int>& architecture)
+{
+    architecture = {getInputsNumber()};
     const int layersNumber = qMin(getLayersNumber(), ui->multilayerTableWidget->rowCount());
     for (int row = 0; row < layersNumber; ++row) {
         const auto* spinBox = qobject_cast<const WholeNumberSpinBox*>(perceptronsSpinBox(row));
@@ -643,6 +669,67 @@ void NeuralNetworkWidget::setProbabilisticInteraction()
         }
     }
     markUnsaved();
+}
+
+// A network the memory does not hold is refused with its line; the page
+// keeps the network it showed.
+void NeuralNetworkWidget::refuseForMemory(const QVector<unsigned int>& architecture)
+{
+    restoreLayersControls();
+    const QString line = "Error: Not enough memory for the " + QString::number(calculateParametersNumber(architecture))
+                         + " parameters of the architecture. The network is left as it was.";
+    if (OutputWidget* output = getOutputWidget()) {
+        output->writeErrorMessage(line, this);
+    } else {
+        qDebug().noquote() << line;
+    }
+}
+
+NeuralNetworkWidget::MultilayerState NeuralNetworkWidget::multilayerState() const
+{
+    MultilayerState state;
+    state.architecture = getArchitectureVector();
+    state.activationFunctions = getActivationFunctions();
+    state.heldParameters = heldParameters;
+    state.parametersNumber = ui->parametersNumberLineEdit->text();
+    QTableWidget* table = ui->parametersTableWidget;
+    if (const auto* label = qobject_cast<const QLabel*>(table->cellWidget(0, 0))) {
+        state.label = label->text();
+        const QTableWidgetItem* header = table->horizontalHeaderItem(0);
+        state.labelHeader = header ? header->text() : QString();
+    } else {
+        const int count = ui->parametersNumberLineEdit->text().toInt();
+        for (int p = 0; p < count; ++p) state.cells << cellText(table, p / parametersPerRow, p % parametersPerRow);
+    }
+    state.architectureText = ui->architectureLineEdit->text();
+    for (int row = 0; row < ui->multilayerTableWidget->rowCount(); ++row) {
+        const QSpinBox* spinBox = perceptronsSpinBox(row);
+        state.sizeTexts << (spinBox ? spinBox->text() : QString());
+    }
+    return state;
+}
+
+void NeuralNetworkWidget::restoreMultilayer(const MultilayerState& state)
+{
+    if (state.architectureText == ui->architectureLineEdit->text() && state.heldParameters == heldParameters) return;
+    const int layersNumber = state.architecture.size() > 0 ? state.architecture.size() - 1 : 0;
+    setLayersNumberValue(layersNumber);
+    setLayersRows(state.architecture, state.activationFunctions);
+    ui->architectureLineEdit->setText(state.architectureText);
+    heldParameters = state.heldParameters;
+    if (state.label.isNull()) {
+        setParametersCells(state.cells);
+    } else {
+        setParametersLabel(state.label, state.labelHeader);
+    }
+    ui->parametersNumberLineEdit->setText(state.parametersNumber);
+    // A size typed and not yet applied is shown again as it was typed.
+    for (int row = 0; row < state.sizeTexts.size(); ++row) {
+        QSpinBox* spinBox = perceptronsSpinBox(row);
+        if (!spinBox || spinBox->text() == state.sizeTexts.at(row)) continue;
+        const QSignalBlocker blocker(spinBox);
+        if (auto* edit = spinBox->findChild<QLineEdit*>()) edit->setText(state.sizeTexts.at(row));
+    }
 }
 
 // A refused edit puts the layer controls back to the network that stays.
@@ -815,33 +902,44 @@ void NeuralNetworkWidget::checkParametersNumberLimit(const quint64& parametersNu
     }
 }
 
-void NeuralNetworkWidget::setMultilayerSection(const QVector<unsigned int>& architecture, const QStringList& activationFunctions)
+NeuralNetworkWidget::DrawnNetwork NeuralNetworkWidget::drawNetwork(const QVector<unsigned int>& architecture,
+                                                                   const QStringList& activationFunctions)
 {
     checkMultilayerSection(architecture, activationFunctions);
+    DrawnNetwork network{architecture, activationFunctions, {}, {}};
+    const quint64 parametersNumber = calculateParametersNumber(architecture);
+    if (parametersNumber < maximumParametersNumber) {
+        if (parametersNumber > 0) network.cells = drawParameters(parametersNumber).split(' ');
+    } else if (architectureText(architecture) == ui->architectureLineEdit->text() && !heldParameters.isEmpty()) {
+        // Values that nobody can see are kept while the architecture stays, so a
+        // trained network survives an Enter in a layer's spin box.
+        network.heldParameters = heldParameters;
+    } else {
+        network.heldParameters = drawParameters(parametersNumber);
+    }
+    return network;
+}
 
+void NeuralNetworkWidget::setMultilayerSection(const QVector<unsigned int>& architecture, const QStringList& activationFunctions)
+{
+    setMultilayerSection(drawNetwork(architecture, activationFunctions));
+}
+
+void NeuralNetworkWidget::setMultilayerSection(const DrawnNetwork& network)
+{
+    const QVector<unsigned int>& architecture = network.architecture;
     const int layersNumber = architecture.size() > 0 ? architecture.size() - 1 : 0;
     const quint64 parametersNumber = calculateParametersNumber(architecture);
 
-    QStringList sizes;
-    for (const unsigned size : architecture) {
-        sizes << QString::number(size);
-    }
-    const QString architectureText = sizes.join(' ');
-    const bool sameArchitecture = architectureText == ui->architectureLineEdit->text();
-
     setLayersNumberValue(layersNumber);
-    setLayersRows(architecture, activationFunctions);
-    ui->architectureLineEdit->setText(architectureText);
+    setLayersRows(architecture, network.activationFunctions);
+    ui->architectureLineEdit->setText(architectureText(architecture));
 
     if (parametersNumber < maximumParametersNumber) {
         heldParameters.clear();
-        setParametersCells(parametersNumber > 0 ? drawParameters(parametersNumber).split(' ') : QStringList());
+        setParametersCells(network.cells);
     } else {
-        // Values that nobody can see are kept while the architecture stays, so a
-        // trained network survives an Enter in a layer's spin box.
-        if (!sameArchitecture || heldParameters.isEmpty()) {
-            heldParameters = drawParameters(parametersNumber);
-        }
+        heldParameters = network.heldParameters;
         setParametersLabel("Information: Number of parameters is greater than " + QString::number(maximumParametersNumber)
                                + ". The parameters table will not be shown.",
                            " ");
@@ -884,6 +982,27 @@ void NeuralNetworkWidget::setLayersRows(const QVector<unsigned int>& architectur
 {
     QTableWidget* table = ui->multilayerTableWidget;
     const int layersNumber = architecture.size() > 0 ? architecture.size() - 1 : 0;
+
+    // As many layers as shown: the rows take the new sizes and functions.
+    const int columns = table->columnCount();
+    const QVector<WholeNumberSpinBox*> sizeBoxes = reusableCellWidgets<WholeNumberSpinBox>(
+        table, layersNumber, layersNumber, columns, [](int layer) { return QPoint(1, layer); });
+    const QVector<QComboBox*> functionBoxes = reusableCellWidgets<QComboBox>(
+        table, layersNumber, layersNumber, columns, [](int layer) { return QPoint(2, layer); });
+    // A box that holds text typed and not taken ("2,5") is made anew, to show a size.
+    const bool showSizes = std::all_of(sizeBoxes.begin(), sizeBoxes.end(),
+                                       [](const WholeNumberSpinBox* box) { return box->showsValue(); });
+    if (!sizeBoxes.isEmpty() && !functionBoxes.isEmpty() && showSizes) {
+        for (int layer = 0; layer < layersNumber; ++layer) {
+            const QSignalBlocker sizeBlocker(sizeBoxes.at(layer));
+            sizeBoxes.at(layer)->setValue(
+                static_cast<int>(qMin(architecture[layer + 1], static_cast<unsigned>(maximumPerceptronsNumber))));
+            const int index = layer < activationFunctions.size() ? activationFunctionNames.indexOf(activationFunctions[layer]) : -1;
+            const QSignalBlocker functionBlocker(functionBoxes.at(layer));
+            functionBoxes.at(layer)->setCurrentIndex(qMax(index, 0));
+        }
+        return;
+    }
 
     // The old controls are on their way out: a focus change while they go must
     // not start another rebuild.
@@ -969,6 +1088,17 @@ void NeuralNetworkWidget::setParametersCells(const QStringList& parameters)
     QTableWidget* table = ui->parametersTableWidget;
     const int parametersNumber = parameters.size();
     const int rowsNumber = parametersNumber / parametersPerRow + (parametersNumber % parametersPerRow != 0 ? 1 : 0);
+
+    const QVector<QLineEdit*> cells = reusableCellWidgets<QLineEdit>(
+        table, parametersNumber, rowsNumber, parametersPerRow,
+        [](int p) { return QPoint(p % parametersPerRow, p / parametersPerRow); });
+    if (!cells.isEmpty()) {
+        for (int p = 0; p < parametersNumber; ++p) {
+            const QSignalBlocker blocker(cells.at(p));
+            cells.at(p)->setText(parameters[p]);
+        }
+        return;
+    }
 
     // Dropping every row first also drops the cell widgets, which clear() keeps.
     table->clear();
@@ -1079,6 +1209,12 @@ void NeuralNetworkWidget::setInformationSection(QLineEdit* numberLineEdit, QTabl
 // The text is laid out once, in the font the cell is shown with.
 void NeuralNetworkWidget::setStatisticsCell(QTableWidget* table, const int& row, const int& column, const QString& text)
 {
+    // A cell of the same table and column is reused, as the other tables' cells are.
+    if (auto* kept = qobject_cast<QLineEdit*>(table->cellWidget(row, column))) {
+        const QSignalBlocker blocker(kept);
+        kept->setText(text);
+        return;
+    }
     auto* edit = new QLineEdit(table->viewport());
     edit->setAlignment(Qt::AlignRight);
     edit->setFrame(false);
@@ -1241,8 +1377,10 @@ void NeuralNetworkWidget::checkNumberCells()
     for (const auto& box : sizeBoxes) {
         if (box.first && !box.first->showsValue()) writeError(box.first->refusal("Neural network", box.second));
     }
-    // A size typed without Enter is written as Enter would have set it.
-    setPerceptronsNumberInteraction();
+    // A size typed without Enter is written as Enter would have set it; a
+    // network the memory cannot hold refuses the save.
+    QVector<unsigned int> typed;
+    applyPerceptronsNumbers(typed);
 
     QVector<QPair<const QTableWidget*, unsigned>> statisticsTables{{ui->scalingTableWidget, getInputsNumber()}};
     if (project && project->getLearningTask() == Project::FunctionRegression) {
@@ -1518,7 +1656,7 @@ void NeuralNetworkWidget::multilayerFromXML(const QDomNode& document)
     const quint64 architectureParametersNumber = calculateParametersNumber(architecture);
     checkParametersNumberLimit(architectureParametersNumber, "Error");
     const QString parameters = parametersFromXML(section, architectureParametersNumber);
-    const quint64 parametersNumber = storedValuesNumber(parameters);
+    const quint64 parametersNumber = architectureParametersNumber;
     // Cells may be saved empty; values held without cells never are.
     checkStoredParameters(parameters, parametersNumber < maximumParametersNumber);
 
@@ -1557,7 +1695,7 @@ QString NeuralNetworkWidget::parametersFromXML(const QDomElement& multilayer, co
         throwReaderError("parametersFromXML", "Missing tag 'Parameters' ");
     }
     const QString parameters = element.text();
-    if (storedValuesNumber(parameters) != architectureParametersNumber) {
+    if (storedValuesNumber(parameters, architectureParametersNumber) != architectureParametersNumber) {
         writeError("Error: Number of parameters in project is wrong.");
     }
     return parameters;
@@ -1567,7 +1705,7 @@ QString NeuralNetworkWidget::parametersFromXML(const QDomElement& multilayer, co
 // here as a cell is checked before saving: a finite number with a point.
 void NeuralNetworkWidget::checkStoredParameters(const QString& parameters, const bool& emptyAllowed) const
 {
-    if (storedValuesNumber(parameters) == 0) {
+    if (parameters.isEmpty()) {
         return;
     }
     int start = 0;

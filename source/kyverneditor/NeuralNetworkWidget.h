@@ -60,7 +60,18 @@ public:
     QTableWidget* getUnscalingTableWidget() const;
     QTableWidget* getOutputsTableWidget() const;
 
-    // Multilayer perceptron section.
+    // Multilayer perceptron section. A network is checked and its parameters
+    // drawn before anything of a page changes: running out of memory on the
+    // way leaves the pages as they were.
+    struct DrawnNetwork
+    {
+        QVector<unsigned int> architecture;
+        QStringList activationFunctions;
+        QStringList cells;
+        QString heldParameters;
+    };
+    DrawnNetwork drawNetwork(const QVector<unsigned int>& architecture, const QStringList& activationFunctions);
+    void setMultilayerSection(const DrawnNetwork& network);
     void setMultilayerSection(const QVector<unsigned int>& architecture, const QStringList& activationFunctions);
     void checkMultilayerSection(const QVector<unsigned int>& architecture, const QStringList& activationFunctions);
     void checkParametersNumberLimit(const quint64& parametersNumber, const QString& head);
@@ -92,6 +103,23 @@ public:
 
     // Before saving: every statistics and parameter cell is empty or a number.
     void checkNumberCells();
+
+    // The multilayer perceptron as the page shows it, to be put back whole
+    // when a change that took it further cannot be completed.
+    struct MultilayerState
+    {
+        QVector<unsigned int> architecture;
+        QString architectureText;
+        QStringList activationFunctions;
+        QStringList cells;
+        QString heldParameters;
+        QString parametersNumber;
+        QString label;
+        QString labelHeader;
+        QStringList sizeTexts;
+    };
+    MultilayerState multilayerState() const;
+    void restoreMultilayer(const MultilayerState& state);
 
     // The NeuralNetwork element of the project file.
     QDomDocument toXML() const;
@@ -136,6 +164,8 @@ private:
     void setParametersCells(const QStringList& parameters);
     void setParametersLabel(const QString& text, const QString& headerText);
     void restoreLayersControls();
+    void refuseForMemory(const QVector<unsigned int>& architecture);
+    void applyPerceptronsNumbers(QVector<unsigned int>& architecture);
     QString drawParameters(const quint64& parametersNumber) const;
 
     void checkStatisticsTable(const QString& taskName, const QTableWidget* table, const unsigned& number,

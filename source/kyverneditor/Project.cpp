@@ -51,11 +51,21 @@ Project::Project(MainWindow* window)
 
 Project::~Project()
 {
+    deleteComponents();
+}
+
+void Project::deleteComponents()
+{
     delete taskManagerWidget;
+    taskManagerWidget = nullptr;
     delete dataSetWidget;
+    dataSetWidget = nullptr;
     delete neuralNetworkWidget;
+    neuralNetworkWidget = nullptr;
     delete performanceFunctionalWidget;
+    performanceFunctionalWidget = nullptr;
     delete trainingStrategyWidget;
+    trainingStrategyWidget = nullptr;
 }
 
 MainWindow* Project::getMainWindow() const { return mainWindow; }
@@ -84,6 +94,11 @@ void Project::setDescription(const QString& newDescription) { description = newD
 
 void Project::setLearningTask(const LearningTask& newLearningTask)
 {
+    // Pages built for the other task hold what that task shows and writes: a
+    // file read after another program changed the task gets new pages, as
+    // opening it would.
+    const bool known = newLearningTask == FunctionRegression || newLearningTask == PatternRecognition;
+    if (known && newLearningTask != learningTask) deleteComponents();
     learningTask = newLearningTask;
     if (learningTask == FunctionRegression) {
         setFunctionRegressionComponents();
@@ -137,25 +152,41 @@ void Project::setComponents()
         if (dock->width() < width) mainWindow->resizeDocks({dock}, {width}, Qt::Horizontal);
     }
 
-    if (!dataSetWidget) dataSetWidget = new DataSetWidget();
+    if (!dataSetWidget) {
+        dataSetWidget = new DataSetWidget();
+        dataSetWidget->setWindowIcon(QIcon(":/icons/icons/data_set.svg"));
+    }
     dataSetWidget->setProject(this);
-    if (!neuralNetworkWidget) neuralNetworkWidget = new NeuralNetworkWidget();
+    if (!neuralNetworkWidget) {
+        neuralNetworkWidget = new NeuralNetworkWidget();
+        neuralNetworkWidget->setWindowIcon(QIcon(":/icons/icons/neural_network.svg"));
+    }
     neuralNetworkWidget->setProject(this);
     neuralNetworkWidget->setUnscalingLayerVisible(functionRegression);
     neuralNetworkWidget->setProbabilisticLayerVisible(!functionRegression);
-    if (!performanceFunctionalWidget) performanceFunctionalWidget = new PerformanceFunctionalWidget();
+    if (!performanceFunctionalWidget) {
+        performanceFunctionalWidget = new PerformanceFunctionalWidget();
+        performanceFunctionalWidget->setWindowIcon(QIcon(":/icons/icons/performance_functional.svg"));
+    }
     performanceFunctionalWidget->setProject(this);
-    if (!trainingStrategyWidget) trainingStrategyWidget = new TrainingStrategyWidget();
+    if (!trainingStrategyWidget) {
+        trainingStrategyWidget = new TrainingStrategyWidget();
+        trainingStrategyWidget->setWindowIcon(QIcon(":/icons/icons/training_strategy.svg"));
+    }
     trainingStrategyWidget->setProject(this);
 
     if (mainWindow) {
         QTabWidget* tabs = mainWindow->getTabWidget();
-        tabs->insertTab(1, dataSetWidget, QIcon(":/icons/icons/data_set.svg"), "Data set");
-        tabs->insertTab(2, neuralNetworkWidget, QIcon(":/icons/icons/neural_network.svg"), "Neural network");
-        tabs->insertTab(3, performanceFunctionalWidget, QIcon(":/icons/icons/performance_functional.svg"),
-                        "Performance functional");
-        tabs->insertTab(4, trainingStrategyWidget, QIcon(":/icons/icons/training_strategy.svg"),
-                        "Training strategy");
+        const QPair<QWidget*, const char*> pageTabs[] = {{dataSetWidget, "Data set"},
+                                                         {neuralNetworkWidget, "Neural network"},
+                                                         {performanceFunctionalWidget, "Performance functional"},
+                                                         {trainingStrategyWidget, "Training strategy"}};
+        // A page read again keeps its tab, and a tab put back keeps the
+        // page's one icon: every new icon keeps pixmaps of its own for as
+        // long as the editor runs.
+        for (int i = 0; i < 4; ++i)
+            if (tabs->indexOf(pageTabs[i].first) < 0)
+                tabs->insertTab(i, pageTabs[i].first, pageTabs[i].first->windowIcon(), pageTabs[i].second);
     }
 }
 
@@ -216,6 +247,9 @@ void Project::writeKVP()
     const QString fileName = getProjectFileName();
     QString reason;
     bool written = false;
+    // What the network page shows before the save applies a size typed without Enter.
+    NeuralNetworkWidget::MultilayerState shownNetwork;
+    if (neuralNetworkWidget) shownNetwork = neuralNetworkWidget->multilayerState();
     try {
         // The whole document is built and checked before the file is touched: a
         // page that refuses to be written (a cell the engine could not read, say)
@@ -247,6 +281,10 @@ void Project::writeKVP()
     }
 
     if (!written) {
+        // A save refused for memory leaves the page as it showed the network:
+        // a change it took on the way is undone whole.
+        if (neuralNetworkWidget && reason == CheckedWrite::outOfMemoryReason())
+            neuralNetworkWidget->restoreMultilayer(shownNetwork);
         const QString message = writeFailureLine(projectFileKind, fileName, reason);
         try {
             if (mainWindow) mainWindow->getOutputWidget()->writeErrorMessageException(message);
@@ -307,6 +345,16 @@ void Project::fromKVP(const QDomDocument& document, const StreamedInstanceUses* 
     const QString learningTaskText = root.attribute(learningTaskAttribute);
     if (learningTaskText != functionRegressionText && learningTaskText != patternRecognitionText)
         throwError("Error: Invalid contents in project document.");
+    // Pages read again keep what the file does not replace, where opening the
+    // file would show new pages: they are read again only when the file
+    // replaces each of them.
+    bool replacesPages = true;
+    for (const QString& tag : {dataSetTag, neuralNetworkTag, performanceFunctionalTag, trainingStrategyTag})
+        replacesPages = replacesPages && !root.firstChildElement(tag).isNull();
+    if (dataSetWidget && !dataSetWidget->getDataFileName().isEmpty()
+        && DataSetWidget::storedDataFileName(root).isEmpty())
+        replacesPages = false;
+    if (!replacesPages) deleteComponents();
     setLearningTask(learningTaskText);
 
     const QDomElement descriptionElement = root.firstChildElement(descriptionTag);

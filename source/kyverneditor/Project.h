@@ -64,6 +64,7 @@ public:
 
 private:
     void setComponents();
+    void deleteComponents();
     [[noreturn]] void throwError(const QString& message) const;
 
     MainWindow* mainWindow = nullptr;

@@ -359,6 +359,10 @@ void TaskManagerWidget::runTask(const QString& componentName)
     } catch (const std::logic_error& error) {
         debugLog("void TaskManagerWidget::runTask() exception: \n" + QString::fromUtf8(error.what()));
         setEnabled(true);
+    } catch (const std::bad_alloc&) {
+        // A check that draws (a population, say) changes nothing when the memory runs out.
+        getOutputWidget()->writeErrorMessage("Error: Not enough memory to run the task " + taskName + ".");
+        setEnabled(true);
     }
 }
 

@@ -639,17 +639,20 @@ void TrainingStrategyWidget::setEaPopulationSize(int size)
         return;
     }
 
+    // Drawn whole before it replaces the population: running out of memory
+    // on the way leaves the one there was.
     const unsigned parametersNumber = project->getNeuralNetworkWidget()->getParametersNumber();
-    population.clear();
-    population.reserve(std::max(size, 0));
+    QVector<QStringList> drawn;
+    drawn.reserve(std::max(size, 0));
     for (int i = 0; i < size; ++i) {
         QStringList individual;
         individual.reserve(static_cast<int>(parametersNumber));
         for (unsigned j = 0; j < parametersNumber; ++j) {
             individual.append(QString::number(calculateRandomNormal(0.0, 1.0), 'g', 6));
         }
-        population.append(individual);
+        drawn.append(individual);
     }
+    population.swap(drawn);
 }
 
 bool TrainingStrategyWidget::populationFits(int size) const

@@ -1,5 +1,6 @@
 #include "AssistantArguments.h"
 #include "DataSetWidget.h"
+#include "EarlierOutput.h"
 #include "MainWindow.h"
 #include "NeuralNetworkWidget.h"
 #include "OutputWidget.h"
@@ -8,6 +9,7 @@
 #include "ProgramFolder.h"
 #include "StartPageWidget.h"
 #include "TaskManagerWidget.h"
+#include "TrainingStrategyWidget.h"
 
 #include "ModalAnswers.h"
 
@@ -21,6 +23,9 @@
 #include <QTextBlock>
 #include <QThread>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QListWidget>
+#include <QDomDocument>
 
 #include <memory>
 
@@ -314,13 +319,149 @@ private slots:
         QVERIFY(lineTexts(*window).contains("Done!"));
     }
 
-    // An output document from an earlier run, an hour old.
-    static void leaveStaleOutput(Project* project)
+    static const QByteArray& earlierOutput()
     {
-        QFile file(project->getTaskManagerWidget()->getOutputFileName());
+        static const QByteArray bytes("<?xml version='1.0'?>\n<KyvernDesignerOutput/>\n");
+        return bytes;
+    }
+
+    // An output document from an earlier run, an hour old unless another time is given.
+    static void leaveStaleOutput(Project* project, const QDateTime& time = QDateTime::currentDateTime().addSecs(-3600),
+                                 const QString& fileName = QString())
+    {
+        QFile file(fileName.isEmpty() ? project->getTaskManagerWidget()->getOutputFileName() : fileName);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("<?xml version='1.0'?>\n<KyvernDesignerOutput/>\n");
-        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        file.write(earlierOutput());
+        // Written out first: the close would stamp it anew.
+        QVERIFY(file.flush());
+        QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
+    }
+
+    // Nothing of a run is left set aside in the project folder.
+    static void verifyNothingAside(const QString& projectFolder)
+    {
+        const QStringList left = QDir(projectFolder).entryList(QDir::Files | QDir::Hidden).filter("earlier");
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(' ')));
+    }
+
+    // A fresh document is the run's whatever its time stamp says, on file
+    // systems that keep whole or even seconds, or whose clock runs behind; an
+    // earlier one is never taken for the run's, whatever its stamp.
+    void runOutputJudgedWithoutTimes_data()
+    {
+        QTest::addColumn<bool>("earlier");
+        QTest::addColumn<int>("earlierAge");   // seconds before now
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<int>("stampAge");     // of the run's document, seconds before the earlier one's
+        QTest::newRow("same time stamp") << true << 0 << true << 0;
+        QTest::newRow("same whole second, an hour old") << true << 3600 << true << 0;
+        QTest::newRow("earlier time stamp") << true << 0 << true << 2;
+        QTest::newRow("stamped before the run, no earlier document") << false << 0 << true << 3600;
+        QTest::newRow("no fresh document, earlier one stamped now") << true << 0 << false << 0;
+        QTest::newRow("no fresh document, earlier one stamped ahead") << true << -3600 << false << 0;
+    }
+
+    void runOutputJudgedWithoutTimes()
+    {
+        QFETCH(bool, earlier);
+        QFETCH(int, earlierAge);
+        QFETCH(bool, written);
+        QFETCH(int, stampAge);
+        auto window = windowWithProject();
+        Project* project = window->getProject();
+        const QString outputFileName = project->getTaskManagerWidget()->getOutputFileName();
+        // Whole seconds, as a coarse file system keeps them.
+        const QDateTime earlierTime = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() - earlierAge);
+        if (earlier) leaveStaleOutput(project, earlierTime);
+        if (written)
+            setEngineMode("KYVERNENGINE_STANDIN_OUTPUT_TIME", QByteArray::number(earlierTime.toSecsSinceEpoch() - stampAge));
+        else
+            setEngineMode("KYVERNENGINE_STANDIN_NO_OUTPUT");
+
+        startRun(*window, reportDataSet);
+        waitForEnd(*window);
+
+        QStringList lines = {"Running Data set task: Report data set...", "Done!"};
+        if (!written)
+            lines << "Error: Kyvern Engine wrote no output file in this run; " + outputFileName
+                         + " is left from an earlier run.";
+        QCOMPARE(lineTexts(*window), lines);
+        QCOMPARE(window->getViewerProcess()->state() == QProcess::Running, written);
+        QCOMPARE(readAll(outputFileName).contains("Stand-in engine"), written);
+        if (!written) QCOMPARE(readAll(outputFileName), earlierOutput());
+        verifyNothingAside(folder->path());
+    }
+
+    // However a run ends badly, the earlier document is at its name afterwards.
+    void failedRunLeavesTheEarlierOutput_data()
+    {
+        QTest::addColumn<QByteArray>("mode");
+        QTest::addColumn<QString>("end");
+        QTest::newRow("crash") << QByteArray("KYVERNENGINE_STANDIN_CRASH") << "engine";
+        QTest::newRow("exit code 3 after writing") << QByteArray("KYVERNENGINE_STANDIN_EXIT_CODE") << "engine";
+        QTest::newRow("stop") << QByteArray() << "stop";
+        QTest::newRow("project closed") << QByteArray() << "close project";
+        QTest::newRow("editor closed") << QByteArray() << "close window";
+    }
+
+    void failedRunLeavesTheEarlierOutput()
+    {
+        QFETCH(QByteArray, mode);
+        QFETCH(QString, end);
+        if (!mode.isEmpty()) setEngineMode(mode, mode.endsWith("EXIT_CODE") ? "3" : "1");
+        if (end != "engine") setEngineMode("KYVERNENGINE_STANDIN_DELAY_MS", "20000");
+        auto window = windowWithProject();
+        Project* project = window->getProject();
+        const QString outputFileName = project->getTaskManagerWidget()->getOutputFileName();
+        leaveStaleOutput(project);
+
+        startRun(*window, reportDataSet);
+        QVERIFY(!QFileInfo::exists(outputFileName));
+        if (end == "engine") {
+            waitForEnd(*window);
+        } else if (end == "stop") {
+            QVERIFY(window->stopEngine());
+        } else if (end == "close project") {
+            ModalAnswers answers;
+            answers.button(QMessageBox::Yes);
+            window->on_actionCloseProject_triggered();
+            QCOMPARE(answers.pending(), 0);
+            QVERIFY(!window->getProject());
+        } else {
+            window.reset();
+        }
+        QCOMPARE(readAll(outputFileName), earlierOutput());
+        verifyNothingAside(folder->path());
+        if (window) QCOMPARE(window->getViewerProcess()->state(), QProcess::NotRunning);
+    }
+
+    // An editor that died during a run left the earlier document aside: the
+    // next run puts it back first, and it goes only for a fresh one.
+    void earlierOutputLeftAsideComesBack_data()
+    {
+        QTest::addColumn<bool>("written");
+        QTest::newRow("next run writes none") << false;
+        QTest::newRow("next run writes one") << true;
+    }
+
+    void earlierOutputLeftAsideComesBack()
+    {
+        QFETCH(bool, written);
+        if (!written) setEngineMode("KYVERNENGINE_STANDIN_NO_OUTPUT");
+        auto window = windowWithProject();
+        Project* project = window->getProject();
+        const QString outputFileName = project->getTaskManagerWidget()->getOutputFileName();
+        leaveStaleOutput(project, QDateTime::currentDateTime(), EarlierOutput::asideFileName(outputFileName));
+        QVERIFY(!QFileInfo::exists(outputFileName));
+
+        startRun(*window, reportDataSet);
+        waitForEnd(*window);
+        if (written)
+            QVERIFY(readAll(outputFileName).contains("Stand-in engine"));
+        else
+            QCOMPARE(readAll(outputFileName), earlierOutput());
+        QCOMPARE(lineTexts(*window).size(), written ? 2 : 3);
+        verifyNothingAside(folder->path());
     }
 
     // Lines after the running line; %1 stands for the output document's path.
@@ -835,6 +976,97 @@ private slots:
         QVERIFY(!text.contains("Task: Data set: Report data set"));
         QVERIFY(text.contains("Output document written: "));
         QVERIFY(lineTexts(*window).contains("Done!"));
+    }
+
+    // The texts of the tasks the task manager shows.
+    static QStringList shownTasks(Project* project)
+    {
+        QStringList texts;
+        auto* tree = project->getTaskManagerWidget()->findChild<QTreeWidget*>();
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if (!(*it)->isHidden()) texts << (*it)->text(0);
+        return texts;
+    }
+
+    // Another program changes the project file during a run: its learning
+    // task, or a page's element it leaves out. The reload builds the project
+    // as opening the file does, or refuses it as opening does, and what it
+    // saves opens again.
+    void reloadOfAChangedProjectFile_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("dropped");
+        QTest::newRow("to pattern recognition") << "FunctionRegression" << "PatternRecognition" << QString();
+        QTest::newRow("to function regression") << "PatternRecognition" << "FunctionRegression" << QString();
+        QTest::newRow("no data set") << "FunctionRegression" << "FunctionRegression" << "DataSet";
+        QTest::newRow("no training strategy") << "FunctionRegression" << "FunctionRegression" << "TrainingStrategy";
+    }
+
+    void reloadOfAChangedProjectFile()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(QString, dropped);
+        const QByteArray data = "0.1 0.5 0\n0.2 0.4 1\n0.3 0.3 0\n0.4 0.2 1\n0.5 0.1 1\n";
+        QTemporaryDir other;
+        for (const QString& path : {folder->path(), other.path()}) {
+            QFile file(path + "/data.dat");
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(data);
+        }
+        {
+            MainWindow writer;
+            writer.setNewProject("work", other.path(), after);
+            writer.getProject()->getDataSetWidget()->setDataFile("data.dat");
+            QVERIFY(writer.saveProjectFile());
+        }
+        if (!dropped.isEmpty()) {
+            QFile file(other.filePath("work.kvp"));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QDomDocument document;
+            QVERIFY(document.setContent(&file));
+            file.close();
+            document.documentElement().removeChild(document.documentElement().firstChildElement(dropped));
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(document.toByteArray(1));
+        }
+        setEngineMode("KYVERNENGINE_STANDIN_DELAY_MS", "500");
+        auto window = std::make_unique<MainWindow>();
+        window->setNewProject("work", folder->path(), before);
+        window->getProject()->getDataSetWidget()->setDataFile("data.dat");
+        // Not what a new page shows: a page the file leaves out must not keep it.
+        window->getProject()->getTrainingStrategyWidget()->findChild<QListWidget*>("initTrainingListWidget")
+            ->setCurrentRow(2);
+        QVERIFY(window->saveProjectFile());
+        const QString fileName = window->getProject()->getProjectFileName();
+
+        startRun(*window, performTraining);
+        QTRY_VERIFY_WITH_TIMEOUT(engineText(*window).contains("Task: "), 10000);
+        QFile::remove(fileName);
+        QVERIFY(QFile::copy(other.filePath("work.kvp"), fileName));
+        waitForEnd(*window);
+        QVERIFY2(lineTexts(*window).contains("Done!"), qPrintable(lineTexts(*window).join('\n')));
+
+        MainWindow opened;
+        opened.setExistingProject(fileName);
+        Project* reloaded = window->getProject();
+        if (!opened.getProject()) {
+            QVERIFY(!reloaded);
+            QCOMPARE(lineTexts(*window).last(), lineTexts(opened).last());
+            return;
+        }
+        QVERIFY2(reloaded, qPrintable(lineTexts(*window).join('\n')));
+        QCOMPARE(reloaded->writeLearningTask(), after);
+        QCOMPARE(reloaded->toKVP().toString(1), opened.getProject()->toKVP().toString(1));
+        QCOMPARE(shownTasks(reloaded), shownTasks(opened.getProject()));
+        QCOMPARE(window->getTabWidget()->count(), 5);
+
+        reloaded->setSaved(false);
+        QVERIFY(window->saveProjectFile());
+        MainWindow reopened;
+        reopened.setExistingProject(fileName);
+        QVERIFY2(reopened.getProject(), qPrintable(lineTexts(reopened).join('\n')));
     }
 
     void nextRunReplacesTheViewer()

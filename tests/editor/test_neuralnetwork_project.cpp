@@ -6,6 +6,7 @@
 #include "RandomGenerator.h"
 
 #include "test_neuralnetwork_support.h"
+#include "MemoryLimit.h"
 
 #include <QtTest>
 
@@ -82,6 +83,7 @@ struct State
     QStringList uses;
     int layers;
     int initialization;
+    bool emptiedCells = false;
 };
 
 // Brings a new project to the state through its pages, saves it, reads the
@@ -101,6 +103,8 @@ QString roundTripFault(const QTemporaryDir& folder, const State& state, QString*
         if (state.layers > 0) editor.page->findChild<QSpinBox*>("layersNumberSpinBox")->setValue(state.layers);
         editor.project->getTrainingStrategyWidget()->findChild<QListWidget*>("initTrainingListWidget")
             ->setCurrentRow(state.initialization);
+        if (state.emptiedCells)
+            for (QLineEdit* cell : editor.page->getParametersTableWidget()->findChildren<QLineEdit*>()) cell->clear();
         if (architecture) *architecture = editor.page->findChild<QLineEdit*>("architectureLineEdit")->text();
         editor.project->writeKVP();
         if (!editor.project->getSaved()) return "not saved: " + outputLines(*editor.window).join('\n');
@@ -129,6 +133,18 @@ QString roundTripFault(const QTemporaryDir& folder, const State& state, QString*
 class TestNeuralNetworkProject : public QObject
 {
     Q_OBJECT
+
+    // The state round-trips, shows the architecture and writes the part.
+    static void verifyRoundTrip(const State& state, const QString& architecture, const QString& writtenPart)
+    {
+        QTemporaryDir folder;
+        QString shown;
+        QString written;
+        const QString fault = roundTripFault(folder, state, &shown, &written);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QCOMPARE(shown, architecture);
+        QVERIFY2(written.contains(writtenPart), qPrintable(written));
+    }
 
 private slots:
     void initTestCase() { initEditorResources(); }
@@ -291,13 +307,40 @@ private slots:
         QFETCH(int, initialization);
         QFETCH(QString, architecture);
 
-        QTemporaryDir folder;
-        QString shown;
-        QString written;
-        const QString fault = roundTripFault(folder, {task, file, uses, layers, initialization}, &shown, &written);
-        QVERIFY2(fault.isEmpty(), qPrintable(fault));
-        QCOMPARE(shown, architecture);
-        QVERIFY(written.contains("<Architecture>" + architecture + "</Architecture>"));
+        verifyRoundTrip({task, file, uses, layers, initialization}, architecture,
+                        "<Architecture>" + architecture + "</Architecture>");
+    }
+
+    // Emptied parameter cells are saved as they stand and come back empty,
+    // one cell (an empty text) as well as several.
+    void emptiedParameterCellsRoundTrip_data()
+    {
+        QTest::addColumn<Project::LearningTask>("task");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("uses");
+        QTest::addColumn<QString>("architecture");
+        QTest::addColumn<QString>("parameters");
+        QTest::newRow("one parameter") << Project::FunctionRegression << "regression.dat"
+                                       << QStringList{"Unused", "Unused", "Unused", "Target"} << "0 1"
+                                       << "<Parameters></Parameters>";
+        QTest::newRow("one parameter, pattern recognition") << Project::PatternRecognition << "classes.dat"
+                                                            << QStringList{"Unused", "Unused", "Target"} << "0 1"
+                                                            << "<Parameters></Parameters>";
+        QTest::newRow("two parameters") << Project::FunctionRegression << "regression.dat"
+                                        << QStringList{"Input", "Unused", "Unused", "Target"} << "1 1"
+                                        << "<Parameters> </Parameters>";
+    }
+    void emptiedParameterCellsRoundTrip()
+    {
+        QFETCH(Project::LearningTask, task);
+        QFETCH(QString, file);
+        QFETCH(QStringList, uses);
+        QFETCH(QString, architecture);
+        QFETCH(QString, parameters);
+
+        State state{task, file, uses, 1, 0};
+        state.emptiedCells = true;
+        verifyRoundTrip(state, architecture, parameters);
     }
 
     // Every small state the pages reach: each learning task, with and without
@@ -417,6 +460,118 @@ private slots:
         QVERIFY(editor.project->getSaved());
         QVERIFY(readText(folder.filePath("network.kvp")).contains("<Architecture>3 5 1</Architecture>"));
         QCOMPARE(editor.page->getParametersNumber(), 26u);
+    }
+
+    // The memory runs out while the save applies a size typed without Enter
+    // (5,000,001 parameters): while the values are drawn, or once they are
+    // and the document is written. The save is refused, the page shows the
+    // network and the typed size it showed, and the next save writes a file
+    // that opens.
+    void outOfMemoryLeavesTheNetworkAsShown_data()
+    {
+        QTest::addColumn<int>("headroom");   // MB
+        QTest::addColumn<bool>("enter");
+        QTest::newRow("while drawing") << 40 << false;
+        QTest::newRow("while writing") << 180 << false;
+        QTest::newRow("Enter, while drawing") << 40 << true;
+    }
+    void outOfMemoryLeavesTheNetworkAsShown()
+    {
+        QFETCH(int, headroom);
+        QFETCH(bool, enter);
+        QTemporaryDir folder;
+        QVERIFY(QFile::copy(fixtures + "regression.dat", folder.filePath("regression.dat")));
+        Editor editor(Project::FunctionRegression, folder.path());
+        editor.window->show();
+        editor.project->getDataSetWidget()->setDataFile("regression.dat");
+        editor.window->getTabWidget()->setCurrentWidget(editor.page);
+        editor.project->writeKVP();
+        const QByteArray stored = readFile(folder.filePath("network.kvp"));
+        const QString shown = editor.page->multilayerToXML().toString();
+
+        auto* hidden = qobject_cast<QSpinBox*>(editor.page->getMultilayerTableWidget()->cellWidget(0, 1));
+        hidden->setFocus();
+        hidden->selectAll();
+        QTest::keyClicks(hidden, "1000000");
+        const int linesBefore = outputLines(*editor.window).size();
+        {
+            MemoryLimit limit(static_cast<rlim_t>(headroom) << 20);
+            if (enter)
+                QTest::keyClick(hidden, Qt::Key_Enter);
+            else
+                editor.project->writeKVP();
+        }
+        QVERIFY(!editor.project->getSaved());
+        QCOMPARE(readFile(folder.filePath("network.kvp")), stored);
+        QCOMPARE(outputLines(*editor.window).mid(linesBefore),
+                 QStringList{enter ? QString("Error: Not enough memory for the 5000001 parameters of the architecture. "
+                                             "The network is left as it was.")
+                                   : "Error: Cannot write project file " + folder.filePath("network.kvp")
+                                         + " to disc. Not enough memory to write it."});
+        QCOMPARE(editor.page->findChild<QLineEdit*>("architectureLineEdit")->text(), QString("3 3 1"));
+        QCOMPARE(editor.page->getParametersNumber(), 16u);
+        QCOMPARE(editor.page->multilayerToXML().toString(), shown);
+        QCOMPARE(hidden->text(), QString(enter ? "3" : "1000000"));
+
+        hidden->selectAll();
+        QTest::keyClicks(hidden, "5");
+        editor.project->writeKVP();
+        QVERIFY(editor.project->getSaved());
+        const QString saved = editor.page->multilayerToXML().toString();
+        QVERIFY(saved.contains("<Architecture>3 5 1</Architecture>"));
+        MainWindow reopened;
+        reopened.setExistingProject(folder.filePath("network.kvp"));
+        QVERIFY2(reopened.getProject(), qPrintable(outputLines(reopened).join('\n')));
+        QCOMPARE(reopened.getProject()->getNeuralNetworkWidget()->multilayerToXML().toString(), saved);
+    }
+
+    // A data file or a change of a variable's use whose default network
+    // (about 10^6 parameters) the memory cannot take changes nothing: the
+    // data set, the uses, the counts and the network stay as they were, with a
+    // line for the use; a change that fits still goes through afterwards.
+    void useChangeRefusedForMemoryGoesBack()
+    {
+        QTemporaryDir folder;
+        QByteArray data;
+        for (int row = 0; row < 3; ++row) {
+            for (int variable = 0; variable < 999; ++variable)
+                data += QByteArray::number((row * 7 + variable) % 10) + (variable < 998 ? " " : "\n");
+        }
+        QFile file(folder.filePath("wide.dat"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(data);
+        file.close();
+        Editor editor(Project::FunctionRegression, folder.path());
+        DataSetWidget* dataSet = editor.project->getDataSetWidget();
+        const QString empty = editor.page->toXML().toString();
+        {
+            MemoryLimit limit(8u << 20);
+            QVERIFY_EXCEPTION_THROWN(dataSet->setDataFile("wide.dat"), std::bad_alloc);
+        }
+        QVERIFY(dataSet->getDataFileName().isEmpty());
+        QCOMPARE(dataSet->getVariablesNumber(), 0u);
+        QCOMPARE(editor.page->toXML().toString(), empty);
+        dataSet->setDataFile("wide.dat");
+        auto* variables = dataSet->findChild<QTableWidget*>("variablesTableWidget");
+        auto* use = qobject_cast<QComboBox*>(variables->cellWidget(0, 3));
+        const QString network = editor.page->multilayerToXML().toString();
+        QCOMPARE(use->currentText(), QString("Input"));
+        const int linesBefore = outputLines(*editor.window).size();
+        {
+            MemoryLimit limit(8u << 20);
+            use->setCurrentText("Unused");
+        }
+        QCOMPARE(use->currentText(), QString("Input"));
+        QCOMPARE(dataSet->getInputVariablesNumber(), 998u);
+        QCOMPARE(dataSet->getUnusedVariablesNumber(), 0u);
+        QCOMPARE(editor.page->multilayerToXML().toString(), network);
+        QCOMPARE(outputLines(*editor.window).mid(linesBefore),
+                 QStringList{"Error: Not enough memory for the network of these variables' uses. "
+                             "The uses are left as they were."});
+
+        use->setCurrentText("Unused");
+        QCOMPARE(dataSet->getInputVariablesNumber(), 997u);
+        QVERIFY(editor.page->findChild<QLineEdit*>("architectureLineEdit")->text().startsWith("997 "));
     }
 
     // A name typed into the cell that is current already is an edit like any other.

@@ -1,11 +1,13 @@
 #include "TaskManagerRunSupport.h"
 
 #include "../common/FileSizeLimit.h"
+#include "MemoryLimit.h"
 #include "BinsNumberDialog.h"
 #include "ProgramFolder.h"
 #include "TrainingStrategyWidget.h"
 
 #include <QListWidget>
+#include <QSpinBox>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -357,6 +359,31 @@ private slots:
         variableUseComboBox(fixture, 2)->setCurrentText("Target");
         QVERIFY(binary->isHidden());
         QVERIFY(!taskItem(fixture, "Calculate confusion")->isHidden());
+    }
+
+    // A run whose population the memory cannot take ends with a line and
+    // changes nothing; the task manager takes the next run.
+    void populationRefusedForMemoryEndsTheRun()
+    {
+        ProjectFixture fixture(Project::FunctionRegression);
+        QVERIFY(loadData(fixture));
+        auto* strategy = fixture.project->getTrainingStrategyWidget();
+        strategy->findChild<QListWidget*>("initTrainingListWidget")->setCurrentRow(2);
+        fixture.project->writeKVP();
+        const QString population = strategy->getPopulationString();
+        const int parameters = static_cast<int>(fixture.project->getNeuralNetworkWidget()->getParametersNumber());
+        auto* size = strategy->findChild<QSpinBox*>("eaPopulationSizeSB");
+        size->setValue(4000000 / parameters);
+        QCOMPARE(size->value(), 4000000 / parameters);
+        fixture.taskManager()->setTaskName("Perform training");
+        {
+            MemoryLimit limit(20u << 20);
+            fixture.taskManager()->runTask("Training strategy");
+        }
+        QCOMPARE(fixture.lines().last(), QString("Error: Not enough memory to run the task Perform training."));
+        QVERIFY(fixture.taskManager()->isEnabled());
+        QCOMPARE(fixture.window.getEngineProcess()->state(), QProcess::NotRunning);
+        QCOMPARE(strategy->getPopulationString(), population);
     }
 
     void reloadKeepsTheTaskManager()

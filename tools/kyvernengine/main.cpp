@@ -13,10 +13,14 @@
 //   KYVERNENGINE_STANDIN_OUTPUT_LINES  print this many numbered progress lines
 //   KYVERNENGINE_STANDIN_LINE_CHARACTERS  first print one line of this many characters
 //   KYVERNENGINE_STANDIN_FLOOD_SECONDS  print progress lines without pause for this long
+//   KYVERNENGINE_STANDIN_OUTPUT_TIME   stamp the output document with this
+//                                      modification time (seconds since 1970),
+//                                      as a file system of coarse times would
 #include "BoundedXml.h"
 #include "CheckedWrite.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QDomDocument>
 #include <QElapsedTimer>
@@ -181,6 +185,16 @@ int main(int argc, char* argv[])
         if (!CheckedWrite::writeFile(outputFileName, output.toString(1).toUtf8(), &reason)) {
             out << "Error: cannot write the output document " << outputFileName << ": " << reason << Qt::endl;
             return 1;
+        }
+        bool stampOk = false;
+        const qint64 stamp = qEnvironmentVariable("KYVERNENGINE_STANDIN_OUTPUT_TIME").toLongLong(&stampOk);
+        if (stampOk) {
+            QFile written(outputFileName);
+            if (!written.open(QIODevice::Append)
+                || !written.setFileTime(QDateTime::fromSecsSinceEpoch(stamp), QFileDevice::FileModificationTime)) {
+                out << "Error: cannot stamp the output document " << outputFileName << Qt::endl;
+                return 1;
+            }
         }
         out << "Output document written: " << outputFileName << Qt::endl;
     }

@@ -1,0 +1,88 @@
+#include "EarlierOutput.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace {
+
+const QString asidePrefix = QStringLiteral(".earlier-");
+// The longest file name the file systems take, in bytes.
+const int nameBytesLimit = 255;
+
+// A link that leads nowhere is still a file that stands at its name.
+bool stands(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    return info.exists() || info.isSymLink();
+}
+
+// Moves a file over another in one step; the system's reason on failure.
+bool moveOver(const QString& from, const QString& to, QString* reason)
+{
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) return true;
+    if (reason) *reason = qt_error_string(errno);
+    return false;
+}
+
+}
+
+QString EarlierOutput::asideFileName(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    QString name = asidePrefix + info.fileName();
+    // A name that fits the file system only just still gets a name beside it.
+    if (QFile::encodeName(name).size() > nameBytesLimit)
+        name = asidePrefix
+               + QString::fromLatin1(QCryptographicHash::hash(info.fileName().toUtf8(), QCryptographicHash::Sha1).toHex());
+    return info.absoluteDir().filePath(name);
+}
+
+bool EarlierOutput::setAside(const QString& fileName, QString* reason)
+{
+    settle(false);
+    const QString aside = asideFileName(fileName);
+    // Left by an editor that ended during a run: back to its name, unless a
+    // later document stands there, which the run's end would have kept.
+    if (stands(aside)) {
+        if (stands(fileName)) {
+            if (!QFile::remove(aside)) {
+                if (reason) *reason = "cannot remove " + aside + ", left from an earlier run";
+                return false;
+            }
+        } else if (!moveOver(aside, fileName, reason)) {
+            return false;
+        }
+    }
+    // A folder in the document's place is no document: it stays, and the run
+    // that cannot write over it has no document of its own.
+    if (stands(fileName) && !QFileInfo(fileName).isDir() && !moveOver(fileName, aside, reason)) return false;
+    outputFileName = fileName;
+    earlierAside = stands(aside);
+    return true;
+}
+
+bool EarlierOutput::settle(bool ranWell, QString* failure)
+{
+    if (outputFileName.isEmpty()) return false;
+    const QString fileName = outputFileName;
+    outputFileName.clear();
+    const bool written = ranWell && stands(fileName);
+    if (!earlierAside) return written;
+    earlierAside = false;
+    const QString aside = asideFileName(fileName);
+    if (written) {
+        QFile::remove(aside);
+    } else {
+        // Failing, it stays beside the output, where the next run finds it.
+        QString reason;
+        if (!moveOver(aside, fileName, &reason) && failure)
+            *failure = "Error: The earlier output file " + fileName + " could not be put back: " + reason
+                       + ". It is kept as " + aside + ".";
+    }
+    return written;
+}
