@@ -97,12 +97,30 @@ ReadyFile::ReadyFile(const QString& fileName, Links links)
     : targetName(fileName)
     , links(links)
 {
-    QFileInfo info(fileName);
-    if (links == Links::Follow) {
-        for (int depth = 0; depth < 40 && info.isSymLink(); ++depth) info.setFile(info.symLinkTarget());
-    }
+    const QFileInfo info(fileName);
     folderPath = QFile::encodeName(info.absolutePath());
     finalName = QFile::encodeName(info.fileName());
+    if (links == Links::Follow) followLinks();
+}
+
+// The link's own text, joined to the folder it lies in as the system joins
+// it: a ".." after a linked folder leads out of the folder the link points to,
+// where a tidied path would lead out of the link's.
+void ReadyFile::followLinks()
+{
+    for (int depth = 0; depth < 40; ++depth) {
+        const QByteArray path = folderPath + '/' + finalName;
+        struct stat status {};
+        if (::lstat(path.constData(), &status) != 0 || !S_ISLNK(status.st_mode)) return;
+        QByteArray target(PATH_MAX, '\0');
+        const ssize_t size = ::readlink(path.constData(), target.data(), size_t(target.size()));
+        if (size <= 0 || size >= target.size()) return;
+        target.truncate(int(size));
+        if (!target.startsWith('/')) target = folderPath + '/' + target;
+        const int slash = target.lastIndexOf('/');
+        folderPath = slash > 0 ? target.left(slash) : QByteArray("/");
+        finalName = target.mid(slash + 1);
+    }
 }
 
 ReadyFile::~ReadyFile()

@@ -219,6 +219,38 @@ private slots:
         QCOMPARE(contents(target), QByteArray("through"));
     }
 
+    // A link's relative target is read from the folder the link really lies
+    // in: ".." past a linked folder leads where the system reads the file.
+    void linkIsFollowedAsTheSystemReadsIt_data()
+    {
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("up past a linked folder") << "home/project/file.txt" << "data/shared/file.txt";
+        QTest::newRow("a chain of them") << "home/project/chain.txt" << "data/shared/file.txt";
+        QTest::newRow("a link to a missing file") << "home/project/new.txt" << "data/shared/new.txt";
+    }
+
+    void linkIsFollowedAsTheSystemReadsIt()
+    {
+        QFETCH(QString, opened);
+        QFETCH(QString, target);
+        QTemporaryDir temporary;
+        const QDir folder(temporary.path());
+        for (const char* path : {"data/project", "data/shared", "home/shared"}) QVERIFY(folder.mkpath(path));
+        QVERIFY(QFile::link("../data/project", folder.filePath("home/project")));
+        QVERIFY(::symlink("../shared/file.txt", qPrintable(folder.filePath("data/project/file.txt"))) == 0);
+        QVERIFY(::symlink("file.txt", qPrintable(folder.filePath("data/project/chain.txt"))) == 0);
+        QVERIFY(::symlink("../shared/new.txt", qPrintable(folder.filePath("data/project/new.txt"))) == 0);
+        QVERIFY(CheckedWrite::writeFile(folder.filePath("data/shared/file.txt"), QByteArray("old")));
+
+        QString reason;
+        QVERIFY2(CheckedWrite::writeFile(folder.filePath(opened), QByteArray("saved"), &reason), qPrintable(reason));
+        QCOMPARE(contents(folder.filePath(opened)), QByteArray("saved"));
+        QCOMPARE(contents(folder.filePath(target)), QByteArray("saved"));
+        QVERIFY(QFileInfo(folder.filePath(opened)).isSymLink());
+        QCOMPARE(QDir(folder.filePath("home/shared")).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
     void readyFileIsRenamedIntoPlaceOrRemoved()
     {
         QTemporaryDir folder;
