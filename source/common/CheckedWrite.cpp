@@ -63,6 +63,13 @@ mode_t creationMask()
     return S_IWGRP | S_IWOTH;
 }
 
+// A file system that cannot sync a file (EINVAL, ENOTSUP) has written it all
+// the same; any other failure may have lost what was written.
+bool syncFile(int fd)
+{
+    return ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
+}
+
 int openAt(int folder, const QByteArray& name, int flags, mode_t mode = 0)
 {
     int fd = -1;
@@ -190,7 +197,7 @@ bool ReadyFile::write(const Writer& writer, QString* reason)
         failure = writeFailure(file.errorString());
     }
     file.close();
-    if (failure.isEmpty() && ::fsync(fd) != 0) failure = qt_error_string(errno);
+    if (failure.isEmpty() && !syncFile(fd)) failure = qt_error_string(errno);
     if (::close(fd) != 0 && failure.isEmpty() && errno != EINTR) failure = qt_error_string(errno);
     return failure.isEmpty() || fail(reason, failure);
 }
@@ -226,7 +233,7 @@ bool ReadyFile::sync(QString* reason)
     } else {
         ok = ::fchmod(fd, 0666 & ~creationMask()) == 0;
     }
-    if (ok) ok = ::fsync(fd) == 0;
+    if (ok) ok = syncFile(fd);
     if (!ok) code = errno;
     ::close(fd);
     return ok || failWithErrno(reason, code);
