@@ -70,6 +70,13 @@ bool syncFile(int fd)
     return ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
 }
 
+// A file system that keeps no modes of its own (a mount whose modes its
+// options fix) refuses to set one: the file is written all the same.
+bool setMode(int fd, mode_t mode)
+{
+    return ::fchmod(fd, mode) == 0 || errno == EPERM || errno == ENOSYS || errno == ENOTSUP;
+}
+
 int openAt(int folder, const QByteArray& name, int flags, mode_t mode = 0)
 {
     int fd = -1;
@@ -229,9 +236,9 @@ bool ReadyFile::sync(QString* reason)
     if (::fstatat(folder, finalName.constData(), &target, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(target.st_mode)) {
         if (target.st_uid != ::geteuid() || target.st_gid != ::getegid())
             (void)::fchown(fd, target.st_uid, target.st_gid);
-        ok = ::fchmod(fd, target.st_mode & 07777) == 0;
+        ok = setMode(fd, target.st_mode & 07777);
     } else {
-        ok = ::fchmod(fd, 0666 & ~creationMask()) == 0;
+        ok = setMode(fd, 0666 & ~creationMask());
     }
     if (ok) ok = syncFile(fd);
     if (!ok) code = errno;

@@ -9,8 +9,26 @@
 #include <memory>
 #include <vector>
 
+#include <cerrno>
+
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+namespace {
+// What the file system answers when a mode is set; 0 for the system's own answer.
+int modeRefusal = 0;
+}
+
+// The file system's answer to setting a mode, as some mounts give it.
+extern "C" int fchmod(int fd, mode_t mode)
+{
+    if (modeRefusal != 0) {
+        errno = modeRefusal;
+        return -1;
+    }
+    return int(::syscall(SYS_fchmod, fd, mode));
+}
 
 class TestCheckedWrite : public QObject
 {
@@ -185,6 +203,40 @@ private slots:
             QVERIFY2(written, qPrintable(reason));
             QCOMPARE(contents(fileName), QByteArray("new"));
         }
+    }
+
+    // A mount that keeps no modes refuses to set one: the file is saved all
+    // the same; any other failure keeps the old file and says why.
+    void modeRefusedByTheFileSystem_data()
+    {
+        QTest::addColumn<int>("refusal");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("not permitted") << EPERM << true;
+        QTest::newRow("not implemented") << ENOSYS << true;
+        QTest::newRow("not supported") << ENOTSUP << true;
+        QTest::newRow("input/output error") << EIO << false;
+    }
+
+    void modeRefusedByTheFileSystem()
+    {
+        QFETCH(int, refusal);
+        QFETCH(bool, saved);
+        QTemporaryDir folder;
+        const QString existing = folder.filePath("existing.txt");
+        const QString fresh = folder.filePath("fresh.txt");
+        QVERIFY(CheckedWrite::writeFile(existing, QByteArray("old")));
+        QString existingReason;
+        QString freshReason;
+        modeRefusal = refusal;
+        const bool existingSaved = CheckedWrite::writeFile(existing, QByteArray("new"), &existingReason);
+        const bool freshSaved = CheckedWrite::writeFile(fresh, QByteArray("new"), &freshReason);
+        modeRefusal = 0;
+        QCOMPARE(existingSaved, saved);
+        QCOMPARE(freshSaved, saved);
+        QCOMPARE(contents(existing), saved ? QByteArray("new") : QByteArray("old"));
+        QCOMPARE(QFileInfo::exists(fresh), saved);
+        if (!saved) QCOMPARE(existingReason, qt_error_string(EIO));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), saved ? 2 : 1);
     }
 
     void newFileTakesTheCreationMask()
