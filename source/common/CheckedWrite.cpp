@@ -158,17 +158,22 @@ bool ReadyFile::create(QString* reason)
     if (folder < 0) return failWithErrno(reason);
 
     struct stat status {};
+    bool replacesFile = false;
     if (::fstatat(folder, finalName.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISDIR(status.st_mode)) return failWithErrno(reason, EISDIR);
         if (S_ISREG(status.st_mode) && ::faccessat(folder, finalName.constData(), W_OK, AT_EACCESS) != 0)
             return failWithErrno(reason);
+        replacesFile = S_ISREG(status.st_mode);
     } else if (errno != ENOENT) {
         return failWithErrno(reason);
     }
 
+    // A new file is made as any new file of the folder is (its mask, or its
+    // default access list); one that replaces a file gets that file's mode.
+    madeAsNewFile = !replacesFile;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray name = freshName();
-        const int fd = openAt(folder, name, O_WRONLY | O_CREAT | O_EXCL, S_IRUSR | S_IWUSR);
+        const int fd = openAt(folder, name, O_WRONLY | O_CREAT | O_EXCL, madeAsNewFile ? 0666 : S_IRUSR | S_IWUSR);
         if (fd >= 0) {
             temporaryName = name;
             ::close(fd);
@@ -237,7 +242,8 @@ bool ReadyFile::sync(QString* reason)
         if (target.st_uid != ::geteuid() || target.st_gid != ::getegid())
             (void)::fchown(fd, target.st_uid, target.st_gid);
         ok = setMode(fd, target.st_mode & 07777);
-    } else {
+    } else if (!madeAsNewFile) {
+        // The file it was to replace has gone meanwhile.
         ok = setMode(fd, 0666 & ~creationMask());
     }
     if (ok) ok = syncFile(fd);

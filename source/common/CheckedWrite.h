@@ -56,6 +56,7 @@ private:
     QByteArray finalName;
     QByteArray temporaryName;
     Links links;
+    bool madeAsNewFile = false;
     int folder = -1;
 };
 

@@ -7,12 +7,14 @@
 #include <QtTest>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <cerrno>
 
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -205,8 +207,8 @@ private slots:
         }
     }
 
-    // A mount that keeps no modes refuses to set one: the file is saved all
-    // the same; any other failure keeps the old file and says why.
+    // A mount that keeps no modes refuses to set one: the file is saved over
+    // all the same; any other failure keeps the old file and says why.
     void modeRefusedByTheFileSystem_data()
     {
         QTest::addColumn<int>("refusal");
@@ -232,11 +234,11 @@ private slots:
         const bool freshSaved = CheckedWrite::writeFile(fresh, QByteArray("new"), &freshReason);
         modeRefusal = 0;
         QCOMPARE(existingSaved, saved);
-        QCOMPARE(freshSaved, saved);
         QCOMPARE(contents(existing), saved ? QByteArray("new") : QByteArray("old"));
-        QCOMPARE(QFileInfo::exists(fresh), saved);
         if (!saved) QCOMPARE(existingReason, qt_error_string(EIO));
-        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), saved ? 2 : 1);
+        // A new file is made with its mode: none is set afterwards.
+        QVERIFY2(freshSaved, qPrintable(freshReason));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
     }
 
     void newFileTakesTheCreationMask()
@@ -249,6 +251,41 @@ private slots:
         struct stat status {};
         QVERIFY(::stat(QFile::encodeName(folder.filePath("new.txt")).constData(), &status) == 0);
         QCOMPARE(static_cast<int>(status.st_mode & 07777), 0640);
+    }
+
+    // A new file gets the mode any new file gets in its folder: a folder's
+    // default access list (here: the group may write) decides it, not the mask.
+    void newFileTakesTheFolderDefaults()
+    {
+        QTemporaryDir folder;
+        const QByteArray path = QFile::encodeName(folder.path());
+        // Version 2; owner rw, group rw, others r.
+        QByteArray acl;
+        auto append = [&acl](quint32 value, int size) {
+            for (int i = 0; i < size; ++i) acl += char((value >> (8 * i)) & 0xFF);
+        };
+        append(2, 4);
+        for (const auto& entry : {std::pair<int, int>{0x01, 6}, {0x04, 6}, {0x20, 4}}) {
+            append(quint32(entry.first), 2);
+            append(quint32(entry.second), 2);
+            append(0xFFFFFFFFu, 4);
+        }
+        if (::setxattr(path.constData(), "system.posix_acl_default", acl.constData(), size_t(acl.size()), 0) != 0)
+            QSKIP("The file system keeps no access lists.");
+
+        const mode_t old = ::umask(022);
+        const bool written = CheckedWrite::writeFile(folder.filePath("new.txt"), QByteArray("x"));
+        QFile plain(folder.filePath("plain.txt"));
+        const bool made = plain.open(QIODevice::WriteOnly);
+        plain.close();
+        ::umask(old);
+        QVERIFY(written && made);
+        struct stat status {};
+        struct stat plainStatus {};
+        QVERIFY(::stat(QFile::encodeName(folder.filePath("new.txt")).constData(), &status) == 0);
+        QVERIFY(::stat(QFile::encodeName(folder.filePath("plain.txt")).constData(), &plainStatus) == 0);
+        QCOMPARE(static_cast<int>(plainStatus.st_mode & 07777), 0664);
+        QCOMPARE(static_cast<int>(status.st_mode & 07777), 0664);
     }
 
     void linksAreFollowedOrReplaced()
