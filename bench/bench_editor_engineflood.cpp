@@ -6,6 +6,7 @@
 // event. An engine still running after the watchdog's limit (an argument, in
 // seconds, 30 by default) is killed from outside, and the case says so.
 
+#include "ChildOutputTab.h"
 #include "EditorBenchmark.h"
 #include "OutputWidget.h"
 #include "ProgramFolder.h"
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -143,7 +145,7 @@ struct Run
 void setMode(const char* variable, const QByteArray& value)
 {
     for (const char* name : {"KYVERNENGINE_STANDIN_FLOOD_SECONDS", "KYVERNENGINE_STANDIN_LINE_CHARACTERS",
-                             "KYVERNENGINE_STANDIN_OUTPUT_LINES"})
+                             "KYVERNENGINE_STANDIN_OUTPUT_LINES", "KYVERNENGINE_STANDIN_CARRIAGE_RETURNS"})
         qunsetenv(name);
     qputenv(variable, value);
 }
@@ -174,9 +176,11 @@ void interruptFlood(const char* name, const char* variable, const QByteArray& va
 }
 
 // A run that ends by itself after a flood: what it costs the GUI thread.
-void floodToTheEnd(const char* name, const char* variable, const QByteArray& value, int limit)
+void floodToTheEnd(const char* name, const char* variable, const QByteArray& value, int limit,
+                   const char* alsoSet = nullptr)
 {
     setMode(variable, value);
+    if (alsoSet) qputenv(alsoSet, "1");
     Run run;
     const double cpuBefore = threadSeconds();
     QElapsedTimer timer;
@@ -186,8 +190,11 @@ void floodToTheEnd(const char* name, const char* variable, const QByteArray& val
     Watchdog watchdog(run.pid, limit);
     runUntil([&run]() { return run.ended(); }, limit * 1000);
     const double wall = timer.nsecsElapsed() / 1e9;
-    // Whatever the tab still has to show is shown by now.
-    runUntil([]() { return false; }, 500);
+    // Counted until the tabs have shown all they keep.
+    const QList<ChildOutputTab*> tabs = run.window.getOutputWidget()->findChildren<ChildOutputTab*>();
+    runUntil([&tabs]() { return std::none_of(tabs.begin(), tabs.end(), [](ChildOutputTab* tab) { return tab->hasPendingOutput(); }); },
+             limit * 1000);
+    runUntil([]() { return false; }, 100);
     std::printf("%s gui_cpu_seconds=%.3f wall_seconds=%.3f longest_unanswered_ms=%lld done_line=%d "
                 "killed_from_outside=%d rss_mb=%.0f\n",
                 name, threadSeconds() - cpuBefore, wall, static_cast<long long>(watch.longestMilliseconds()),
@@ -209,5 +216,8 @@ int main(int argc, char** argv)
     interruptFlood("stop-during-endless-line", "KYVERNENGINE_STANDIN_LINE_CHARACTERS", "1000000000000", false, limit);
     floodToTheEnd("one-100mb-line", "KYVERNENGINE_STANDIN_LINE_CHARACTERS", "100000000", limit * 10);
     floodToTheEnd("million-short-lines", "KYVERNENGINE_STANDIN_OUTPUT_LINES", "1000000", limit * 10);
+    // A progress bar's lines: each carriage return starts a line of the tab.
+    floodToTheEnd("million-carriage-return-lines", "KYVERNENGINE_STANDIN_OUTPUT_LINES", "1000000", limit * 10,
+                  "KYVERNENGINE_STANDIN_CARRIAGE_RETURNS");
     return 0;
 }

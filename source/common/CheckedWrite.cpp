@@ -63,6 +63,20 @@ mode_t creationMask()
     return S_IWGRP | S_IWOTH;
 }
 
+// A file system that cannot sync a file (EINVAL, ENOTSUP) has written it all
+// the same; any other failure may have lost what was written.
+bool syncFile(int fd)
+{
+    return ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
+}
+
+// A file system that keeps no modes of its own (a mount whose modes its
+// options fix) refuses to set one: the file is written all the same.
+bool setMode(int fd, mode_t mode)
+{
+    return ::fchmod(fd, mode) == 0 || errno == EPERM || errno == ENOSYS || errno == ENOTSUP;
+}
+
 int openAt(int folder, const QByteArray& name, int flags, mode_t mode = 0)
 {
     int fd = -1;
@@ -97,12 +111,30 @@ ReadyFile::ReadyFile(const QString& fileName, Links links)
     : targetName(fileName)
     , links(links)
 {
-    QFileInfo info(fileName);
-    if (links == Links::Follow) {
-        for (int depth = 0; depth < 40 && info.isSymLink(); ++depth) info.setFile(info.symLinkTarget());
-    }
+    const QFileInfo info(fileName);
     folderPath = QFile::encodeName(info.absolutePath());
     finalName = QFile::encodeName(info.fileName());
+    if (links == Links::Follow) followLinks();
+}
+
+// The link's own text, joined to the folder it lies in as the system joins
+// it: a ".." after a linked folder leads out of the folder the link points to,
+// where a tidied path would lead out of the link's.
+void ReadyFile::followLinks()
+{
+    for (int depth = 0; depth < 40; ++depth) {
+        const QByteArray path = folderPath + '/' + finalName;
+        struct stat status {};
+        if (::lstat(path.constData(), &status) != 0 || !S_ISLNK(status.st_mode)) return;
+        QByteArray target(PATH_MAX, '\0');
+        const ssize_t size = ::readlink(path.constData(), target.data(), size_t(target.size()));
+        if (size <= 0 || size >= target.size()) return;
+        target.truncate(int(size));
+        if (!target.startsWith('/')) target = folderPath + '/' + target;
+        const int slash = target.lastIndexOf('/');
+        folderPath = slash > 0 ? target.left(slash) : QByteArray("/");
+        finalName = target.mid(slash + 1);
+    }
 }
 
 ReadyFile::~ReadyFile()
@@ -126,17 +158,22 @@ bool ReadyFile::create(QString* reason)
     if (folder < 0) return failWithErrno(reason);
 
     struct stat status {};
+    bool replacesFile = false;
     if (::fstatat(folder, finalName.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISDIR(status.st_mode)) return failWithErrno(reason, EISDIR);
         if (S_ISREG(status.st_mode) && ::faccessat(folder, finalName.constData(), W_OK, AT_EACCESS) != 0)
             return failWithErrno(reason);
+        replacesFile = S_ISREG(status.st_mode);
     } else if (errno != ENOENT) {
         return failWithErrno(reason);
     }
 
+    // A new file is made as any new file of the folder is (its mask, or its
+    // default access list); one that replaces a file gets that file's mode.
+    madeAsNewFile = !replacesFile;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray name = freshName();
-        const int fd = openAt(folder, name, O_WRONLY | O_CREAT | O_EXCL, S_IRUSR | S_IWUSR);
+        const int fd = openAt(folder, name, O_WRONLY | O_CREAT | O_EXCL, madeAsNewFile ? 0666 : S_IRUSR | S_IWUSR);
         if (fd >= 0) {
             temporaryName = name;
             ::close(fd);
@@ -172,7 +209,7 @@ bool ReadyFile::write(const Writer& writer, QString* reason)
         failure = writeFailure(file.errorString());
     }
     file.close();
-    if (failure.isEmpty() && ::fsync(fd) != 0) failure = qt_error_string(errno);
+    if (failure.isEmpty() && !syncFile(fd)) failure = qt_error_string(errno);
     if (::close(fd) != 0 && failure.isEmpty() && errno != EINTR) failure = qt_error_string(errno);
     return failure.isEmpty() || fail(reason, failure);
 }
@@ -204,11 +241,12 @@ bool ReadyFile::sync(QString* reason)
     if (::fstatat(folder, finalName.constData(), &target, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(target.st_mode)) {
         if (target.st_uid != ::geteuid() || target.st_gid != ::getegid())
             (void)::fchown(fd, target.st_uid, target.st_gid);
-        ok = ::fchmod(fd, target.st_mode & 07777) == 0;
-    } else {
-        ok = ::fchmod(fd, 0666 & ~creationMask()) == 0;
+        ok = setMode(fd, target.st_mode & 07777);
+    } else if (!madeAsNewFile) {
+        // The file it was to replace has gone meanwhile.
+        ok = setMode(fd, 0666 & ~creationMask());
     }
-    if (ok) ok = ::fsync(fd) == 0;
+    if (ok) ok = syncFile(fd);
     if (!ok) code = errno;
     ::close(fd);
     return ok || failWithErrno(reason, code);

@@ -47,6 +47,7 @@ public:
 
 private:
     friend bool commitAll(const std::vector<std::unique_ptr<ReadyFile>>&, QString*, QString*);
+    void followLinks();
     bool sync(QString* reason);
     void discard();
 
@@ -55,6 +56,7 @@ private:
     QByteArray finalName;
     QByteArray temporaryName;
     Links links;
+    bool madeAsNewFile = false;
     int folder = -1;
 };
 

@@ -30,7 +30,16 @@ const int showBudget = 40;
 const int sliceCharacters = 256 * 1024;
 const int sliceLines = 2000;
 
-// Gives the text as it is shown and the number of line breaks in it.
+// A character that ends a paragraph where the tab's text is laid out, as a
+// line break does: counted as one, so that it bounds what is kept.
+bool endsParagraph(QChar character)
+{
+    const ushort code = character.unicode();
+    return code == '\r' || code == QChar::ParagraphSeparator || code == 0xFDD0 || code == 0xFDD1;
+}
+
+// Gives the text as it is shown and the number of line breaks in it. Every
+// paragraph end is a line break (a carriage return before one goes).
 QString withLinesBroken(const QString& text, int* breaks)
 {
     QString broken;
@@ -42,6 +51,14 @@ QString withLinesBroken(const QString& text, int* breaks)
         if (characters[i] == QLatin1Char('\n')) {
             lineStart = i + 1;
             ++*breaks;
+        } else if (endsParagraph(characters[i])) {
+            broken += text.midRef(copied, i - copied);
+            if (characters[i] != QLatin1Char('\r') || i + 1 == text.size() || characters[i + 1] != QLatin1Char('\n')) {
+                broken += QLatin1Char('\n');
+                ++*breaks;
+            }
+            copied = i + 1;
+            lineStart = i + 1;
         } else if (i - lineStart >= longestShownLine && !characters[i].isLowSurrogate()) {
             broken += text.midRef(copied, i - copied);
             broken += QLatin1Char('\n');

@@ -286,8 +286,9 @@ void MainWindow::on_actionNewProject_triggered()
     }
 
     // A new project never silently replaces the file of another one.
+    // A link to no file is there too: the project would be written where it points.
     const QString fileName = QDir(folder).absoluteFilePath(name + projectFileExtension);
-    if (QFileInfo::exists(fileName)
+    if ((QFileInfo::exists(fileName) || QFileInfo(fileName).isSymLink())
         && QMessageBox::question(this, "New project", "Project file " + fileName + " already exists. Replace it?",
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
         setStartPage(true);

@@ -7,10 +7,30 @@
 #include <QtTest>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include <cerrno>
+
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+
+namespace {
+// What the file system answers when a mode is set; 0 for the system's own answer.
+int modeRefusal = 0;
+}
+
+// The file system's answer to setting a mode, as some mounts give it.
+extern "C" int fchmod(int fd, mode_t mode)
+{
+    if (modeRefusal != 0) {
+        errno = modeRefusal;
+        return -1;
+    }
+    return int(::syscall(SYS_fchmod, fd, mode));
+}
 
 class TestCheckedWrite : public QObject
 {
@@ -187,6 +207,40 @@ private slots:
         }
     }
 
+    // A mount that keeps no modes refuses to set one: the file is saved over
+    // all the same; any other failure keeps the old file and says why.
+    void modeRefusedByTheFileSystem_data()
+    {
+        QTest::addColumn<int>("refusal");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("not permitted") << EPERM << true;
+        QTest::newRow("not implemented") << ENOSYS << true;
+        QTest::newRow("not supported") << ENOTSUP << true;
+        QTest::newRow("input/output error") << EIO << false;
+    }
+
+    void modeRefusedByTheFileSystem()
+    {
+        QFETCH(int, refusal);
+        QFETCH(bool, saved);
+        QTemporaryDir folder;
+        const QString existing = folder.filePath("existing.txt");
+        const QString fresh = folder.filePath("fresh.txt");
+        QVERIFY(CheckedWrite::writeFile(existing, QByteArray("old")));
+        QString existingReason;
+        QString freshReason;
+        modeRefusal = refusal;
+        const bool existingSaved = CheckedWrite::writeFile(existing, QByteArray("new"), &existingReason);
+        const bool freshSaved = CheckedWrite::writeFile(fresh, QByteArray("new"), &freshReason);
+        modeRefusal = 0;
+        QCOMPARE(existingSaved, saved);
+        QCOMPARE(contents(existing), saved ? QByteArray("new") : QByteArray("old"));
+        if (!saved) QCOMPARE(existingReason, qt_error_string(EIO));
+        // A new file is made with its mode: none is set afterwards.
+        QVERIFY2(freshSaved, qPrintable(freshReason));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+
     void newFileTakesTheCreationMask()
     {
         QTemporaryDir folder;
@@ -197,6 +251,41 @@ private slots:
         struct stat status {};
         QVERIFY(::stat(QFile::encodeName(folder.filePath("new.txt")).constData(), &status) == 0);
         QCOMPARE(static_cast<int>(status.st_mode & 07777), 0640);
+    }
+
+    // A new file gets the mode any new file gets in its folder: a folder's
+    // default access list (here: the group may write) decides it, not the mask.
+    void newFileTakesTheFolderDefaults()
+    {
+        QTemporaryDir folder;
+        const QByteArray path = QFile::encodeName(folder.path());
+        // Version 2; owner rw, group rw, others r.
+        QByteArray acl;
+        auto append = [&acl](quint32 value, int size) {
+            for (int i = 0; i < size; ++i) acl += char((value >> (8 * i)) & 0xFF);
+        };
+        append(2, 4);
+        for (const auto& entry : {std::pair<int, int>{0x01, 6}, {0x04, 6}, {0x20, 4}}) {
+            append(quint32(entry.first), 2);
+            append(quint32(entry.second), 2);
+            append(0xFFFFFFFFu, 4);
+        }
+        if (::setxattr(path.constData(), "system.posix_acl_default", acl.constData(), size_t(acl.size()), 0) != 0)
+            QSKIP("The file system keeps no access lists.");
+
+        const mode_t old = ::umask(022);
+        const bool written = CheckedWrite::writeFile(folder.filePath("new.txt"), QByteArray("x"));
+        QFile plain(folder.filePath("plain.txt"));
+        const bool made = plain.open(QIODevice::WriteOnly);
+        plain.close();
+        ::umask(old);
+        QVERIFY(written && made);
+        struct stat status {};
+        struct stat plainStatus {};
+        QVERIFY(::stat(QFile::encodeName(folder.filePath("new.txt")).constData(), &status) == 0);
+        QVERIFY(::stat(QFile::encodeName(folder.filePath("plain.txt")).constData(), &plainStatus) == 0);
+        QCOMPARE(static_cast<int>(plainStatus.st_mode & 07777), 0664);
+        QCOMPARE(static_cast<int>(status.st_mode & 07777), 0664);
     }
 
     void linksAreFollowedOrReplaced()
@@ -217,6 +306,38 @@ private slots:
         QVERIFY(!QFileInfo(link).isSymLink());
         QCOMPARE(contents(link), QByteArray("page"));
         QCOMPARE(contents(target), QByteArray("through"));
+    }
+
+    // A link's relative target is read from the folder the link really lies
+    // in: ".." past a linked folder leads where the system reads the file.
+    void linkIsFollowedAsTheSystemReadsIt_data()
+    {
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("up past a linked folder") << "home/project/file.txt" << "data/shared/file.txt";
+        QTest::newRow("a chain of them") << "home/project/chain.txt" << "data/shared/file.txt";
+        QTest::newRow("a link to a missing file") << "home/project/new.txt" << "data/shared/new.txt";
+    }
+
+    void linkIsFollowedAsTheSystemReadsIt()
+    {
+        QFETCH(QString, opened);
+        QFETCH(QString, target);
+        QTemporaryDir temporary;
+        const QDir folder(temporary.path());
+        for (const char* path : {"data/project", "data/shared", "home/shared"}) QVERIFY(folder.mkpath(path));
+        QVERIFY(QFile::link("../data/project", folder.filePath("home/project")));
+        QVERIFY(::symlink("../shared/file.txt", qPrintable(folder.filePath("data/project/file.txt"))) == 0);
+        QVERIFY(::symlink("file.txt", qPrintable(folder.filePath("data/project/chain.txt"))) == 0);
+        QVERIFY(::symlink("../shared/new.txt", qPrintable(folder.filePath("data/project/new.txt"))) == 0);
+        QVERIFY(CheckedWrite::writeFile(folder.filePath("data/shared/file.txt"), QByteArray("old")));
+
+        QString reason;
+        QVERIFY2(CheckedWrite::writeFile(folder.filePath(opened), QByteArray("saved"), &reason), qPrintable(reason));
+        QCOMPARE(contents(folder.filePath(opened)), QByteArray("saved"));
+        QCOMPARE(contents(folder.filePath(target)), QByteArray("saved"));
+        QVERIFY(QFileInfo(folder.filePath(opened)).isSymLink());
+        QCOMPARE(QDir(folder.filePath("home/shared")).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     void readyFileIsRenamedIntoPlaceOrRemoved()

@@ -466,6 +466,37 @@ private slots:
         QCOMPARE(bar->value(), bar->maximum());
     }
 
+    // Every character that ends a paragraph of the tab is a line, shown as
+    // before and counted against the bound as one.
+    void paragraphEndsAreLines_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("carriage return") << "\r";
+        QTest::newRow("carriage return and line feed") << "\r\n";
+        QTest::newRow("paragraph separator") << QString(QChar::ParagraphSeparator);
+    }
+
+    void paragraphEndsAreLines()
+    {
+        QFETCH(QString, end);
+        MainWindow window;
+        OutputWidget* output = window.getOutputWidget();
+        auto* edit = output->findChild<QPlainTextEdit*>("enginePlainTextEdit");
+        output->writeEngineOutput("a" + end + "b" + end + end + "c" + end);
+        waitUntilShown(output);
+        QCOMPARE(edit->toPlainText(), QString("a\nb\n\nc\n"));
+
+        output->cleanAllOutput();
+        QStringList chunk;
+        for (int i = 1; i <= 60000; ++i) chunk << "line " + QString::number(i);
+        output->writeEngineOutput(chunk.join(end));
+        output->writeEngineOutput(chunk.join(end));
+        waitUntilShown(output);
+        QCOMPARE(edit->blockCount(), 100001);
+        QCOMPARE(edit->document()->firstBlock().next().text(), QString("line 20001"));
+        QCOMPARE(edit->document()->lastBlock().text(), QString("line 60000"));
+    }
+
     // Both children's tabs keep only their most recent output and say so at
     // their top; a chunk longer than the bound keeps its end.
     void childOutputIsBounded_data()

@@ -303,6 +303,29 @@ private slots:
         QCOMPARE(readFile(fileOf("twice")) == before, answer == QMessageBox::No);
     }
 
+    // A link under the new project's name that leads to no file is asked
+    // about too: No writes nothing where it points.
+    void newProjectAsksAboutALinkToNoFile()
+    {
+        const QString target = QDir(projects).filePath("elsewhere.kvp");
+        QVERIFY(QFile::link(target, fileOf("linked")));
+
+        MainWindow window;
+        ModalAnswers answers;
+        answers.handle([this](QWidget* widget) {
+            widget->findChild<QLineEdit*>("nameLineEdit")->setText("linked");
+            widget->findChild<QLineEdit*>("locationLineEdit")->setText(projects);
+            widget->findChild<QDialogButtonBox*>("okCancelButtonBox")->button(QDialogButtonBox::Ok)->click();
+        });
+        answers.button(QMessageBox::No);
+        window.on_actionNewProject_triggered();
+        QCOMPARE(answers.pending(), 0);
+        QCOMPARE(answers.texts, QStringList({"Project file " + fileOf("linked") + " already exists. Replace it?"}));
+        QVERIFY(!window.getProject());
+        QVERIFY(!QFileInfo::exists(target));
+        QVERIFY(QFileInfo(fileOf("linked")).isSymLink());
+    }
+
     void openProjectThroughTheFileDialog()
     {
         {

@@ -11,6 +11,7 @@
 //   KYVERNENGINE_STANDIN_CRASH      abort instead of exiting
 //   KYVERNENGINE_STANDIN_NO_OUTPUT  write no output document
 //   KYVERNENGINE_STANDIN_OUTPUT_LINES  print this many numbered progress lines
+//   KYVERNENGINE_STANDIN_CARRIAGE_RETURNS  end the progress lines with a carriage return, as a progress bar does
 //   KYVERNENGINE_STANDIN_LINE_CHARACTERS  first print one line of this many characters
 //   KYVERNENGINE_STANDIN_FLOOD_SECONDS  print progress lines without pause for this long
 //   KYVERNENGINE_STANDIN_OUTPUT_TIME   stamp the output document with this
@@ -136,7 +137,8 @@ int main(int argc, char* argv[])
     }
 
     const int progressLines = qEnvironmentVariableIntValue("KYVERNENGINE_STANDIN_OUTPUT_LINES");
-    for (int line = 1; line <= progressLines; ++line) out << "Progress line " << line << '\n';
+    const char lineEnd = qEnvironmentVariableIsSet("KYVERNENGINE_STANDIN_CARRIAGE_RETURNS") ? '\r' : '\n';
+    for (int line = 1; line <= progressLines; ++line) out << "Progress line " << line << lineEnd;
     out.flush();
 
     const int floodSeconds = qEnvironmentVariableIntValue("KYVERNENGINE_STANDIN_FLOOD_SECONDS");
