@@ -435,6 +435,26 @@ private slots:
         if (window) QCOMPARE(window->getViewerProcess()->state(), QProcess::NotRunning);
     }
 
+    // During a run the earlier document is aside: the viewer opened by its
+    // button is empty, and a line says why.
+    void viewerDuringRunSaysWhereTheEarlierOutputIs()
+    {
+        setEngineMode("KYVERNENGINE_STANDIN_DELAY_MS", "20000");
+        auto window = windowWithProject();
+        Project* project = window->getProject();
+        const QString outputFileName = project->getTaskManagerWidget()->getOutputFileName();
+        leaveStaleOutput(project);
+
+        startRun(*window, reportDataSet);
+        window->on_actionKyvernViewer_triggered();
+        QCOMPARE(window->getViewerProcess()->arguments(), QStringList());
+        QCOMPARE(lineTexts(*window).last(),
+                 "Warning: The earlier output file " + outputFileName
+                     + " is set aside while Kyvern Engine runs; it is back if the run writes none.");
+        QVERIFY(window->stopEngine());
+        QCOMPARE(readAll(outputFileName), earlierOutput());
+    }
+
     // An editor that died during a run left the earlier document aside: the
     // next run puts it back first, and it goes only for a fresh one.
     void earlierOutputLeftAsideComesBack_data()
