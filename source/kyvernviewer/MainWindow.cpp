@@ -388,10 +388,13 @@ void MainWindow::readKVO()
 
     outputDocument = emptyDocument();
     unreadFileName.clear();
+    documentFileName.clear();
     QDomDocument parsed;
     QString reason = file.errorString();
     if (opened && BoundedXml::parse(file, parsed, &reason) == BoundedXml::Result::Parsed) {
         outputDocument = parsed;
+        documentFileName = fileName;
+        documentFile = FileIdentity::ofOpen(file.handle());
     } else {
         // A well-formed file refused for its size is not unparseable: the
         // reader's reason says which it was. What was not read is not written
@@ -436,8 +439,11 @@ bool MainWindow::writeKVO(QString* reason)
         writeOutputLine(opened ? QStringLiteral("Failed to write output file.")
                                : QStringLiteral("Failed to open output file for writing."));
         if (reason) *reason = failure;
+        return false;
     }
-    return written;
+    documentFileName = fileName;
+    documentFile = FileIdentity::of(fileName);
+    return true;
 }
 
 bool MainWindow::isUnread() const
@@ -488,6 +494,19 @@ void MainWindow::writeHTML() const
 bool MainWindow::save()
 {
     QString reason;
+    // Another program may have put its own file at the name since (the
+    // editor sets the output aside while the engine runs, and the engine
+    // writes a new one): that file was never read here.
+    const QString fileName = getOutputFileName();
+    if (fileName == documentFileName && FileIdentity::of(fileName) != documentFile) {
+        reason = QStringLiteral("the file at its name is no longer the one the viewer read; another program has moved"
+                                " or replaced it (Kyvern Designer sets it aside while Kyvern Engine runs). Save As"
+                                " writes the document to a file of your choice");
+        writeOutputLine(QStringLiteral("The output file ") + fileName + QStringLiteral(" is not written: ") + reason
+                        + QLatin1Char('.'));
+        reportSaveFailure(reason);
+        return false;
+    }
     if (!writeKVO(&reason)) {
         reportSaveFailure(reason);
         return false;
@@ -586,6 +605,7 @@ void MainWindow::on_actionClose_triggered()
     if (!saved && askToSave(QStringLiteral("Close output")) == SaveAnswer::Cancelled) return;
     outputName.clear();
     unreadFileName.clear();
+    documentFileName.clear();
     outputDocument.clear();
     outputDocument = QDomDocument();
     setupTreeWidget();
