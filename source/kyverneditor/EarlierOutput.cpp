@@ -48,7 +48,8 @@ bool EarlierOutput::setAside(const QString& fileName, QString* reason)
     const QString aside = asideFileName(fileName);
     // Left by an editor that ended during a run: back to its name, unless a
     // later document stands there, which the run's end would have kept.
-    if (stands(aside)) {
+    // A folder at that name is none of ours: it stays where it is.
+    if (stands(aside) && !QFileInfo(aside).isDir()) {
         if (stands(fileName)) {
             if (!QFile::remove(aside)) {
                 if (reason) *reason = "cannot remove " + aside + ", left from an earlier run";
@@ -60,9 +61,14 @@ bool EarlierOutput::setAside(const QString& fileName, QString* reason)
     }
     // A folder in the document's place is no document: it stays, and the run
     // that cannot write over it has no document of its own.
-    if (stands(fileName) && !QFileInfo(fileName).isDir() && !moveOver(fileName, aside, reason)) return false;
+    const bool document = stands(fileName) && !QFileInfo(fileName).isDir();
+    if (document && QFileInfo(aside).isDir()) {
+        if (reason) *reason = "a folder stands at " + aside;
+        return false;
+    }
+    if (document && !moveOver(fileName, aside, reason)) return false;
     outputFileName = fileName;
-    earlierAside = stands(aside);
+    earlierAside = document;
     return true;
 }
 

@@ -455,6 +455,43 @@ private slots:
         QCOMPARE(readAll(outputFileName), earlierOutput());
     }
 
+    // Folders at the output's name or at the name beside it are the user's:
+    // neither is moved, and a document that cannot go aside is not run over.
+    void foldersAreNeverSetAside_data()
+    {
+        QTest::addColumn<bool>("folderAtOutput");
+        QTest::addColumn<bool>("documentAtOutput");
+        QTest::newRow("folder at the output's name") << true << false;
+        QTest::newRow("folder beside, no document") << false << false;
+        QTest::newRow("folder beside a document") << false << true;
+    }
+
+    void foldersAreNeverSetAside()
+    {
+        QFETCH(bool, folderAtOutput);
+        QFETCH(bool, documentAtOutput);
+        QTemporaryDir dir;
+        const QString output = dir.filePath("work.kvo");
+        const QString aside = EarlierOutput::asideFileName(output);
+        const QString folderName = folderAtOutput ? output : aside;
+        QVERIFY(QDir().mkdir(folderName));
+        if (documentAtOutput) {
+            QFile file(output);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(earlierOutput());
+        }
+        EarlierOutput earlier;
+        QString reason;
+        QCOMPARE(earlier.setAside(output, &reason), !documentAtOutput);
+        if (documentAtOutput) QCOMPARE(reason, "a folder stands at " + aside);
+        QString failure;
+        QVERIFY(!earlier.settle(false, &failure));
+        QCOMPARE(failure, QString());
+        QVERIFY(QFileInfo(folderName).isDir());
+        QCOMPARE(QFileInfo::exists(folderAtOutput ? aside : output), documentAtOutput);
+        if (documentAtOutput) QCOMPARE(readAll(output), earlierOutput());
+    }
+
     // An editor that died during a run left the earlier document aside: the
     // next run puts it back first, and it goes only for a fresh one.
     void earlierOutputLeftAsideComesBack_data()
