@@ -1424,6 +1424,14 @@ void MainWindow::parseHistogramChart(const QDomElement& item)
 
 namespace {
 
+// A chart of no points has an empty list: no entry, rather than one empty one
+// that reads as a value that is no number.
+QStringList pointEntries(QStringList entries)
+{
+    if (entries.size() == 1 && entries.first().trimmed().isEmpty()) entries.clear();
+    return entries;
+}
+
 // The points and axis ends of a line or regression chart, read and checked.
 struct ChartValues
 {
@@ -1551,8 +1559,8 @@ void noteAndKeep(ChartValues* values, const QVector<int>& kept, bool reduced, co
 void MainWindow::parseLineChart(const QDomElement& item)
 {
     appendCaption(item);
-    const QStringList xTexts = splitList(item, OutputTags::xData);
-    const QStringList yTexts = splitList(item, OutputTags::yData);
+    const QStringList xTexts = pointEntries(splitList(item, OutputTags::xData));
+    const QStringList yTexts = pointEntries(splitList(item, OutputTags::yData));
     const QString itemName = QStringLiteral("line chart");
     if (!listSizesMatch(xTexts, yTexts,
                         QStringLiteral("Error: the number of x values = %1 is different that the number of y values = %2"),
@@ -1600,8 +1608,8 @@ void MainWindow::parseLineChart(const QDomElement& item)
 void MainWindow::parseLinearRegressionChart(const QDomElement& item)
 {
     appendCaption(item);
-    const QStringList xTexts = splitList(item, OutputTags::xData);
-    const QStringList yTexts = splitList(item, OutputTags::yData);
+    const QStringList xTexts = pointEntries(splitList(item, OutputTags::xData));
+    const QStringList yTexts = pointEntries(splitList(item, OutputTags::yData));
     const QString itemName = QStringLiteral("linear regression chart");
     if (!listSizesMatch(xTexts, yTexts,
                         QStringLiteral("Error: the number of x values = %1 is different that the number of y values = %2"),
