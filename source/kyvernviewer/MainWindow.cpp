@@ -1301,6 +1301,14 @@ QString zeroAxisError(unsigned maximum, const QString& maximumText, const QStrin
         + QStringLiteral("\"); its maximum must be a whole number greater than 0.");
 }
 
+// A chart of no points or bins has an empty list: no entry, rather than one empty one
+// that reads as a value that is no number.
+QStringList pointEntries(QStringList entries)
+{
+    if (entries.size() == 1 && entries.first().trimmed().isEmpty()) entries.clear();
+    return entries;
+}
+
 } // namespace
 
 void MainWindow::parseBarsChart(const QDomElement& item)
@@ -1373,8 +1381,8 @@ void MainWindow::parsePieChart(const QDomElement& item)
 void MainWindow::parseHistogramChart(const QDomElement& item)
 {
     appendCaption(item);
-    const QStringList centers = splitList(item, OutputTags::centers);
-    const QStringList frequencies = splitList(item, OutputTags::frequencies);
+    const QStringList centers = pointEntries(splitList(item, OutputTags::centers));
+    const QStringList frequencies = pointEntries(splitList(item, OutputTags::frequencies));
     const QString itemName = QStringLiteral("histogram chart");
     if (!listSizesMatch(centers, frequencies,
                         QStringLiteral("Error: the number of centers = %1 is different that the number of frecuencies = %2"),
@@ -1423,14 +1431,6 @@ void MainWindow::parseHistogramChart(const QDomElement& item)
 }
 
 namespace {
-
-// A chart of no points has an empty list: no entry, rather than one empty one
-// that reads as a value that is no number.
-QStringList pointEntries(QStringList entries)
-{
-    if (entries.size() == 1 && entries.first().trimmed().isEmpty()) entries.clear();
-    return entries;
-}
 
 // The points and axis ends of a line or regression chart, read and checked.
 struct ChartValues

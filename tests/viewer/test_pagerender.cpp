@@ -1575,8 +1575,8 @@ void TestPageRender::lineTrueToItsPixelColumns()
     QVERIFY(compared > 300);
 }
 
-// Charts of no points draw their axes, with no line; a line of one point
-// shows it as a marker; nothing is said to be no number.
+// Charts of no points or bins draw their axes and nothing in them; a line of
+// one point shows it as a marker; nothing is said to be no number.
 void TestPageRender::fewPointsDrawnTruly()
 {
     const QString line = QStringLiteral("<LineChart Title=\"l\"><XData>%1</XData><YData>%2</YData><XMinimum>0</XMinimum>"
@@ -1588,11 +1588,14 @@ void TestPageRender::fewPointsDrawnTruly()
     QTemporaryDir folder;
     const QString logText = openItems(*window, folder,
                                       line.arg(QString(), QString()) + line.arg(QStringLiteral("1"), QStringLiteral("3"))
-                                          + line.arg(QStringLiteral("0\\2"), QStringLiteral("3\\3")) + regression);
+                                          + line.arg(QStringLiteral("0\\2"), QStringLiteral("3\\3")) + regression
+                                          + QStringLiteral("<HistogramChart Title=\"h\"><Centers></Centers><Frequencies>"
+                                                           "</Frequencies><Maximum>2</Maximum></HistogramChart>"));
     QVERIFY2(!logText.contains(QStringLiteral("Error")), qPrintable(logText));
     const QStringList ids = containerIds(*window);
-    QCOMPARE(ids.size(), 4);
+    QCOMPARE(ids.size(), 5);
     QVERIFY(waitForScript(*window, allDrawnScript(ids)));
+    QCOMPARE(chartRectangles(*window, ids.at(4)).size(), 0);
     const auto polylinePoints = [this](const QString& id) {
         return evaluate(*window, QStringLiteral("Array.prototype.map.call(document.querySelectorAll(\"[id='%1'] polyline\"),"
                                                 " function(p){ return p.points.numberOfItems; })")
