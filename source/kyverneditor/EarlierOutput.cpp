@@ -49,16 +49,11 @@ bool EarlierOutput::setAside(const QString& fileName, QString* reason)
     // Left by an editor that ended during a run: back to its name, unless a
     // later document stands there, which the run's end would have kept.
     // A folder at that name is none of ours: it stays where it is.
-    if (stands(aside) && !QFileInfo(aside).isDir()) {
-        if (stands(fileName)) {
-            if (!QFile::remove(aside)) {
-                if (reason) *reason = "cannot remove " + aside + ", left from an earlier run";
-                return false;
-            }
-        } else if (!moveOver(aside, fileName, reason)) {
-            return false;
-        }
+    if (stands(aside) && !QFileInfo(aside).isDir() && stands(fileName) && !QFile::remove(aside)) {
+        if (reason) *reason = "cannot remove " + aside + ", left from an earlier run";
+        return false;
     }
+    if (!putBack(fileName, reason)) return false;
     // A folder in the document's place is no document: it stays, and the run
     // that cannot write over it has no document of its own.
     const bool document = stands(fileName) && !QFileInfo(fileName).isDir();
@@ -70,6 +65,13 @@ bool EarlierOutput::setAside(const QString& fileName, QString* reason)
     outputFileName = fileName;
     earlierAside = document;
     return true;
+}
+
+bool EarlierOutput::putBack(const QString& fileName, QString* reason)
+{
+    const QString aside = asideFileName(fileName);
+    if (stands(fileName) || !stands(aside) || QFileInfo(aside).isDir()) return true;
+    return moveOver(aside, fileName, reason);
 }
 
 bool EarlierOutput::settle(bool ranWell, QString* failure)

@@ -739,6 +739,12 @@ void MainWindow::executeViewerByButton()
     if (project) {
         const TaskManagerWidget* taskManager = project->getTaskManagerWidget();
         const QString outputFileName = taskManager ? taskManager->getOutputFileName() : QString();
+        // Left aside by an editor that ended during a run, it is shown again.
+        QString reason;
+        if (!outputFileName.isEmpty() && !isEngineRunning() && !EarlierOutput::putBack(outputFileName, &reason))
+            outputWidget->writeErrorMessage("Error: The earlier output file " + outputFileName
+                                            + " could not be put back: " + reason + ". It is kept as "
+                                            + EarlierOutput::asideFileName(outputFileName) + ".");
         if (QFileInfo::exists(outputFileName))
             arguments << outputFileName;
         else if (isEngineRunning() && QFileInfo::exists(EarlierOutput::asideFileName(outputFileName)))

@@ -455,6 +455,19 @@ private slots:
         QCOMPARE(readAll(outputFileName), earlierOutput());
     }
 
+    // One left aside by an editor that ended during a run is shown again.
+    void viewerShowsTheEarlierOutputLeftAside()
+    {
+        auto window = windowWithProject();
+        const QString outputFileName = window->getProject()->getTaskManagerWidget()->getOutputFileName();
+        leaveStaleOutput(window->getProject(), QDateTime::currentDateTime(), EarlierOutput::asideFileName(outputFileName));
+        window->on_actionKyvernViewer_triggered();
+        QCOMPARE(window->getViewerProcess()->arguments(), QStringList({outputFileName}));
+        QCOMPARE(readAll(outputFileName), earlierOutput());
+        QCOMPARE(lineTexts(*window), QStringList());
+        verifyNothingAside(folder->path());
+    }
+
     // Folders at the output's name or at the name beside it are the user's:
     // neither is moved, and a document that cannot go aside is not run over.
     void foldersAreNeverSetAside_data()
