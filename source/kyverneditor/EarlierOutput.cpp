@@ -74,6 +74,12 @@ bool EarlierOutput::putBack(const QString& fileName, QString* reason)
     return moveOver(aside, fileName, reason);
 }
 
+QString EarlierOutput::putBackFailure(const QString& fileName, const QString& reason)
+{
+    return "Error: The earlier output file " + fileName + " could not be put back: " + reason + ". It is kept as "
+           + asideFileName(fileName) + ".";
+}
+
 bool EarlierOutput::settle(bool ranWell, QString* failure)
 {
     if (outputFileName.isEmpty()) return false;
@@ -88,9 +94,7 @@ bool EarlierOutput::settle(bool ranWell, QString* failure)
     } else {
         // Failing, it stays beside the output, where the next run finds it.
         QString reason;
-        if (!moveOver(aside, fileName, &reason) && failure)
-            *failure = "Error: The earlier output file " + fileName + " could not be put back: " + reason
-                       + ". It is kept as " + aside + ".";
+        if (!moveOver(aside, fileName, &reason) && failure) *failure = putBackFailure(fileName, reason);
     }
     return written;
 }

@@ -29,6 +29,8 @@ public:
     // back to its name, where nothing stands; false with a reason when it
     // cannot.
     static bool putBack(const QString& fileName, QString* reason);
+    // The line of an earlier document of fileName that could not go back.
+    static QString putBackFailure(const QString& fileName, const QString& reason);
 
 private:
     QString outputFileName;

@@ -742,9 +742,7 @@ void MainWindow::executeViewerByButton()
         // Left aside by an editor that ended during a run, it is shown again.
         QString reason;
         if (!outputFileName.isEmpty() && !isEngineRunning() && !EarlierOutput::putBack(outputFileName, &reason))
-            outputWidget->writeErrorMessage("Error: The earlier output file " + outputFileName
-                                            + " could not be put back: " + reason + ". It is kept as "
-                                            + EarlierOutput::asideFileName(outputFileName) + ".");
+            outputWidget->writeErrorMessage(EarlierOutput::putBackFailure(outputFileName, reason));
         if (QFileInfo::exists(outputFileName))
             arguments << outputFileName;
         else if (isEngineRunning() && QFileInfo::exists(EarlierOutput::asideFileName(outputFileName)))
