@@ -505,6 +505,36 @@ private slots:
         if (documentAtOutput) QCOMPARE(readAll(output), earlierOutput());
     }
 
+    // An output document whose path is of the longest length the system
+    // takes still goes aside and back: the name beside it is reached through
+    // its folder.
+    void earlierOutputOfTheLongestPath()
+    {
+        QTemporaryDir dir;
+        QString folderPath = dir.path();
+        const int pathLimit = 4095;
+        while (QFile::encodeName(folderPath).size() < pathLimit - 256)
+            folderPath += '/' + QString(200, 'f');
+        QVERIFY(QDir().mkpath(folderPath));
+        const int nameLength = pathLimit - QFile::encodeName(folderPath).size() - 1;
+        QVERIFY(nameLength > 10 && nameLength <= 255);
+        const QString output = folderPath + '/' + QString(nameLength - 4, 'w') + ".kvo";
+        QCOMPARE(QFile::encodeName(output).size(), pathLimit);
+        {
+            QFile file(output);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(earlierOutput());
+        }
+        EarlierOutput earlier;
+        QString reason;
+        QVERIFY2(earlier.setAside(output, &reason), qPrintable(reason));
+        QVERIFY(!QFileInfo::exists(output));
+        QString failure;
+        QVERIFY(!earlier.settle(false, &failure));
+        QCOMPARE(failure, QString());
+        QCOMPARE(readAll(output), earlierOutput());
+    }
+
     // An editor that died during a run left the earlier document aside: the
     // next run puts it back first, and it goes only for a fresh one.
     void earlierOutputLeftAsideComesBack_data()
