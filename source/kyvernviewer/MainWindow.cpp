@@ -499,8 +499,8 @@ bool MainWindow::save()
     // writes a new one): that file was never read here.
     const QString fileName = getOutputFileName();
     if (fileName == documentFileName && FileIdentity::of(fileName) != documentFile) {
-        reason = QStringLiteral("the file at its name is no longer the one the viewer read; another program has moved"
-                                " or replaced it (Kyvern Designer sets it aside while Kyvern Engine runs). Save As"
+        reason = QStringLiteral("the file at its name is no longer the one the viewer read; another program has moved,"
+                                " replaced or changed it (Kyvern Designer sets it aside while Kyvern Engine runs). Save As"
                                 " writes the document to a file of your choice");
         writeOutputLine(QStringLiteral("The output file ") + fileName + QStringLiteral(" is not written: ") + reason
                         + QLatin1Char('.'));
