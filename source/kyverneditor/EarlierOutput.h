@@ -25,6 +25,13 @@ public:
     // Where the earlier document of fileName waits during a run.
     static QString asideFileName(const QString& fileName);
 
+    // An earlier document left aside by an editor that ended during a run goes
+    // back to its name, where nothing stands; false with a reason when it
+    // cannot.
+    static bool putBack(const QString& fileName, QString* reason);
+    // The line of an earlier document of fileName that could not go back.
+    static QString putBackFailure(const QString& fileName, const QString& reason);
+
 private:
     QString outputFileName;
     bool earlierAside = false;

@@ -740,7 +740,17 @@ void MainWindow::executeViewerByButton()
     if (project) {
         const TaskManagerWidget* taskManager = project->getTaskManagerWidget();
         const QString outputFileName = taskManager ? taskManager->getOutputFileName() : QString();
-        if (QFileInfo::exists(outputFileName)) arguments << outputFileName;
+        // Left aside by an editor that ended during a run, it is shown again.
+        QString reason;
+        if (!outputFileName.isEmpty() && !isEngineRunning() && !EarlierOutput::putBack(outputFileName, &reason))
+            outputWidget->writeErrorMessage(EarlierOutput::putBackFailure(outputFileName, reason));
+        if (QFileInfo::exists(outputFileName))
+            arguments << outputFileName;
+        else if (isEngineRunning() && QFileInfo::exists(EarlierOutput::asideFileName(outputFileName)))
+            // An empty viewer would seem to say there is no document.
+            outputWidget->writeWarningMessage("Warning: The earlier output file " + outputFileName
+                                              + " is set aside while Kyvern Engine runs; it is back if the run "
+                                                "writes none.");
     }
 
     try {

@@ -388,11 +388,12 @@ QString DojoInterface::writeChartOpening() const
 QString DojoInterface::writeLineChart(const QString& series, const QString& xAxisOptions,
                                       const QString& yAxisOptions, const QString& id) const
 {
+    // A line of one point is no line: its point is drawn as a marker.
     return writeChartOpening()
         + QStringLiteral("',\n'dojox/charting/plot2d/Lines',\n'dojox/charting/plot2d/Markers',\n"
                          "'dojox/charting/axis2d/Default',\n'dojo/domReady!'\n],\nfunction(Chart, theme){\n")
         + series + QStringLiteral("var chart = new Chart(") + quoted(id)
-        + QStringLiteral(");\nchart.setTheme(theme);\nchart.addPlot('default', {type: 'Lines'});\n")
+        + QStringLiteral(");\nchart.setTheme(theme);\nchart.addPlot('default', {type: 'Lines', markers: data.length == 1});\n")
         + xAxisOptions + QStringLiteral("chart.addAxis('x', xAxisOptions);\n") + yAxisOptions
         + QStringLiteral("chart.addAxis('y', yAxisOptions);\nchart.addSeries('default', data);\n"
                          "kyvernPlots.fitLine(chart, 'default');\nchart.render();\n}\n);\n");

@@ -388,10 +388,13 @@ void MainWindow::readKVO()
 
     outputDocument = emptyDocument();
     unreadFileName.clear();
+    documentFileName.clear();
     QDomDocument parsed;
     QString reason = file.errorString();
     if (opened && BoundedXml::parse(file, parsed, &reason) == BoundedXml::Result::Parsed) {
         outputDocument = parsed;
+        documentFileName = fileName;
+        documentFile = FileIdentity::ofOpen(file.handle());
     } else {
         // A well-formed file refused for its size is not unparseable: the
         // reader's reason says which it was. What was not read is not written
@@ -436,8 +439,11 @@ bool MainWindow::writeKVO(QString* reason)
         writeOutputLine(opened ? QStringLiteral("Failed to write output file.")
                                : QStringLiteral("Failed to open output file for writing."));
         if (reason) *reason = failure;
+        return false;
     }
-    return written;
+    documentFileName = fileName;
+    documentFile = FileIdentity::of(fileName);
+    return true;
 }
 
 bool MainWindow::isUnread() const
@@ -488,6 +494,19 @@ void MainWindow::writeHTML() const
 bool MainWindow::save()
 {
     QString reason;
+    // Another program may have put its own file at the name since (the
+    // editor sets the output aside while the engine runs, and the engine
+    // writes a new one): that file was never read here.
+    const QString fileName = getOutputFileName();
+    if (fileName == documentFileName && FileIdentity::of(fileName) != documentFile) {
+        reason = QStringLiteral("the file at its name is no longer the one the viewer read; another program has moved,"
+                                " replaced or changed it (Kyvern Designer sets it aside while Kyvern Engine runs). Save As"
+                                " writes the document to a file of your choice");
+        writeOutputLine(QStringLiteral("The output file ") + fileName + QStringLiteral(" is not written: ") + reason
+                        + QLatin1Char('.'));
+        reportSaveFailure(reason);
+        return false;
+    }
     if (!writeKVO(&reason)) {
         reportSaveFailure(reason);
         return false;
@@ -586,6 +605,7 @@ void MainWindow::on_actionClose_triggered()
     if (!saved && askToSave(QStringLiteral("Close output")) == SaveAnswer::Cancelled) return;
     outputName.clear();
     unreadFileName.clear();
+    documentFileName.clear();
     outputDocument.clear();
     outputDocument = QDomDocument();
     setupTreeWidget();
@@ -1281,6 +1301,14 @@ QString zeroAxisError(unsigned maximum, const QString& maximumText, const QStrin
         + QStringLiteral("\"); its maximum must be a whole number greater than 0.");
 }
 
+// A chart of no points or bins has an empty list: no entry, rather than one empty one
+// that reads as a value that is no number.
+QStringList pointEntries(QStringList entries)
+{
+    if (entries.size() == 1 && entries.first().trimmed().isEmpty()) entries.clear();
+    return entries;
+}
+
 } // namespace
 
 void MainWindow::parseBarsChart(const QDomElement& item)
@@ -1353,8 +1381,8 @@ void MainWindow::parsePieChart(const QDomElement& item)
 void MainWindow::parseHistogramChart(const QDomElement& item)
 {
     appendCaption(item);
-    const QStringList centers = splitList(item, OutputTags::centers);
-    const QStringList frequencies = splitList(item, OutputTags::frequencies);
+    const QStringList centers = pointEntries(splitList(item, OutputTags::centers));
+    const QStringList frequencies = pointEntries(splitList(item, OutputTags::frequencies));
     const QString itemName = QStringLiteral("histogram chart");
     if (!listSizesMatch(centers, frequencies,
                         QStringLiteral("Error: the number of centers = %1 is different that the number of frecuencies = %2"),
@@ -1531,8 +1559,8 @@ void noteAndKeep(ChartValues* values, const QVector<int>& kept, bool reduced, co
 void MainWindow::parseLineChart(const QDomElement& item)
 {
     appendCaption(item);
-    const QStringList xTexts = splitList(item, OutputTags::xData);
-    const QStringList yTexts = splitList(item, OutputTags::yData);
+    const QStringList xTexts = pointEntries(splitList(item, OutputTags::xData));
+    const QStringList yTexts = pointEntries(splitList(item, OutputTags::yData));
     const QString itemName = QStringLiteral("line chart");
     if (!listSizesMatch(xTexts, yTexts,
                         QStringLiteral("Error: the number of x values = %1 is different that the number of y values = %2"),
@@ -1580,8 +1608,8 @@ void MainWindow::parseLineChart(const QDomElement& item)
 void MainWindow::parseLinearRegressionChart(const QDomElement& item)
 {
     appendCaption(item);
-    const QStringList xTexts = splitList(item, OutputTags::xData);
-    const QStringList yTexts = splitList(item, OutputTags::yData);
+    const QStringList xTexts = pointEntries(splitList(item, OutputTags::xData));
+    const QStringList yTexts = pointEntries(splitList(item, OutputTags::yData));
     const QString itemName = QStringLiteral("linear regression chart");
     if (!listSizesMatch(xTexts, yTexts,
                         QStringLiteral("Error: the number of x values = %1 is different that the number of y values = %2"),

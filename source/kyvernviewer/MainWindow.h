@@ -2,6 +2,7 @@
 #define MAINWINDOW_H
 
 #include "ChildProcess.h"
+#include "FileIdentity.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -174,6 +175,10 @@ private:
     bool saved = true;
     // The file whose read failed; empty when the open document was read.
     QString unreadFileName;
+    // The file the document was read from or last saved to: Save writes over
+    // that file only, never over another put at its name since.
+    QString documentFileName;
+    FileIdentity documentFile;
     QString outputName;
     QDir outputDirectory;
     QString separator;

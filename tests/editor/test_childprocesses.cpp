@@ -435,6 +435,106 @@ private slots:
         if (window) QCOMPARE(window->getViewerProcess()->state(), QProcess::NotRunning);
     }
 
+    // During a run the earlier document is aside: the viewer opened by its
+    // button is empty, and a line says why.
+    void viewerDuringRunSaysWhereTheEarlierOutputIs()
+    {
+        setEngineMode("KYVERNENGINE_STANDIN_DELAY_MS", "20000");
+        auto window = windowWithProject();
+        Project* project = window->getProject();
+        const QString outputFileName = project->getTaskManagerWidget()->getOutputFileName();
+        leaveStaleOutput(project);
+
+        startRun(*window, reportDataSet);
+        window->on_actionKyvernViewer_triggered();
+        QCOMPARE(window->getViewerProcess()->arguments(), QStringList());
+        QCOMPARE(lineTexts(*window).last(),
+                 "Warning: The earlier output file " + outputFileName
+                     + " is set aside while Kyvern Engine runs; it is back if the run writes none.");
+        QVERIFY(window->stopEngine());
+        QCOMPARE(readAll(outputFileName), earlierOutput());
+    }
+
+    // One left aside by an editor that ended during a run is shown again.
+    void viewerShowsTheEarlierOutputLeftAside()
+    {
+        auto window = windowWithProject();
+        const QString outputFileName = window->getProject()->getTaskManagerWidget()->getOutputFileName();
+        leaveStaleOutput(window->getProject(), QDateTime::currentDateTime(), EarlierOutput::asideFileName(outputFileName));
+        window->on_actionKyvernViewer_triggered();
+        QCOMPARE(window->getViewerProcess()->arguments(), QStringList({outputFileName}));
+        QCOMPARE(readAll(outputFileName), earlierOutput());
+        QCOMPARE(lineTexts(*window), QStringList());
+        verifyNothingAside(folder->path());
+    }
+
+    // Folders at the output's name or at the name beside it are the user's:
+    // neither is moved, and a document that cannot go aside is not run over.
+    void foldersAreNeverSetAside_data()
+    {
+        QTest::addColumn<bool>("folderAtOutput");
+        QTest::addColumn<bool>("documentAtOutput");
+        QTest::newRow("folder at the output's name") << true << false;
+        QTest::newRow("folder beside, no document") << false << false;
+        QTest::newRow("folder beside a document") << false << true;
+    }
+
+    void foldersAreNeverSetAside()
+    {
+        QFETCH(bool, folderAtOutput);
+        QFETCH(bool, documentAtOutput);
+        QTemporaryDir dir;
+        const QString output = dir.filePath("work.kvo");
+        const QString aside = EarlierOutput::asideFileName(output);
+        const QString folderName = folderAtOutput ? output : aside;
+        QVERIFY(QDir().mkdir(folderName));
+        if (documentAtOutput) {
+            QFile file(output);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(earlierOutput());
+        }
+        EarlierOutput earlier;
+        QString reason;
+        QCOMPARE(earlier.setAside(output, &reason), !documentAtOutput);
+        if (documentAtOutput) QCOMPARE(reason, "a folder stands at " + aside);
+        QString failure;
+        QVERIFY(!earlier.settle(false, &failure));
+        QCOMPARE(failure, QString());
+        QVERIFY(QFileInfo(folderName).isDir());
+        QCOMPARE(QFileInfo::exists(folderAtOutput ? aside : output), documentAtOutput);
+        if (documentAtOutput) QCOMPARE(readAll(output), earlierOutput());
+    }
+
+    // An output document whose path is of the longest length the system
+    // takes still goes aside and back: the name beside it is reached through
+    // its folder.
+    void earlierOutputOfTheLongestPath()
+    {
+        QTemporaryDir dir;
+        QString folderPath = dir.path();
+        const int pathLimit = 4095;
+        while (QFile::encodeName(folderPath).size() < pathLimit - 256)
+            folderPath += '/' + QString(200, 'f');
+        QVERIFY(QDir().mkpath(folderPath));
+        const int nameLength = pathLimit - QFile::encodeName(folderPath).size() - 1;
+        QVERIFY(nameLength > 10 && nameLength <= 255);
+        const QString output = folderPath + '/' + QString(nameLength - 4, 'w') + ".kvo";
+        QCOMPARE(QFile::encodeName(output).size(), pathLimit);
+        {
+            QFile file(output);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(earlierOutput());
+        }
+        EarlierOutput earlier;
+        QString reason;
+        QVERIFY2(earlier.setAside(output, &reason), qPrintable(reason));
+        QVERIFY(!QFileInfo::exists(output));
+        QString failure;
+        QVERIFY(!earlier.settle(false, &failure));
+        QCOMPARE(failure, QString());
+        QCOMPARE(readAll(output), earlierOutput());
+    }
+
     // An editor that died during a run left the earlier document aside: the
     // next run puts it back first, and it goes only for a fresh one.
     void earlierOutputLeftAsideComesBack_data()

@@ -12,6 +12,8 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include <cstdio>
+
 namespace {
 
 QString copyFixture(const QString& fixture, const QDir& folder, const QString& name)
@@ -73,6 +75,12 @@ QString openItem(MainWindow& window, const QString& path, const QString& item)
     return QString::fromUtf8(log.readAll());
 }
 
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 class TestOutputDocument : public QObject
@@ -107,6 +115,8 @@ private slots:
     void deeplyNestedRefused_data();
     void deeplyNestedRefused();
     void failedSaveStaysUnsaved();
+    void saveWritesOnlyOverTheFileRead_data();
+    void saveWritesOnlyOverTheFileRead();
     void savePastSizeLimitKeepsTheFile();
     void unreadFileIsNotWrittenOver_data();
     void unreadFileIsNotWrittenOver();
@@ -786,6 +796,60 @@ void TestOutputDocument::failedSaveStaysUnsaved()
     quiet.stop();
     QVERIFY(window.isVisible());
     QVERIFY(!window.getSaved());
+}
+
+// Save writes over the file the document came from (or was last saved to),
+// never over one another program put at its name since: the editor sets the
+// output aside while the engine runs, and the engine writes a new one.
+void TestOutputDocument::saveWritesOnlyOverTheFileRead_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("unchanged, saved twice") << QStringLiteral("none") << true;
+    QTest::newRow("set aside") << QStringLiteral("aside") << false;
+    QTest::newRow("replaced by a rename") << QStringLiteral("replaced") << false;
+}
+
+void TestOutputDocument::saveWritesOnlyOverTheFileRead()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, written);
+    const QString path = copyFixture(QStringLiteral("report.kvo"), QDir(folder->path()), QStringLiteral("report.kvo"));
+    MainWindow window;
+    StdoutCapture output;
+    window.setExistingOutput(path);
+    const QByteArray other = "<KyvernDesignerOutput/>\n";
+    if (change == QStringLiteral("none")) {
+        window.removeTasks();
+        window.on_actionSave_triggered();
+        QVERIFY(window.getSaved());
+    } else if (change == QStringLiteral("aside")) {
+        QVERIFY(QFile::rename(path, path + QStringLiteral(".aside")));
+    } else {
+        QFile file(path + QStringLiteral(".new"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(other);
+        file.close();
+        QVERIFY(std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) == 0);
+    }
+    window.removeTasks();
+    QString question;
+    if (!written) answerMessageBox(QMessageBox::Ok, &question);
+    window.on_actionSave_triggered();
+    const QString text = output.stop();
+    QCOMPARE(window.getSaved(), written);
+    if (written) {
+        QVERIFY(!readFile(path).contains("<Task"));
+        return;
+    }
+    QVERIFY2(text.contains(QStringLiteral("The output file ") + path
+                           + QStringLiteral(" is not written: the file at its name is no longer the one the viewer read")),
+             qPrintable(text));
+    QVERIFY(question.startsWith(QStringLiteral("Save output file|")));
+    if (change == QStringLiteral("aside"))
+        QVERIFY(!QFile::exists(path));
+    else
+        QCOMPARE(readFile(path), other);
 }
 
 // The write fails at its last buffered bytes: the old file stays whole.

@@ -198,6 +198,7 @@ private slots:
     void histogramNamesAllShown();
     void mergedHistogramTrue();
     void lineTrueToItsPixelColumns();
+    void fewPointsDrawnTruly();
     void markersOnePerPixel();
     void longTitlesShownCut_data();
     void longTitlesShownCut();
@@ -1572,6 +1573,44 @@ void TestPageRender::lineTrueToItsPixelColumns()
                  qPrintable(QStringLiteral("column %1").arg(column.key())));
     }
     QVERIFY(compared > 300);
+}
+
+// Charts of no points or bins draw their axes and nothing in them; a line of
+// one point shows it as a marker; nothing is said to be no number.
+void TestPageRender::fewPointsDrawnTruly()
+{
+    const QString line = QStringLiteral("<LineChart Title=\"l\"><XData>%1</XData><YData>%2</YData><XMinimum>0</XMinimum>"
+                                        "<XMaximum>2</XMaximum><YMinimum>0</YMinimum><YMaximum>5</YMaximum></LineChart>");
+    const QString regression =
+        QStringLiteral("<LinearRegressionChart Title=\"r\"><XData></XData><YData></YData><XMinimum>0</XMinimum>"
+                       "<XMaximum>2</XMaximum><YMinimum>0</YMinimum><YMaximum>5</YMaximum><Intercept>0</Intercept>"
+                       "<Slope>1</Slope></LinearRegressionChart>");
+    QTemporaryDir folder;
+    const QString logText = openItems(*window, folder,
+                                      line.arg(QString(), QString()) + line.arg(QStringLiteral("1"), QStringLiteral("3"))
+                                          + line.arg(QStringLiteral("0\\2"), QStringLiteral("3\\3")) + regression
+                                          + QStringLiteral("<HistogramChart Title=\"h\"><Centers></Centers><Frequencies>"
+                                                           "</Frequencies><Maximum>2</Maximum></HistogramChart>"));
+    QVERIFY2(!logText.contains(QStringLiteral("Error")), qPrintable(logText));
+    const QStringList ids = containerIds(*window);
+    QCOMPARE(ids.size(), 5);
+    QVERIFY(waitForScript(*window, allDrawnScript(ids)));
+    QCOMPARE(chartRectangles(*window, ids.at(4)).size(), 0);
+    const auto polylinePoints = [this](const QString& id) {
+        return evaluate(*window, QStringLiteral("Array.prototype.map.call(document.querySelectorAll(\"[id='%1'] polyline\"),"
+                                                " function(p){ return p.points.numberOfItems; })")
+                                     .arg(id))
+            .toList();
+    };
+    const auto paths = [this](const QString& id) { return count(*window, QStringLiteral("[id='%1'] svg path").arg(id)); };
+    QCOMPARE(polylinePoints(ids.at(0)), QVariantList());
+    QVERIFY(paths(ids.at(1)) > paths(ids.at(0)));
+    const QVariantList twoPoints = polylinePoints(ids.at(2));
+    QVERIFY(!twoPoints.isEmpty());
+    for (const QVariant& points : twoPoints) QCOMPARE(points.toInt(), 2);
+    QCOMPARE(paths(ids.at(2)), paths(ids.at(0)));
+    // The identity and regression lines.
+    QVERIFY(polylinePoints(ids.at(3)).size() >= 2);
 }
 
 // A regression's markers are one path of each of the theme's marker shapes,
