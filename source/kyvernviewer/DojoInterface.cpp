@@ -454,6 +454,19 @@ QString DojoInterface::writeChartFitting() const
                "[1, 2, 5, 10].some(function(factor){ if(Math.max(step*factor, size) == step*factor){ step *= factor; return true; } return false; });\n"
                "return step;\n"
                "};\n"
+               // The axis draws ticks up to a pixel past its end, where they
+               // would name bins or bars the chart does not hold: it keeps
+               // those within.
+               "var ticksWithin = function(axis){\n"
+               "var calculate = axis.calculate;\n"
+               "axis.calculate = function(){\n"
+               "calculate.apply(axis, arguments);\n"
+               "var end = axis.scaler.bounds.to;\n"
+               "var within = function(tick){ return Math.min(tick.value, end) == tick.value; };\n"
+               "if(axis.ticks){ ['major', 'minor', 'micro'].forEach(function(kind){ axis.ticks[kind] = axis.ticks[kind].filter(within); }); }\n"
+               "return axis;\n"
+               "};\n"
+               "};\n"
                "return {\n"
                // Bars keep their gap while it leaves them half of their pitch.
                "fitBars: function(chart){\n"
@@ -461,10 +474,12 @@ QString DojoInterface::writeChartFitting() const
                "var pitch = chart.getAxis('y').getScaler().bounds.scale;\n"
                "var plot = chart.getPlot('default');\n"
                "plot.opt.gap = Math.min(plot.opt.gap, pitch / 4);\n"
+               "ticksWithin(chart.getAxis('y'));\n"
                "},\n"
                // More columns than the plot has pixel columns are drawn merged:
                // each column as high as the mean frequency of its bins, the last
-               // holding the bins that are left, and the ticks at the centres of
+               // holding the bins that are left and as wide as they are, the
+               // axis ending at the last bin, and the ticks at the centres of
                // the bins they name. Names that do not fit side by side are
                // turned, so that every one shows.
                "fitColumns: function(chart, name, xOptions){\n"
@@ -481,6 +496,7 @@ QString DojoInterface::writeChartFitting() const
                "if(group == 1 ? perEntry == 1 : false){ break; }\n"
                "var perColumn = group * perEntry;\n"
                "var columns = [];\n"
+               "var lastCount = perColumn;\n"
                "for(var first = 0; first != entries.length; first = Math.min(first + group, entries.length)){\n"
                "var sum = 0, count = 0;\n"
                "entries.slice(first, first + group).forEach(function(entry){ var n = entry.n || 1; sum += entry.y * n; count += n; });\n"
@@ -488,6 +504,7 @@ QString DojoInterface::writeChartFitting() const
                "column.x = columns.length + 0.5 + 0.5 / perColumn;\n"
                "column.y = sum / count;\n"
                "columns.push(column);\n"
+               "lastCount = count;\n"
                "}\n"
                "var step = roundStep(bins * 70 / width);\n"
                "options = {};\n"
@@ -496,6 +513,12 @@ QString DojoInterface::writeChartFitting() const
                "options.minorTicks = false;\n"
                "options.majorTickStep = step / perColumn;\n"
                "options.labelFunc = function(text, value){ return String(Math.round(value * perColumn)); };\n"
+               "options.min = 0.5 / perColumn;\n"
+               "options.max = (bins + 0.5) / perColumn;\n"
+               "var lastShare = lastCount / perColumn, last = columns.length - 1;\n"
+               "chart.getPlot(series.plot).overrideShape = function(shape, drawn){\n"
+               "if(drawn.index == last){ shape.setShape({width: shape.getShape().width * lastShare}); }\n"
+               "};\n"
                "chart.addAxis('x', options);\n"
                "series.data = columns;\n"
                "chart.fullGeometry();\n"
@@ -507,6 +530,7 @@ QString DojoInterface::writeChartFitting() const
                "turned.rotation = -45;\n"
                "chart.addAxis('x', turned);\n"
                "}\n"
+               "ticksWithin(chart.getAxis('x'));\n"
                "},\n"
                // Of each run of neighbouring points in one pixel column of the
                // plot the line shows the first, the lowest, the highest and the

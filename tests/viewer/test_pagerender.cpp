@@ -1396,7 +1396,8 @@ QStringList textsOf(const QVariantList& texts)
 } // namespace
 
 // Ten bars or fewer show every name, on screen and on paper; bars keep their
-// gap of 15 while it leaves them half of their pitch, and less past that.
+// gap of 15 while it leaves them half of their pitch, and less past that; no
+// tick names a bar past the last.
 void TestPageRender::barNamesAndGaps()
 {
     // The classes of a data set of digits.
@@ -1412,10 +1413,14 @@ void TestPageRender::barNamesAndGaps()
                                         "</BarsChart>")
                              .arg(listText(maximumBars, [](int) { return QStringLiteral("1"); }),
                                   listText(maximumBars, [](int k) { return QString::number(k); }));
+    // 199 bars of about a pixel each would reach a tick at 200 a pixel past the axis's end.
+    const QString past = QStringLiteral("<BarsChart Title=\"b\"><Data>%1</Data><Names>%1</Names><Maximum>10</Maximum>"
+                                        "</BarsChart>")
+                             .arg(listText(199, [](int) { return QStringLiteral("1"); }));
     QTemporaryDir folder;
-    openItems(*window, folder, bars(10) + bars(7) + bars(3) + most);
+    openItems(*window, folder, bars(10) + bars(7) + bars(3) + most + past);
     const QStringList ids = containerIds(*window);
-    QCOMPARE(ids.size(), 4);
+    QCOMPARE(ids.size(), 5);
     QVERIFY(waitForScript(*window, allDrawnScript(ids)));
     const QStringList shown = textsOf(chartTexts(*window, ids.first()));
     for (const QString& digit : digits) QVERIFY2(shown.contains(digit), qPrintable(shown.join(QLatin1Char('|'))));
@@ -1428,8 +1433,11 @@ void TestPageRender::barNamesAndGaps()
         QVERIFY2(thickness >= pitch / 2 - 0.01, qPrintable(QStringLiteral("%1 of %2").arg(thickness).arg(pitch)));
         if (k == 2) QCOMPARE(qRound(pitch - thickness), 30);
     }
+    const QStringList pastTexts = textsOf(chartTexts(*window, ids.last()));
+    QVERIFY2(pastTexts.contains(QStringLiteral("100")) && !pastTexts.contains(QStringLiteral("200")),
+             qPrintable(pastTexts.join(QLatin1Char('|'))));
     QList<double> rows;
-    for (const QVariant& bar : chartRectangles(*window, ids.last())) rows << bar.toList().at(1).toDouble();
+    for (const QVariant& bar : chartRectangles(*window, ids.at(3))) rows << bar.toList().at(1).toDouble();
     QCOMPARE(rows.size(), maximumBars);
     std::sort(rows.begin(), rows.end());
     for (int k = 1; k < rows.size(); ++k) QVERIFY2(rows.at(k) - rows.at(k - 1) >= 1.0, qPrintable(QString::number(k)));
@@ -1462,43 +1470,71 @@ void TestPageRender::histogramNamesAllShown()
 }
 
 // More bins than pixel columns: every column is as high as the mean frequency
-// of its bins, the last one of fewer bins too, and the ticks name bins at
-// their centres.
+// of its bins and as wide as they are, the last one of fewer bins too. Merged
+// or not, the axis ends at the last bin, and the ticks name bins at their
+// centres.
 void TestPageRender::mergedHistogramTrue()
 {
     const QString histogram = QStringLiteral("<HistogramChart Title=\"h\"><Centers>%1</Centers><Frequencies>%1"
                                              "</Frequencies><Maximum>%2</Maximum></HistogramChart>");
     const auto one = [](int) { return QStringLiteral("1"); };
+    // 599 bins of two to a column would reach a tick at 600 on an axis of whole
+    // columns; 299 bins, each a column, one at 300 a pixel past the axis's end.
+    const QVector<int> binCounts{299, 501, 599, 1001};
+    QString items;
+    for (const int bins : binCounts) items += histogram.arg(listText(bins, one), QStringLiteral("2"));
     QTemporaryDir folder;
-    openItems(*window, folder,
-              histogram.arg(listText(501, one), QStringLiteral("2")) + histogram.arg(listText(1001, one), QStringLiteral("2")));
+    openItems(*window, folder, items);
     const QStringList ids = containerIds(*window);
+    QCOMPARE(ids.size(), binCounts.size());
     QVERIFY(waitForScript(*window, allDrawnScript(ids)));
-    for (const QString& id : ids) {
-        const QVariantList columns = chartRectangles(*window, id);
+    for (int chart = 0; chart < ids.size(); ++chart) {
+        const int bins = binCounts.at(chart);
+        const QVariantList columns = chartRectangles(*window, ids.at(chart));
         QVERIFY(columns.size() < 450);
         for (const QVariant& column : columns) {
             QCOMPARE(column.toList().at(3).toDouble(), columns.first().toList().at(3).toDouble());
         }
+        const int perColumn = (bins + columns.size() - 1) / columns.size();
+        QVERIFY((perColumn > 1 || bins < chartWidth) && (columns.size() - 1) * perColumn < bins);
+        const double left = columns.first().toList().at(0).toDouble();
+        const double binWidth = columns.first().toList().at(2).toDouble() / perColumn;
+        const QVariantList last = columns.last().toList();
+        const int lastBins = bins - (columns.size() - 1) * perColumn;
+        QVERIFY2(std::abs(last.at(2).toDouble() - lastBins * binWidth) < 0.01,
+                 qPrintable(QStringLiteral("%1 bins: the last column of %2 is %3 wide, a bin %4")
+                                .arg(bins).arg(lastBins).arg(last.at(2).toDouble()).arg(binWidth)));
+        // The x axis is the longest level line: it ends where the last bin does.
+        double axisEnd = 0.0;
+        double axisLength = 0.0;
+        for (const QVariant& line : mapChart(*window, ids.at(chart), QStringLiteral("svg line"),
+                                             QStringLiteral("function(l){ return ['x1', 'y1', 'x2', 'y2'].map("
+                                                            "function(a){ return Number(l.getAttribute(a)); }); }"))) {
+            const QVariantList ends = line.toList();
+            const double length = std::abs(ends.at(2).toDouble() - ends.at(0).toDouble());
+            if (ends.at(1).toDouble() == ends.at(3).toDouble() && length > axisLength) {
+                axisLength = length;
+                axisEnd = std::max(ends.at(0).toDouble(), ends.at(2).toDouble());
+            }
+        }
+        QVERIFY2(std::abs(axisEnd - (left + bins * binWidth)) < 0.01,
+                 qPrintable(QStringLiteral("%1 bins: the axis ends at %2, the last bin at %3")
+                                .arg(bins).arg(axisEnd).arg(left + bins * binWidth)));
+        int ticks = 0;
+        for (const QVariant& text : chartTexts(*window, ids.at(chart))) {
+            const QVariantList label = text.toList();
+            bool isNumber = false;
+            const int bin = label.at(0).toString().toInt(&isNumber);
+            // The frequency axis's labels stand left of its plot.
+            if (!isNumber || label.at(1).toDouble() < left) continue;
+            ++ticks;
+            QVERIFY2(bin >= 1 && bin <= bins, qPrintable(QStringLiteral("%1 bins: a tick names bin %2").arg(bins).arg(bin)));
+            const double centre = left + (bin - 0.5) * binWidth;
+            QVERIFY2(std::abs(label.at(1).toDouble() - centre) < 0.01,
+                     qPrintable(QStringLiteral("bin %1 at %2, not %3").arg(bin).arg(label.at(1).toDouble()).arg(centre)));
+        }
+        QVERIFY(ticks >= 2);
     }
-    const QVariantList columns = chartRectangles(*window, ids.last());
-    const int perColumn = (1001 + columns.size() - 1) / columns.size();
-    QVERIFY(perColumn > 1 && (columns.size() - 1) * perColumn < 1001);
-    int ticks = 0;
-    for (const QVariant& text : chartTexts(*window, ids.last())) {
-        const QVariantList label = text.toList();
-        bool isNumber = false;
-        const int bin = label.at(0).toString().toInt(&isNumber);
-        // The frequency axis's labels stand left of its plot.
-        if (!isNumber || label.at(1).toDouble() < columns.first().toList().at(0).toDouble()) continue;
-        ++ticks;
-        const QVariantList column = columns.at((bin - 1) / perColumn).toList();
-        const double centre = column.at(0).toDouble()
-            + column.at(2).toDouble() * ((bin - 1) % perColumn + 0.5) / perColumn;
-        QVERIFY2(std::abs(label.at(1).toDouble() - centre) < 0.01,
-                 qPrintable(QStringLiteral("bin %1 at %2, not %3").arg(bin).arg(label.at(1).toDouble()).arg(centre)));
-    }
-    QVERIFY(ticks >= 4);
 }
 
 // Each pixel column of the plot shows the lowest and highest point of the
