@@ -17,6 +17,12 @@
 //   KYVERNENGINE_STANDIN_OUTPUT_TIME   stamp the output document with this
 //                                      modification time (seconds since 1970),
 //                                      as a file system of coarse times would
+//   KYVERNENGINE_STANDIN_WAIT_FILE     before the output, print "Waiting for <path>"
+//                                      and wait until that file exists
+//   KYVERNENGINE_STANDIN_WAIT_FILE_AFTER_OUTPUT  the same, after the output
+//                                      document is written and before exiting
+// The waits let a test hold the engine at a known point for as long as it
+// needs, whatever the machine's load, rather than racing a fixed delay.
 #include "BoundedXml.h"
 #include "CheckedWrite.h"
 
@@ -26,6 +32,7 @@
 #include <QDomDocument>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 #include <QThread>
 
@@ -74,6 +81,16 @@ QDomElement appendItem(QDomDocument& output, QDomElement& task, const QString& k
     item.setAttribute("Title", title);
     task.appendChild(item);
     return item;
+}
+
+// Holds the engine until the file the variable names exists. The line goes
+// out first, so a test can see that the engine has reached this point.
+void waitForSign(QTextStream& out, const char* variable)
+{
+    const QString sign = qEnvironmentVariable(variable);
+    if (sign.isEmpty()) return;
+    out << "Waiting for " << sign << Qt::endl;
+    while (!QFileInfo::exists(sign)) QThread::msleep(10);
 }
 
 } // namespace
@@ -125,6 +142,8 @@ int main(int argc, char* argv[])
     bool delayOk = false;
     const int delay = qEnvironmentVariableIntValue("KYVERNENGINE_STANDIN_DELAY_MS", &delayOk);
     if (delayOk && delay > 0) QThread::msleep(static_cast<unsigned long>(delay));
+
+    waitForSign(out, "KYVERNENGINE_STANDIN_WAIT_FILE");
 
     if (qEnvironmentVariableIsSet("KYVERNENGINE_STANDIN_CRASH")) std::abort();
 
@@ -200,6 +219,8 @@ int main(int argc, char* argv[])
         }
         out << "Output document written: " << outputFileName << Qt::endl;
     }
+
+    waitForSign(out, "KYVERNENGINE_STANDIN_WAIT_FILE_AFTER_OUTPUT");
 
     bool exitOk = false;
     const int exitCode = qEnvironmentVariableIntValue("KYVERNENGINE_STANDIN_EXIT_CODE", &exitOk);
