@@ -28,7 +28,8 @@ QByteArray digestOf(int fd)
 {
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) return QByteArray();
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    // It tells contents apart, against no forger: the fastest of the digests.
+    QCryptographicHash hash(QCryptographicHash::Sha1);
     // Read in blocks: an output document of any size is never held whole.
     QByteArray block(1 << 16, Qt::Uninitialized);
     for (;;) {
