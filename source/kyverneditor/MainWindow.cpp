@@ -687,8 +687,8 @@ void MainWindow::executeEngine()
     // neither taken for this one's nor cut short by it.
     if (isEngineRunning()) outputWidget->writeErrorMessageException(TaskManagerWidget::engineRunningRefusal());
 
-    // What the run does is told by what the files hold after it: nothing is
-    // moved aside for it, and the engine writes where it would write anyway.
+    // A run is judged by what its files hold before and after it, never by
+    // moving them: the engine writes where it would without the editor.
     outputBeforeRun = FileSnapshot::of(taskManager->getOutputFileName());
     projectFileBeforeRun = FileSnapshot::of(projectFileName);
     engineStopRequested = false;
