@@ -149,7 +149,6 @@ MainWindow::~MainWindow()
     engineProcess.disconnect(this);
     viewerProcess.disconnect(this);
     closeProcesses();
-    settleEarlierOutput(false);
 
     delete project;
     project = nullptr;
@@ -279,11 +278,7 @@ void MainWindow::on_actionNewProject_triggered()
     outputWidget->writeInformationMessage("Setting project file " + name + "...");
 
     const QString location = dialog.getLocation();
-    QString folder = location;
-    if (dialog.getCreateProjectDirectory()) {
-        QDir(location).mkdir(name);
-        folder = QDir(location).filePath(name);
-    }
+    const QString folder = dialog.getCreateProjectDirectory() ? QDir(location).filePath(name) : location;
 
     // A new project never silently replaces the file of another one.
     // A link to no file is there too: the project would be written where it points.
@@ -296,8 +291,13 @@ void MainWindow::on_actionNewProject_triggered()
         return;
     }
 
+    // The folders asked for are made, parents and all: a fresh home may have
+    // no Documents folder yet. One that cannot be made fails the write below,
+    // which says why.
+    QDir().mkpath(folder);
     setNewProject(name, folder, dialog.getLearningTask());
-    outputWidget->writeDoneMessage();
+    // A project that could not be written has given its line and stays open, unsaved.
+    if (project && project->getSaved()) outputWidget->writeDoneMessage();
 }
 
 void MainWindow::setNewProject(const QString& name, const QString& folder, const QString& learningTask)
@@ -687,13 +687,10 @@ void MainWindow::executeEngine()
     // neither taken for this one's nor cut short by it.
     if (isEngineRunning()) outputWidget->writeErrorMessageException(TaskManagerWidget::engineRunningRefusal());
 
-    // An output document left by an earlier run must not pass for this one's:
-    // it waits aside, and what stands at its name after the run is the run's.
-    const QString outputFileName = taskManager->getOutputFileName();
-    QString asideReason;
-    if (!earlierOutput.setAside(outputFileName, &asideReason))
-        outputWidget->writeErrorMessageException("Error: Cannot set the earlier output file " + outputFileName
-                                                 + " aside: " + asideReason + ".");
+    // A run is judged by what its files hold before and after it, never by
+    // moving them: the engine writes where it would without the editor.
+    outputBeforeRun = FileSnapshot::of(taskManager->getOutputFileName());
+    projectFileBeforeRun = FileSnapshot::of(projectFileName);
     engineStopRequested = false;
     engineOutputDecoder.reset();
     engineErrorDecoder.reset();
@@ -702,7 +699,6 @@ void MainWindow::executeEngine()
     if (!startChildProcess(engineProcess, "kyvernengine", arguments)) {
         // Left open, the object would pass for a running engine.
         engineProcess.close();
-        settleEarlierOutput(false);
         outputWidget->writeErrorMessageException("Error: Cannot start Kyvern Engine process.");
     }
     engineProject = project;
@@ -740,17 +736,7 @@ void MainWindow::executeViewerByButton()
     if (project) {
         const TaskManagerWidget* taskManager = project->getTaskManagerWidget();
         const QString outputFileName = taskManager ? taskManager->getOutputFileName() : QString();
-        // Left aside by an editor that ended during a run, it is shown again.
-        QString reason;
-        if (!outputFileName.isEmpty() && !isEngineRunning() && !EarlierOutput::putBack(outputFileName, &reason))
-            outputWidget->writeErrorMessage(EarlierOutput::putBackFailure(outputFileName, reason));
-        if (QFileInfo::exists(outputFileName))
-            arguments << outputFileName;
-        else if (isEngineRunning() && QFileInfo::exists(EarlierOutput::asideFileName(outputFileName)))
-            // An empty viewer would seem to say there is no document.
-            outputWidget->writeWarningMessage("Warning: The earlier output file " + outputFileName
-                                              + " is set aside while Kyvern Engine runs; it is back if the run "
-                                                "writes none.");
+        if (QFileInfo::exists(outputFileName)) arguments << outputFileName;
     }
 
     try {
@@ -775,7 +761,6 @@ void MainWindow::executeViewer(int exitCode, QProcess::ExitStatus exitStatus)
     // ran for another project never acts on this one.
     const bool ownRun = project && project == engineProject;
     engineProject = nullptr;
-    outputWrittenByRun = settleEarlierOutput(ownRun && exitCode == 0 && exitStatus == QProcess::NormalExit);
     if (!ownRun) {
         if (engineProcess.isOpen()) engineProcess.close();
         enableTaskManager();
@@ -793,72 +778,54 @@ void MainWindow::executeViewer(int exitCode, QProcess::ExitStatus exitStatus)
         // A stop by the user has said so already.
         if (!isKilledByEditor(exitCode, exitStatus))
             outputWidget->writeErrorMessage("Error: Kyvern Engine has crashed.");
-        return;
-    }
-    if (exitCode != 0) {
+    } else if (exitCode != 0) {
         outputWidget->writeErrorMessage("Error: Kyvern Engine exited with code " + QString::number(exitCode) + ".");
-        return;
+    } else {
+        if (engineProcess.isOpen()) engineProcess.close();
+        outputWidget->writeDoneMessage();
     }
-    if (engineProcess.isOpen()) engineProcess.close();
-
-    outputWidget->writeDoneMessage();
 
     try {
-        TaskManagerWidget* taskManager = project->getTaskManagerWidget();
-        const QString taskName = taskManager ? taskManager->getTaskName() : QString();
-        if (reloadTaskNames().contains(taskName)) {
-            // Re-reading would drop changes that never reached the file and call them saved.
-            if (project->getSaved())
-                reloadProject();
-            else
-                outputWidget->writeWarningMessage("Warning: Project file " + project->getProjectFileName()
-                                                  + " was not reloaded: the project has unsaved changes.");
-        }
-
-        const QString outputFileName = project->getTaskManagerWidget()->getOutputFileName();
-        if (!QFileInfo(outputFileName).isFile()) outputWidget->writeMissingOutputFileException(outputFileName);
-        // The viewer must not show an earlier run's results as this one's.
-        if (!isOutputOfThisRun(outputFileName))
-            outputWidget->writeErrorMessageException("Error: Kyvern Engine wrote no output file in this run; "
-                                                     + outputFileName + " is left from an earlier run.");
-
-        if (viewerProcess.isOpen()) viewerProcess.close();
-        viewerOutputDecoder.reset();
-        if (!startChildProcess(viewerProcess, "kyvernviewer", {outputFileName}))
-            outputWidget->writeErrorMessageException("Error: Cannot start Kyvern Viewer process.");
-
-        raiseProcessWindow(viewerProcess.processId());
-        enableTaskManager();
-        readViewerOutput();
+        // However the run ended, what it wrote into the project file is taken
+        // in: a later Save must not write the pages of before over it.
+        reloadChangedProject();
+        // A stopped or crashed engine leaves no result to show.
+        if (exitStatus == QProcess::NormalExit) openRunOutput();
     } catch (const std::logic_error& error) {
         logDebug("void MainWindow::executeViewer() exception:\n" + QString::fromUtf8(error.what()));
-        enableTaskManager();
     }
+    enableTaskManager();
 }
 
-// Written by the run that just ended: the earlier document was aside for the
-// whole run, so a document at the name when it ended came during the run.
-bool MainWindow::isOutputOfThisRun(const QString& fileName) const
+void MainWindow::reloadChangedProject()
 {
-    return outputWrittenByRun && QFileInfo(fileName).isFile();
+    if (!projectFileBeforeRun.isChanged()) return;
+    // Re-reading would drop changes that never reached the file and call them saved.
+    if (!project->getSaved()) {
+        outputWidget->writeWarningMessage("Warning: Project file " + project->getProjectFileName()
+                                          + " was not reloaded: the project has unsaved changes.");
+        return;
+    }
+    reloadProject();
 }
 
-// The earlier output document goes back to its name unless the run ended
-// well with a document of its own. True when the run's document stands.
-bool MainWindow::settleEarlierOutput(bool ranWell)
+// The viewer shows the document the run wrote, whatever its exit code; never
+// an earlier run's as this one's.
+void MainWindow::openRunOutput()
 {
-    QString failure;
-    const bool written = earlierOutput.settle(ranWell, &failure);
-    if (!failure.isEmpty() && outputWidget) outputWidget->writeErrorMessage(failure);
-    return written;
-}
+    const QString outputFileName = outputBeforeRun.fileName();
+    if (!QFileInfo(outputFileName).isFile()) outputWidget->writeMissingOutputFileException(outputFileName);
+    if (!outputBeforeRun.isChanged())
+        outputWidget->writeErrorMessageException("Error: Output file " + outputFileName
+                                                 + " is unchanged by this run.");
 
-// The engine rewrites the project file for these tasks.
-const QStringList& MainWindow::reloadTaskNames()
-{
-    static const QStringList names = {"Unuse repeated instances", "Split instances", "Randomize parameters",
-                                      "Perform training"};
-    return names;
+    if (viewerProcess.isOpen()) viewerProcess.close();
+    viewerOutputDecoder.reset();
+    if (!startChildProcess(viewerProcess, "kyvernviewer", {outputFileName}))
+        outputWidget->writeErrorMessageException("Error: Cannot start Kyvern Viewer process.");
+
+    raiseProcessWindow(viewerProcess.processId());
+    readViewerOutput();
 }
 
 // Re-reads the project file into the same pages and keeps the tab in front.

@@ -3,7 +3,7 @@
 
 #include "ChildOutputDecoder.h"
 #include "ChildProcess.h"
-#include "EarlierOutput.h"
+#include "FileSnapshot.h"
 
 #include <QMainWindow>
 #include <QMessageBox>
@@ -117,7 +117,6 @@ private:
     static void toggleToolBar(QToolBar* toolBar, QAction* action);
     void showPage(QWidget* page);
     QString helpPageCommand() const;
-    static const QStringList& reloadTaskNames();
     void reloadProject();
     void enableTaskManager();
     bool endEngineAfterQuestion(const QString& title);
@@ -125,8 +124,8 @@ private:
     bool killEngine();
     bool isKilledByEditor(int exitCode, QProcess::ExitStatus exitStatus) const;
     void setProjectLocked(bool locked);
-    bool isOutputOfThisRun(const QString& fileName) const;
-    bool settleEarlierOutput(bool ranWell);
+    void reloadChangedProject();
+    void openRunOutput();
     void readEngineErrors();
 
     Ui::MainWindow* ui;
@@ -142,12 +141,12 @@ private:
     ChildOutputDecoder engineOutputDecoder;
     ChildOutputDecoder engineErrorDecoder;
     ChildOutputDecoder viewerOutputDecoder;
-    // The run in progress: whose it is, whether the editor ended it, and the
-    // output document of the runs before it.
+    // The run in progress: whose it is, whether the editor ended it, and what
+    // its output document and project file held when it started.
     Project* engineProject = nullptr;
     bool engineStopRequested = false;
-    EarlierOutput earlierOutput;
-    bool outputWrittenByRun = false;
+    FileSnapshot outputBeforeRun;
+    FileSnapshot projectFileBeforeRun;
 };
 
 #endif

@@ -1,6 +1,5 @@
 #include "AssistantArguments.h"
 #include "DataSetWidget.h"
-#include "EarlierOutput.h"
 #include "MainWindow.h"
 #include "NeuralNetworkWidget.h"
 #include "OutputWidget.h"
@@ -29,6 +28,9 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 QStringList debugLines;
@@ -55,6 +57,7 @@ struct Task
 const Task performTraining = {"TrainingStrategyTask", "Training strategy", "Perform training"};
 const Task reportDataSet = {"DataSetTask", "Data set", "Report data set"};
 const Task splitInstances = {"DataSetTask", "Data set", "Split instances"};
+const Task calculateStatistics = {"DataSetTask", "Data set", "Calculate data statistics"};
 
 }
 
@@ -66,6 +69,8 @@ class TestChildProcesses : public QObject
 
     std::unique_ptr<QTemporaryDir> folder;
     QStringList environment;
+    // The program folder of a wrapper engine, when a test uses one.
+    std::unique_ptr<QTemporaryDir> programs;
 
     std::unique_ptr<MainWindow> windowWithProject(const QString& name = "work")
     {
@@ -184,6 +189,7 @@ private slots:
         for (const QString& variable : environment) qunsetenv(qPrintable(variable));
         environment.clear();
         setProgramFolder(binFolder);
+        programs.reset();
     }
 
     void assistantArguments()
@@ -325,243 +331,285 @@ private slots:
         return bytes;
     }
 
-    // An output document from an earlier run, an hour old unless another time is given.
-    static void leaveStaleOutput(Project* project, const QDateTime& time = QDateTime::currentDateTime().addSecs(-3600),
-                                 const QString& fileName = QString())
+    static void writeFile(const QString& fileName, const QByteArray& bytes)
     {
-        QFile file(fileName.isEmpty() ? project->getTaskManagerWidget()->getOutputFileName() : fileName);
+        QFile file(fileName);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(earlierOutput());
-        // Written out first: the close would stamp it anew.
-        QVERIFY(file.flush());
-        QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
+        QCOMPARE(file.write(bytes), qint64(bytes.size()));
     }
 
-    // Nothing of a run is left set aside in the project folder.
-    static void verifyNothingAside(const QString& projectFolder)
+    // An output document from an earlier run.
+    static void leaveStaleOutput(Project* project)
     {
-        const QStringList left = QDir(projectFolder).entryList(QDir::Files | QDir::Hidden).filter("earlier");
-        QVERIFY2(left.isEmpty(), qPrintable(left.join(' ')));
+        writeFile(project->getTaskManagerWidget()->getOutputFileName(), earlierOutput());
     }
 
-    // A fresh document is the run's whatever its time stamp says, on file
-    // systems that keep whole or even seconds, or whose clock runs behind; an
-    // earlier one is never taken for the run's, whatever its stamp.
-    void runOutputJudgedWithoutTimes_data()
+    // The names in a folder, hidden ones and links among them.
+    static QStringList namesIn(const QString& path)
     {
+        return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                    QDir::Name);
+    }
+
+    // Makes the engine of the next runs a shell script that runs the given
+    // commands ($1 the project name, $2 its folder) and then the stand-in;
+    // the real viewer stands beside it.
+    void useWrapperEngine(const QByteArray& commands)
+    {
+        programs = std::make_unique<QTemporaryDir>();
+        QVERIFY(programs->isValid());
+        const QString script = programs->filePath("kyvernengine");
+        writeFile(script, "#!/bin/sh\n" + commands + "\nexec '" + QFile::encodeName(binFolder)
+                              + "/kyvernengine' \"$@\"\n");
+        QVERIFY(QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        QVERIFY(QFile::link(binFolder + "/kyvernviewer", programs->filePath("kyvernviewer")));
+        setProgramFolder(programs->path());
+    }
+
+    // Holds the engine before it writes anything, until a file that never
+    // comes: only Stop ends it.
+    void holdEngine(const char* variable = "KYVERNENGINE_STANDIN_WAIT_FILE")
+    {
+        setEngineMode(variable, QFile::encodeName(folder->filePath("never")));
+    }
+
+    static void waitUntilHeld(MainWindow& window)
+    {
+        QTRY_VERIFY2_WITH_TIMEOUT(engineText(window).contains("Waiting for"), "the engine never reached its wait",
+                                  60000);
+    }
+
+    // A file of the user's beside the output document, under the name an
+    // earlier build of the editor set documents aside with, is never moved,
+    // removed or taken for a document, however a run ends; what stands at
+    // the output's name is what the engine left there.
+    void userFileBesideTheOutputIsLeftAlone_data()
+    {
+        QTest::addColumn<QString>("end");
         QTest::addColumn<bool>("earlier");
-        QTest::addColumn<int>("earlierAge");   // seconds before now
-        QTest::addColumn<bool>("written");
-        QTest::addColumn<int>("stampAge");     // of the run's document, seconds before the earlier one's
-        QTest::newRow("same time stamp") << true << 0 << true << 0;
-        QTest::newRow("same whole second, an hour old") << true << 3600 << true << 0;
-        QTest::newRow("earlier time stamp") << true << 0 << true << 2;
-        QTest::newRow("stamped before the run, no earlier document") << false << 0 << true << 3600;
-        QTest::newRow("no fresh document, earlier one stamped now") << true << 0 << false << 0;
-        QTest::newRow("no fresh document, earlier one stamped ahead") << true << -3600 << false << 0;
+        for (const char* end : {"run", "stop", "viewer", "viewer during a run"}) {
+            QTest::addRow("%s, earlier document", end) << QString(end) << true;
+            QTest::addRow("%s, no document", end) << QString(end) << false;
+        }
     }
 
-    void runOutputJudgedWithoutTimes()
+    void userFileBesideTheOutputIsLeftAlone()
     {
+        QFETCH(QString, end);
         QFETCH(bool, earlier);
-        QFETCH(int, earlierAge);
-        QFETCH(bool, written);
-        QFETCH(int, stampAge);
         auto window = windowWithProject();
         Project* project = window->getProject();
         const QString outputFileName = project->getTaskManagerWidget()->getOutputFileName();
-        // Whole seconds, as a coarse file system keeps them.
-        const QDateTime earlierTime = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() - earlierAge);
-        if (earlier) leaveStaleOutput(project, earlierTime);
-        if (written)
-            setEngineMode("KYVERNENGINE_STANDIN_OUTPUT_TIME", QByteArray::number(earlierTime.toSecsSinceEpoch() - stampAge));
-        else
-            setEngineMode("KYVERNENGINE_STANDIN_NO_OUTPUT");
+        const QString notes = folder->filePath(".earlier-work.kvo");
+        writeFile(notes, "my notes");
+        if (earlier) leaveStaleOutput(project);
+        QStringList names = namesIn(folder->path());
+        QStringList lines;
+
+        if (end == "viewer") {
+            window->on_actionKyvernViewer_triggered();
+            QCOMPARE(window->getViewerProcess()->arguments(), earlier ? QStringList({outputFileName}) : QStringList());
+        } else {
+            if (end != "run") holdEngine();
+            startRun(*window, reportDataSet);
+            lines << "Running Data set task: Report data set...";
+            if (end != "run") waitUntilHeld(*window);
+            if (end == "viewer during a run") {
+                window->on_actionKyvernViewer_triggered();
+                QCOMPARE(window->getViewerProcess()->arguments(),
+                         earlier ? QStringList({outputFileName}) : QStringList());
+            }
+            if (end == "run") {
+                lines << "Done!";
+            } else {
+                QTest::mouseClick(stopButton(*window), Qt::LeftButton);
+                lines << "The engine process has been closed by the user.";
+            }
+            waitForEnd(*window);
+            names << "work.kvt";
+        }
+
+        QCOMPARE(lineTexts(*window), lines);
+        QCOMPARE(readAll(notes), QByteArray("my notes"));
+        if (end == "run") {
+            QVERIFY(readAll(outputFileName).contains("Stand-in engine"));
+            names << "work.kvo";
+        } else {
+            QCOMPARE(QFileInfo::exists(outputFileName), earlier);
+            if (earlier) QCOMPARE(readAll(outputFileName), earlierOutput());
+        }
+        names.removeDuplicates();
+        names.sort();
+        QCOMPARE(namesIn(folder->path()), names);
+    }
+
+    // Two editors on one project: the first one's engine has written its
+    // document and goes on, the second one's run ends, then the first is
+    // stopped. The document at the name is the last one written, and no line
+    // names a file that does not exist.
+    void twoEditorsOnOneProject()
+    {
+        auto first = windowWithProject();
+        const QString outputFileName = first->getProject()->getTaskManagerWidget()->getOutputFileName();
+        leaveStaleOutput(first->getProject());
+        const QString notes = folder->filePath(".earlier-work.kvo");
+        writeFile(notes, "my notes");
+        MainWindow second;
+        second.setExistingProject(first->getProject()->getProjectFileName());
+        QVERIFY(second.getProject());
+        second.getOutputWidget()->cleanAllOutput();
+
+        holdEngine("KYVERNENGINE_STANDIN_WAIT_FILE_AFTER_OUTPUT");
+        startRun(*first, reportDataSet);
+        waitUntilHeld(*first);
+        QVERIFY(readAll(outputFileName).contains("Title=\"Report data set\""));
+        qunsetenv("KYVERNENGINE_STANDIN_WAIT_FILE_AFTER_OUTPUT");
+
+        startRun(second, calculateStatistics);
+        waitForEnd(second);
+        QCOMPARE(lineTexts(second), QStringList({"Running Data set task: Calculate data statistics...", "Done!"}));
+        QCOMPARE(second.getViewerProcess()->arguments(), QStringList({outputFileName}));
+
+        QTest::mouseClick(stopButton(*first), Qt::LeftButton);
+        waitForEnd(*first);
+        QCOMPARE(lineTexts(*first), QStringList({"Running Data set task: Report data set...",
+                                                 "The engine process has been closed by the user."}));
+        QVERIFY(readAll(outputFileName).contains("Title=\"Calculate data statistics\""));
+        QCOMPARE(readAll(notes), QByteArray("my notes"));
+        QCOMPARE(namesIn(folder->path()), QStringList({".earlier-work.kvo", "work.kvo", "work.kvp", "work.kvt"}));
+    }
+
+    // The engine writes its document where it would without the editor:
+    // through a link to its target, and over a private document keeping its mode.
+    void outputWrittenWhereItStands_data()
+    {
+        QTest::addColumn<bool>("linked");
+        QTest::newRow("linked to a shared document") << true;
+        QTest::newRow("private document") << false;
+    }
+
+    void outputWrittenWhereItStands()
+    {
+        QFETCH(bool, linked);
+        auto window = windowWithProject();
+        const QString outputFileName = window->getProject()->getTaskManagerWidget()->getOutputFileName();
+        QTemporaryDir shared;
+        const QString target = linked ? shared.filePath("out.kvo") : outputFileName;
+        writeFile(target, earlierOutput());
+        const QByteArray relativeTarget = QFile::encodeName(QDir(folder->path()).relativeFilePath(target));
+        if (linked) QCOMPARE(::symlink(relativeTarget.constData(), QFile::encodeName(outputFileName).constData()), 0);
+        else QCOMPARE(::chmod(QFile::encodeName(outputFileName).constData(), 0600), 0);
 
         startRun(*window, reportDataSet);
         waitForEnd(*window);
 
-        QStringList lines = {"Running Data set task: Report data set...", "Done!"};
-        if (!written)
-            lines << "Error: Kyvern Engine wrote no output file in this run; " + outputFileName
-                         + " is left from an earlier run.";
-        QCOMPARE(lineTexts(*window), lines);
-        QCOMPARE(window->getViewerProcess()->state() == QProcess::Running, written);
-        QCOMPARE(readAll(outputFileName).contains("Stand-in engine"), written);
-        if (!written) QCOMPARE(readAll(outputFileName), earlierOutput());
-        verifyNothingAside(folder->path());
-    }
-
-    // However a run ends badly, the earlier document is at its name afterwards.
-    void failedRunLeavesTheEarlierOutput_data()
-    {
-        QTest::addColumn<QByteArray>("mode");
-        QTest::addColumn<QString>("end");
-        QTest::newRow("crash") << QByteArray("KYVERNENGINE_STANDIN_CRASH") << "engine";
-        QTest::newRow("exit code 3 after writing") << QByteArray("KYVERNENGINE_STANDIN_EXIT_CODE") << "engine";
-        QTest::newRow("stop") << QByteArray() << "stop";
-        QTest::newRow("project closed") << QByteArray() << "close project";
-        QTest::newRow("editor closed") << QByteArray() << "close window";
-    }
-
-    void failedRunLeavesTheEarlierOutput()
-    {
-        QFETCH(QByteArray, mode);
-        QFETCH(QString, end);
-        if (!mode.isEmpty()) setEngineMode(mode, mode.endsWith("EXIT_CODE") ? "3" : "1");
-        if (end != "engine") setEngineMode("KYVERNENGINE_STANDIN_DELAY_MS", "20000");
-        auto window = windowWithProject();
-        Project* project = window->getProject();
-        const QString outputFileName = project->getTaskManagerWidget()->getOutputFileName();
-        leaveStaleOutput(project);
-
-        startRun(*window, reportDataSet);
-        QVERIFY(!QFileInfo::exists(outputFileName));
-        if (end == "engine") {
-            waitForEnd(*window);
-        } else if (end == "stop") {
-            QVERIFY(window->stopEngine());
-        } else if (end == "close project") {
-            ModalAnswers answers;
-            answers.button(QMessageBox::Yes);
-            window->on_actionCloseProject_triggered();
-            QCOMPARE(answers.pending(), 0);
-            QVERIFY(!window->getProject());
+        QCOMPARE(lineTexts(*window), QStringList({"Running Data set task: Report data set...", "Done!"}));
+        QCOMPARE(window->getViewerProcess()->arguments(), QStringList({outputFileName}));
+        QVERIFY(readAll(target).contains("Stand-in engine"));
+        struct stat status {};
+        QCOMPARE(::lstat(QFile::encodeName(outputFileName).constData(), &status), 0);
+        if (linked) {
+            QVERIFY(S_ISLNK(status.st_mode));
+            QCOMPARE(QFile::encodeName(QFile::symLinkTarget(outputFileName)), QFile::encodeName(target));
         } else {
-            window.reset();
+            QVERIFY(S_ISREG(status.st_mode));
+            QCOMPARE(int(status.st_mode & 07777), 0600);
         }
-        QCOMPARE(readAll(outputFileName), earlierOutput());
-        verifyNothingAside(folder->path());
-        if (window) QCOMPARE(window->getViewerProcess()->state(), QProcess::NotRunning);
     }
 
-    // During a run the earlier document is aside: the viewer opened by its
-    // button is empty, and a line says why.
-    void viewerDuringRunSaysWhereTheEarlierOutputIs()
-    {
-        setEngineMode("KYVERNENGINE_STANDIN_DELAY_MS", "20000");
-        auto window = windowWithProject();
-        Project* project = window->getProject();
-        const QString outputFileName = project->getTaskManagerWidget()->getOutputFileName();
-        leaveStaleOutput(project);
-
-        startRun(*window, reportDataSet);
-        window->on_actionKyvernViewer_triggered();
-        QCOMPARE(window->getViewerProcess()->arguments(), QStringList());
-        QCOMPARE(lineTexts(*window).last(),
-                 "Warning: The earlier output file " + outputFileName
-                     + " is set aside while Kyvern Engine runs; it is back if the run writes none.");
-        QVERIFY(window->stopEngine());
-        QCOMPARE(readAll(outputFileName), earlierOutput());
-    }
-
-    // One left aside by an editor that ended during a run is shown again.
-    void viewerShowsTheEarlierOutputLeftAside()
+    // A document rewritten in place with as many bytes and the same whole
+    // second, as on a file system of coarse times, is still the run's.
+    void outputRewrittenInPlaceIsTheRuns()
     {
         auto window = windowWithProject();
         const QString outputFileName = window->getProject()->getTaskManagerWidget()->getOutputFileName();
-        leaveStaleOutput(window->getProject(), QDateTime::currentDateTime(), EarlierOutput::asideFileName(outputFileName));
-        window->on_actionKyvernViewer_triggered();
-        QCOMPARE(window->getViewerProcess()->arguments(), QStringList({outputFileName}));
-        QCOMPARE(readAll(outputFileName), earlierOutput());
-        QCOMPARE(lineTexts(*window), QStringList());
-        verifyNothingAside(folder->path());
-    }
-
-    // Folders at the output's name or at the name beside it are the user's:
-    // neither is moved, and a document that cannot go aside is not run over.
-    void foldersAreNeverSetAside_data()
-    {
-        QTest::addColumn<bool>("folderAtOutput");
-        QTest::addColumn<bool>("documentAtOutput");
-        QTest::newRow("folder at the output's name") << true << false;
-        QTest::newRow("folder beside, no document") << false << false;
-        QTest::newRow("folder beside a document") << false << true;
-    }
-
-    void foldersAreNeverSetAside()
-    {
-        QFETCH(bool, folderAtOutput);
-        QFETCH(bool, documentAtOutput);
-        QTemporaryDir dir;
-        const QString output = dir.filePath("work.kvo");
-        const QString aside = EarlierOutput::asideFileName(output);
-        const QString folderName = folderAtOutput ? output : aside;
-        QVERIFY(QDir().mkdir(folderName));
-        if (documentAtOutput) {
-            QFile file(output);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(earlierOutput());
-        }
-        EarlierOutput earlier;
-        QString reason;
-        QCOMPARE(earlier.setAside(output, &reason), !documentAtOutput);
-        if (documentAtOutput) QCOMPARE(reason, "a folder stands at " + aside);
-        QString failure;
-        QVERIFY(!earlier.settle(false, &failure));
-        QCOMPARE(failure, QString());
-        QVERIFY(QFileInfo(folderName).isDir());
-        QCOMPARE(QFileInfo::exists(folderAtOutput ? aside : output), documentAtOutput);
-        if (documentAtOutput) QCOMPARE(readAll(output), earlierOutput());
-    }
-
-    // An output document whose path is of the longest length the system
-    // takes still goes aside and back: the name beside it is reached through
-    // its folder.
-    void earlierOutputOfTheLongestPath()
-    {
-        QTemporaryDir dir;
-        QString folderPath = dir.path();
-        const int pathLimit = 4095;
-        while (QFile::encodeName(folderPath).size() < pathLimit - 256)
-            folderPath += '/' + QString(200, 'f');
-        QVERIFY(QDir().mkpath(folderPath));
-        const int nameLength = pathLimit - QFile::encodeName(folderPath).size() - 1;
-        QVERIFY(nameLength > 10 && nameLength <= 255);
-        const QString output = folderPath + '/' + QString(nameLength - 4, 'w') + ".kvo";
-        QCOMPARE(QFile::encodeName(output).size(), pathLimit);
+        leaveStaleOutput(window->getProject());
+        const qint64 second = QDateTime::currentSecsSinceEpoch() - 3600;
         {
-            QFile file(output);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(earlierOutput());
+            QFile file(outputFileName);
+            QVERIFY(file.open(QIODevice::Append));
+            QVERIFY(file.setFileTime(QDateTime::fromSecsSinceEpoch(second), QFileDevice::FileModificationTime));
         }
-        EarlierOutput earlier;
-        QString reason;
-        QVERIFY2(earlier.setAside(output, &reason), qPrintable(reason));
-        QVERIFY(!QFileInfo::exists(output));
-        QString failure;
-        QVERIFY(!earlier.settle(false, &failure));
-        QCOMPARE(failure, QString());
-        QCOMPARE(readAll(output), earlierOutput());
-    }
-
-    // An editor that died during a run left the earlier document aside: the
-    // next run puts it back first, and it goes only for a fresh one.
-    void earlierOutputLeftAsideComesBack_data()
-    {
-        QTest::addColumn<bool>("written");
-        QTest::newRow("next run writes none") << false;
-        QTest::newRow("next run writes one") << true;
-    }
-
-    void earlierOutputLeftAsideComesBack()
-    {
-        QFETCH(bool, written);
-        if (!written) setEngineMode("KYVERNENGINE_STANDIN_NO_OUTPUT");
-        auto window = windowWithProject();
-        Project* project = window->getProject();
-        const QString outputFileName = project->getTaskManagerWidget()->getOutputFileName();
-        leaveStaleOutput(project, QDateTime::currentDateTime(), EarlierOutput::asideFileName(outputFileName));
-        QVERIFY(!QFileInfo::exists(outputFileName));
+        QByteArray rewritten = earlierOutput();
+        rewritten.replace("'1.0'", "\"1.0\"");
+        QCOMPARE(rewritten.size(), earlierOutput().size());
+        const QString replacement = folder->filePath("replacement");
+        writeFile(replacement, rewritten);
+        useWrapperEngine("cat '" + QFile::encodeName(replacement) + "' > \"$2/$1.kvo\" && touch -m -d @"
+                         + QByteArray::number(second) + " \"$2/$1.kvo\"");
+        setEngineMode("KYVERNENGINE_STANDIN_NO_OUTPUT");
 
         startRun(*window, reportDataSet);
         waitForEnd(*window);
-        if (written)
-            QVERIFY(readAll(outputFileName).contains("Stand-in engine"));
-        else
-            QCOMPARE(readAll(outputFileName), earlierOutput());
-        QCOMPARE(lineTexts(*window).size(), written ? 2 : 3);
-        verifyNothingAside(folder->path());
+        QCOMPARE(lineTexts(*window), QStringList({"Running Data set task: Report data set...", "Done!"}));
+        QCOMPARE(readAll(outputFileName), rewritten);
+        QCOMPARE(QFileInfo(outputFileName).lastModified().toSecsSinceEpoch(), second);
+        QCOMPARE(window->getViewerProcess()->arguments(), QStringList({outputFileName}));
+    }
+
+    // However a run ends, a project file the engine changed is read back
+    // in, so that the next edit and Save keep the engine's change.
+    void engineChangeOfTheProjectIsKept_data()
+    {
+        QTest::addColumn<QByteArray>("mode");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("viewer");
+        QTest::newRow("exit code 3") << QByteArray("KYVERNENGINE_STANDIN_EXIT_CODE")
+                                     << "Error: Kyvern Engine exited with code 3." << true;
+        QTest::newRow("crash") << QByteArray("KYVERNENGINE_STANDIN_CRASH") << "Error: Kyvern Engine has crashed."
+                               << false;
+        QTest::newRow("stop") << QByteArray() << "The engine process has been closed by the user." << false;
+        QTest::newRow("success") << QByteArray("KYVERNENGINE_STANDIN_EXIT_CODE") << "Done!" << true;
+    }
+
+    void engineChangeOfTheProjectIsKept()
+    {
+        QFETCH(QByteArray, mode);
+        QFETCH(QString, line);
+        QFETCH(bool, viewer);
+        QTemporaryDir other;
+        {
+            MainWindow writer;
+            writer.setNewProject("work", other.path(), "FunctionRegression");
+            writer.getProject()->setDescription("by the engine");
+            writer.getProject()->setSaved(false);
+            QVERIFY(writer.saveProjectFile());
+        }
+        useWrapperEngine("cp '" + QFile::encodeName(other.filePath("work.kvp")) + "' \"$2/$1.kvp\"");
+        if (mode.isEmpty()) holdEngine();
+        else setEngineMode(mode, line == "Done!" ? "0" : "3");
+        auto window = windowWithProject();
+        Project* project = window->getProject();
+        const QString fileName = project->getProjectFileName();
+
+        startRun(*window, reportDataSet);
+        if (mode.isEmpty()) {
+            waitUntilHeld(*window);
+            QTest::mouseClick(stopButton(*window), Qt::LeftButton);
+        }
+        waitForEnd(*window);
+
+        QCOMPARE(lineTexts(*window), QStringList({"Running Data set task: Report data set...", line}));
+        QCOMPARE(window->getViewerProcess()->state() == QProcess::Running, viewer);
+        QCOMPARE(project->getDescription(), QString("by the engine"));
+        QVERIFY(project->getSaved());
+        QCOMPARE(window->windowTitle(), QString("work - Kyvern Designer - Editor"));
+
+        auto* scaling = project->getNeuralNetworkWidget()->findChild<QComboBox*>("scalingMethodComboBox");
+        window->on_actionNeuralNetwork_triggered();
+        scaling->setCurrentIndex(0);
+        QTest::keyClick(scaling, Qt::Key_Down);
+        QVERIFY(!project->getSaved());
+        window->findChild<QAction*>("actionSaveProject")->trigger();
+        QVERIFY(project->getSaved());
+
+        MainWindow opened;
+        opened.setExistingProject(fileName);
+        QVERIFY(opened.getProject());
+        QCOMPARE(opened.getProject()->getDescription(), QString("by the engine"));
+        QCOMPARE(opened.getProject()->getNeuralNetworkWidget()->findChild<QComboBox*>("scalingMethodComboBox")
+                     ->currentIndex(),
+                 1);
     }
 
     // Lines after the running line; %1 stands for the output document's path.
@@ -584,18 +632,23 @@ private slots:
                                                 << QString();
         QTest::newRow("new document replaces a stale one")
             << reportDataSet << QByteArray() << true << done << false << true << QString();
+        // The engine's own document is shown whatever its exit code, and the
+        // project file it wrote is read back in.
         QTest::newRow("exit code 3 with a stale document")
             << splitInstances << QByteArray("KYVERNENGINE_STANDIN_EXIT_CODE") << true
-            << QStringList({"Error: Kyvern Engine exited with code 3."}) << false << false << exited + "3";
+            << QStringList({"Error: Kyvern Engine exited with code 3."}) << true << true << exited + "3";
+        QTest::newRow("exit code 3 without an output document")
+            << reportDataSet << QByteArray("KYVERNENGINE_STANDIN_EXIT_CODE,KYVERNENGINE_STANDIN_NO_OUTPUT") << false
+            << QStringList({"Error: Kyvern Engine exited with code 3.", "Error: Output file %1 does not exist."})
+            << false << false << exited + "3";
         QTest::newRow("no output document")
             << reportDataSet << QByteArray("KYVERNENGINE_STANDIN_NO_OUTPUT") << false << missing << false << false
             << "void MainWindow::executeViewer() exception:\nError: Output file ";
         // The file there is the earlier run's: no viewer shows it as this one's.
         QTest::newRow("only a stale output document")
             << reportDataSet << QByteArray("KYVERNENGINE_STANDIN_NO_OUTPUT") << true
-            << QStringList({"Done!", "Error: Kyvern Engine wrote no output file in this run; %1 is left from an "
-                                     "earlier run."})
-            << false << false << "void MainWindow::executeViewer() exception:\nError: Kyvern Engine wrote no output";
+            << QStringList({"Done!", "Error: Output file %1 is unchanged by this run."}) << false << false
+            << "void MainWindow::executeViewer() exception:\nError: Output file ";
         QTest::newRow("crash") << performTraining << QByteArray("KYVERNENGINE_STANDIN_CRASH") << false
                                << QStringList({"Error: Kyvern Engine has crashed."}) << false << false
                                << "Error: void MainWindow::executeViewer() \nKyvern Engine has crashed.";
@@ -610,7 +663,8 @@ private slots:
         QFETCH(bool, reloaded);
         QFETCH(bool, viewer);
         QFETCH(QString, debug);
-        if (!mode.isEmpty()) setEngineMode(mode, mode.endsWith("EXIT_CODE") ? "3" : "1");
+        for (const QByteArray& variable : mode.split(','))
+            if (!variable.isEmpty()) setEngineMode(variable, variable.endsWith("EXIT_CODE") ? "3" : "1");
 
         auto window = windowWithProject();
         Project* project = window->getProject();

@@ -271,6 +271,58 @@ private slots:
         QVERIFY(window.getOutputDockWidget()->isVisible());
     }
 
+    // A fresh home has no Documents folder: New project with the default
+    // location makes the folders it goes into, parents included. A folder
+    // that cannot be made leaves the project open and unsaved, with the
+    // line that says why and no "Done!".
+    void newProjectMakesTheFoldersItNeeds_data()
+    {
+        QTest::addColumn<bool>("createFolder");
+        QTest::addColumn<bool>("underAFile");
+        QTest::newRow("project folder in a new Documents") << true << false;
+        QTest::newRow("a new Documents only") << false << false;
+        QTest::newRow("home under a file") << true << true;
+    }
+
+    void newProjectMakesTheFoldersItNeeds()
+    {
+        QFETCH(bool, createFolder);
+        QFETCH(bool, underAFile);
+        QTemporaryDir fresh;
+        QString freshHome = fresh.filePath("home");
+        if (underAFile) {
+            QFile file(fresh.filePath("file"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            freshHome = fresh.filePath("file/home");
+        }
+        struct RestoreHome
+        {
+            QByteArray home = qgetenv("HOME");
+            ~RestoreHome() { qputenv("HOME", home); }
+        } restore;
+        qputenv("HOME", QFile::encodeName(freshHome));
+
+        MainWindow window;
+        ModalAnswers answers;
+        answers.handle([createFolder](QWidget* widget) {
+            widget->findChild<QCheckBox*>("createDirectoryCheckBox")->setChecked(createFolder);
+            widget->findChild<QDialogButtonBox*>("okCancelButtonBox")->button(QDialogButtonBox::Ok)->click();
+        });
+        window.on_actionNewProject_triggered();
+        QCOMPARE(answers.pending(), 0);
+        QVERIFY(answers.unexpected.isEmpty());
+
+        const QString fileName = freshHome + (createFolder ? "/Documents/NewProject" : "/Documents") + "/NewProject.kvp";
+        QVERIFY(window.getProject());
+        QCOMPARE(window.getProject()->getSaved(), !underAFile);
+        QCOMPARE(QFileInfo(fileName).isFile(), !underAFile);
+        const QString last = underAFile ? "Error: Cannot write project file " + fileName + " to disc. Not a directory."
+                                        : QString("Done!");
+        QCOMPARE(outputLines(window), QStringList({"Setting project file NewProject...", last}));
+        QCOMPARE(window.windowTitle(),
+                 QString(underAFile ? "NewProject* - Kyvern Designer - Editor" : "NewProject - Kyvern Designer - Editor"));
+    }
+
     void newProjectAsksBeforeReplacingAFile_data()
     {
         QTest::addColumn<int>("answer");

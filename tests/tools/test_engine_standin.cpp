@@ -6,6 +6,8 @@
 #include <QTextCodec>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 // The engine stand-in is what the editor's task runs talk to in tests and
 // demos; these checks keep its contract (arguments, output document, exit
 // code and test modes) honest.
@@ -86,6 +88,41 @@ private slots:
         QFETCH(bool, writesOutput);
         QCOMPARE(run({setting}), exitCode);
         QCOMPARE(QFile::exists(folder.filePath("iris.kvo")), writesOutput);
+    }
+
+    // As the engine saves the project after the tasks that change it: a new
+    // file at the name, holding what the old one held.
+    void projectFileWrittenAfterTasksThatChangeIt_data()
+    {
+        QTest::addColumn<QByteArray>("task");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("perform training") << QByteArray("<TrainingStrategyTask>Perform training</TrainingStrategyTask>")
+                                          << true;
+        QTest::newRow("split instances") << QByteArray("<DataSetTask>Split instances</DataSetTask>") << true;
+        QTest::newRow("report data set") << QByteArray("<DataSetTask>Report data set</DataSetTask>") << false;
+    }
+    void projectFileWrittenAfterTasksThatChangeIt()
+    {
+        QFETCH(QByteArray, task);
+        QFETCH(bool, written);
+        writeFile("iris.kvt", "<KyvernDesignerTasks>\n " + task + "\n</KyvernDesignerTasks>\n");
+        const QString projectFile = folder.filePath("iris.kvp");
+        QFile before(projectFile);
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        const QByteArray bytes = before.readAll();
+        // Held open, its number cannot pass to the new file.
+        struct stat status {};
+        QCOMPARE(::stat(QFile::encodeName(projectFile).constData(), &status), 0);
+        const ino_t oldNode = status.st_ino;
+
+        QByteArray output;
+        QCOMPARE(run({}, &output), 0);
+        QCOMPARE(output.contains("Project file written: " + QFile::encodeName(projectFile)), written);
+        QCOMPARE(::stat(QFile::encodeName(projectFile).constData(), &status), 0);
+        QCOMPARE(status.st_ino != oldNode, written);
+        QFile after(projectFile);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), bytes);
     }
 
     // A line as long as asked, for the editor's tests and benchmarks.

@@ -3,7 +3,9 @@
 // It does what the editor expects of the engine and nothing more: it takes
 // the project name and folder, reads the task document beside the project
 // file, writes an output document under the project name with the extension
-// .kvo, prints text for the user and exits with 0. It trains nothing.
+// .kvo, prints text for the user and exits with 0. It trains nothing. After
+// the tasks that change the project the engine saves the project file; this
+// one writes it back as it stands, a new file as the engine's save makes.
 //
 // Test modes, read only here:
 //   KYVERNENGINE_STANDIN_DELAY_MS   wait this long before finishing
@@ -91,6 +93,32 @@ void waitForSign(QTextStream& out, const char* variable)
     if (sign.isEmpty()) return;
     out << "Waiting for " << sign << Qt::endl;
     while (!QFileInfo::exists(sign)) QThread::msleep(10);
+}
+
+// The tasks after which the engine saves the project file.
+bool changesProject(const QString& taskName)
+{
+    static const QStringList names = {"Unuse repeated instances", "Split instances", "Randomize parameters",
+                                      "Perform training"};
+    return names.contains(taskName);
+}
+
+// Writes the file again with the bytes it holds now, in blocks.
+bool rewriteFile(const QString& fileName, QString* reason)
+{
+    QFile source(fileName);
+    if (!source.open(QIODevice::ReadOnly)) {
+        *reason = source.errorString();
+        return false;
+    }
+    return CheckedWrite::writeFile(
+        fileName,
+        [&source](QIODevice& device) {
+            for (QByteArray block = source.read(1 << 16); !block.isEmpty(); block = source.read(1 << 16))
+                if (device.write(block) != block.size()) return false;
+            return source.error() == QFileDevice::NoError;
+        },
+        reason);
 }
 
 } // namespace
@@ -218,6 +246,16 @@ int main(int argc, char* argv[])
             }
         }
         out << "Output document written: " << outputFileName << Qt::endl;
+    }
+
+    if (changesProject(taskName)) {
+        const QString projectFileName = folder.absoluteFilePath(name + ".kvp");
+        QString reason;
+        if (!rewriteFile(projectFileName, &reason)) {
+            out << "Error: cannot write the project file " << projectFileName << ": " << reason << Qt::endl;
+            return 1;
+        }
+        out << "Project file written: " << projectFileName << Qt::endl;
     }
 
     waitForSign(out, "KYVERNENGINE_STANDIN_WAIT_FILE_AFTER_OUTPUT");
