@@ -15,7 +15,11 @@
 
 namespace {
 
-const QString chartStyle = QStringLiteral("width:%1px; height:%2px;").arg(chartWidth).arg(chartHeight);
+// The division a chart is drawn in.
+QString chartStyle(int height = chartHeight)
+{
+    return QStringLiteral("width:%1px; height:%2px;").arg(chartWidth).arg(height);
+}
 
 QString childText(const QDomElement& item, const QString& tag)
 {
@@ -578,11 +582,6 @@ void ReportPage::parseBarsChart(const QDomElement& item)
         appendItemError(notFiniteWholeNumber(QStringLiteral("bars chart")), QStringLiteral("bars chart"));
         return;
     }
-    if (values.size() > maximumBars) {
-        refuseOverLimit(QStringLiteral("bars chart"), QString::number(values.size()) + QStringLiteral(" bars"),
-                        maximumBars);
-        return;
-    }
     const unsigned maximum = readUnsigned(childText(item, OutputTags::maximum));
     const QString emptyAxis =
         zeroAxisError(maximum, childText(item, OutputTags::maximum), QStringLiteral("value"), QStringLiteral("bars chart"));
@@ -597,7 +596,7 @@ void ReportPage::parseBarsChart(const QDomElement& item)
         dojoInterface.writeLabels(drawnLabels(names, QStringLiteral("bar names"), QStringLiteral("bars chart")));
     const QString id = newElementId();
     appendScript(dojoInterface.writeBarsChart(data, labels, id, maximum));
-    appendDivision(id, chartStyle);
+    appendDivision(id, chartStyle(barsChartHeight(values.size())));
 }
 
 void ReportPage::parsePieChart(const QDomElement& item)
@@ -659,8 +658,9 @@ void ReportPage::parseHistogramChart(const QDomElement& item)
         return;
     }
     // The page draws more bins than its plot's pixel columns merged, each
-    // column as high as their mean frequency; a very long list is merged
-    // first on a finer grid, so that its script stays short.
+    // column as high as the highest frequency among them, and says so beside
+    // the chart; a very long list is merged first on a finer grid, so that
+    // its script stays short.
     const int bins = numbers.size();
     int binsPerEntry = 1;
     const QStringList entries = mergeBins(numbers, finePlotColumns, &binsPerEntry);
@@ -670,8 +670,8 @@ void ReportPage::parseHistogramChart(const QDomElement& item)
     if (bins > narrowestPlotColumns) {
         writeLogMessage(QStringLiteral("Warning: the histogram chart has ") + QString::number(bins)
                         + QStringLiteral(" bins; where they are more than its plot's pixel columns, neighbouring bins"
-                                         " are drawn as one column, as high as their mean frequency, the last column"
-                                         " holding the bins left over."));
+                                         " are drawn as one column, as high as the highest frequency among them, the"
+                                         " last column holding the bins left over."));
     }
     const AxisRange frequencyAxis = drawableAxis(0.0, documentMaximum, true);
     reportFarOutside(numbers, true, QStringLiteral("frequencies"), itemName, frequencyAxis);
@@ -680,7 +680,7 @@ void ReportPage::parseHistogramChart(const QDomElement& item)
                                            : dojoInterface.writeMergedHistogramData(drawn, binsPerEntry, bins);
     const QString id = newElementId();
     appendScript(dojoInterface.writeHistogramChart(documentMaximum, data, labels, id));
-    appendDivision(id, chartStyle);
+    appendDivision(id, chartStyle());
 }
 
 namespace {
@@ -855,7 +855,7 @@ void ReportPage::parseLineChart(const QDomElement& item)
     const QString yOptions = dojoInterface.writeYAxisOptions(titles.last(), values.yMinimum, values.yMaximum);
     const QString id = newElementId();
     appendScript(dojoInterface.writeLineChart(series, xOptions, yOptions, id));
-    appendDivision(id, chartStyle);
+    appendDivision(id, chartStyle());
 }
 
 void ReportPage::parseLinearRegressionChart(const QDomElement& item)
@@ -926,7 +926,7 @@ void ReportPage::parseLinearRegressionChart(const QDomElement& item)
     const QString id = newElementId();
     appendScript(
         dojoInterface.writeLinearRegressionChart(labels, identitySeries, data, regressionSeries, xOptions, yOptions, id));
-    appendDivision(id, chartStyle);
+    appendDivision(id, chartStyle());
 }
 
 void ReportPage::parseNeuralNetworkGraph(const QDomElement& item)
