@@ -546,8 +546,9 @@ QString DojoInterface::writeChartFitting() const
                // chart leave the plot that half.
                "for(var cut = 0; cut != 3; cut++){\n"
                "var over = chart.dim.height / 2 - chart.plotArea.height;\n"
-               "if(Math.max(over, 0) == 0){ break; }\n"
-               "turned.maxLabelSize = Math.max(1, Math.floor(chart.getAxis('x')._getMaxLabelSize().majLabelW - over * Math.SQRT2) - 1);\n"
+               "var names = chart.getAxis('x')._getMaxLabelSize();\n"
+               "if(names ? Math.max(over, 0) == 0 : true){ break; }\n"
+               "turned.maxLabelSize = Math.max(1, Math.floor(names.majLabelW - over * Math.SQRT2) - 1);\n"
                "turned.trailingSymbol = '\\u2026';\n"
                "chart.addAxis('x', turned);\n"
                "chart.fullGeometry();\n"

@@ -50,7 +50,7 @@ inline QString allDrawnScript(const QStringList& ids)
 // Opens a document of one task holding the items, and returns what the
 // viewer logged while it built the page.
 inline QString openItems(MainWindow& window, const QTemporaryDir& folder, const QString& items,
-                  const QString& taskTitle = QStringLiteral("t"))
+                         const QString& taskTitle = QStringLiteral("t"))
 {
     const QString path = folder.filePath(QStringLiteral("items.kvo"));
     if (!writeTaskDocument(path, QStringLiteral("Testing analysis"), taskTitle, items))
