@@ -428,7 +428,8 @@ int main(int argc, char* argv[])
                   true, true});
     cases.append({QStringLiteral("regression 1000000 points"), regressionDocument(1000000), 1000000,
                   chartDrawnOrRefused, true, true});
-    for (int bars : {maximumBars, 100000}) {
+    // A bars chart grows a pixel row for each bar past its plot's rows.
+    for (int bars : {barsPlotRows, 1000, 10000, 100000}) {
         cases.append({QStringLiteral("bars %1 bars").arg(bars), barsDocument(bars), bars, chartDrawnOrRefused, true, true});
     }
     // Sixteen drawings of a common network for image data on one page; then
@@ -489,9 +490,10 @@ int main(int argc, char* argv[])
         for (int i = 0; i < 16; ++i) items += networkDocument(784, 30, 10);
         for (int i = 0; i < 463; ++i) items += smallHistogramDocument(i);
         cases.append({QStringLiteral("page of the earlier budgets"), items, 500, everyChartDrawn, true, true});
-        // And the largest bars chart drawn, and small charts past the page's
-        // budget: the page at its budget, and the charts past it refused.
-        items += barsDocument(maximumBars);
+        // And a bars chart of as many bars as its plot has rows, and small
+        // charts past the page's budget: the page at its budget, and the
+        // charts past it refused.
+        items += barsDocument(barsPlotRows);
         for (int i = 463; i < 2000; ++i) items += smallHistogramDocument(i);
         cases.append({QStringLiteral("every-budget page"), items, 2037, everyChartDrawn, true, true});
     }

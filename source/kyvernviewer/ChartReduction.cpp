@@ -4,9 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <unordered_set>
-
 
 QStringList mergeBins(const QStringList& frequencies, int columns, int* binsPerColumn)
 {
@@ -14,15 +12,20 @@ QStringList mergeBins(const QStringList& frequencies, int columns, int* binsPerC
     const int perColumn = columns > 0 && count > columns ? (count + columns - 1) / columns : 1;
     *binsPerColumn = perColumn;
     if (perColumn == 1) return frequencies;
-    const double largest = std::numeric_limits<double>::max();
     QStringList merged;
     merged.reserve((count + perColumn - 1) / perColumn);
     for (int first = 0; first < count; first += perColumn) {
-        // Each bin's share is added, so no sum passes the largest real.
-        double mean = 0.0;
+        // The entries are script numbers, so the highest is one of them as written.
         const int end = std::min(count, first + perColumn);
-        for (int k = first; k < end; ++k) mean += readReal(frequencies.at(k)) / (end - first);
-        merged << formatReal(std::isnan(mean) ? largest : std::clamp(mean, -largest, largest));
+        int highest = first;
+        double highestValue = readReal(frequencies.at(first));
+        for (int k = first + 1; k < end; ++k) {
+            const double value = readReal(frequencies.at(k));
+            if (value <= highestValue) continue;
+            highest = k;
+            highestValue = value;
+        }
+        merged << frequencies.at(highest);
     }
     return merged;
 }

@@ -13,9 +13,13 @@
 // short, on a grid finer than any plot.
 inline constexpr int chartWidth = 500;
 inline constexpr int chartHeight = 300;
-// The plot of a bars chart has this many pixel rows, whatever its names: a
-// bar needs at least one.
-inline constexpr int maximumBars = 223;
+// The plot of a bars chart 300 pixels high has this many pixel rows, whatever
+// its names. A bar needs at least one: a chart of more bars is as much taller.
+inline constexpr int barsPlotRows = 223;
+inline constexpr int barsChartHeight(int bars)
+{
+    return bars > barsPlotRows ? chartHeight - barsPlotRows + bars : chartHeight;
+}
 // The pie is 225 pixels across: its rim is about 700 pixels long, so past
 // this many slices they average less than a pixel of it.
 inline constexpr int maximumPieSlices = 700;
@@ -35,8 +39,9 @@ inline constexpr int fineMarkerRows = 2 * chartHeight;
 inline constexpr int wholeSeriesPoints = 4 * finePlotColumns;
 
 // Neighbouring bins, binsPerColumn to a column, so that there are at most the
-// given columns: each column the mean frequency of its bins (the last one's
-// of the bins left for it). Script numbers in and out.
+// given columns: each column the highest frequency of its bins (the last one's
+// of the bins left for it), so that no bin's peak is lost. Script numbers in
+// and out.
 QStringList mergeBins(const QStringList& frequencies, int columns, int* binsPerColumn);
 
 // Positions of the points of a line drawn on the axis (x as drawableAxis

@@ -266,11 +266,11 @@ QString DojoInterface::writeHistogramData(const QStringList& frequencies) const
     return scriptArray(QStringLiteral("data"), entries);
 }
 
-QString DojoInterface::writeMergedHistogramData(const QStringList& means, int binsPerEntry, int bins) const
+QString DojoInterface::writeMergedHistogramData(const QStringList& highest, int binsPerEntry, int bins) const
 {
     QStringList entries;
-    for (int k = 0; k < means.size(); ++k) {
-        entries << QStringLiteral("x:") + QString::number(k + 1) + QStringLiteral(", y:") + scriptNumber(means.at(k))
+    for (int k = 0; k < highest.size(); ++k) {
+        entries << QStringLiteral("x:") + QString::number(k + 1) + QStringLiteral(", y:") + scriptNumber(highest.at(k))
                        + QStringLiteral(", n:") + QString::number(std::min(binsPerEntry, bins - k * binsPerEntry));
     }
     return scriptArray(QStringLiteral("data"), entries);
@@ -477,11 +477,13 @@ QString DojoInterface::writeChartFitting() const
                "ticksWithin(chart.getAxis('y'));\n"
                "},\n"
                // More columns than the plot has pixel columns are drawn merged:
-               // each column as high as the mean frequency of its bins, the last
-               // holding the bins that are left and as wide as they are, the
-               // axis ending at the last bin, and the ticks at the centres of
-               // the bins they name. Names that do not fit side by side are
-               // turned, so that every one shows.
+               // each column as high as the highest frequency of its bins, the
+               // last holding the bins that are left and as wide as they are,
+               // the axis ending at the last bin, the ticks at the centres of
+               // the bins they name, and a line below the chart that says so.
+               // Names that do not fit side by side are turned, so that every
+               // one shows, and cut where they would take more than half the
+               // chart's height.
                "fitColumns: function(chart, name, xOptions){\n"
                "var series = chart.getSeries(name);\n"
                "var entries = series.data;\n"
@@ -490,6 +492,7 @@ QString DojoInterface::writeChartFitting() const
                "entries.forEach(function(entry){ bins += entry.n || 1; });\n"
                "chart.fullGeometry();\n"
                "var options = xOptions;\n"
+               "var merged = null;\n"
                "for(var pass = 0; pass != 3; pass++){\n"
                "var width = Math.max(1, Math.floor(chart.plotArea.width));\n"
                "var group = Math.ceil(entries.length / width);\n"
@@ -498,11 +501,11 @@ QString DojoInterface::writeChartFitting() const
                "var columns = [];\n"
                "var lastCount = perColumn;\n"
                "for(var first = 0; first != entries.length; first = Math.min(first + group, entries.length)){\n"
-               "var sum = 0, count = 0;\n"
-               "entries.slice(first, first + group).forEach(function(entry){ var n = entry.n || 1; sum += entry.y * n; count += n; });\n"
+               "var highest = -Infinity, count = 0;\n"
+               "entries.slice(first, first + group).forEach(function(entry){ highest = Math.max(highest, entry.y); count += entry.n || 1; });\n"
                "var column = {};\n"
                "column.x = columns.length + 0.5 + 0.5 / perColumn;\n"
-               "column.y = sum / count;\n"
+               "column.y = highest;\n"
                "columns.push(column);\n"
                "lastCount = count;\n"
                "}\n"
@@ -522,13 +525,34 @@ QString DojoInterface::writeChartFitting() const
                "chart.addAxis('x', options);\n"
                "series.data = columns;\n"
                "chart.fullGeometry();\n"
+               "merged = {columns: columns.length, perColumn: perColumn, last: lastCount};\n"
                "if(Math.ceil(entries.length / Math.max(1, Math.floor(chart.plotArea.width))) == group){ break; }\n"
+               "}\n"
+               "if(merged){\n"
+               "var note = document.createElement('div');\n"
+               "note.textContent = bins + ' bins are shown in ' + merged.columns + ' columns of ' + merged.perColumn"
+               " + ' bins each' + (merged.last == merged.perColumn ? '' : ', the last of ' + merged.last)"
+               " + '; a column is as high as the highest frequency of its bins.';\n"
+               "chart.node.parentNode.insertBefore(note, chart.node.nextSibling);\n"
                "}\n"
                "if(options.labels.length ? chart.getAxis('x')._skipInterval : false){\n"
                "var turned = {};\n"
                "for(var key in options){ turned[key] = options[key]; }\n"
                "turned.rotation = -45;\n"
                "chart.addAxis('x', turned);\n"
+               "chart.fullGeometry();\n"
+               // A turned name takes the height of its width across the
+               // diagonal: names cut by the height they take past half the
+               // chart leave the plot that half.
+               "for(var cut = 0; cut != 3; cut++){\n"
+               "var over = chart.dim.height / 2 - chart.plotArea.height;\n"
+               "var names = chart.getAxis('x')._getMaxLabelSize();\n"
+               "if(names ? Math.max(over, 0) == 0 : true){ break; }\n"
+               "turned.maxLabelSize = Math.max(1, Math.floor(names.majLabelW - over * Math.SQRT2) - 1);\n"
+               "turned.trailingSymbol = '\\u2026';\n"
+               "chart.addAxis('x', turned);\n"
+               "chart.fullGeometry();\n"
+               "}\n"
                "}\n"
                "ticksWithin(chart.getAxis('x'));\n"
                "},\n"

@@ -39,8 +39,8 @@ public:
     QString writePieChart(const QString& data, const QString& chartId, const QString& legendId) const;
     QString writeHistogramData(const QStringList& frequencies) const;
     // Bins merged binsPerEntry to an entry (the last holding those left of
-    // bins), each entry the mean frequency of its bins.
-    QString writeMergedHistogramData(const QStringList& means, int binsPerEntry, int bins) const;
+    // bins), each entry the highest frequency of its bins.
+    QString writeMergedHistogramData(const QStringList& highest, int binsPerEntry, int bins) const;
     QString writeHistogramChart(const unsigned& maximum, const QString& data, const QString& labels,
                                 const QString& id) const;
 

@@ -12,7 +12,8 @@ inline QString readOutputUntil(QProcess& process, const QString& expected, int m
     QString output;
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < milliseconds && !output.contains(expected) && process.state() == QProcess::Running) {
+    // A program just started is still Starting: it has not ended either.
+    while (timer.elapsed() < milliseconds && !output.contains(expected) && process.state() != QProcess::NotRunning) {
         process.waitForReadyRead(200);
         output += QString::fromUtf8(process.readAllStandardOutput());
     }

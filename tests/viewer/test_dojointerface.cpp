@@ -464,7 +464,7 @@ QStringList listOf(const QString& text)
 } // namespace
 
 // Neighbouring bins merged into at most so many columns: each column is the
-// mean of its own bins, the last, shorter one too.
+// highest of its own bins, the last, shorter one too, as written.
 void TestDojoInterface::mergedBins_data()
 {
     QTest::addColumn<QString>("frequencies");
@@ -472,10 +472,11 @@ void TestDojoInterface::mergedBins_data()
     QTest::addColumn<QString>("merged");
     QTest::addColumn<int>("binsPerColumn");
     QTest::newRow("as many as columns") << "1 2 3" << 3 << "1 2 3" << 1;
-    QTest::newRow("twice the columns") << "1 2 3 4" << 2 << "1.5 3.5" << 2;
-    QTest::newRow("a shorter last column") << "1 2 3 4 5" << 2 << "2 4.5" << 3;
-    QTest::newRow("equal bins, one column more") << "1 1 1 1 1 1 1" << 3 << "1 1 1" << 3;
-    QTest::newRow("reals") << "0.5 0.25 1e-3 2" << 2 << "0.375 1.0005" << 2;
+    QTest::newRow("twice the columns") << "1 2 4 3" << 2 << "2 4" << 2;
+    QTest::newRow("a shorter last column") << "1 2 3 4 5" << 2 << "3 5" << 3;
+    QTest::newRow("one peak among zeros") << "0 0 0 0 100 0 0" << 3 << "0 100 0" << 3;
+    QTest::newRow("reals") << "0.5 0.25 1e-3 2" << 2 << "0.5 2" << 2;
+    QTest::newRow("negative frequencies") << "-3 -1 -2 -5" << 2 << "-1 -2" << 2;
     QTest::newRow("largest reals") << "1.7976931348623157e+308 1.7976931348623157e+308 1" << 2
                                    << "1.7976931348623157e+308 1" << 2;
     QTest::newRow("largest negative reals") << "-1.7976931348623157e+308 -1.7976931348623157e+308" << 1

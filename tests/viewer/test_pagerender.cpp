@@ -5,7 +5,7 @@
 #include "PageBudget.h"
 #include "ScriptText.h"
 #include "ViewerLog.h"
-#include "ViewerTestSupport.h"
+#include "PageTestSupport.h"
 
 #include <QAction>
 #include <QPrintPreviewDialog>
@@ -24,31 +24,6 @@
 
 namespace {
 
-void collectDivisions(const QDomElement& element, QList<QDomElement>* divisions)
-{
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        if (child.tagName() == QLatin1String("div") && child.parentNode().nodeName() == QLatin1String("center")) {
-            divisions->append(child);
-        }
-        collectDivisions(child, divisions);
-    }
-}
-
-// Ids of the chart, drawing and grid containers, in page order.
-QStringList containerIds(const MainWindow& window)
-{
-    QList<QDomElement> divisions;
-    collectDivisions(window.getHtmlDocument().documentElement(), &divisions);
-    QStringList ids;
-    for (const QDomElement& division : divisions) {
-        if (division.hasAttribute(QStringLiteral("id"))) ids << division.attribute(QStringLiteral("id"));
-        for (QDomElement cell = division.firstChildElement(); !cell.isNull(); cell = cell.nextSiblingElement()) {
-            ids << cell.attribute(QStringLiteral("id"));
-        }
-    }
-    return ids;
-}
-
 int count(MainWindow& window, const QString& selector)
 {
     return evaluate(window, QStringLiteral("document.querySelectorAll(\"%1\").length").arg(selector)).toInt();
@@ -66,47 +41,6 @@ int drawnLines(MainWindow& window, const QString& id)
 QString pageText(MainWindow& window)
 {
     return evaluate(window, QStringLiteral("document.body.textContent")).toString();
-}
-
-// True once every container holds what its script draws.
-QString allDrawnScript(const QStringList& ids)
-{
-    return QStringLiteral("['%1'].every(function(id){ return document.getElementById(id).children.length > 0; })")
-        .arg(ids.join(QStringLiteral("','")));
-}
-
-// Opens a document of one task holding the items, and returns what the
-// viewer logged while it built the page.
-QString openItems(MainWindow& window, const QTemporaryDir& folder, const QString& items,
-                  const QString& taskTitle = QStringLiteral("t"))
-{
-    const QString path = folder.filePath(QStringLiteral("items.kvo"));
-    if (!writeTaskDocument(path, QStringLiteral("Testing analysis"), taskTitle, items))
-        return QStringLiteral("cannot write ") + path;
-    createLogFile();
-    StdoutCapture output;
-    window.setExistingOutput(path);
-    output.stop();
-    QFile log(getLogFileName());
-    if (!log.open(QIODevice::ReadOnly)) return QStringLiteral("no log ") + log.fileName();
-    return QString::fromUtf8(log.readAll());
-}
-
-// A list of count entries made by the function, joined by the separator.
-QString listText(int count, const std::function<QString(int)>& entry)
-{
-    QStringList entries;
-    entries.reserve(count);
-    for (int k = 0; k < count; ++k) entries << entry(k);
-    return entries.join(QLatin1Char('\\'));
-}
-
-QString runTool(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000)) return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 // Double-clicks an entry of the index, as a user does, and returns it: the
@@ -194,9 +128,6 @@ private slots:
     void overLargeWidthsShowTheTable();
     void realDocumentsDrawWhole_data();
     void realDocumentsDrawWhole();
-    void barNamesAndGaps();
-    void histogramNamesAllShown();
-    void mergedHistogramTrue();
     void lineTrueToItsPixelColumns();
     void fewPointsDrawnTruly();
     void markersOnePerPixel();
@@ -1015,12 +946,6 @@ void TestPageRender::chartsBoundedByWhatTheyShow_data()
         << QStringLiteral("Error: the pie chart has 701 slices; at most 700 are drawn.") << true << -1;
     const QString bars = QStringLiteral("<BarsChart Title=\"b\"><Data>%1</Data><Names>%2</Names><Maximum>%3</Maximum>"
                                         "</BarsChart>");
-    QTest::newRow("bars at their rows")
-        << bars.arg(listText(maximumBars, one), listText(maximumBars, number), QStringLiteral("10")) << QString()
-        << false << maximumBars;
-    QTest::newRow("bars past their rows")
-        << bars.arg(listText(maximumBars + 1, one), listText(maximumBars + 1, number), QStringLiteral("10"))
-        << QStringLiteral("Error: the bars chart has 224 bars; at most 223 are drawn.") << true << -1;
     QTest::newRow("bars on an empty axis")
         << bars.arg(QStringLiteral("1"), QStringLiteral("a"), QString())
         << QStringLiteral("Error: the value axis of the bars chart runs from 0 to 0 (Maximum \"\"); its maximum must"
@@ -1035,16 +960,16 @@ void TestPageRender::chartsBoundedByWhatTheyShow_data()
     QTest::newRow("histogram bins merged by the page")
         << histogram.arg(listText(1001, number), listText(1001, one), QStringLiteral("2"))
         << QStringLiteral("Warning: the histogram chart has 1001 bins; where they are more than its plot's pixel"
-                          " columns, neighbouring bins are drawn as one column, as high as their mean frequency, the"
-                          " last column holding the bins left over.")
+                          " columns, neighbouring bins are drawn as one column, as high as the highest frequency among"
+                          " them, the last column holding the bins left over.")
         << false << 1001;
     // Merged first on a finer grid: 4000 entries of 3 bins, the last of 1.
     QTest::newRow("histogram bins merged first")
         << histogram.arg(listText(3 * finePlotColumns - 2, number), listText(3 * finePlotColumns - 2, one),
                          QStringLiteral("2"))
         << QStringLiteral("Warning: the histogram chart has 11998 bins; where they are more than its plot's pixel"
-                          " columns, neighbouring bins are drawn as one column, as high as their mean frequency, the"
-                          " last column holding the bins left over.")
+                          " columns, neighbouring bins are drawn as one column, as high as the highest frequency among"
+                          " them, the last column holding the bins left over.")
         << false << finePlotColumns;
     QTest::newRow("histogram on an empty axis")
         << histogram.arg(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0.5"))
@@ -1355,186 +1280,6 @@ void TestPageRender::realDocumentsDrawWhole()
     QVERIFY2(!logText.contains(QStringLiteral("Error")), qPrintable(logText.left(2000)));
     QCOMPARE(containerIds(*window).size(), charts);
     QVERIFY(!window->getHtmlDocument().toString(-1).contains(QStringLiteral(" is not displayed")));
-}
-
-namespace {
-
-// What the function makes of each element of the chart that the selector finds.
-QVariantList mapChart(MainWindow& window, const QString& id, const QString& selector, const QString& function)
-{
-    return evaluate(window, QStringLiteral("Array.prototype.map.call(document.querySelectorAll(\"[id='%1'] %2\"), %3)")
-                                .arg(id, selector, function))
-        .toList();
-}
-
-// The drawn bars or columns of a chart, [x, y, width, height]: its rectangles
-// less its background's.
-QVariantList chartRectangles(MainWindow& window, const QString& id)
-{
-    QVariantList drawn;
-    for (const QVariant& box : mapChart(window, id, QStringLiteral("svg rect"),
-                                        QStringLiteral("function(r){ var b = r.getBBox(); return [b.x, b.y, b.width, b.height]; }"))) {
-        if (box.toList().at(2).toDouble() < 400 && box.toList().at(3).toDouble() < 200) drawn << box;
-    }
-    return drawn;
-}
-
-// The texts of a chart, each with its place: [text, x, y].
-QVariantList chartTexts(MainWindow& window, const QString& id)
-{
-    return mapChart(window, id, QStringLiteral("svg text"),
-                    QStringLiteral("function(t){ return [t.textContent, Number(t.getAttribute('x')), Number(t.getAttribute('y'))]; }"));
-}
-
-QStringList textsOf(const QVariantList& texts)
-{
-    QStringList strings;
-    for (const QVariant& text : texts) strings << text.toList().first().toString();
-    return strings;
-}
-
-} // namespace
-
-// Ten bars or fewer show every name, on screen and on paper; bars keep their
-// gap of 15 while it leaves them half of their pitch, and less past that; no
-// tick names a bar past the last.
-void TestPageRender::barNamesAndGaps()
-{
-    // The classes of a data set of digits.
-    const QStringList digits = listText(10, [](int k) { return QStringLiteral("digit %1").arg(k); }).split(QLatin1Char('\\'));
-    const auto bars = [&digits](int count) {
-        return QStringLiteral("<BarsChart Title=\"Classes\"><Caption>Instances of each class</Caption><Data>%1</Data>"
-                              "<Names>%2</Names><Maximum>200</Maximum></BarsChart>")
-            .arg(listText(count, [](int k) { return QString::number(170 + k); }),
-                 digits.mid(0, count).join(QLatin1Char('\\')));
-    };
-    // As many bars as the plot has pixel rows.
-    const QString most = QStringLiteral("<BarsChart Title=\"b\"><Data>%1</Data><Names>%2</Names><Maximum>10</Maximum>"
-                                        "</BarsChart>")
-                             .arg(listText(maximumBars, [](int) { return QStringLiteral("1"); }),
-                                  listText(maximumBars, [](int k) { return QString::number(k); }));
-    // 199 bars of about a pixel each would reach a tick at 200 a pixel past the axis's end.
-    const QString past = QStringLiteral("<BarsChart Title=\"b\"><Data>%1</Data><Names>%1</Names><Maximum>10</Maximum>"
-                                        "</BarsChart>")
-                             .arg(listText(199, [](int) { return QStringLiteral("1"); }));
-    QTemporaryDir folder;
-    openItems(*window, folder, bars(10) + bars(7) + bars(3) + most + past);
-    const QStringList ids = containerIds(*window);
-    QCOMPARE(ids.size(), 5);
-    QVERIFY(waitForScript(*window, allDrawnScript(ids)));
-    const QStringList shown = textsOf(chartTexts(*window, ids.first()));
-    for (const QString& digit : digits) QVERIFY2(shown.contains(digit), qPrintable(shown.join(QLatin1Char('|'))));
-    for (int k = 0; k < 3; ++k) {
-        const QVariantList rectangles = chartRectangles(*window, ids.at(k));
-        QCOMPARE(rectangles.size(), QList<int>({10, 7, 3}).at(k));
-        // Bars lie one pitch apart.
-        const double pitch = std::abs(rectangles.at(1).toList().at(1).toDouble() - rectangles.at(0).toList().at(1).toDouble());
-        const double thickness = rectangles.first().toList().at(3).toDouble();
-        QVERIFY2(thickness >= pitch / 2 - 0.01, qPrintable(QStringLiteral("%1 of %2").arg(thickness).arg(pitch)));
-        if (k == 2) QCOMPARE(qRound(pitch - thickness), 30);
-    }
-    const QStringList pastTexts = textsOf(chartTexts(*window, ids.last()));
-    QVERIFY2(pastTexts.contains(QStringLiteral("100")) && !pastTexts.contains(QStringLiteral("200")),
-             qPrintable(pastTexts.join(QLatin1Char('|'))));
-    QList<double> rows;
-    for (const QVariant& bar : chartRectangles(*window, ids.at(3))) rows << bar.toList().at(1).toDouble();
-    QCOMPARE(rows.size(), maximumBars);
-    std::sort(rows.begin(), rows.end());
-    for (int k = 1; k < rows.size(); ++k) QVERIFY2(rows.at(k) - rows.at(k - 1) >= 1.0, qPrintable(QString::number(k)));
-    const QString pdf = folder.filePath(QStringLiteral("bars.pdf"));
-    QVERIFY(window->exportPdf(pdf));
-    const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    for (const QString& digit : digits) QVERIFY2(text.contains(digit), qPrintable(digit));
-}
-
-// Ten centres or fewer name their bins, all of them, however they are written:
-// names too wide to stand side by side are turned.
-void TestPageRender::histogramNamesAllShown()
-{
-    const QString histogram = QStringLiteral("<HistogramChart Title=\"h\"><Centers>%1</Centers><Frequencies>%2"
-                                             "</Frequencies><Maximum>10</Maximum></HistogramChart>");
-    const QString frequencies = listText(10, [](int k) { return QString::number(k); });
-    const QStringList exponents = listText(10, [](int k) { return QString::number(2880 + 360 * k, 'e', 2); }).split(QLatin1Char('\\'));
-    QTemporaryDir folder;
-    openItems(*window, folder,
-              histogram.arg(exponents.join(QLatin1Char('\\')), frequencies)
-                  + histogram.arg(listText(10, [](int k) { return QString::number(2880 + 360 * k); }), frequencies));
-    const QStringList ids = containerIds(*window);
-    QCOMPARE(ids.size(), 2);
-    QVERIFY(waitForScript(*window, allDrawnScript(ids)));
-    QCOMPARE(exponents.first(), QStringLiteral("2.88e+03"));
-    const QStringList shown = textsOf(chartTexts(*window, ids.first()));
-    for (const QString& name : exponents) QVERIFY2(shown.contains(name), qPrintable(shown.join(QLatin1Char('|'))));
-    QCOMPARE(textsOf(chartTexts(*window, ids.last())).mid(1, 10),
-             listText(10, [](int k) { return QString::number(2880 + 360 * k); }).split(QLatin1Char('\\')));
-}
-
-// More bins than pixel columns: every column is as high as the mean frequency
-// of its bins and as wide as they are, the last one of fewer bins too. Merged
-// or not, the axis ends at the last bin, and the ticks name bins at their
-// centres.
-void TestPageRender::mergedHistogramTrue()
-{
-    const QString histogram = QStringLiteral("<HistogramChart Title=\"h\"><Centers>%1</Centers><Frequencies>%1"
-                                             "</Frequencies><Maximum>%2</Maximum></HistogramChart>");
-    const auto one = [](int) { return QStringLiteral("1"); };
-    // 599 bins of two to a column would reach a tick at 600 on an axis of whole
-    // columns; 299 bins, each a column, one at 300 a pixel past the axis's end.
-    const QVector<int> binCounts{299, 501, 599, 1001};
-    QString items;
-    for (const int bins : binCounts) items += histogram.arg(listText(bins, one), QStringLiteral("2"));
-    QTemporaryDir folder;
-    openItems(*window, folder, items);
-    const QStringList ids = containerIds(*window);
-    QCOMPARE(ids.size(), binCounts.size());
-    QVERIFY(waitForScript(*window, allDrawnScript(ids)));
-    for (int chart = 0; chart < ids.size(); ++chart) {
-        const int bins = binCounts.at(chart);
-        const QVariantList columns = chartRectangles(*window, ids.at(chart));
-        QVERIFY(columns.size() < 450);
-        for (const QVariant& column : columns) {
-            QCOMPARE(column.toList().at(3).toDouble(), columns.first().toList().at(3).toDouble());
-        }
-        const int perColumn = (bins + columns.size() - 1) / columns.size();
-        QVERIFY((perColumn > 1 || bins < chartWidth) && (columns.size() - 1) * perColumn < bins);
-        const double left = columns.first().toList().at(0).toDouble();
-        const double binWidth = columns.first().toList().at(2).toDouble() / perColumn;
-        const QVariantList last = columns.last().toList();
-        const int lastBins = bins - (columns.size() - 1) * perColumn;
-        QVERIFY2(std::abs(last.at(2).toDouble() - lastBins * binWidth) < 0.01,
-                 qPrintable(QStringLiteral("%1 bins: the last column of %2 is %3 wide, a bin %4")
-                                .arg(bins).arg(lastBins).arg(last.at(2).toDouble()).arg(binWidth)));
-        // The x axis is the longest level line: it ends where the last bin does.
-        double axisEnd = 0.0;
-        double axisLength = 0.0;
-        for (const QVariant& line : mapChart(*window, ids.at(chart), QStringLiteral("svg line"),
-                                             QStringLiteral("function(l){ return ['x1', 'y1', 'x2', 'y2'].map("
-                                                            "function(a){ return Number(l.getAttribute(a)); }); }"))) {
-            const QVariantList ends = line.toList();
-            const double length = std::abs(ends.at(2).toDouble() - ends.at(0).toDouble());
-            if (ends.at(1).toDouble() == ends.at(3).toDouble() && length > axisLength) {
-                axisLength = length;
-                axisEnd = std::max(ends.at(0).toDouble(), ends.at(2).toDouble());
-            }
-        }
-        QVERIFY2(std::abs(axisEnd - (left + bins * binWidth)) < 0.01,
-                 qPrintable(QStringLiteral("%1 bins: the axis ends at %2, the last bin at %3")
-                                .arg(bins).arg(axisEnd).arg(left + bins * binWidth)));
-        int ticks = 0;
-        for (const QVariant& text : chartTexts(*window, ids.at(chart))) {
-            const QVariantList label = text.toList();
-            bool isNumber = false;
-            const int bin = label.at(0).toString().toInt(&isNumber);
-            // The frequency axis's labels stand left of its plot.
-            if (!isNumber || label.at(1).toDouble() < left) continue;
-            ++ticks;
-            QVERIFY2(bin >= 1 && bin <= bins, qPrintable(QStringLiteral("%1 bins: a tick names bin %2").arg(bins).arg(bin)));
-            const double centre = left + (bin - 0.5) * binWidth;
-            QVERIFY2(std::abs(label.at(1).toDouble() - centre) < 0.01,
-                     qPrintable(QStringLiteral("bin %1 at %2, not %3").arg(bin).arg(label.at(1).toDouble()).arg(centre)));
-        }
-        QVERIFY(ticks >= 2);
-    }
 }
 
 // Each pixel column of the plot shows the lowest and highest point of the

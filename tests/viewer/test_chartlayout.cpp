@@ -1,0 +1,398 @@
+#include "ChartReduction.h"
+#include "PageTestSupport.h"
+
+#include <QTextCodec>
+#include <QtTest>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A chart's axes, each as the longest line of its direction: x runs from its
+// left to its right, y from its top to its bottom.
+struct ChartAxes
+{
+    QLineF x;
+    QLineF y;
+};
+
+ChartAxes chartAxes(MainWindow& window, const QString& id)
+{
+    ChartAxes axes;
+    for (const QVariant& line : mapChart(window, id, QStringLiteral("svg line"),
+                                         QStringLiteral("function(l){ return ['x1', 'y1', 'x2', 'y2'].map("
+                                                        "function(a){ return Number(l.getAttribute(a)); }); }"))) {
+        const QVariantList ends = line.toList();
+        const QPointF first(ends.at(0).toDouble(), ends.at(1).toDouble());
+        const QPointF second(ends.at(2).toDouble(), ends.at(3).toDouble());
+        if (first.y() == second.y() && std::abs(second.x() - first.x()) > axes.x.length()) {
+            axes.x = first.x() < second.x() ? QLineF(first, second) : QLineF(second, first);
+        } else if (first.x() == second.x() && std::abs(second.y() - first.y()) > axes.y.length()) {
+            axes.y = first.y() < second.y() ? QLineF(first, second) : QLineF(second, first);
+        }
+    }
+    return axes;
+}
+
+// The line the page shows below a chart, or nothing.
+QString chartNote(MainWindow& window, const QString& id)
+{
+    return evaluate(window, QStringLiteral("(function(){ var note = document.getElementById('%1').nextElementSibling;"
+                                           " return note ? note.textContent : ''; })()")
+                                .arg(id))
+        .toString();
+}
+
+// The texts of a chart with their boxes as drawn, turned or not: [text, left,
+// top, right, bottom] within the chart.
+QVariantList drawnTextBoxes(MainWindow& window, const QString& id)
+{
+    return mapChart(window, id, QStringLiteral("svg text"),
+                    QStringLiteral("function(t){ var b = t.getBoundingClientRect(), s = t.ownerSVGElement.getBoundingClientRect();"
+                                   " return [t.textContent, b.left - s.left, b.top - s.top, b.right - s.left, b.bottom - s.top]; }"));
+}
+
+// Opens a document of one task holding the items and waits until its page
+// shows every chart, drawing or grid drawn; gives their ids and what the
+// viewer logged.
+bool openDrawn(MainWindow& window, const QTemporaryDir& folder, const QString& items, QStringList* ids,
+               QString* log = nullptr)
+{
+    const QString logText = openItems(window, folder, items);
+    if (log) *log = logText;
+    *ids = containerIds(window);
+    return waitForScript(window, allDrawnScript(*ids), 60000);
+}
+
+} // namespace
+
+class TestChartLayout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void barNamesAndGaps();
+    void everyBarHasItsRow_data();
+    void everyBarHasItsRow();
+    void histogramNamesAllShown();
+    void turnedNamesLeaveHalfThePlot_data();
+    void turnedNamesLeaveHalfThePlot();
+    void mergedHistogramTrue();
+    void mergedPeaksAtFullHeight_data();
+    void mergedPeaksAtFullHeight();
+
+private:
+    TemporaryHome* home = nullptr;
+    MainWindow* window = nullptr;
+    PageRecorder* recorder = nullptr;
+};
+
+void TestChartLayout::initTestCase()
+{
+    initViewerResources();
+    // As the viewer's start does: file names and streams are UTF-8.
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+}
+
+void TestChartLayout::init()
+{
+    home = new TemporaryHome;
+    window = new MainWindow;
+    recorder = new PageRecorder(window->getWebPage());
+    window->resize(1200, 900);
+    window->show();
+}
+
+void TestChartLayout::cleanup()
+{
+    QVERIFY2(recorder->consoleMessages.isEmpty(), qPrintable(recorder->consoleMessages.join(QLatin1Char('\n'))));
+    delete recorder;
+    delete window;
+    delete home;
+}
+
+// Ten bars or fewer show every name, on screen and on paper; bars keep their
+// gap of 15 while it leaves them half of their pitch, and less past that; no
+// tick names a bar past the last.
+void TestChartLayout::barNamesAndGaps()
+{
+    // The classes of a data set of digits.
+    const QStringList digits = listText(10, [](int k) { return QStringLiteral("digit %1").arg(k); }).split(QLatin1Char('\\'));
+    const auto bars = [&digits](int count) {
+        return QStringLiteral("<BarsChart Title=\"Classes\"><Caption>Instances of each class</Caption><Data>%1</Data>"
+                              "<Names>%2</Names><Maximum>200</Maximum></BarsChart>")
+            .arg(listText(count, [](int k) { return QString::number(170 + k); }),
+                 digits.mid(0, count).join(QLatin1Char('\\')));
+    };
+    // As many bars as a chart of the usual height has pixel rows.
+    const QString most = QStringLiteral("<BarsChart Title=\"b\"><Data>%1</Data><Names>%2</Names><Maximum>10</Maximum>"
+                                        "</BarsChart>")
+                             .arg(listText(barsPlotRows, [](int) { return QStringLiteral("1"); }),
+                                  listText(barsPlotRows, [](int k) { return QString::number(k); }));
+    // 199 bars of about a pixel each would reach a tick at 200 a pixel past the axis's end.
+    const QString past = QStringLiteral("<BarsChart Title=\"b\"><Data>%1</Data><Names>%1</Names><Maximum>10</Maximum>"
+                                        "</BarsChart>")
+                             .arg(listText(199, [](int) { return QStringLiteral("1"); }));
+    QTemporaryDir folder;
+    QStringList ids;
+    QVERIFY(openDrawn(*window, folder, bars(10) + bars(7) + bars(3) + most + past, &ids));
+    QCOMPARE(ids.size(), 5);
+    const QStringList shown = textsOf(chartTexts(*window, ids.first()));
+    for (const QString& digit : digits) QVERIFY2(shown.contains(digit), qPrintable(shown.join(QLatin1Char('|'))));
+    for (int k = 0; k < 3; ++k) {
+        const QVariantList rectangles = chartRectangles(*window, ids.at(k));
+        QCOMPARE(rectangles.size(), QList<int>({10, 7, 3}).at(k));
+        // Bars lie one pitch apart.
+        const double pitch = std::abs(rectangles.at(1).toList().at(1).toDouble() - rectangles.at(0).toList().at(1).toDouble());
+        const double thickness = rectangles.first().toList().at(3).toDouble();
+        QVERIFY2(thickness >= pitch / 2 - 0.01, qPrintable(QStringLiteral("%1 of %2").arg(thickness).arg(pitch)));
+        if (k == 2) QCOMPARE(qRound(pitch - thickness), 30);
+    }
+    const QStringList pastTexts = textsOf(chartTexts(*window, ids.last()));
+    QVERIFY2(pastTexts.contains(QStringLiteral("100")) && !pastTexts.contains(QStringLiteral("200")),
+             qPrintable(pastTexts.join(QLatin1Char('|'))));
+    QList<double> rows;
+    for (const QVariant& bar : chartRectangles(*window, ids.at(3))) rows << bar.toList().at(1).toDouble();
+    QCOMPARE(rows.size(), barsPlotRows);
+    std::sort(rows.begin(), rows.end());
+    for (int k = 1; k < rows.size(); ++k) QVERIFY2(rows.at(k) - rows.at(k - 1) >= 1.0, qPrintable(QString::number(k)));
+    const QString pdf = folder.filePath(QStringLiteral("bars.pdf"));
+    QVERIFY(window->exportPdf(pdf));
+    const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    for (const QString& digit : digits) QVERIFY2(text.contains(digit), qPrintable(digit));
+}
+
+// However many bars a chart has, each is drawn in a pixel row of its own, as
+// long as its value: the chart grows for bars past its plot's rows.
+void TestChartLayout::everyBarHasItsRow_data()
+{
+    QTest::addColumn<int>("bars");
+    for (const int bars : {barsPlotRows, barsPlotRows + 1, 300, 1000}) QTest::newRow(qPrintable(QString::number(bars))) << bars;
+}
+
+void TestChartLayout::everyBarHasItsRow()
+{
+    QFETCH(int, bars);
+    const auto value = [](int k) { return k % 9 + 1; };
+    QTemporaryDir folder;
+    QStringList ids;
+    QString logText;
+    QVERIFY(openDrawn(*window, folder,
+                      QStringLiteral("<BarsChart Title=\"b\"><Data>%1</Data><Names>%2</Names><Maximum>10</Maximum>"
+                                     "</BarsChart>")
+                          .arg(listText(bars, [&value](int k) { return QString::number(value(k)); }),
+                               listText(bars, [](int k) { return QStringLiteral("bar %1").arg(k); })),
+                      &ids, &logText));
+    QCOMPARE(logText, QString());
+    QCOMPARE(ids.size(), 1);
+    const QVariantList rectangles = chartRectangles(*window, ids.first());
+    QCOMPARE(rectangles.size(), bars);
+    const ChartAxes axes = chartAxes(*window, ids.first());
+    const double unit = axes.x.length() / 10;
+    // The first bar is the lowest.
+    double above = axes.y.y2() + 1.0;
+    for (int k = 0; k < bars; ++k) {
+        const QVariantList bar = rectangles.at(k).toList();
+        const QRectF box(bar.at(0).toDouble(), bar.at(1).toDouble(), bar.at(2).toDouble(), bar.at(3).toDouble());
+        QVERIFY2(std::abs(box.width() - value(k) * unit) < 0.01 && box.height() >= 1.0 && box.bottom() <= above + 0.01
+                     && box.top() >= axes.y.y1() - 0.01,
+                 qPrintable(QStringLiteral("bar %1 of %2: %3 %4 %5 x %6, the one below at %7")
+                                .arg(k).arg(bars).arg(box.left()).arg(box.top()).arg(box.width()).arg(box.height()).arg(above)));
+        above = box.top();
+    }
+}
+
+// Turned names are cut so that the plot keeps at least half the chart's
+// height: every column is drawn as high as its frequency, every name begins as
+// written, and all the chart's texts lie within it.
+void TestChartLayout::turnedNamesLeaveHalfThePlot_data()
+{
+    QTest::addColumn<QString>("names");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("32 wide capitals") << listText(10, [](int k) { return QString(31, QLatin1Char('W')) + QString::number(k); })
+                                      << true;
+    QTest::newRow("28 capitals") << listText(10, [](int k) { return QString(27, QLatin1Char('M')) + QString::number(k); })
+                                 << true;
+    QTest::newRow("measurement names")
+        << listText(10, [](int k) { return QStringLiteral("BLOOD PRESSURE MEASUREMENT NO %1").arg(k + 1, 2, 10, QLatin1Char('0')); })
+        << true;
+    QTest::newRow("names that fit turned") << listText(10, [](int k) { return QStringLiteral("class %1 of ten").arg(k); })
+                                           << false;
+}
+
+void TestChartLayout::turnedNamesLeaveHalfThePlot()
+{
+    QFETCH(QString, names);
+    QFETCH(bool, cut);
+    QTemporaryDir folder;
+    QStringList ids;
+    QVERIFY(openDrawn(*window, folder,
+                      QStringLiteral("<HistogramChart Title=\"h\"><Centers>%1</Centers><Frequencies>%2</Frequencies>"
+                                     "<Maximum>10</Maximum></HistogramChart>")
+                          .arg(names, listText(10, [](int k) { return QString::number(k + 1); })),
+                      &ids));
+    QCOMPARE(ids.size(), 1);
+    const ChartAxes axes = chartAxes(*window, ids.first());
+    QVERIFY2(axes.y.length() >= chartHeight / 2.0, qPrintable(QString::number(axes.y.length())));
+    const QVariantList columns = chartRectangles(*window, ids.first());
+    QCOMPARE(columns.size(), 10);
+    for (int k = 0; k < columns.size(); ++k) {
+        const double height = columns.at(k).toList().at(3).toDouble();
+        QVERIFY2(std::abs(height - (k + 1) * axes.y.length() / 10) < 0.01, qPrintable(QString::number(height)));
+    }
+    const QStringList written = names.split(QLatin1Char('\\'));
+    int shownNames = 0;
+    int cutNames = 0;
+    for (const QVariant& text : drawnTextBoxes(*window, ids.first())) {
+        const QVariantList box = text.toList();
+        const QString shown = box.at(0).toString();
+        QVERIFY2(box.at(1).toDouble() >= -0.5 && box.at(2).toDouble() >= -0.5 && box.at(3).toDouble() <= chartWidth + 0.5
+                     && box.at(4).toDouble() <= chartHeight + 0.5,
+                 qPrintable(shown));
+        if (box.at(2).toDouble() < axes.x.y1()) continue;
+        const int name = written.indexOf(shown);
+        if (name >= 0 || (shown.endsWith(QChar(0x2026)) && written.at(shownNames).startsWith(shown.chopped(1)))) {
+            ++shownNames;
+            cutNames += name < 0;
+        }
+    }
+    QCOMPARE(shownNames, 10);
+    QCOMPARE(cutNames > 0, cut);
+}
+
+// Ten centres or fewer name their bins, all of them, however they are written:
+// names too wide to stand side by side are turned.
+void TestChartLayout::histogramNamesAllShown()
+{
+    const QString histogram = QStringLiteral("<HistogramChart Title=\"h\"><Centers>%1</Centers><Frequencies>%2"
+                                             "</Frequencies><Maximum>10</Maximum></HistogramChart>");
+    const QString frequencies = listText(10, [](int k) { return QString::number(k); });
+    const QStringList exponents = listText(10, [](int k) { return QString::number(2880 + 360 * k, 'e', 2); }).split(QLatin1Char('\\'));
+    QTemporaryDir folder;
+    QStringList ids;
+    QVERIFY(openDrawn(*window, folder,
+                      histogram.arg(exponents.join(QLatin1Char('\\')), frequencies)
+                          + histogram.arg(listText(10, [](int k) { return QString::number(2880 + 360 * k); }), frequencies),
+                      &ids));
+    QCOMPARE(ids.size(), 2);
+    QCOMPARE(exponents.first(), QStringLiteral("2.88e+03"));
+    const QStringList shown = textsOf(chartTexts(*window, ids.first()));
+    for (const QString& name : exponents) QVERIFY2(shown.contains(name), qPrintable(shown.join(QLatin1Char('|'))));
+    QCOMPARE(textsOf(chartTexts(*window, ids.last())).mid(1, 10),
+             listText(10, [](int k) { return QString::number(2880 + 360 * k); }).split(QLatin1Char('\\')));
+}
+
+// More bins than pixel columns: every column is as wide as its bins, the last
+// one of fewer bins too, and the line below the chart says so. Merged
+// or not, the axis ends at the last bin, and the ticks name bins at their
+// centres.
+void TestChartLayout::mergedHistogramTrue()
+{
+    const QString histogram = QStringLiteral("<HistogramChart Title=\"h\"><Centers>%1</Centers><Frequencies>%1"
+                                             "</Frequencies><Maximum>%2</Maximum></HistogramChart>");
+    const auto one = [](int) { return QStringLiteral("1"); };
+    // 599 bins of two to a column would reach a tick at 600 on an axis of whole
+    // columns; 299 bins, each a column, one at 300 a pixel past the axis's end.
+    const QVector<int> binCounts{299, 501, 599, 1001};
+    QString items;
+    for (const int bins : binCounts) items += histogram.arg(listText(bins, one), QStringLiteral("2"));
+    QTemporaryDir folder;
+    QStringList ids;
+    QVERIFY(openDrawn(*window, folder, items, &ids));
+    QCOMPARE(ids.size(), binCounts.size());
+    for (int chart = 0; chart < ids.size(); ++chart) {
+        const int bins = binCounts.at(chart);
+        const QVariantList columns = chartRectangles(*window, ids.at(chart));
+        QVERIFY(columns.size() < 450);
+        for (const QVariant& column : columns) {
+            QCOMPARE(column.toList().at(3).toDouble(), columns.first().toList().at(3).toDouble());
+        }
+        const int perColumn = (bins + columns.size() - 1) / columns.size();
+        QVERIFY((perColumn > 1 || bins < chartWidth) && (columns.size() - 1) * perColumn < bins);
+        const double left = columns.first().toList().at(0).toDouble();
+        const double binWidth = columns.first().toList().at(2).toDouble() / perColumn;
+        const QVariantList last = columns.last().toList();
+        const int lastBins = bins - (columns.size() - 1) * perColumn;
+        QVERIFY2(std::abs(last.at(2).toDouble() - lastBins * binWidth) < 0.01,
+                 qPrintable(QStringLiteral("%1 bins: the last column of %2 is %3 wide, a bin %4")
+                                .arg(bins).arg(lastBins).arg(last.at(2).toDouble()).arg(binWidth)));
+        // The x axis ends where the last bin does.
+        const double axisEnd = chartAxes(*window, ids.at(chart)).x.x2();
+        QVERIFY2(std::abs(axisEnd - (left + bins * binWidth)) < 0.01,
+                 qPrintable(QStringLiteral("%1 bins: the axis ends at %2, the last bin at %3")
+                                .arg(bins).arg(axisEnd).arg(left + bins * binWidth)));
+        int ticks = 0;
+        for (const QVariant& text : chartTexts(*window, ids.at(chart))) {
+            const QVariantList label = text.toList();
+            bool isNumber = false;
+            const int bin = label.at(0).toString().toInt(&isNumber);
+            // The frequency axis's labels stand left of its plot.
+            if (!isNumber || label.at(1).toDouble() < left) continue;
+            ++ticks;
+            QVERIFY2(bin >= 1 && bin <= bins, qPrintable(QStringLiteral("%1 bins: a tick names bin %2").arg(bins).arg(bin)));
+            const double centre = left + (bin - 0.5) * binWidth;
+            QVERIFY2(std::abs(label.at(1).toDouble() - centre) < 0.01,
+                     qPrintable(QStringLiteral("bin %1 at %2, not %3").arg(bin).arg(label.at(1).toDouble()).arg(centre)));
+        }
+        QVERIFY(ticks >= 2);
+        const QString note = perColumn == 1 ? QString()
+            : QStringLiteral("%1 bins are shown in %2 columns of %3 bins each%4; a column is as high as the highest"
+                             " frequency of its bins.")
+                  .arg(bins).arg(columns.size()).arg(perColumn)
+                  .arg(lastBins == perColumn ? QString() : QStringLiteral(", the last of %1").arg(lastBins));
+        QCOMPARE(chartNote(*window, ids.at(chart)), note);
+    }
+}
+
+// Merged columns hide no bin's peak: one bin of the Maximum among thousands
+// of zeros is drawn at the full height of the plot, wherever it lies and
+// however many bins share its column.
+void TestChartLayout::mergedPeaksAtFullHeight_data()
+{
+    QTest::addColumn<int>("bins");
+    // Up to the plot's pixel columns, two, three, five and ten bins to a
+    // column; and bins merged first on a finer grid, then by the page.
+    for (const int bins : {narrowestPlotColumns, 2 * narrowestPlotColumns + 1, 1001, 2000, 4000, 16001, 50000}) {
+        QTest::newRow(qPrintable(QString::number(bins))) << bins;
+    }
+}
+
+void TestChartLayout::mergedPeaksAtFullHeight()
+{
+    QFETCH(int, bins);
+    const QString histogram = QStringLiteral("<HistogramChart Title=\"h\"><Centers>%1</Centers><Frequencies>%2"
+                                             "</Frequencies><Maximum>100</Maximum></HistogramChart>");
+    const QString centers = listText(bins, [](int k) { return QString::number(k); });
+    const QVector<int> spikes{0, bins / 2 - 1, bins / 3, bins - 1};
+    QString items;
+    for (const int spike : spikes) {
+        items += histogram.arg(centers, listText(bins, [spike](int k) { return QString::number(k == spike ? 100 : 0); }));
+    }
+    QTemporaryDir folder;
+    QStringList ids;
+    QVERIFY(openDrawn(*window, folder, items, &ids));
+    QCOMPARE(ids.size(), spikes.size());
+    for (int chart = 0; chart < ids.size(); ++chart) {
+        const QVariantList columns = chartRectangles(*window, ids.at(chart));
+        const double full = chartAxes(*window, ids.at(chart)).y.length();
+        const int perColumn = (bins + columns.size() - 1) / columns.size();
+        int highest = 0;
+        for (int k = 1; k < columns.size(); ++k) {
+            if (columns.at(k).toList().at(3).toDouble() > columns.at(highest).toList().at(3).toDouble()) highest = k;
+        }
+        QVERIFY2(std::abs(columns.at(highest).toList().at(3).toDouble() - full) < 0.01 && highest == spikes.at(chart) / perColumn,
+                 qPrintable(QStringLiteral("bin %1 of %2 in column %3 of %4 at %5 of %6")
+                                .arg(spikes.at(chart)).arg(bins).arg(highest).arg(columns.size())
+                                .arg(columns.at(highest).toList().at(3).toDouble()).arg(full)));
+        QCOMPARE(chartNote(*window, ids.at(chart)).startsWith(QStringLiteral("%1 bins are shown in %2 columns of %3 bins each").arg(bins).arg(columns.size()).arg(perColumn)),
+                 perColumn > 1);
+    }
+}
+
+QTEST_MAIN(TestChartLayout)
+#include "test_chartlayout.moc"
