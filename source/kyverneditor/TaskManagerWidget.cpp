@@ -514,7 +514,7 @@ void TaskManagerWidget::writeKVT(const QString& componentName)
     QString text;
     try {
         document = toKVT(componentName);
-        text = document.toString(1);
+        text = XmlText::documentText(document);
     } catch (const std::bad_alloc&) {
         getOutputWidget()->writeErrorMessageException(
             writeFailureLine(tasksFileKind, fileName, CheckedWrite::outOfMemoryReason()));

@@ -5,16 +5,12 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QHash>
 #include <QTextCodec>
 #include <QTextStream>
 
 int main(int argc, char* argv[])
 {
     CheckedWrite::ignoreFileSizeSignal();
-    // XML attributes are kept in a hash: a fixed seed writes them in the same
-    // order on every run, so saved files differ only where the project does.
-    qSetGlobalQHashSeed(0);
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
 
     QTextStream out(stdout);

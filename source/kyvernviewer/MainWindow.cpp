@@ -4,6 +4,7 @@
 #include "CheckedWrite.h"
 #include "ContextMenuStyle.h"
 #include "WrittenFileQuestion.h"
+#include "XmlText.h"
 
 #include "ChartAxis.h"
 #include "ChartReduction.h"
@@ -430,7 +431,7 @@ bool MainWindow::writeKVO(QString* reason)
             opened = true;
             QTextStream stream(&device);
             stream.setCodec("UTF-8");
-            outputDocument.save(stream, 1);
+            stream << XmlText::documentText(outputDocument);
             stream.flush();
             return stream.status() == QTextStream::Ok;
         },
@@ -478,7 +479,7 @@ void MainWindow::writeHTML() const
         [this](QIODevice& device) {
             QTextStream stream(&device);
             stream.setCodec("UTF-8");
-            htmlDocument.save(stream, 1);
+            stream << XmlText::documentText(htmlDocument);
             stream.flush();
             return stream.status() == QTextStream::Ok;
         },

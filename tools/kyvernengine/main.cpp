@@ -25,6 +25,7 @@
 // needs, whatever the machine's load, rather than racing a fixed delay.
 #include "BoundedXml.h"
 #include "CheckedWrite.h"
+#include "XmlText.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -196,14 +197,14 @@ int main(int argc, char* argv[])
         caption.appendChild(output.createTextNode("The task document as the engine received it."));
         parameters.appendChild(caption);
         QDomElement body = output.createElement("Text");
-        body.appendChild(output.createTextNode(tasks.toString(1)));
+        body.appendChild(output.createTextNode(XmlText::documentText(tasks)));
         parameters.appendChild(body);
 
         // A cut or empty document would be shown as the run's result: the
         // old one stays until every byte of the new one is on disk.
         const QString outputFileName = folder.absoluteFilePath(name + ".kvo");
         QString reason;
-        if (!CheckedWrite::writeFile(outputFileName, output.toString(1).toUtf8(), &reason)) {
+        if (!CheckedWrite::writeFile(outputFileName, XmlText::documentText(output).toUtf8(), &reason)) {
             out << "Error: cannot write the output document " << outputFileName << ": " << reason << Qt::endl;
             return 1;
         }
