@@ -16,6 +16,7 @@
 #include "OutputWidget.h"
 #include "PerformanceFunctionalWidget.h"
 #include "Project.h"
+#include "SystemPath.h"
 #include "TrainingStrategyWidget.h"
 
 #include <QDebug>
@@ -661,10 +662,12 @@ QDomDocument TaskManagerWidget::neuralNetworkTaskToXML()
         appendTaskText(document, task, "Calculate outputs");
         appendParameter(document, task, inputsTag, writeReals(inputs));
     } else if (taskName == "Calculate output data") {
-        const QString fileName =
+        const QString chosenName =
             QFileDialog::getOpenFileName(this, tr("Input data file"), project->getLocation().absolutePath(),
                                          tr("All Files (*);;Text Files (*.txt);;Data Files (*.dat)"));
-        if (fileName.isEmpty()) throwCancel();
+        if (chosenName.isEmpty()) throwCancel();
+        // The engine gets the file the system names, whatever tidies the path after.
+        const QString fileName = SystemPath::absolute(chosenName);
         checkInputDataFile(fileName);
         appendTaskText(document, task, "Calculate output data");
         appendParameter(document, task, inputDataFileNameTag, fileName);

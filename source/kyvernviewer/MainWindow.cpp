@@ -14,6 +14,7 @@
 #include "ProcessWindow.h"
 #include "ProductWebAddress.h"
 #include "ScriptText.h"
+#include "SystemPath.h"
 #include "ViewerLog.h"
 #include "ViewerWebPage.h"
 
@@ -372,7 +373,7 @@ void MainWindow::setExistingOutput(const QString& path)
         writeLogMessage(message);
     }
     outputName = info.completeBaseName();
-    outputDirectory.setPath(info.absolutePath());
+    outputDirectory.setPath(QFileInfo(SystemPath::absolute(path)).path());
     readKVO();
     writeOutputLine(QStringLiteral("Done!"));
 }
@@ -554,8 +555,8 @@ void MainWindow::on_actionOpen_triggered()
     const QString fileName = QFileDialog::getOpenFileName(this, QStringLiteral("Open Output"), getDocumentsPath(),
                                                           QStringLiteral("Kyvern Designer Output Files (*.kvo)"));
     if (fileName.isEmpty()) return;
-    const QFileInfo info(fileName);
-    outputDirectory.setPath(info.absolutePath());
+    const QFileInfo info(SystemPath::absolute(fileName));
+    outputDirectory.setPath(info.path());
     outputName = info.completeBaseName();
     readKVO();
 }
@@ -582,12 +583,12 @@ void MainWindow::on_actionSaveAs_triggered()
     const QString fileName = QFileDialog::getSaveFileName(this, QStringLiteral("Save output file"),
                                                           getDocumentsPath(), QStringLiteral("KVO Files (*.kvo);;"));
     if (fileName.isEmpty()) return;
-    const QFileInfo info(fileName);
-    const QString writtenName = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".kvo");
+    const QFileInfo info(SystemPath::absolute(fileName));
+    const QString writtenName = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".kvo");
     if (!mayWriteFileMadeFrom(this, QStringLiteral("Save output file"), fileName, writtenName)) return;
     const QString previousName = outputName;
     const QString previousDirectory = outputDirectory.path();
-    outputDirectory.setPath(info.absolutePath());
+    outputDirectory.setPath(info.path());
     outputName = info.completeBaseName();
     QString reason;
     if (!writeKVO(&reason)) {

@@ -25,6 +25,8 @@
 // needs, whatever the machine's load, rather than racing a fixed delay.
 #include "BoundedXml.h"
 #include "CheckedWrite.h"
+#include "FileNameCodec.h"
+#include "SystemPath.h"
 #include "XmlText.h"
 
 #include <QCoreApplication>
@@ -99,6 +101,8 @@ void waitForSign(QTextStream& out, const char* variable)
 int main(int argc, char* argv[])
 {
     CheckedWrite::ignoreFileSizeSignal();
+    // The folder's name comes back as the bytes the editor gave, UTF-8 or not.
+    FileNameCodec::install();
     QCoreApplication application(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -111,7 +115,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     const QString name = arguments.at(1);
-    const QDir folder(arguments.at(2));
+    const QDir folder(SystemPath::absolute(arguments.at(2)));
 
     QDomDocument project;
     QDomDocument tasks;
