@@ -295,6 +295,9 @@ void Project::writeKVP()
         return;
     }
 
+    // What the pages show is what was saved.
+    if (performanceFunctionalWidget) performanceFunctionalWidget->showSavedValues();
+    if (trainingStrategyWidget) trainingStrategyWidget->showSavedValues();
     setSaved(true);
 }
 
