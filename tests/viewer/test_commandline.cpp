@@ -3,6 +3,7 @@
 #include "FileNameCodec.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -121,8 +122,16 @@ QStringList pageIds(const QString& home)
     QProcess process;
     process.setProcessEnvironment(viewerEnvironment(home));
     process.start(viewer, {document});
-    outputUntil(process, QStringLiteral("Done!\n"));
+    if (!process.waitForStarted()) return {};
+    readOutputUntil(process, QStringLiteral("Done!\n"), 60000);
+    // The page file comes into place whole, after the line.
     QFile page(QDir(home).filePath(QStringLiteral("report.html")));
+    QElapsedTimer waited;
+    waited.start();
+    while (!page.exists() && process.state() == QProcess::Running && waited.elapsed() < 60000)
+        process.waitForFinished(50);
+    process.kill();
+    process.waitForFinished();
     if (!page.open(QIODevice::ReadOnly)) return {};
     QStringList ids;
     const QRegularExpression id(QStringLiteral(" id=\"([0-9A-Za-z]{6})\""));
