@@ -285,11 +285,10 @@ void MainWindow::on_actionNewProject_triggered()
         QDir(location).mkdir(name);
         folder = QDir(location).filePath(name);
     }
-    folder = SystemPath::absolute(folder);
 
     // A new project never silently replaces the file of another one.
     // A link to no file is there too: the project would be written where it points.
-    const QString fileName = QDir(folder).absoluteFilePath(name + projectFileExtension);
+    const QString fileName = QDir(SystemPath::absolute(folder)).absoluteFilePath(name + projectFileExtension);
     if ((QFileInfo::exists(fileName) || QFileInfo(fileName).isSymLink())
         && QMessageBox::question(this, "New project", "Project file " + fileName + " already exists. Replace it?",
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
@@ -306,7 +305,8 @@ void MainWindow::setNewProject(const QString& name, const QString& folder, const
 {
     project = new Project(this);
     project->setName(name);
-    project->setLocation(QDir(folder));
+    // The folder the system names: "a/lnk/.." is the folder above wherever lnk leads.
+    project->setLocation(QDir(SystemPath::absolute(folder)));
     project->setLearningTask(learningTask);
     saveProjectFile();
 }
