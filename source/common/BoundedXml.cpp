@@ -220,6 +220,15 @@ public:
                 if (errorText) *errorText = tooManyAttributesReason(guard.refusedTagLine(), options.attributeLimit);
                 return Result::TooBig;
             }
+            if (guard.undefinedByteLine() > 0) {
+                if (errorText)
+                    *errorText = QStringLiteral("its byte 0x%1 at line %2, column %3 is not defined in its encoding %4")
+                                     .arg(QString::number(guard.undefinedByte(), 16).toUpper())
+                                     .arg(guard.undefinedByteLine())
+                                     .arg(guard.undefinedByteColumn())
+                                     .arg(guard.undefinedByteEncoding());
+                return Result::Malformed;
+            }
             if (errorText)
                 *errorText = QStringLiteral("its character U+%1 at line %2 lies beyond U+FFFF, which the reader does "
                                             "not read in UTF-32 (it does in UTF-8 and UTF-16)")

@@ -1,7 +1,8 @@
 #ifndef WRITTENFILEQUESTION_H
 #define WRITTENFILEQUESTION_H
 
-#include <QDir>
+#include "SystemPath.h"
+
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QString>
@@ -15,8 +16,7 @@ inline bool mayWriteFileMadeFrom(QWidget* parent, const QString& title, const QS
 {
     const QFileInfo written(writtenName);
     if (!written.exists() && !written.isSymLink()) return true;
-    if (QDir::cleanPath(QFileInfo(chosenName).absoluteFilePath()) == QDir::cleanPath(written.absoluteFilePath()))
-        return true;
+    if (SystemPath::absolute(chosenName) == SystemPath::absolute(writtenName)) return true;
     return QMessageBox::question(parent, title,
                                  QStringLiteral("The file is written as ") + written.absoluteFilePath()
                                      + QStringLiteral(", which already exists.\nDo you want to replace it?"),

@@ -278,7 +278,12 @@ qint64 XmlInputGuard::scanBytes(uchar* data, qint64 size)
         }
         const uchar byte = data[i];
         if (byte >= 0x80 || continuationBytes > 0 || declarationState != Declaration::Read) {
-            if (badLine == 0) checkUtf8(byte);
+            if (singleByte) {
+                checkDefined(byte);
+                if (stoppedEarly) break;
+            } else if (badLine == 0) {
+                checkUtf8(byte);
+            }
             // Counted only while the start of the document matters.
             if (declarationState != Declaration::Read) {
                 noteDeclaration(byte);
@@ -291,8 +296,8 @@ qint64 XmlInputGuard::scanBytes(uchar* data, qint64 size)
         } else {
             afterCarriageReturn = false;
             // Characters as the reader counts them: a UTF-8 sequence is one,
-            // or two where UTF-16 needs a pair.
-            column += int((byte & 0xC0) != 0x80) + int(byte >= 0xF0);
+            // or two where UTF-16 needs a pair; in a single-byte encoding each byte.
+            column += singleByte ? 1 : int((byte & 0xC0) != 0x80) + int(byte >= 0xF0);
         }
         const Step step = lex(byte, lexer.classOf[byte]);
         if (step == Stop) break;
@@ -382,7 +387,8 @@ QString XmlInputGuard::encodingFault(const QString& declared) const
     case 1019: fits = unitWidth == 4 && !bigEndian; break;
     case 1017: fits = unitWidth == 4; break;
     default:
-        if (!readsAsAscii(codec)) return unsupportedReason(declared);
+        bool defined[128];
+        if (!definedBytes(declared, defined) || !readsAsAscii(codec)) return unsupportedReason(declared);
         fits = unitWidth == 1 && !utf8Mark;
     }
     if (fits) return QString();
@@ -427,6 +433,102 @@ bool XmlInputGuard::readsAsAscii(QTextCodec* codec)
     QTextDecoder decoder(codec);
     return decoder.toUnicode(pairs) == expected;
 }
+namespace {
+
+// The bytes from 0x80 up that each single-byte encoding read leaves
+// undefined, by the encodings' own tables, which strict readers follow. The
+// decoders read some of them as a control or private character (0x81 in
+// windows-1252 as U+0081), the others as U+FFFD: either way as a character
+// the document does not hold. Keyed by the codec's name; an encoding not
+// listed is not read.
+struct UndefinedBytes
+{
+    const char* codec;
+    const char* bytes;
+};
+
+const UndefinedBytes undefinedBytesTable[] = {
+    {"US-ASCII", "80-FF"},
+    {"ISO-8859-1", ""},
+    {"ISO-8859-2", ""},
+    {"ISO-8859-3", "A5 AE BE C3 D0 E3 F0"},
+    {"ISO-8859-4", ""},
+    {"ISO-8859-5", ""},
+    {"ISO-8859-6", "A1-A3 A5-AB AE-BA BC-BE C0 DB-DF F3-FF"},
+    {"ISO-8859-7", "AE D2 FF"},
+    {"ISO-8859-8", "A1 BF-DE FB-FC FF"},
+    {"ISO-8859-9", ""},
+    {"ISO-8859-10", ""},
+    {"ISO-8859-13", ""},
+    {"ISO-8859-14", ""},
+    {"ISO-8859-15", ""},
+    {"ISO-8859-16", ""},
+    {"KOI8-R", ""},
+    {"KOI8-U", ""},
+    {"windows-1250", "81 83 88 90 98"},
+    {"windows-1251", "98"},
+    {"windows-1252", "81 8D 8F-90 9D"},
+    {"windows-1253", "81 88 8A 8C-90 98 9A 9C-9F AA D2 FF"},
+    {"windows-1254", "81 8D-90 9D-9E"},
+    {"windows-1255", "81 8A 8C-90 9A 9C-9F CA D9-DF FB-FC FF"},
+    {"windows-1256", ""},
+    {"windows-1257", "81 83 88 8A 8C 90 98 9A 9C 9F A1 A5"},
+    {"windows-1258", "81 8A 8D-90 9A 9D-9E"},
+    // The codec of this name reads windows-874 (CP874)...
+    {"TIS-620", "81-84 86-90 98-9F DB-DE FC-FF"},
+    {"macintosh", ""},
+    {"x-mac-greek", ""},
+    {"x-mac-cyrillic", ""},
+    {"x-mac-centraleurroman", ""},
+    {"x-mac-turkish", ""},
+};
+
+// ...which defines 0x80-0xA0 where TIS-620 itself defines nothing (the codec
+// would read 0x80 as the euro sign): a document declared TIS-620 is held to
+// TIS-620.
+const char* const tis620Undefined = "80-A0 DB-DE FC-FF";
+
+bool isTis620Name(const QString& declared)
+{
+    QString name = declared.toUpper();
+    name.remove(QLatin1Char('-')).remove(QLatin1Char('_'));
+    return name.startsWith(QLatin1String("TIS620"));
+}
+
+void markUndefined(const char* ranges, bool defined[128])
+{
+    for (const QString& range : QString::fromLatin1(ranges).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const int first = range.left(2).toInt(nullptr, 16);
+        const int last = range.size() > 2 ? range.mid(3).toInt(nullptr, 16) : first;
+        for (int byte = first; byte <= last; ++byte) defined[byte - 0x80] = false;
+    }
+}
+
+}
+
+bool XmlInputGuard::definedBytes(const QString& declared, bool defined[128])
+{
+    QTextCodec* const codec = declared.isEmpty() ? nullptr : QTextCodec::codecForName(declared.toLatin1());
+    if (!codec) return false;
+    const QByteArray name = codec->name();
+    for (const UndefinedBytes& entry : undefinedBytesTable) {
+        if (name != entry.codec) continue;
+        for (int i = 0; i < 128; ++i) defined[i] = true;
+        markUndefined(isTis620Name(declared) ? tis620Undefined : entry.bytes, defined);
+        return true;
+    }
+    return false;
+}
+
+void XmlInputGuard::checkDefined(uchar byte)
+{
+    if (byte < 0x80 || defined[byte - 0x80]) return;
+    stoppedEarly = true;
+    undefinedLine = line;
+    undefinedColumn = column + 1;
+    undefinedValue = byte;
+}
+
 void XmlInputGuard::checkUtf8(uchar byte)
 {
     if (continuationBytes > 0) {
@@ -478,6 +580,8 @@ void XmlInputGuard::noteDeclaration(uchar byte)
             const QString name = match.captured(2) + match.captured(3);
             const QTextCodec* codec = QTextCodec::codecForName(name.toLatin1());
             utf8 = codec && codec->mibEnum() == 106;
+            singleByte = !utf8 && definedBytes(name, defined);
+            if (singleByte) declaredEncoding = name;
         }
         declaration.clear();
     }

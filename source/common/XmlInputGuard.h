@@ -41,6 +41,15 @@ public:
     qint64 badByteLine() const;
     qint64 badByteColumn() const;
 
+    // A byte of a declared single-byte encoding that the encoding leaves
+    // undefined, where the reader would read some other character (U+FFFD, or
+    // a control for 0x81 in windows-1252): the input ends before it. Its line,
+    // 0 while there is none, its column (from 1) and the encoding as declared.
+    qint64 undefinedByteLine() const { return undefinedLine; }
+    qint64 undefinedByteColumn() const { return undefinedColumn; }
+    uchar undefinedByte() const { return undefinedValue; }
+    QString undefinedByteEncoding() const { return declaredEncoding; }
+
     // Why the reader would not read the encoding the document declares as the
     // guard reads it, or the one its first bytes show when it declares none
     // (EBCDIC); empty when it would.
@@ -48,6 +57,10 @@ public:
     static QString unsupportedReason(const QString& encoding);
     // Each byte one character, and the lower half ASCII.
     static bool readsAsAscii(QTextCodec* codec);
+    // For each byte from 0x80 up, whether the encoding the document declares
+    // defines it, as the encoding's own table (and so a strict reader) has it;
+    // false when the encoding is none of the single-byte ones read.
+    static bool definedBytes(const QString& declared, bool defined[128]);
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override;
@@ -67,6 +80,7 @@ private:
     Step doctypeUnit(uchar before, uint unit);
     void countLine(uint unit);
     void checkUtf8(uchar byte);
+    void checkDefined(uchar byte);
     void noteDeclaration(uchar byte);
 
     QIODevice* source;
@@ -110,6 +124,14 @@ private:
     uchar highest = 0xBF;
     qint64 badLine = 0;
     qint64 badColumn = 0;
+
+    // A declared single-byte encoding: which bytes from 0x80 up it defines.
+    bool singleByte = false;
+    bool defined[128] = {};
+    QString declaredEncoding;
+    qint64 undefinedLine = 0;
+    qint64 undefinedColumn = 0;
+    uchar undefinedValue = 0;
 };
 
 #endif

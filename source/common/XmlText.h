@@ -2,6 +2,7 @@
 #define XMLTEXT_H
 
 #include <QString>
+#include <QStringList>
 
 class QDomDocument;
 
@@ -29,6 +30,16 @@ Fault firstFault(const QDomDocument& document);
 
 // The line a writer gives for a fault: the field, the character and the file kind.
 QString faultLine(const Fault& fault, const QString& fileName, const QString& documentKind);
+
+// The text every writer writes a document as: the DOM writer's, with the
+// attributes of each start tag in one fixed order. The DOM keeps attributes in
+// a hash whose order follows the process's hash seed, so without this the
+// same content would be written in other bytes in another session. The order:
+// the names of leadingAttributes() in that order (as our files have always
+// stood: Version before LearningTask, Component before Title), then any other
+// name in the order of its characters' codes.
+QString documentText(const QDomDocument& document, int indent = 1);
+const QStringList& leadingAttributes();
 
 }
 

@@ -10,6 +10,7 @@
 #include "OutputWidget.h"
 #include "PointDecimalValidator.h"
 #include "Project.h"
+#include "SystemPath.h"
 #include "TaskManagerWidget.h"
 #include "TrainingStrategyWidget.h"
 
@@ -299,13 +300,13 @@ void DataSetWidget::clear()
 
 QString DataSetWidget::getRelativeFilePath(const QString& path) const
 {
-    return project->getLocation().relativeFilePath(path);
+    return SystemPath::relative(project->getLocation().path(), path);
 }
 
 QString DataSetWidget::getApplicationRelativeFilePath(const QString& name) const
 {
     const QString joined = project->getLocation().filePath(name);
-    return QDir(QCoreApplication::applicationDirPath()).relativeFilePath(joined);
+    return SystemPath::relative(QCoreApplication::applicationDirPath(), joined);
 }
 
 // The mouse wheel never changes a use.

@@ -13,6 +13,7 @@
 #include "ProgramFolder.h"
 #include "Project.h"
 #include "StartPageWidget.h"
+#include "SystemPath.h"
 #include "TaskManagerWidget.h"
 #include "TrainingStrategyWidget.h"
 #include "WebPage.h"
@@ -282,7 +283,7 @@ void MainWindow::on_actionNewProject_triggered()
 
     // A new project never silently replaces the file of another one.
     // A link to no file is there too: the project would be written where it points.
-    const QString fileName = QDir(folder).absoluteFilePath(name + projectFileExtension);
+    const QString fileName = QDir(SystemPath::absolute(folder)).absoluteFilePath(name + projectFileExtension);
     if ((QFileInfo::exists(fileName) || QFileInfo(fileName).isSymLink())
         && QMessageBox::question(this, "New project", "Project file " + fileName + " already exists. Replace it?",
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
@@ -304,7 +305,8 @@ void MainWindow::setNewProject(const QString& name, const QString& folder, const
 {
     project = new Project(this);
     project->setName(name);
-    project->setLocation(QDir(folder));
+    // The folder the system names: "a/lnk/.." is the folder above wherever lnk leads.
+    project->setLocation(QDir(SystemPath::absolute(folder)));
     project->setLearningTask(learningTask);
     saveProjectFile();
 }
@@ -353,7 +355,9 @@ void MainWindow::setExistingProject(const QString& fileName)
         project = new Project(this);
         project->setName(name);
         project->setFileExtension(fileExtensionOf(fileName));
-        project->setLocation(QFileInfo(fileName).absoluteDir());
+        // The folder the system names, not the path's text tidied: "a/lnk/.."
+        // is the folder above wherever lnk leads.
+        project->setLocation(QDir(QFileInfo(SystemPath::absolute(fileName)).path()));
         project->readKVP();
         outputWidget->writeDoneMessage();
     } catch (const std::exception& error) {
@@ -388,7 +392,7 @@ void MainWindow::on_actionSaveAs_triggered()
     if (fileName.isEmpty() || !project) return;
 
     const QString name = projectNameOf(fileName);
-    const QString location = QFileInfo(fileName).absolutePath();
+    const QString location = QFileInfo(SystemPath::absolute(fileName)).path();
     QString extension = fileExtensionOf(fileName);
     if (extension.compare(projectFileExtension, Qt::CaseInsensitive) != 0) extension = projectFileExtension;
     if (!mayWriteFileMadeFrom(this, "Save data file", fileName, QDir(location).absoluteFilePath(name + extension)))
@@ -414,8 +418,8 @@ void MainWindow::rebaseDataFileName(const QDir& newLocation)
     const QString dataFileName = dataSet->getDataFileName();
     if (dataFileName.isEmpty()) return;
 
-    const QString absoluteName = QDir::cleanPath(project->getLocation().absoluteFilePath(dataFileName));
-    const QString rebasedName = newLocation.relativeFilePath(absoluteName);
+    const QString absoluteName = SystemPath::absolute(project->getLocation().filePath(dataFileName));
+    const QString rebasedName = SystemPath::relative(newLocation.path(), absoluteName);
     if (rebasedName == dataFileName) return;
 
     auto* field = dataSet->findChild<QLineEdit*>("dataFileNameLineEdit");

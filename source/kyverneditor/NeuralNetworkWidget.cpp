@@ -132,9 +132,13 @@ QString parameterCellName(const int& index)
     return "parameters table, parameter " + QString::number(index + 1);
 }
 
-QString notANumberText(const QString& text, const QString& cellName)
+// A cell's text is written as it stands: one that is no number, or a number
+// that would be kept as 0, is refused.
+QString refusedNumberText(const QString& text, const QString& cellName)
 {
-    return "Value \"" + text + "\" in " + cellName + " is not a number.";
+    const bool outOfRange = PointDecimalValidator::read(text) == PointDecimalValidator::OutOfRange;
+    return "Value \"" + text + "\" in " + cellName + " is "
+           + (outOfRange ? PointDecimalValidator::outOfRangeReason() : QStringLiteral("not a number")) + ".";
 }
 
 double toReal(const QString& text)
@@ -340,7 +344,7 @@ StoredItems readItems(const QDomNode& document, const ItemsReader& reader, const
 void checkStoredCell(const QString& reader, const QString& text, const QString& cellName)
 {
     if (!text.isEmpty() && !isWholeNumber(text)) {
-        throwReaderError(reader, notANumberText(text, cellName));
+        throwReaderError(reader, refusedNumberText(text, cellName));
     }
 }
 
@@ -1306,7 +1310,7 @@ void NeuralNetworkWidget::checkStatisticsTable(const QString& taskName, const QT
         const QStringList texts{minimumText, maximumText, meanText, deviationText};
         for (int column = 0; column < texts.size(); ++column) {
             if (!isWholeNumber(texts[column])) {
-                writeError(taskName + " error: " + notANumberText(texts[column], statisticsCellName(tableName, row, column)));
+                writeError(taskName + " error: " + refusedNumberText(texts[column], statisticsCellName(tableName, row, column)));
             }
         }
         const double minimum = toReal(minimumText);
@@ -1355,7 +1359,7 @@ void NeuralNetworkWidget::checkParametersTable(const QString& taskName)
             writeError(taskName + " error: some value cell of parameters table is empty.");
         }
         if (!isWholeNumber(text)) {
-            writeError(taskName + " error: " + notANumberText(text, parameterCellName(static_cast<int>(i))));
+            writeError(taskName + " error: " + refusedNumberText(text, parameterCellName(static_cast<int>(i))));
         }
     }
 }
@@ -1393,7 +1397,7 @@ void NeuralNetworkWidget::checkNumberCells()
             for (int column = 0; column < statisticsColumnNames.size(); ++column) {
                 const QString text = cellText(table.first, row, column);
                 if (!text.isEmpty() && !isWholeNumber(text)) {
-                    writeError("Error: Project not saved. " + notANumberText(text, statisticsCellName(tableName, row, column)));
+                    writeError("Error: Project not saved. " + refusedNumberText(text, statisticsCellName(tableName, row, column)));
                 }
             }
         }
@@ -1404,7 +1408,7 @@ void NeuralNetworkWidget::checkNumberCells()
         for (int i = 0; i < static_cast<int>(parametersNumber); ++i) {
             const QString text = cellText(ui->parametersTableWidget, i / parametersPerRow, i % parametersPerRow);
             if (!text.isEmpty() && !isWholeNumber(text)) {
-                writeError("Error: Project not saved. " + notANumberText(text, parameterCellName(i)));
+                writeError("Error: Project not saved. " + refusedNumberText(text, parameterCellName(i)));
             }
         }
     }
@@ -1716,7 +1720,7 @@ void NeuralNetworkWidget::checkStoredParameters(const QString& parameters, const
         }
         const QString value = parameters.mid(start, end - start);
         if (!(emptyAllowed && value.isEmpty()) && !isWholeNumber(value)) {
-            throwReaderError("parametersFromXML", notANumberText(value, "parameter " + QString::number(index + 1)));
+            throwReaderError("parametersFromXML", refusedNumberText(value, "parameter " + QString::number(index + 1)));
         }
         start = end + 1;
     }

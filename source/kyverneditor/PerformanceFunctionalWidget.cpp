@@ -5,6 +5,7 @@
 #include "MainWindow.h"
 #include "OutputWidget.h"
 #include "PointDecimalValidator.h"
+#include "RealField.h"
 #include "Project.h"
 #include "TrainingStrategyWidget.h"
 
@@ -60,11 +61,6 @@ double readReal(const QString& text)
     return ok && std::isfinite(value) ? value : 0.0;
 }
 
-QString writeReal(double value)
-{
-    return QString::number(value, 'g', 6);
-}
-
 // A stored parameter in the file's real form, or the file is refused: "nan",
 // "1e999" or "abc" would otherwise reach the engine, or come back as 0.
 template <class Refusal>
@@ -73,7 +69,7 @@ QString storedReal(const QDomElement& element, const Refusal& refuse)
     double value = 0.0;
     const QString reason = PointDecimalValidator::storedRefusal(element.text(), element.tagName(), &value);
     if (!reason.isEmpty()) refuse(reason);
-    return writeReal(value);
+    return RealField::writtenText(value);
 }
 
 void setParameterField(QLineEdit* field, const QString& text, double bottom, double top,
@@ -102,6 +98,8 @@ PerformanceFunctionalWidget::PerformanceFunctionalWidget(QWidget* parent)
             this, &PerformanceFunctionalWidget::setDefaultInteraction);
     connect(ui->neuralParametersNormWeightLineEdit, &QLineEdit::textChanged,
             this, &PerformanceFunctionalWidget::setDefaultInteraction);
+    RealField::showSavedOnEdit(ui->minkowskiParameterLineEdit);
+    RealField::showSavedOnEdit(ui->neuralParametersNormWeightLineEdit);
     connect(ui->objectiveStackedWidget, &QStackedWidget::currentChanged,
             this, &PerformanceFunctionalWidget::checkRootMinkowskiNeuralPagesWarning);
     connect(ui->regularizationStackedWidget, &QStackedWidget::currentChanged,
@@ -282,6 +280,12 @@ void PerformanceFunctionalWidget::checkWrittenNumber(const QLineEdit* field, con
     if (!refusal.isEmpty()) fail(refusal);
 }
 
+void PerformanceFunctionalWidget::showSavedValues()
+{
+    RealField::showSaved(ui->minkowskiParameterLineEdit);
+    RealField::showSaved(ui->neuralParametersNormWeightLineEdit);
+}
+
 QDomDocument PerformanceFunctionalWidget::toXML() const
 {
     QDomDocument document;
@@ -296,7 +300,7 @@ QDomDocument PerformanceFunctionalWidget::toXML() const
         checkWrittenNumber(ui->minkowskiParameterLineEdit, "Minkowski parameter");
         QDomElement parameter = document.createElement(minkowskiParameterTag);
         objectiveElement.appendChild(parameter);
-        parameter.appendChild(document.createTextNode(writeReal(getMinkowskiParameter())));
+        parameter.appendChild(document.createTextNode(RealField::writtenText(getMinkowskiParameter())));
     } else if (findName(objectiveNames, objectiveNumber, objective) < 0) {
         throw std::logic_error("QDomDocument PerformanceFunctionalWidget::toXML()\nUnknown objective term.");
     }
@@ -309,7 +313,7 @@ QDomDocument PerformanceFunctionalWidget::toXML() const
         checkWrittenNumber(ui->neuralParametersNormWeightLineEdit, "Neural parameters norm weight");
         QDomElement weight = document.createElement(neuralParametersNormWeightTag);
         regularizationElement.appendChild(weight);
-        weight.appendChild(document.createTextNode(writeReal(getNeuralParametersNormWeight())));
+        weight.appendChild(document.createTextNode(RealField::writtenText(getNeuralParametersNormWeight())));
     } else if (findName(regularizationNames, regularizationNumber, regularization) < 0) {
         throw std::logic_error("QDomDocument PerformanceFunctionalWidget::toXML()\nUnknown regularization term.");
     }

@@ -32,6 +32,8 @@ public:
 
     void setDefault();
     void clear();
+    // After a save: a real field whose number was saved as another shows the one saved.
+    void showSavedValues();
 
     void checkTrainingInstances(const QString& taskName) const;
     void checkGeneralizationInstances(const QString& taskName) const;

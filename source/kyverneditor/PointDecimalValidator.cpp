@@ -50,13 +50,21 @@ PointDecimalValidator::Reading PointDecimalValidator::read(const QString& text, 
         return Number;
     }
     if (std::isinf(number)) return NotFinite;
-    // The locale refuses a whole number that rounds to zero; it is read as zero.
+    // The locale refuses a number that rounds to zero: kept as 0, it would
+    // not be the number written.
     static const QRegularExpression wholeReal(
         QStringLiteral("^\\s*([+-]?)(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?\\s*$"));
     const QRegularExpressionMatch match = wholeReal.match(text);
     if (!match.hasMatch()) return NotANumber;
+    static const QRegularExpression nonZeroDigit(QStringLiteral("[1-9]"));
+    if (match.captured(2).contains(nonZeroDigit)) return OutOfRange;
     if (value) *value = match.captured(1) == QLatin1String("-") ? -0.0 : 0.0;
     return Number;
+}
+
+QString PointDecimalValidator::outOfRangeReason()
+{
+    return QStringLiteral("out of range: too close to 0 for a real number");
 }
 
 QString PointDecimalValidator::refusal(const QString& page, const QString& fieldName, const QString& text)
@@ -68,6 +76,9 @@ QString PointDecimalValidator::refusal(const QString& page, const QString& field
         return page + " error: " + fieldName + " holds \"" + text + "\". Please, type a finite number.";
     case NotANumber:
         return page + " error: " + fieldName + " holds \"" + text + "\". Please, type a number.";
+    case OutOfRange:
+        return page + " error: " + fieldName + " holds \"" + text + "\", which is " + outOfRangeReason()
+               + ". Please, type 0 or a number further from 0.";
     case Number:
         break;
     }
@@ -94,8 +105,10 @@ QString PointDecimalValidator::rangeRefusal(const QString& page, const QString& 
 QString PointDecimalValidator::storedRefusal(const QString& text, const QString& tag, double* value)
 {
     const QString trimmed = text.trimmed();
-    if (read(trimmed, value) == Number) return QString();
-    return "Value '" + trimmed + "' of tag '" + tag + "' is not a finite number";
+    const Reading reading = read(trimmed, value);
+    if (reading == Number) return QString();
+    return "Value '" + trimmed + "' of tag '" + tag + "' is "
+           + (reading == OutOfRange ? outOfRangeReason() : QStringLiteral("not a finite number"));
 }
 
 PointDecimalValidator::WholeReading PointDecimalValidator::readWhole(const QString& text, qint64 bottom, qint64 top,

@@ -13,7 +13,7 @@ class PointDecimalValidator : public QDoubleValidator
     Q_OBJECT
 
 public:
-    enum Reading { Number, Comma, NotFinite, NotANumber };
+    enum Reading { Number, Comma, NotFinite, NotANumber, OutOfRange };
     enum WholeReading { WithinRange, OutsideRange, NotWhole };
 
     PointDecimalValidator(double bottom, double top, int decimals, QObject* parent);
@@ -22,9 +22,13 @@ public:
 
     static bool holdsComma(const QString& text);
 
-    // What the text is as a number. A number too small for a real reads as the
-    // nearest one, zero; one beyond the largest real, "inf" or "nan" is no finite number.
+    // What the text is as a number. One beyond the largest real, "inf" or
+    // "nan" is no finite number; one other than 0 but too close to 0 for a
+    // real (1e-400) is out of range, as it would be kept as 0.
     static Reading read(const QString& text, double* value = nullptr);
+
+    // Why a number out of range is refused: "out of range: too close to 0 for a real number".
+    static QString outOfRangeReason();
 
     // The line that refuses a field unless it holds a finite number with a
     // point, e.g. "Training strategy error: Mutation rate holds "0,5". Please, ...";
@@ -42,7 +46,8 @@ public:
                                 qint64 top);
 
     // Why a real stored in a file is refused, for the line after the reader's
-    // first one: "Value 'nan' of tag 'PerformanceGoal' is not a finite number";
+    // first one: "Value 'nan' of tag 'PerformanceGoal' is not a finite number",
+    // "Value '1e-400' of tag 'PerformanceGoal' is out of range: too close to 0 for a real number";
     // empty, and the value set, when the text is a finite number with a point.
     static QString storedRefusal(const QString& text, const QString& tag, double* value = nullptr);
 

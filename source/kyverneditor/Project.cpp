@@ -257,7 +257,7 @@ void Project::writeKVP()
         // project unsaved.
         if (neuralNetworkWidget) neuralNetworkWidget->checkNumberCells();
         const QDomDocument document = toKVP(false);
-        const QString text = document.toString(1);
+        const QString text = XmlText::documentText(document);
         if (XmlText::firstForbiddenCharacter(text) >= 0) {
             XmlText::Fault fault = XmlText::firstFault(document);
             if (fault.field.isEmpty()) fault = XmlText::firstFault(toKVP());
@@ -295,6 +295,9 @@ void Project::writeKVP()
         return;
     }
 
+    // What the pages show is what was saved.
+    if (performanceFunctionalWidget) performanceFunctionalWidget->showSavedValues();
+    if (trainingStrategyWidget) trainingStrategyWidget->showSavedValues();
     setSaved(true);
 }
 

@@ -3,6 +3,7 @@
 #include "Helpers.h"
 
 #include "PointDecimalValidator.h"
+#include "RealField.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -25,6 +26,8 @@ QLineEdit* createValueCell()
     // Values are read with a point whatever the user's locale; a comma or an
     // overflow stays visible so the dialog's caller can refuse it.
     cell->setValidator(new PointDecimalValidator(-1e99, 1e99, 10, cell));
+    // The task document holds what the cell shows.
+    RealField::showSavedOnEdit(cell);
     return cell;
 }
 

@@ -16,6 +16,8 @@
 #include "OutputWidget.h"
 #include "PerformanceFunctionalWidget.h"
 #include "Project.h"
+#include "RealField.h"
+#include "SystemPath.h"
 #include "TrainingStrategyWidget.h"
 
 #include <QDebug>
@@ -75,15 +77,10 @@ void debugLog(const QString& text)
     throw std::logic_error("");
 }
 
-QString writeReal(double value)
-{
-    return QString::number(value, 'g', 6);
-}
-
 QString writeReals(const QVector<double>& values)
 {
     QStringList texts;
-    for (double value : values) texts.append(writeReal(value));
+    for (double value : values) texts.append(RealField::writtenText(value));
     return texts.join(' ');
 }
 
@@ -514,7 +511,7 @@ void TaskManagerWidget::writeKVT(const QString& componentName)
     QString text;
     try {
         document = toKVT(componentName);
-        text = document.toString(1);
+        text = XmlText::documentText(document);
     } catch (const std::bad_alloc&) {
         getOutputWidget()->writeErrorMessageException(
             writeFailureLine(tasksFileKind, fileName, CheckedWrite::outOfMemoryReason()));
@@ -587,9 +584,9 @@ QDomDocument TaskManagerWidget::dataSetTaskToXML()
         refuseNumbers(dialog.getRefusal());
         appendTaskText(document, task, "Split instances");
         appendParameter(document, task, instancesSplittingMethodTag, dialog.getInstancesSplittingCombo());
-        appendParameter(document, task, trainingInstancesRatioTag, writeReal(trainingRatio));
-        appendParameter(document, task, generalizationInstancesRatioTag, writeReal(generalizationRatio));
-        appendParameter(document, task, testingInstancesRatioTag, writeReal(testingRatio));
+        appendParameter(document, task, trainingInstancesRatioTag, RealField::writtenText(trainingRatio));
+        appendParameter(document, task, generalizationInstancesRatioTag, RealField::writtenText(generalizationRatio));
+        appendParameter(document, task, testingInstancesRatioTag, RealField::writtenText(testingRatio));
     } else {
         debugLog("Error: QDomDocument TaskManagerWidget::dataSetTaskToXML(const QString&)\nUnknown task name: " +
                  taskName);
@@ -615,11 +612,11 @@ void TaskManagerWidget::writeRangeWarning(const QString& prefix, const QString& 
                                           double minimum, double maximum)
 {
     if (minimum > value) {
-        getOutputWidget()->writeWarningMessage(prefix + name + " (" + writeReal(value) +
-                                               ") is less than its minimum (" + writeReal(minimum) + ").");
+        getOutputWidget()->writeWarningMessage(prefix + name + " (" + RealField::writtenText(value) +
+                                               ") is less than its minimum (" + RealField::writtenText(minimum) + ").");
     } else if (value > maximum) {
-        getOutputWidget()->writeWarningMessage(prefix + name + " (" + writeReal(value) +
-                                               ") is greater than its maximum (" + writeReal(maximum) + ").");
+        getOutputWidget()->writeWarningMessage(prefix + name + " (" + RealField::writtenText(value) +
+                                               ") is greater than its maximum (" + RealField::writtenText(maximum) + ").");
     }
 }
 
@@ -661,10 +658,12 @@ QDomDocument TaskManagerWidget::neuralNetworkTaskToXML()
         appendTaskText(document, task, "Calculate outputs");
         appendParameter(document, task, inputsTag, writeReals(inputs));
     } else if (taskName == "Calculate output data") {
-        const QString fileName =
+        const QString chosenName =
             QFileDialog::getOpenFileName(this, tr("Input data file"), project->getLocation().absolutePath(),
                                          tr("All Files (*);;Text Files (*.txt);;Data Files (*.dat)"));
-        if (fileName.isEmpty()) throwCancel();
+        if (chosenName.isEmpty()) throwCancel();
+        // The engine gets the file the system names, whatever tidies the path after.
+        const QString fileName = SystemPath::absolute(chosenName);
         checkInputDataFile(fileName);
         appendTaskText(document, task, "Calculate output data");
         appendParameter(document, task, inputDataFileNameTag, fileName);

@@ -8,6 +8,7 @@
 #include "OutputWidget.h"
 #include "PerformanceFunctionalWidget.h"
 #include "PointDecimalValidator.h"
+#include "RealField.h"
 #include "Project.h"
 #include "WholeNumberSpinBox.h"
 
@@ -94,11 +95,6 @@ double lineEditValue(const QLineEdit* lineEdit)
     return lineEdit->text().toDouble();
 }
 
-QString realText(const double& value)
-{
-    return QString::number(value, 'g', 6);
-}
-
 QString flagText(const bool& flag)
 {
     return flag ? "1" : "0";
@@ -137,7 +133,7 @@ void setRealText(QLineEdit* lineEdit, const QDomElement& element, const Refusal&
     double value = 0.0;
     const QString reason = PointDecimalValidator::storedRefusal(element.text(), element.tagName(), &value);
     if (!reason.isEmpty()) refusal(reason);
-    lineEdit->setText(realText(value));
+    lineEdit->setText(RealField::writtenText(value));
 }
 
 // Individuals (lines holding a value) and values of a population text, counted
@@ -306,6 +302,7 @@ TrainingStrategyWidget::TrainingStrategyWidget(QWidget* parent)
     acceptedPopulationSize = ui->eaPopulationSizeSB->value();
 
     connectControls();
+    for (const LineEditDefault& entry : lineEditDefaults) RealField::showSavedOnEdit(ui->*entry.lineEdit);
 }
 
 TrainingStrategyWidget::~TrainingStrategyWidget()
@@ -523,6 +520,11 @@ void TrainingStrategyWidget::setLineEdit()
         lineEdit->setValidator(new PointDecimalValidator(entry.bottom, entry.top, entry.decimals, lineEdit));
         lineEdit->setToolTip(entry.toolTip);
     }
+}
+
+void TrainingStrategyWidget::showSavedValues()
+{
+    for (const LineEditDefault& entry : lineEditDefaults) RealField::showSaved(ui->*entry.lineEdit);
 }
 
 void TrainingStrategyWidget::setTrainingParametersHidden(const bool& hidden)
@@ -1050,11 +1052,11 @@ QDomDocument TrainingStrategyWidget::randomSearchToXML() const
     element.setAttribute(Tag::type, "RANDOM_SEARCH");
     document.appendChild(element);
 
-    appendTextElement(document, element, Tag::firstTrainingRate, realText(getRsFirstTrainingRate()));
-    appendTextElement(document, element, Tag::trainingRateReductionFactor, realText(getRsTrainingRateReductionFactor()));
+    appendTextElement(document, element, Tag::firstTrainingRate, RealField::writtenText(getRsFirstTrainingRate()));
+    appendTextElement(document, element, Tag::trainingRateReductionFactor, RealField::writtenText(getRsTrainingRateReductionFactor()));
     appendTextElement(document, element, Tag::trainingRateReductionPeriod,
                       integerText(static_cast<int>(getRsTrainingRateReductionPeriod())));
-    appendTextElement(document, element, Tag::performanceGoal, realText(getRsPerformanceGoal()));
+    appendTextElement(document, element, Tag::performanceGoal, RealField::writtenText(getRsPerformanceGoal()));
     appendTextElement(document, element, Tag::maximumGeneralizationPerformanceDecreases,
                       integerText(getRsMaximumGeneralizationPerformanceDecreases()));
     appendTextElement(document, element, Tag::maximumIterationsNumber, integerText(getRsMaximumIterationsNumber()));
@@ -1084,18 +1086,18 @@ QDomDocument TrainingStrategyWidget::evolutionaryAlgorithmToXML()
 
     appendTextElement(document, element, Tag::population, getPopulationString());
     appendTextElement(document, element, Tag::fitnessAssignmentMethod, getEaFitnessAssignmentMethod());
-    appendTextElement(document, element, Tag::selectivePressure, realText(getEaSelectivePressure()));
+    appendTextElement(document, element, Tag::selectivePressure, RealField::writtenText(getEaSelectivePressure()));
     appendTextElement(document, element, Tag::selectionMethod, getEaSelectionMethod());
     appendTextElement(document, element, Tag::elitismSize, integerText(getEaElitismSize()));
     appendTextElement(document, element, Tag::recombinationMethod, getEaRecombinationMethod());
-    appendTextElement(document, element, Tag::recombinationSize, realText(getEaRecombinationSize()));
+    appendTextElement(document, element, Tag::recombinationSize, RealField::writtenText(getEaRecombinationSize()));
     appendTextElement(document, element, Tag::mutationMethod, getEaMutationMethod());
-    appendTextElement(document, element, Tag::mutationRate, realText(getEaMutationRate()));
-    appendTextElement(document, element, Tag::mutationRange, realText(getEaMutationRange()));
-    appendTextElement(document, element, Tag::meanPerformanceGoal, realText(getEaMeanPerformanceGoal()));
+    appendTextElement(document, element, Tag::mutationRate, RealField::writtenText(getEaMutationRate()));
+    appendTextElement(document, element, Tag::mutationRange, RealField::writtenText(getEaMutationRange()));
+    appendTextElement(document, element, Tag::meanPerformanceGoal, RealField::writtenText(getEaMeanPerformanceGoal()));
     appendTextElement(document, element, Tag::standardDeviationPerformanceGoal,
-                      realText(getEaStandardDeviationPerformanceGoal()));
-    appendTextElement(document, element, Tag::bestPerformanceGoal, realText(getEaBestPerformanceGoal()));
+                      RealField::writtenText(getEaStandardDeviationPerformanceGoal()));
+    appendTextElement(document, element, Tag::bestPerformanceGoal, RealField::writtenText(getEaBestPerformanceGoal()));
     appendTextElement(document, element, Tag::maximumGeneralizationPerformanceDecreases,
                       integerText(getEaMaximumGeneralizationPerformanceDecreases()));
     appendTextElement(document, element, Tag::maximumGenerationsNumber, integerText(getEaMaximumGenerationsNumber()));
@@ -1145,15 +1147,15 @@ void appendTrainingRateAlgorithm(QDomDocument& document, QDomElement& main, cons
     QDomElement group = document.createElement(Tag::trainingRateAlgorithm);
     main.appendChild(group);
     appendTextElement(document, group, Tag::trainingRateMethod, method);
-    appendTextElement(document, group, Tag::trainingRateTolerance, realText(tolerance));
+    appendTextElement(document, group, Tag::trainingRateTolerance, RealField::writtenText(tolerance));
 }
 
 void appendMainCommonBlock(QDomDocument& document, QDomElement& main, const MainCommonValues& v)
 {
-    appendTextElement(document, main, Tag::minimumParametersIncrementNorm, realText(v.minimumParametersIncrementNorm));
-    appendTextElement(document, main, Tag::minimumPerformanceIncrease, realText(v.minimumPerformanceIncrease));
-    appendTextElement(document, main, Tag::performanceGoal, realText(v.performanceGoal));
-    appendTextElement(document, main, Tag::gradientNormGoal, realText(v.gradientNormGoal));
+    appendTextElement(document, main, Tag::minimumParametersIncrementNorm, RealField::writtenText(v.minimumParametersIncrementNorm));
+    appendTextElement(document, main, Tag::minimumPerformanceIncrease, RealField::writtenText(v.minimumPerformanceIncrease));
+    appendTextElement(document, main, Tag::performanceGoal, RealField::writtenText(v.performanceGoal));
+    appendTextElement(document, main, Tag::gradientNormGoal, RealField::writtenText(v.gradientNormGoal));
     appendTextElement(document, main, Tag::maximumGeneralizationPerformanceDecreases,
                       integerText(v.maximumGeneralizationPerformanceDecreases));
     appendTextElement(document, main, Tag::maximumIterationsNumber, integerText(v.maximumIterationsNumber));
@@ -1212,7 +1214,7 @@ QDomDocument TrainingStrategyWidget::levenbergMarquardtAlgorithmToXML() const
 {
     QDomDocument document;
     QDomElement main = createMainElement(document, "LEVENBERG_MARQUARDT_ALGORITHM");
-    appendTextElement(document, main, Tag::dampingParameterFactor, realText(getLmaDampingParameterFactor()));
+    appendTextElement(document, main, Tag::dampingParameterFactor, RealField::writtenText(getLmaDampingParameterFactor()));
     appendMainCommonBlock(document, main, {
         getLmaMinimumParametersIncrementNorm(), getLmaMinimumPerformanceIncrease(), getLmaPerformanceGoal(),
         getLmaGradientNormGoal(), getLmaMaximumGeneralizationPerformanceDecreases(), getLmaMaximumIterationsNumber(),

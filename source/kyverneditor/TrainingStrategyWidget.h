@@ -123,6 +123,8 @@ public:
 
     void setTrainingParametersHidden(const bool& hidden);
     void clear();
+    // After a save: a real field whose number was saved as another shows the one saved.
+    void showSavedValues();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

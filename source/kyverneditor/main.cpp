@@ -1,21 +1,19 @@
 #include "CheckedWrite.h"
 #include "CommandLine.h"
+#include "FileNameCodec.h"
 #include "MainWindow.h"
 #include "TerminationSignals.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QHash>
-#include <QTextCodec>
+#include <QFile>
 #include <QTextStream>
 
 int main(int argc, char* argv[])
 {
     CheckedWrite::ignoreFileSizeSignal();
-    // XML attributes are kept in a hash: a fixed seed writes them in the same
-    // order on every run, so saved files differ only where the project does.
-    qSetGlobalQHashSeed(0);
-    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+    // UTF-8, but a file name's bytes that are not UTF-8 come back as they were.
+    FileNameCodec::install();
 
     QTextStream out(stdout);
     if (!checkCommandLine(argc, out)) return 1;
@@ -36,7 +34,7 @@ int main(int argc, char* argv[])
     // Relative paths on the command line and the child programs are taken
     // from the program's own folder.
     QDir::setCurrent(QCoreApplication::applicationDirPath());
-    if (argc == 2) openCommandLineProject(mainWindow, QString::fromUtf8(argv[1]));
+    if (argc == 2) openCommandLineProject(mainWindow, QFile::decodeName(argv[1]));
 
     return application.exec();
 }

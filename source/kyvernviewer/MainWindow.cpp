@@ -4,12 +4,14 @@
 #include "CheckedWrite.h"
 #include "ContextMenuStyle.h"
 #include "WrittenFileQuestion.h"
+#include "XmlText.h"
 
 #include "DojoInterface.h"
 #include "OutputTags.h"
 #include "PagePreview.h"
 #include "ProcessWindow.h"
 #include "ProductWebAddress.h"
+#include "SystemPath.h"
 #include "ViewerLog.h"
 #include "ViewerWebPage.h"
 
@@ -222,7 +224,7 @@ void MainWindow::setExistingOutput(const QString& path)
         writeLogMessage(message);
     }
     outputName = info.completeBaseName();
-    outputDirectory.setPath(info.absolutePath());
+    outputDirectory.setPath(QFileInfo(SystemPath::absolute(path)).path());
     readKVO();
     writeOutputLine(QStringLiteral("Done!"));
 }
@@ -281,7 +283,7 @@ bool MainWindow::writeKVO(QString* reason)
             opened = true;
             QTextStream stream(&device);
             stream.setCodec("UTF-8");
-            outputDocument.save(stream, 1);
+            stream << XmlText::documentText(outputDocument);
             stream.flush();
             return stream.status() == QTextStream::Ok;
         },
@@ -329,7 +331,7 @@ void MainWindow::writeHTML() const
         [this](QIODevice& device) {
             QTextStream stream(&device);
             stream.setCodec("UTF-8");
-            reportPage.getHtmlDocument().save(stream, 1);
+            stream << XmlText::documentText(reportPage.getHtmlDocument());
             stream.flush();
             return stream.status() == QTextStream::Ok;
         },
@@ -404,8 +406,8 @@ void MainWindow::on_actionOpen_triggered()
     const QString fileName = QFileDialog::getOpenFileName(this, QStringLiteral("Open Output"), getDocumentsPath(),
                                                           QStringLiteral("Kyvern Designer Output Files (*.kvo)"));
     if (fileName.isEmpty()) return;
-    const QFileInfo info(fileName);
-    outputDirectory.setPath(info.absolutePath());
+    const QFileInfo info(SystemPath::absolute(fileName));
+    outputDirectory.setPath(info.path());
     outputName = info.completeBaseName();
     readKVO();
 }
@@ -432,12 +434,12 @@ void MainWindow::on_actionSaveAs_triggered()
     const QString fileName = QFileDialog::getSaveFileName(this, QStringLiteral("Save output file"),
                                                           getDocumentsPath(), QStringLiteral("KVO Files (*.kvo);;"));
     if (fileName.isEmpty()) return;
-    const QFileInfo info(fileName);
-    const QString writtenName = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".kvo");
+    const QFileInfo info(SystemPath::absolute(fileName));
+    const QString writtenName = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".kvo");
     if (!mayWriteFileMadeFrom(this, QStringLiteral("Save output file"), fileName, writtenName)) return;
     const QString previousName = outputName;
     const QString previousDirectory = outputDirectory.path();
-    outputDirectory.setPath(info.absolutePath());
+    outputDirectory.setPath(info.path());
     outputName = info.completeBaseName();
     QString reason;
     if (!writeKVO(&reason)) {

@@ -1,16 +1,18 @@
 #include "CheckedWrite.h"
+#include "FileNameCodec.h"
 #include "MainWindow.h"
 #include "ViewerLog.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QTextCodec>
+#include <QFile>
 
 int main(int argc, char* argv[])
 {
     CheckedWrite::ignoreFileSizeSignal();
-    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+    // UTF-8, but a file name's bytes that are not UTF-8 come back as they were.
+    FileNameCodec::install();
 
     if (argc > 2) {
         writeOutputLine(QStringLiteral("Kyvern Viewer error: Invalid number of arguments.\n"
@@ -30,7 +32,7 @@ int main(int argc, char* argv[])
         QDir::setCurrent(QCoreApplication::applicationDirPath());
 
         if (argc == 2) {
-            const QString path = QString::fromUtf8(argv[1]);
+            const QString path = QFile::decodeName(argv[1]);
             if (QFileInfo::exists(path)) {
                 window.setExistingOutput(path);
             } else {

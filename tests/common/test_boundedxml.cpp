@@ -1,4 +1,5 @@
 #include "BoundedXml.h"
+#include "XmlInputGuard.h"
 #include "XmlText.h"
 
 #include <QDomDocument>
@@ -549,6 +550,89 @@ private slots:
         QCOMPARE(reason, "Encountered incorrectly encoded content at " + place);
     }
 
+    // A declared single-byte encoding defines every byte the document holds,
+    // as the encoding's own table has it, or the document is refused naming
+    // the byte: the decoder would read another character (U+FFFD, or U+0081
+    // for 0x81 in windows-1252) where a strict reader refuses.
+    void holdsTheEncodingToItsDefinedBytes_data()
+    {
+        QTest::addColumn<QString>("declared");
+        QTest::addColumn<int>("byte");
+        QTest::addColumn<QString>("text");
+
+        const QVector<QPair<const char*, int>> undefined = {
+            {"US-ASCII", 0x80},     {"us-ascii", 0xFF},     {"windows-1250", 0x98}, {"windows-1251", 0x98},
+            {"windows-1252", 0x81}, {"windows-1252", 0x9D}, {"cp1252", 0x8F},       {"windows-1253", 0xAA},
+            {"windows-1254", 0x9E}, {"windows-1255", 0xCA}, {"windows-1257", 0xA1}, {"windows-1258", 0x8D},
+            {"CP874", 0x81},        {"windows-874", 0xDB},  {"TIS-620", 0x80},      {"TIS-620", 0xA0},
+            {"ISO-8859-3", 0xA5},   {"ISO-8859-6", 0xA1},   {"ISO-8859-7", 0xAE},   {"ISO-8859-8", 0xFF},
+        };
+        for (const auto& entry : undefined)
+            QTest::newRow(QByteArray(entry.first) + " " + QByteArray::number(entry.second, 16))
+                << entry.first << entry.second << QString();
+
+        const QVector<QPair<QPair<const char*, int>, ushort>> defined = {
+            {{"ISO-8859-1", 0x81}, 0x0081},   {{"windows-1252", 0x80}, 0x20AC}, {{"windows-1251", 0x88}, 0x20AC},
+            {{"windows-1256", 0x81}, 0x067E}, {{"CP874", 0x80}, 0x20AC},        {{"TIS-620", 0xA1}, 0x0E01},
+            {{"windows-1253", 0xA2}, 0x0386}, {{"macintosh", 0xF0}, 0xF8FF},    {{"KOI8-R", 0x9A}, 0x00A0},
+            {{"ISO-8859-8", 0xE0}, 0x05D0},
+        };
+        for (const auto& entry : defined)
+            QTest::newRow(QByteArray(entry.first.first) + " " + QByteArray::number(entry.first.second, 16) + ", defined")
+                << entry.first.first << entry.first.second << "ab" + QString(QChar(entry.second));
+    }
+
+    void holdsTheEncodingToItsDefinedBytes()
+    {
+        QFETCH(QString, declared);
+        QFETCH(int, byte);
+        QFETCH(QString, text);
+        const QByteArray head = "<?xml version='1.0' encoding='" + declared.toLatin1() + "'?>\n<r>\n";
+        QDomDocument document;
+        QString reason;
+        const BoundedXml::Result result = BoundedXml::parse(head + "ab" + char(byte) + "</r>\n", document, &reason);
+        if (!text.isEmpty()) {
+            QCOMPARE(reason, QString());
+            QCOMPARE(result, BoundedXml::Result::Parsed);
+            QCOMPARE(document.documentElement().text(), "\n" + text);
+            return;
+        }
+        const auto refusal = [&](const QString& place) {
+            return QString("its byte 0x%1 at %2 is not defined in its encoding %3")
+                .arg(QString::number(byte, 16).toUpper(), place, declared);
+        };
+        QCOMPARE(reason, refusal("line 3, column 3"));
+        QCOMPARE(result, BoundedXml::Result::Malformed);
+        QVERIFY(document.isNull());
+        // Past the root too, where the reader has read all it keeps.
+        QCOMPARE(BoundedXml::parse(head + "ab</r>\n<!-- " + char(byte) + " -->\n", document, &reason),
+                 BoundedXml::Result::Malformed);
+        QCOMPARE(reason, refusal("line 4, column 6"));
+    }
+
+    // Every single-byte encoding the reader would read has its table, and no
+    // byte the decoder reads as U+FFFD counts as defined in it.
+    void everySingleByteEncodingHasItsTable()
+    {
+        QSet<QTextCodec*> seen;
+        int tables = 0;
+        for (const QByteArray& name : QTextCodec::availableCodecs()) {
+            QTextCodec* const codec = QTextCodec::codecForName(name);
+            if (!codec || seen.contains(codec)) continue;
+            seen.insert(codec);
+            if (codec->mibEnum() == 106 || !XmlInputGuard::readsAsAscii(codec)) continue;
+            bool defined[128];
+            QVERIFY2(XmlInputGuard::definedBytes(QString::fromLatin1(name), defined), name.constData());
+            ++tables;
+            for (int byte = 0x80; byte < 0x100; ++byte) {
+                const char single = char(byte);
+                if (codec->toUnicode(&single, 1) == QString(QChar(QChar::ReplacementCharacter)))
+                    QVERIFY2(!defined[byte - 0x80], qPrintable(name + " " + QByteArray::number(byte, 16)));
+            }
+        }
+        QVERIFY(tables > 20);
+    }
+
     // Memory that runs out while reading is a refusal, not the end of the program.
     void refusesWhenMemoryRunsOut()
     {
@@ -638,6 +722,51 @@ private slots:
         fault = XmlText::firstFault(document);
         QCOMPARE(fault.field, QString("Root attribute Title"));
         QCOMPARE(fault.character, QString("U+0001"));
+    }
+
+    // Written as the DOM writes it, every kind of node and every escape alike,
+    // but for the attributes of a start tag, which stand in one fixed order
+    // whatever order the DOM's hash keeps them in.
+    void writesAttributesInOneOrder()
+    {
+        QDomDocument document;
+        document.appendChild(document.createProcessingInstruction("xml", "version='1.0' encoding='UTF-8'"));
+        QDomElement root = document.createElement("Root");
+        document.appendChild(root);
+        root.appendChild(document.createComment(" <a b=\"1\" c=\"2\"> "));
+        QDomElement single = document.createElement("Single");
+        single.setAttribute("Index", "a<b>\"c\" & 'd'\n\t e=\"f\"");
+        single.appendChild(document.createTextNode("x > y < z \"q\" & ]]> \r\n"));
+        root.appendChild(single);
+        QDomElement data = document.createElement("Data");
+        data.appendChild(document.createCDATASection("<m n=\"1\" o=\"2\">"));
+        root.appendChild(data);
+        root.appendChild(document.createProcessingInstruction("p", "<q r=\"1\" s=\"2\">"));
+        root.appendChild(document.createElement("Empty"));
+        // Without two attributes in a tag there is nothing to order: the text is the DOM's own.
+        QCOMPARE(XmlText::documentText(document), document.toString(1));
+        QCOMPARE(XmlText::documentText(document, -1), document.toString(-1));
+
+        QDomElement many = document.createElement("Many");
+        root.insertBefore(many, single);
+        many.setAttribute("b", " z=\"0\" >");
+        many.setAttribute("LearningTask", "FunctionRegression");
+        many.setAttribute("a", "2");
+        many.setAttribute("Title", "t");
+        many.setAttribute("Version", "1");
+        many.setAttribute("Component", "c");
+        many.setAttribute("B", "3");
+        many.appendChild(document.createElement("Inner"));
+        const QString text = XmlText::documentText(document);
+        QVERIFY2(text.contains("<Many Version=\"1\" LearningTask=\"FunctionRegression\" Component=\"c\" Title=\"t\" "
+                               "B=\"3\" a=\"2\" b=\" z=&quot;0&quot; >\">\n"),
+                 qPrintable(text));
+        QCOMPARE(text.size(), document.toString(1).size());
+        // Read back, whatever order the new tree keeps: the same text again.
+        QDomDocument read;
+        QVERIFY(read.setContent(text));
+        QCOMPARE(XmlText::documentText(read), text);
+        QCOMPARE(read.documentElement().firstChildElement("Many").attribute("b"), QString(" z=\"0\" >"));
     }
 };
 

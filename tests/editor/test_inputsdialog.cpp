@@ -101,6 +101,9 @@ private slots:
                                     << "Inputs dialog error: x holds \"-" + noNumber;
         QTest::newRow("exponent without digits") << QStringList{"1", "2e", "3"} << true << QVector<double>{1, 0, 3}
                                                  << "Inputs dialog error: y holds \"2e" + noNumber;
+        QTest::newRow("underflow") << QStringList{"1", "2", "1e-400"} << true << QVector<double>{1, 2, 0}
+                                   << "Inputs dialog error: z holds \"1e-400\", which is out of range: too close to 0 "
+                                      "for a real number. Please, type 0 or a number further from 0.";
         QTest::newRow("letters kept out") << QStringList{"abc", "2", "3"} << false << QVector<double>{0, 2, 3}
                                           << "Inputs dialog error: Empty cell of x. Please, revise table values.";
     }
@@ -152,6 +155,24 @@ private slots:
             QVERIFY(dialog.checkInputsValues());
             QVERIFY(dialog.getInputsRefusal("Inputs dialog").startsWith("Inputs dialog error: y holds \"" + text + "\"."));
         }
+    }
+
+    // A value taken from a cell shows as the task document holds it, once the
+    // cell is left; the same number in other digits stays as typed.
+    void aValueShowsAsItIsSent()
+    {
+        InputsDialog dialog;
+        dialog.setInputsNames({"x", "y", "z"});
+        dialog.show();
+        // Focus moves, and with it an edit ends, only in the active window.
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        type(cell(dialog, 0, 1), "2147483647");
+        type(cell(dialog, 1, 1), "1.50");
+        type(cell(dialog, 2, 1), "3");
+        QCOMPARE(cell(dialog, 0, 1)->text(), QString("2.14748e+09"));
+        QCOMPARE(cell(dialog, 1, 1)->text(), QString("1.50"));
+        QCOMPARE(dialog.getInputsValues(), QVector<double>({2.14748e9, 1.5, 3}));
     }
 
     void namesCannotBeEdited()

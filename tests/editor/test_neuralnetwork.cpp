@@ -757,6 +757,9 @@ private slots:
             << "Perform training error: Value \"0,5\" in scaling table, row 1, column Mean is not a number.";
         QTest::newRow("overflow") << "parameters" << 4 << "1e999" << "1e999"
             << "Perform training error: Value \"1e999\" in parameters table, parameter 5 is not a number.";
+        QTest::newRow("underflow") << "parameters" << 4 << "1e-400" << "1e-400"
+            << "Perform training error: Value \"1e-400\" in parameters table, parameter 5 is out of range: too close "
+               "to 0 for a real number.";
         QTest::newRow("lone minus") << "parameters" << 4 << "-" << "-"
             << "Perform training error: Value \"-\" in parameters table, parameter 5 is not a number.";
         QTest::newRow("exponent without digits") << "scaling" << 1 << "1e" << "1e"

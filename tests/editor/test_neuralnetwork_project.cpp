@@ -642,6 +642,8 @@ private slots:
             << QString() << parameters + "Value \"1,5\" in parameter 2 is not a number.";
         QTest::newRow("overflowing parameter") << "Parameters" << "0.5 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1e999"
             << QString() << parameters + "Value \"1e999\" in parameter 16 is not a number.";
+        QTest::newRow("underflowing parameter") << "Parameters" << "0.5 0 0 0 0 0 0 0 0 0 0 0 0 0 0 -1e-400"
+            << QString() << parameters + "Value \"-1e-400\" in parameter 16 is out of range: too close to 0 for a real number.";
         QTest::newRow("lone minus as minimum") << "Minimum" << "-" << QString()
             << scaling + "Value \"-\" in scaling table, row 1, column Minimum is not a number.";
         QTest::newRow("nan maximum") << "Maximum" << "nan" << QString()

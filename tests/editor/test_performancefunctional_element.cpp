@@ -211,6 +211,10 @@ private slots:
         QTest::newRow("weight inf") << weight("inf") << "Value 'inf' of tag 'NeuralParametersNormWeight" + notFinite;
         QTest::newRow("weight overflow") << weight("1e999")
                                          << "Value '1e999' of tag 'NeuralParametersNormWeight" + notFinite;
+        // Kept as 0, it would be saved as another number than the file holds.
+        QTest::newRow("weight underflow") << weight("1e-400")
+                                          << "Value '1e-400' of tag 'NeuralParametersNormWeight' is out of range: too "
+                                             "close to 0 for a real number";
     }
     void readFailures()
     {

@@ -608,6 +608,14 @@ private slots:
         QTest::newRow("training strategy, empty")
             << "Training strategy" << "mainTrainingListWidget" << 4 << "lmaDampingParameterFactorLineEdit" << ""
             << "Training strategy error: Damping parameter factor holds \"\". Please, type a number.";
+        QTest::newRow("performance functional, underflow")
+            << "Performance functional" << "regularizationListWidget" << 1 << "neuralParametersNormWeightLineEdit"
+            << "1e-400" << "Performance functional error: Neural parameters norm weight holds \"1e-400\", which is out "
+                           "of range: too close to 0 for a real number. Please, type 0 or a number further from 0.";
+        QTest::newRow("training strategy, underflow")
+            << "Training strategy" << "mainTrainingListWidget" << 1 << "gdGradientNormGoalLineEdit" << "1e-999"
+            << "Training strategy error: Gradient norm goal holds \"1e-999\", which is out of range: too close to 0 "
+               "for a real number. Please, type 0 or a number further from 0.";
         QTest::newRow("training strategy, evolutionary page")
             << "Training strategy" << "initTrainingListWidget" << 2 << "eaMutationRangeLineEdit" << "9e999"
             << "Training strategy error: Mutation range holds \"9e999\". Please, type a finite number.";
@@ -642,6 +650,104 @@ private slots:
         QCOMPARE(readFile(fileOf("work")), before);
         QVERIFY(!window->getProject()->getSaved());
         QCOMPARE(window->windowTitle(), QString("work* - Kyvern Designer - Editor"));
+    }
+
+    // What a page shows is what is saved: a real taken from a field (an edit
+    // finished with Enter or by leaving the field, or a save) that would be
+    // saved as another number shows the number saved, as reading it back does.
+    void fieldsShowWhatIsSaved_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("taken");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("norm weight, Enter")
+            << "Performance functional" << "regularizationListWidget" << 1 << "neuralParametersNormWeightLineEdit"
+            << "2147483647" << "Enter" << "2.14748e+09" << "<NeuralParametersNormWeight>2.14748e+09<";
+        QTest::newRow("performance goal, leaving the field")
+            << "Training strategy" << "mainTrainingListWidget" << 1 << "gdPerformanceGoalLineEdit"
+            << "0.00123456789" << "leave" << "0.00123457" << ">0.00123457<";
+        QTest::newRow("performance goal, saved while typed")
+            << "Training strategy" << "mainTrainingListWidget" << 1 << "gdPerformanceGoalLineEdit"
+            << "0.00123456789" << "save" << "0.00123457" << ">0.00123457<";
+        QTest::newRow("norm weight, other digits of the saved number")
+            << "Performance functional" << "regularizationListWidget" << 1 << "neuralParametersNormWeightLineEdit"
+            << "1.0e-3" << "Enter" << "1.0e-3" << "<NeuralParametersNormWeight>0.001<";
+        QTest::newRow("selective pressure of two decimals")
+            << "Training strategy" << "initTrainingListWidget" << 2 << "eaSelectivePressureLineEdit" << "1234567"
+            << "Enter" << "1234570" << "<SelectivePressure>1.23457e+06<";
+        QTest::newRow("Minkowski parameter as written")
+            << "Performance functional" << "objectiveListWidget" << 5 << "minkowskiParameterLineEdit" << "1.75"
+            << "Enter" << "1.75" << "<MinkowskiParameter>1.75<";
+    }
+
+    void fieldsShowWhatIsSaved()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, list);
+        QFETCH(int, row);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, taken);
+        QFETCH(QString, shown);
+        QFETCH(QString, written);
+        auto window = unsavedWindow();
+        QTabWidget* tabs = window->getTabWidget();
+        QWidget* pageWidget = nullptr;
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->tabText(i) == page) pageWidget = tabs->widget(i);
+        }
+        QVERIFY(pageWidget);
+        tabs->setCurrentWidget(pageWidget);
+        auto* choice = pageWidget->findChild<QListWidget*>(list);
+        choice->setCurrentRow(row);
+        auto* lineEdit = pageWidget->findChild<QLineEdit*>(field);
+        // Focus moves, and with it an edit ends, only in the active window.
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        lineEdit->setFocus();
+        lineEdit->selectAll();
+        QTest::keyClicks(lineEdit, typed);
+        QCOMPARE(lineEdit->text(), typed);
+        if (taken == "Enter") QTest::keyClick(lineEdit, Qt::Key_Return);
+        if (taken == "leave") choice->setFocus();
+        if (taken != "save") QCOMPARE(lineEdit->text(), shown);
+
+        window->on_actionSaveProject_triggered();
+        QVERIFY(window->getProject()->getSaved());
+        QCOMPARE(lineEdit->text(), shown);
+        QCOMPARE(window->windowTitle(), QString("work - Kyvern Designer - Editor"));
+        const QByteArray saved = readFile(fileOf("work"));
+        QVERIFY2(saved.contains(written.toUtf8()), saved.constData());
+
+        MainWindow reopened;
+        reopened.setExistingProject(fileOf("work"));
+        QVERIFY(reopened.getProject());
+        const auto* read = reopened.findChild<QLineEdit*>(field);
+        QVERIFY(read);
+        QCOMPARE(read->text().toDouble(), shown.toDouble());
+    }
+
+    // Passing through a field is no edit: its text and the saved flag stay.
+    void passingThroughAFieldChangesNothing()
+    {
+        auto window = unsavedWindow();
+        window->on_actionSaveProject_triggered();
+        QVERIFY(window->getProject()->getSaved());
+        auto* goal = window->findChild<QLineEdit*>("rsPerformanceGoalLineEdit");
+        auto* rate = window->findChild<QLineEdit*>("rsFirstTraningRateLineEdit");
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QCOMPARE(goal->text(), QString("1.0e-3"));
+        goal->setFocus();
+        rate->setFocus();
+        QTest::keyClick(rate, Qt::Key_Return);
+        QCOMPARE(goal->text(), QString("1.0e-3"));
+        QVERIFY(window->getProject()->getSaved());
     }
 
     void saveProject()

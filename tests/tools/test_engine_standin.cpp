@@ -1,4 +1,5 @@
 #include "../common/FileSizeLimit.h"
+#include "FileNameCodec.h"
 
 #include <QDomDocument>
 #include <QProcess>
@@ -32,18 +33,25 @@ private:
     }
 
     int run(QProcess& engine, const QStringList& environment, QByteArray* output = nullptr,
-            const QString& name = "iris")
+            const QString& name = "iris", const QString& projectFolder = QString())
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const QString& pair : environment) env.insert(pair.section('=', 0, 0), pair.section('=', 1));
         engine.setProcessEnvironment(env);
-        engine.start(QString(KYVERN_BIN_DIR) + "/kyvernengine", {name, folder.path()});
+        engine.start(QString(KYVERN_BIN_DIR) + "/kyvernengine",
+                     {name, projectFolder.isEmpty() ? folder.path() : projectFolder});
         engine.waitForFinished(10000);
         if (output) *output = engine.readAllStandardOutput();
         return engine.exitStatus() == QProcess::CrashExit ? -1 : engine.exitCode();
     }
 
 private slots:
+    void initTestCase()
+    {
+        // The folders this test makes reach the stand-in as the bytes they are.
+        FileNameCodec::install();
+    }
+
     void init()
     {
         QFile::remove(folder.filePath("iris.kvo"));
@@ -197,6 +205,55 @@ private slots:
         QByteArray output;
         QCOMPARE(run({}, &output), exitCode);
         QVERIFY2(output.contains(line), output.constData());
+    }
+
+    // The same output in every session, whatever order the hash keeps the
+    // attributes in: a task's Component before its Title.
+    void writesTheSameBytesInEverySession()
+    {
+        QByteArray first;
+        for (const QString& seed : {"0", "2", "4"}) {
+            QFile::remove(folder.filePath("iris.kvo"));
+            QCOMPARE(run({"QT_HASH_SEED=" + seed}), 0);
+            QFile file(folder.filePath("iris.kvo"));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray written = file.readAll();
+            QVERIFY2(written.contains("<Task Component=\"Training strategy\" Title=\"Perform training\">"),
+                     written.constData());
+            if (first.isEmpty()) first = written;
+            QCOMPARE(written, first);
+        }
+    }
+
+    void readsTheFolderTheSystemNames_data()
+    {
+        QTest::addColumn<QByteArray>("projectFolder");
+        QTest::addColumn<QByteArray>("argument");
+        QTest::newRow("name that is not UTF-8") << QByteArray("d\xff") << QByteArray("d\xff");
+        QTest::newRow("up from a link") << QByteArray("b") << QByteArray("a/lnk/..");
+    }
+
+    // The folder named on the command line is the one the system names: its
+    // bytes as they are, and ".." up from wherever a link leads.
+    void readsTheFolderTheSystemNames()
+    {
+        QFETCH(QByteArray, projectFolder);
+        QFETCH(QByteArray, argument);
+        const QString root = folder.filePath("system/");
+        QVERIFY(QDir().mkpath(root + "a") && QDir().mkpath(root + "b/c"));
+        QVERIFY(QFile::link(root + "b/c", root + "a/lnk") || QFileInfo(root + "a/lnk").isSymLink());
+        const QString target = root + QFile::decodeName(projectFolder);
+        QVERIFY(QDir().mkpath(target));
+        QFile::remove(target + "/iris.kvo");
+        for (const QString& name : {"iris.kvp", "iris.kvt"}) {
+            QFile::remove(target + "/" + name);
+            QVERIFY(QFile::copy(folder.filePath(name), target + "/" + name));
+        }
+        QByteArray output;
+        QProcess engine;
+        QCOMPARE(run(engine, {}, &output, "iris", root + QFile::decodeName(argument)), 0);
+        QVERIFY2(output.contains("Output document written"), output.constData());
+        QVERIFY(QFileInfo(target + "/iris.kvo").size() > 0);
     }
 
     void missingTaskDocumentFails()

@@ -1,7 +1,9 @@
 #include "../common/FileSizeLimit.h"
 #include "../common/ProgramOutput.h"
+#include "FileNameCodec.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -37,6 +39,7 @@ class TestCommandLine : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void tooManyArguments();
     void missingPath();
     void existingDocument();
@@ -44,7 +47,15 @@ private slots:
     void pageFileWithoutDocument_data();
     void pageFileWithoutDocument();
     void pageFileOverAFileSizeLimit();
+    void opensTheDocumentTheSystemNames_data();
+    void opensTheDocumentTheSystemNames();
 };
+
+void TestCommandLine::initTestCase()
+{
+    // The paths this test makes reach the viewer as the bytes they are.
+    FileNameCodec::install();
+}
 
 void TestCommandLine::tooManyArguments()
 {
@@ -111,8 +122,16 @@ QStringList pageIds(const QString& home)
     QProcess process;
     process.setProcessEnvironment(viewerEnvironment(home));
     process.start(viewer, {document});
-    outputUntil(process, QStringLiteral("Done!\n"));
+    if (!process.waitForStarted()) return {};
+    readOutputUntil(process, QStringLiteral("Done!\n"), 60000);
+    // The page file comes into place whole, after the line.
     QFile page(QDir(home).filePath(QStringLiteral("report.html")));
+    QElapsedTimer waited;
+    waited.start();
+    while (!page.exists() && process.state() == QProcess::Running && waited.elapsed() < 60000)
+        process.waitForFinished(50);
+    process.kill();
+    process.waitForFinished();
     if (!page.open(QIODevice::ReadOnly)) return {};
     QStringList ids;
     const QRegularExpression id(QStringLiteral(" id=\"([0-9A-Za-z]{6})\""));
@@ -214,6 +233,43 @@ void TestCommandLine::pageFileOverAFileSizeLimit()
     QCOMPARE(process.state(), QProcess::Running);
     process.kill();
     process.waitForFinished();
+}
+
+void TestCommandLine::opensTheDocumentTheSystemNames_data()
+{
+    QTest::addColumn<QByteArray>("folder");
+    QTest::addColumn<QByteArray>("argument");
+    QTest::newRow("folder name that is not UTF-8") << QByteArray("d\xff") << QByteArray("d\xff/report.kvo");
+    QTest::newRow("up from a link") << QByteArray("b") << QByteArray("a/lnk/../report.kvo");
+}
+
+// The document named on the command line is the one the system names: its
+// bytes as they are, and ".." up from wherever a link leads; its page file
+// lies beside it.
+void TestCommandLine::opensTheDocumentTheSystemNames()
+{
+    QFETCH(QByteArray, folder);
+    QFETCH(QByteArray, argument);
+    QTemporaryDir home;
+    const QString root = home.path() + QLatin1Char('/');
+    QVERIFY(QDir().mkpath(root + QStringLiteral("a")) && QDir().mkpath(root + QStringLiteral("b/c")));
+    QVERIFY(QFile::link(root + QStringLiteral("b/c"), root + QStringLiteral("a/lnk")));
+    const QString documentFolder = root + QFile::decodeName(folder);
+    QVERIFY(QDir().mkpath(documentFolder));
+    QVERIFY(QFile::copy(QStringLiteral(KYVERN_TEST_DATA_DIR "/report.kvo"), documentFolder + QStringLiteral("/report.kvo")));
+    QProcess process;
+    process.setProcessEnvironment(viewerEnvironment(home.path()));
+    process.start(viewer, {root + QFile::decodeName(argument)});
+    QVERIFY(process.waitForStarted());
+    const QString output = readOutputUntil(process, QStringLiteral("Done!\n"), 60000);
+    // The page file is written whole after the line, under its name beside the document.
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(documentFolder + QStringLiteral("/report.html")).size() > 0, 60000);
+    process.kill();
+    process.waitForFinished();
+    QVERIFY2(output.startsWith(QStringLiteral("Setting output file report.kvo...\n")), qPrintable(output));
+    QVERIFY2(output.endsWith(QStringLiteral("Done!\n")) && !output.contains(QStringLiteral("does not exist")),
+             qPrintable(output));
+    QVERIFY(!QFileInfo::exists(root + QStringLiteral("a/report.html")));
 }
 
 QTEST_MAIN(TestCommandLine)

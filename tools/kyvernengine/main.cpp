@@ -27,6 +27,9 @@
 // needs, whatever the machine's load, rather than racing a fixed delay.
 #include "BoundedXml.h"
 #include "CheckedWrite.h"
+#include "FileNameCodec.h"
+#include "SystemPath.h"
+#include "XmlText.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -126,6 +129,8 @@ bool rewriteFile(const QString& fileName, QString* reason)
 int main(int argc, char* argv[])
 {
     CheckedWrite::ignoreFileSizeSignal();
+    // The folder's name comes back as the bytes the editor gave, UTF-8 or not.
+    FileNameCodec::install();
     QCoreApplication application(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -138,7 +143,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     const QString name = arguments.at(1);
-    const QDir folder(arguments.at(2));
+    const QDir folder(SystemPath::absolute(arguments.at(2)));
 
     QDomDocument project;
     QDomDocument tasks;
@@ -224,14 +229,14 @@ int main(int argc, char* argv[])
         caption.appendChild(output.createTextNode("The task document as the engine received it."));
         parameters.appendChild(caption);
         QDomElement body = output.createElement("Text");
-        body.appendChild(output.createTextNode(tasks.toString(1)));
+        body.appendChild(output.createTextNode(XmlText::documentText(tasks)));
         parameters.appendChild(body);
 
         // A cut or empty document would be shown as the run's result: the
         // old one stays until every byte of the new one is on disk.
         const QString outputFileName = folder.absoluteFilePath(name + ".kvo");
         QString reason;
-        if (!CheckedWrite::writeFile(outputFileName, output.toString(1).toUtf8(), &reason)) {
+        if (!CheckedWrite::writeFile(outputFileName, XmlText::documentText(output).toUtf8(), &reason)) {
             out << "Error: cannot write the output document " << outputFileName << ": " << reason << Qt::endl;
             return 1;
         }
