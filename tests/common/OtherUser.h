@@ -2,6 +2,7 @@
 #define OTHERUSER_H
 
 #include <QByteArray>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 
@@ -75,6 +76,17 @@ inline QByteArray runAs(const Ids* ids, const std::function<QByteArray()>& work)
 inline QByteArray runAs(const Ids& ids, const std::function<QByteArray()>& work)
 {
     return runAs(&ids, work);
+}
+
+// Another user (the owner, not in the test's groups) puts a link to target
+// at link, as a user sharing a folder may; true when it stands there.
+inline bool plantLink(const QString& target, const QString& link,
+                      const Ids& ids = {owner, ownerGroup, {sharedGroup}})
+{
+    const QByteArray from = QFile::encodeName(target);
+    const QByteArray at = QFile::encodeName(link);
+    return runAs(ids, [&]() { return QByteArray(::symlink(from.constData(), at.constData()) == 0 ? "planted" : ""); })
+        == "planted";
 }
 
 // A program started under the ids.

@@ -408,11 +408,7 @@ private slots:
         QVERIFY(::chown(QFile::encodeName(shared).constData(), folderOfOther ? OtherUser::owner : ::geteuid(),
                         OtherUser::sharedGroup) == 0);
         QVERIFY(::chmod(QFile::encodeName(shared).constData(), mode_t(folderMode)) == 0);
-        const OtherUser::Ids other {OtherUser::owner, OtherUser::ownerGroup, {OtherUser::sharedGroup}};
-        const QByteArray from = QFile::encodeName(victim);
-        const QByteArray at = QFile::encodeName(link);
-        auto plant = [&]() { return QByteArray(::symlink(from.constData(), at.constData()) == 0 ? "planted" : "no"); };
-        QCOMPARE(linkOfOther ? OtherUser::runAs(other, plant) : plant(), QByteArray("planted"));
+        QVERIFY(linkOfOther ? OtherUser::plantLink(victim, link) : QFile::link(victim, link));
 
         const auto mode = CheckedWrite::Links(links);
         QString reason;
