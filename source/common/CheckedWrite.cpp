@@ -149,7 +149,6 @@ QString kindOf(mode_t mode)
     if (S_ISCHR(mode)) return QStringLiteral("a character device");
     if (S_ISBLK(mode)) return QStringLiteral("a block device");
     if (S_ISSOCK(mode)) return QStringLiteral("a socket");
-    if (S_ISLNK(mode)) return QStringLiteral("a symbolic link");
     return QStringLiteral("not a regular file");
 }
 
@@ -378,6 +377,8 @@ bool ReadyFile::sync(QString* reason)
 
 QString ReadyFile::growthFailure() const
 {
+    // A signal took the file away: that is why it is not whole.
+    if (abandoned.load()) return abandonedReason();
     if (folder < 0 || temporaryName.isEmpty()) return qt_error_string(EBADF);
     const int fd = openAt(folder, temporaryName, O_WRONLY | O_APPEND);
     if (fd < 0) return qt_error_string(errno);
