@@ -5,12 +5,17 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstring>
+#include <iterator>
 #include <new>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -105,6 +110,60 @@ QByteArray stepAside(int folder, const QByteArray& name)
     return QByteArray();
 }
 
+// The temporary files being written, where a signal handler can reach them:
+// a folder handle (-1 for a free slot, -2 while one is taken) and a name.
+struct LiveTemporary
+{
+    std::atomic<int> folder {-1};
+    char name[16] {};
+};
+static_assert(std::atomic<int>::is_always_lock_free, "a signal handler reads the slots");
+LiveTemporary liveTemporaries[64];
+std::atomic<bool> abandoned {false};
+
+int registerTemporary(int folder, const QByteArray& name)
+{
+    for (int slot = 0; slot < int(std::size(liveTemporaries)); ++slot) {
+        int free = -1;
+        if (!liveTemporaries[slot].folder.compare_exchange_strong(free, -2)) continue;
+        std::strncpy(liveTemporaries[slot].name, name.constData(), sizeof(liveTemporaries[slot].name) - 1);
+        liveTemporaries[slot].folder.store(folder);
+        return slot;
+    }
+    return -1;
+}
+
+void unregisterTemporary(int slot)
+{
+    if (slot >= 0) liveTemporaries[slot].folder.store(-1);
+}
+
+QString abandonedReason()
+{
+    return QStringLiteral("the program is ending");
+}
+
+QString kindOf(mode_t mode)
+{
+    if (S_ISFIFO(mode)) return QStringLiteral("a FIFO (named pipe)");
+    if (S_ISCHR(mode)) return QStringLiteral("a character device");
+    if (S_ISBLK(mode)) return QStringLiteral("a block device");
+    if (S_ISSOCK(mode)) return QStringLiteral("a socket");
+    return QStringLiteral("not a regular file");
+}
+
+QString userName(uid_t uid)
+{
+    const passwd* entry = ::getpwuid(uid);
+    return entry ? QString::fromLocal8Bit(entry->pw_name) : QString::number(uid);
+}
+
+QString groupName(gid_t gid)
+{
+    const group* entry = ::getgrgid(gid);
+    return entry ? QString::fromLocal8Bit(entry->gr_name) : QString::number(gid);
+}
+
 } // namespace
 
 ReadyFile::ReadyFile(const QString& fileName, Links links)
@@ -114,27 +173,41 @@ ReadyFile::ReadyFile(const QString& fileName, Links links)
     const QFileInfo info(fileName);
     folderPath = QFile::encodeName(info.absolutePath());
     finalName = QFile::encodeName(info.fileName());
-    if (links == Links::Follow) followLinks();
 }
 
 // The link's own text, joined to the folder it lies in as the system joins
 // it: a ".." after a linked folder leads out of the folder the link points to,
-// where a tidied path would lead out of the link's.
-void ReadyFile::followLinks()
+// where a tidied path would lead out of the link's. A link is followed only
+// where the system would follow it (see Links): following links here, the
+// program would otherwise bypass the system's own guard.
+bool ReadyFile::followLinks(QString* reason)
 {
     for (int depth = 0; depth < 40; ++depth) {
         const QByteArray path = folderPath + '/' + finalName;
-        struct stat status {};
-        if (::lstat(path.constData(), &status) != 0 || !S_ISLNK(status.st_mode)) return;
+        struct stat link {};
+        if (::lstat(path.constData(), &link) != 0 || !S_ISLNK(link.st_mode)) return true;
+        struct stat linkFolder {};
+        if (::stat(folderPath.constData(), &linkFolder) != 0) return failWithErrno(reason);
+        const bool shared = (linkFolder.st_mode & S_ISVTX) && (linkFolder.st_mode & S_IWOTH);
+        const bool own = link.st_uid == ::geteuid();
+        if (!own && (links == Links::FollowOwn || (shared && link.st_uid != linkFolder.st_uid))) {
+            return fail(reason, QStringLiteral("the link ") + QFile::decodeName(path)
+                                    + (links == Links::FollowOwn
+                                           ? QStringLiteral(" was made by another user; it is not followed")
+                                           : QStringLiteral(" was made by another user in a folder others may write"
+                                                            " to; it is not followed")));
+        }
         QByteArray target(PATH_MAX, '\0');
         const ssize_t size = ::readlink(path.constData(), target.data(), size_t(target.size()));
-        if (size <= 0 || size >= target.size()) return;
+        if (size < 0) return failWithErrno(reason);
+        if (size == 0 || size >= target.size()) return failWithErrno(reason, size == 0 ? ENOENT : ENAMETOOLONG);
         target.truncate(int(size));
         if (!target.startsWith('/')) target = folderPath + '/' + target;
         const int slash = target.lastIndexOf('/');
         folderPath = slash > 0 ? target.left(slash) : QByteArray("/");
         finalName = target.mid(slash + 1);
     }
+    return failWithErrno(reason, ELOOP);
 }
 
 ReadyFile::~ReadyFile()
@@ -145,6 +218,8 @@ ReadyFile::~ReadyFile()
 void ReadyFile::discard()
 {
     if (folder < 0) return;
+    unregisterTemporary(liveSlot);
+    liveSlot = -1;
     if (!temporaryName.isEmpty()) ::unlinkat(folder, temporaryName.constData(), 0);
     temporaryName.clear();
     ::close(folder);
@@ -154,13 +229,17 @@ void ReadyFile::discard()
 bool ReadyFile::create(QString* reason)
 {
     discard();
+    keptNotice.clear();
+    if (abandoned.load()) return fail(reason, abandonedReason());
+    if (links != Links::Replace && !followLinks(reason)) return false;
     folder = ::open(folderPath.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0) return failWithErrno(reason);
 
     struct stat status {};
     bool replacesFile = false;
     if (::fstatat(folder, finalName.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (S_ISDIR(status.st_mode)) return failWithErrno(reason, EISDIR);
+        const QString refusal = refusalOf(status);
+        if (!refusal.isEmpty()) return fail(reason, refusal);
         if (S_ISREG(status.st_mode) && ::faccessat(folder, finalName.constData(), W_OK, AT_EACCESS) != 0)
             return failWithErrno(reason);
         replacesFile = S_ISREG(status.st_mode);
@@ -177,6 +256,12 @@ bool ReadyFile::create(QString* reason)
         if (fd >= 0) {
             temporaryName = name;
             ::close(fd);
+            liveSlot = registerTemporary(folder, name);
+            // A signal that came before the file was registered did not see it.
+            if (abandoned.load()) {
+                discard();
+                return fail(reason, abandonedReason());
+            }
             return true;
         }
         if (errno != EEXIST) return failWithErrno(reason);
@@ -184,8 +269,26 @@ bool ReadyFile::create(QString* reason)
     return failWithErrno(reason, EEXIST);
 }
 
+// Why what stands at the final name may not be replaced; empty when it may.
+QString ReadyFile::refusalOf(const struct stat& status) const
+{
+    if (S_ISREG(status.st_mode)) return QString();
+    if (S_ISDIR(status.st_mode)) return qt_error_string(EISDIR);
+    const QString path = QFile::decodeName(folderPath + '/' + finalName);
+    if (S_ISLNK(status.st_mode)) {
+        // Only a name whose links are replaced still has one here.
+        if (links != Links::Replace) return qt_error_string(ELOOP);
+        if (status.st_uid == ::geteuid()) return QString();
+        return QStringLiteral("the link ") + path
+            + QStringLiteral(" was made by another user; it is neither followed nor replaced");
+    }
+    return path + QStringLiteral(" is ") + kindOf(status.st_mode)
+        + QStringLiteral(", not a regular file; only a regular file is replaced");
+}
+
 bool ReadyFile::write(const Writer& writer, QString* reason)
 {
+    if (abandoned.load()) return fail(reason, abandonedReason());
     const int fd = openAt(folder, temporaryName, O_WRONLY | O_TRUNC);
     if (fd < 0) return failWithErrno(reason);
     QFile file;
@@ -228,35 +331,74 @@ QString ReadyFile::path() const
         + QFile::decodeName(temporaryName);
 }
 
-// The ready file reaches the disk, with the mode (and, where it may, the owner)
-// of the file it replaces.
+// The ready file reaches the disk, with the mode and, where the system
+// allows, the owner of the file it replaces, else its group: a member of a
+// shared group who saves must not lock the file's owner out.
 bool ReadyFile::sync(QString* reason)
 {
     if (folder < 0 || temporaryName.isEmpty()) return fail(reason, qt_error_string(EBADF));
+    if (abandoned.load()) return fail(reason, abandonedReason());
     const int fd = openAt(folder, temporaryName, O_RDONLY);
     if (fd < 0) return failWithErrno(reason);
     struct stat target {};
+    struct stat made {};
     bool ok = true;
     int code = 0;
-    if (::fstatat(folder, finalName.constData(), &target, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(target.st_mode)) {
-        if (target.st_uid != ::geteuid() || target.st_gid != ::getegid())
-            (void)::fchown(fd, target.st_uid, target.st_gid);
-        ok = setMode(fd, target.st_mode & 07777);
+    QString refusal;
+    if (::fstatat(folder, finalName.constData(), &target, AT_SYMLINK_NOFOLLOW) == 0) {
+        // Something else may have been put at the name since create().
+        refusal = refusalOf(target);
+        if (refusal.isEmpty() && S_ISREG(target.st_mode)) {
+            if (::fstat(fd, &made) == 0 && (made.st_uid != target.st_uid || made.st_gid != target.st_gid)
+                && ::fchown(fd, target.st_uid, target.st_gid) != 0) {
+                const int refused = errno;
+                if (made.st_gid != target.st_gid && ::fchown(fd, uid_t(-1), target.st_gid) != 0) {
+                    keptNotice = (made.st_uid == target.st_uid ? QStringLiteral("The group of ")
+                                                               : QStringLiteral("The owner and group of "))
+                        + QFile::decodeName(folderPath + '/' + finalName) + QStringLiteral(" could not be kept (")
+                        + qt_error_string(refused) + QStringLiteral("): it now belongs to user ")
+                        + userName(made.st_uid) + QStringLiteral(" and group ") + groupName(made.st_gid)
+                        + QStringLiteral(" instead of user ") + userName(target.st_uid)
+                        + QStringLiteral(" and group ") + groupName(target.st_gid) + QLatin1Char('.');
+                }
+            }
+            ok = setMode(fd, target.st_mode & 07777);
+        }
     } else if (!madeAsNewFile) {
         // The file it was to replace has gone meanwhile.
         ok = setMode(fd, 0666 & ~creationMask());
     }
-    if (ok) ok = syncFile(fd);
+    if (ok && refusal.isEmpty()) ok = syncFile(fd);
     if (!ok) code = errno;
     ::close(fd);
+    if (!refusal.isEmpty()) return fail(reason, refusal);
     return ok || failWithErrno(reason, code);
+}
+
+QString ReadyFile::growthFailure() const
+{
+    // A signal took the file away: that is why it is not whole.
+    if (abandoned.load()) return abandonedReason();
+    if (folder < 0 || temporaryName.isEmpty()) return qt_error_string(EBADF);
+    const int fd = openAt(folder, temporaryName, O_WRONLY | O_APPEND);
+    if (fd < 0) return qt_error_string(errno);
+    // A few blocks: a write that fits in the last block's free room may
+    // succeed on a full disk.
+    const QByteArray block(65536, '\0');
+    QString failure;
+    for (int i = 0; i < 16 && failure.isEmpty(); ++i) {
+        if (::write(fd, block.constData(), size_t(block.size())) < 0 && errno != EINTR) failure = qt_error_string(errno);
+    }
+    if (failure.isEmpty() && !syncFile(fd)) failure = qt_error_string(errno);
+    ::close(fd);
+    return failure;
 }
 
 bool ReadyFile::commit(QString* reason)
 {
     bool committed = sync(reason);
     if (committed && ::renameat(folder, temporaryName.constData(), folder, finalName.constData()) != 0)
-        committed = failWithErrno(reason);
+        committed = abandoned.load() ? fail(reason, abandonedReason()) : failWithErrno(reason);
     if (committed) temporaryName.clear();
     discard();
     return committed;
@@ -299,12 +441,12 @@ bool commitAll(const std::vector<std::unique_ptr<ReadyFile>>& files, QString* re
         }
         if (!moved
             || ::renameat(file.folder, file.temporaryName.constData(), file.folder, file.finalName.constData()) != 0) {
-            const int code = errno;
+            const int code = abandoned.load() ? 0 : errno;
             if (moved && !asides[i].isEmpty())
                 ::renameat(file.folder, asides[i].constData(), file.folder, file.finalName.constData());
             stepBack(i);
             if (failedName) *failedName = file.fileName();
-            return failWithErrno(reason, code);
+            return code == 0 ? fail(reason, abandonedReason()) : failWithErrno(reason, code);
         }
         file.temporaryName.clear();
     }
@@ -315,21 +457,32 @@ bool commitAll(const std::vector<std::unique_ptr<ReadyFile>>& files, QString* re
     return true;
 }
 
-bool writeFile(const QString& fileName, const Writer& writer, QString* reason, Links links)
+bool writeFile(const QString& fileName, const Writer& writer, QString* reason, Links links, QString* notice)
 {
     ReadyFile file(fileName, links);
-    return file.create(reason) && file.write(writer, reason) && file.commit(reason);
+    const bool written = file.create(reason) && file.write(writer, reason) && file.commit(reason);
+    if (notice) *notice = file.notice();
+    return written;
 }
 
-bool writeFile(const QString& fileName, const QByteArray& bytes, QString* reason, Links links)
+bool writeFile(const QString& fileName, const QByteArray& bytes, QString* reason, Links links, QString* notice)
 {
-    ReadyFile file(fileName, links);
-    return file.create(reason) && file.write(bytes, reason) && file.commit(reason);
+    return writeFile(
+        fileName, [&bytes](QIODevice& device) { return device.write(bytes) == bytes.size(); }, reason, links, notice);
 }
 
 QString outOfMemoryReason()
 {
     return QStringLiteral("not enough memory to write it");
+}
+
+void abandonTemporaryFiles()
+{
+    abandoned.store(true);
+    for (LiveTemporary& live : liveTemporaries) {
+        const int folder = live.folder.load();
+        if (folder >= 0) ::unlinkat(folder, live.name, 0);
+    }
 }
 
 void ignoreFileSizeSignal()

@@ -8,19 +8,25 @@
 #include <vector>
 
 class QIODevice;
+struct stat;
 
 // Every file the programs write goes through here. The new bytes go to a
 // temporary file beside the old one; the old file is replaced, by a rename,
-// only when every byte has reached the disk. The replaced file keeps its mode.
+// only when every byte has reached the disk. Only a regular file is replaced,
+// and it keeps its mode and, where the system allows, its owner and group.
 // Every failure leaves the old file exactly as it was and says why.
 namespace CheckedWrite {
 
 using Writer = std::function<bool(QIODevice& device)>;
 
-// A final name that is a symbolic link: the user's own files are written where
-// the link points; a file the program places itself (a page file) replaces the
-// link and never writes through it.
-enum class Links { Follow, Replace };
+// A final name that is a symbolic link. A file the user named is written where
+// the link points, where the system itself would follow it: in a sticky folder
+// others may write to, only a link of the user's or of the folder's owner. A
+// name the program makes up itself (a task document, an output document)
+// follows only the user's own links. A file the program places itself (a page
+// file) replaces the user's own link and never writes through one. Another
+// user's link is never replaced.
+enum class Links { Follow, FollowOwn, Replace };
 
 // A file made whole beside its target and put in its place by commit(). Its
 // temporary name is short, and the file is reached through its folder, so it
@@ -42,12 +48,19 @@ public:
     QString path() const;
     // Renames the temporary file over the target once it is on the disk.
     bool commit(QString* reason = nullptr);
+    // After a commit: a line saying the replaced file's owner and group could
+    // not be kept, or nothing when they were.
+    QString notice() const { return keptNotice; }
+    // Why the temporary file cannot grow now, in the system's words, found by
+    // trying: a printer that fails keeps its reason to itself. Empty if it can.
+    QString growthFailure() const;
 
     QString fileName() const { return targetName; }
 
 private:
     friend bool commitAll(const std::vector<std::unique_ptr<ReadyFile>>&, QString*, QString*);
-    void followLinks();
+    bool followLinks(QString* reason);
+    QString refusalOf(const struct stat& status) const;
     bool sync(QString* reason);
     void discard();
 
@@ -58,14 +71,18 @@ private:
     Links links;
     bool madeAsNewFile = false;
     int folder = -1;
+    int liveSlot = -1;
+    QString keptNotice;
 };
 
 // The writer fills the device and returns false to give up (its own reason
-// then goes to the caller as it sees fit).
-bool writeFile(const QString& fileName, const Writer& writer, QString* reason = nullptr, Links links = Links::Follow);
+// then goes to the caller as it sees fit). notice, when given, gets the line
+// of a file saved without its owner and group (see ReadyFile::notice).
+bool writeFile(const QString& fileName, const Writer& writer, QString* reason = nullptr, Links links = Links::Follow,
+               QString* notice = nullptr);
 
 bool writeFile(const QString& fileName, const QByteArray& bytes, QString* reason = nullptr,
-               Links links = Links::Follow);
+               Links links = Links::Follow, QString* notice = nullptr);
 
 // Puts a set of ready files in place together: when one cannot be put in place,
 // those already replaced get their earlier files back. failedName, when given,
@@ -79,6 +96,11 @@ void ignoreFileSizeSignal();
 
 // The reason given when the memory ran out on the way to a file.
 QString outOfMemoryReason();
+
+// For a signal handler (async-signal-safe): removes every temporary file now
+// being written, and no ready file is put in place after it. The program is
+// ending; the files it was replacing stay as they were.
+void abandonTemporaryFiles();
 
 }
 

@@ -12,8 +12,8 @@ FileIdentity FileIdentity::from(const Status& status)
     identity.device = quint64(status.st_dev);
     identity.node = quint64(status.st_ino);
     identity.size = qint64(status.st_size);
-    identity.modifiedSeconds = qint64(status.st_mtim.tv_sec);
-    identity.modifiedNanoseconds = qint64(status.st_mtim.tv_nsec);
+    identity.changedSeconds = qint64(status.st_ctim.tv_sec);
+    identity.changedNanoseconds = qint64(status.st_ctim.tv_nsec);
     return identity;
 }
 
@@ -35,5 +35,5 @@ FileIdentity FileIdentity::ofOpen(int handle)
 bool FileIdentity::operator==(const FileIdentity& other) const
 {
     return stands == other.stands && device == other.device && node == other.node && size == other.size
-        && modifiedSeconds == other.modifiedSeconds && modifiedNanoseconds == other.modifiedNanoseconds;
+        && changedSeconds == other.changedSeconds && changedNanoseconds == other.changedNanoseconds;
 }

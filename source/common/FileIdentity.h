@@ -4,8 +4,10 @@
 #include <QString>
 #include <QtGlobal>
 
-// Tells a file at a name from another put there later (by a rename, say):
-// the file system's own number for it, its size and its time.
+// Tells a file at a name from another put there later (by a rename, say), or
+// the same file changed since: the file system's own number for it, its size
+// and its change time, which (unlike the modification time an archiver or a
+// sync tool restores) no program can set back.
 class FileIdentity
 {
 public:
@@ -25,8 +27,8 @@ private:
     quint64 device = 0;
     quint64 node = 0;
     qint64 size = 0;
-    qint64 modifiedSeconds = 0;
-    qint64 modifiedNanoseconds = 0;
+    qint64 changedSeconds = 0;
+    qint64 changedNanoseconds = 0;
 };
 
 #endif

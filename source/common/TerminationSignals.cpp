@@ -1,5 +1,7 @@
 #include "TerminationSignals.h"
 
+#include "CheckedWrite.h"
+
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -14,9 +16,12 @@ const int caughtSignals[] = {SIGTERM, SIGHUP, SIGINT};
 int signalPipe[2] = {-1, -1};
 volatile sig_atomic_t signalPending = 0;
 
-// Only what is safe in a signal handler: one byte into the pipe.
+// Only what is safe in a signal handler: the temporary files of writes in
+// progress go at once (the program may be busy for a while before it reads
+// the pipe, or be killed meanwhile), then one byte into the pipe.
 void catchSignal(int signal)
 {
+    CheckedWrite::abandonTemporaryFiles();
     if (signalPending) {
         std::signal(signal, SIG_DFL);
         std::raise(signal);

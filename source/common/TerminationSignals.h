@@ -8,7 +8,8 @@ class QSocketNotifier;
 // SIGTERM, SIGHUP and SIGINT (a logout, kill, Ctrl+C) arrive as a Qt signal
 // on the thread that made this object, where the program can end its
 // children and quit. A second one before the program is done ends it at once.
-// One per process.
+// Either way the temporary files of writes in progress are removed at once,
+// and no write puts its file in place after it. One per process.
 class TerminationSignals : public QObject
 {
     Q_OBJECT

@@ -246,6 +246,7 @@ void Project::writeKVP()
 {
     const QString fileName = getProjectFileName();
     QString reason;
+    QString notice;
     bool written = false;
     // What the network page shows before the save applies a size typed without Enter.
     NeuralNetworkWidget::MultilayerState shownNetwork;
@@ -275,7 +276,7 @@ void Project::writeKVP()
                 return dataSetWidget ? dataSetWidget->writeWithInstanceItems(device, text)
                                      : writeUtf8(device, QStringRef(&text));
             },
-            &reason);
+            &reason, CheckedWrite::Links::Follow, &notice);
     } catch (const std::bad_alloc&) {
         reason = CheckedWrite::outOfMemoryReason();
     }
@@ -299,6 +300,7 @@ void Project::writeKVP()
     if (performanceFunctionalWidget) performanceFunctionalWidget->showSavedValues();
     if (trainingStrategyWidget) trainingStrategyWidget->showSavedValues();
     setSaved(true);
+    if (!notice.isEmpty() && mainWindow) mainWindow->getOutputWidget()->writeWarningMessage("Warning: " + notice);
 }
 
 void Project::throwError(const QString& message) const

@@ -207,6 +207,10 @@ QString StartPageWidget::openExample(QString exampleName)
         writeLine(failedName, reason);
         return QString();
     }
+    for (const auto& ready : readyFiles) {
+        if (!ready->notice().isEmpty() && mainWindow)
+            mainWindow->getOutputWidget()->writeWarningMessage("Warning: " + ready->notice());
+    }
     // What an earlier copy's runs left is not the fresh example's.
     for (const QString& name : replacedNames) {
         if (!fileNames.contains(name)) QFile::remove(copyFolder + "/" + name);

@@ -522,13 +522,16 @@ void TaskManagerWidget::writeKVT(const QString& componentName)
 
     bool opened = false;
     QString reason;
+    QString notice;
+    // The name is made up here, not chosen: it never leads through a link
+    // another user put in the project folder.
     const bool written = CheckedWrite::writeFile(
         fileName,
         [&text, &opened](QIODevice& device) {
             opened = true;
             return writeUtf8(device, QStringRef(&text));
         },
-        &reason);
+        &reason, CheckedWrite::Links::FollowOwn, &notice);
     if (!written) {
         debugLog("Error: void TaskManagerWidget::writeKVT(const QString&, const QString&)\n"
                  + (opened ? QStringLiteral("Failed to write file: ") : QStringLiteral("Failed to open file for writing: "))
@@ -536,6 +539,7 @@ void TaskManagerWidget::writeKVT(const QString& componentName)
         // Starting the engine now would run the task document of an earlier run.
         getOutputWidget()->writeErrorMessageException(writeFailureLine(tasksFileKind, fileName, reason));
     }
+    if (!notice.isEmpty()) getOutputWidget()->writeWarningMessage("Warning: " + notice);
 }
 
 QDomDocument TaskManagerWidget::toKVT(const QString& componentName)

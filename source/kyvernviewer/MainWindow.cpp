@@ -38,6 +38,7 @@
 #include <QWebSettings>
 #include <QWebView>
 
+#include <cerrno>
 #include <cstdlib>
 #include <malloc.h>
 
@@ -115,7 +116,7 @@ QString getDocumentsPath()
     return QDir::homePath() + QStringLiteral("/Documents");
 }
 
-QString getPageFolder()
+QString getPageFolder(QString* reason)
 {
     // The page file's name is fixed: in a folder others can write, they could
     // put a link there to a file of the user's.
@@ -123,9 +124,20 @@ QString getPageFolder()
     if (isPrivateFolder(documents)) return QFileInfo(documents).absoluteFilePath();
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (isPrivateFolder(runtime)) return QFileInfo(runtime).absoluteFilePath();
+    const QString noFolder = QStringLiteral("the documents and runtime folders are not folders only you can write,"
+                                            " and no such folder could be made in ");
+    // Qt names no temporary folder when TMPDIR names one that does not exist;
+    // the root folder is not the user's.
+    const QString temporary = QDir::tempPath();
+    if (temporary.isEmpty()) {
+        if (reason) *reason = noFolder + qEnvironmentVariable("TMPDIR") + QStringLiteral(": ") + qt_error_string(ENOENT);
+        return QString();
+    }
     // Made without others' access, and removed when the program ends.
-    static QTemporaryDir privateFolder(QDir::tempPath() + QStringLiteral("/kyvernviewer-XXXXXX"));
-    return privateFolder.isValid() ? privateFolder.path() : QString();
+    static QTemporaryDir privateFolder(temporary + QStringLiteral("/kyvernviewer-XXXXXX"));
+    if (privateFolder.isValid()) return privateFolder.path();
+    if (reason) *reason = noFolder + temporary + QStringLiteral(": ") + privateFolder.errorString();
+    return QString();
 }
 
 MainWindow::MainWindow(QWidget* parent)
@@ -185,6 +197,8 @@ QString MainWindow::getHTMLFileName() const
     // With no document open the output folder is the program's, which the
     // user may not write to.
     const QString folder = outputName.isEmpty() ? getPageFolder() : outputDirectory.path();
+    // Without a folder of its own the name would be "/.html".
+    if (folder.isEmpty()) return QString();
     return folder + QLatin1Char('/') + outputName + QStringLiteral(".html");
 }
 
@@ -277,6 +291,7 @@ bool MainWindow::writeKVO(QString* reason)
     }
     declareUtf8(&outputDocument);
     bool opened = false;
+    QString notice;
     const bool written = CheckedWrite::writeFile(
         fileName,
         [this, &opened](QIODevice& device) {
@@ -287,13 +302,14 @@ bool MainWindow::writeKVO(QString* reason)
             stream.flush();
             return stream.status() == QTextStream::Ok;
         },
-        &failure);
+        &failure, CheckedWrite::Links::Follow, &notice);
     if (!written) {
         writeOutputLine(opened ? QStringLiteral("Failed to write output file.")
                                : QStringLiteral("Failed to open output file for writing."));
         if (reason) *reason = failure;
         return false;
     }
+    if (!notice.isEmpty()) writeOutputLine(notice);
     documentFileName = fileName;
     documentFile = FileIdentity::of(fileName);
     return true;
@@ -326,18 +342,30 @@ void MainWindow::writeHTML() const
 {
     const QString fileName = getHTMLFileName();
     QString reason;
+    if (fileName.isEmpty()) {
+        getPageFolder(&reason);
+        writeOutputLine(QStringLiteral("No page file was written: ") + reason + QLatin1Char('.'));
+        return;
+    }
+    bool opened = false;
+    QString notice;
     const bool written = CheckedWrite::writeFile(
         fileName,
-        [this](QIODevice& device) {
+        [this, &opened](QIODevice& device) {
+            opened = true;
             QTextStream stream(&device);
             stream.setCodec("UTF-8");
             stream << XmlText::documentText(reportPage.getHtmlDocument());
             stream.flush();
             return stream.status() == QTextStream::Ok;
         },
-        &reason, CheckedWrite::Links::Replace);
-    if (written) return;
-    writeOutputLine(QStringLiteral("Failed to open HTML file for writing."));
+        &reason, CheckedWrite::Links::Replace, &notice);
+    if (written) {
+        if (!notice.isEmpty()) writeOutputLine(notice);
+        return;
+    }
+    writeOutputLine(opened ? QStringLiteral("Failed to write HTML file.")
+                           : QStringLiteral("Failed to open HTML file for writing."));
     writeOutputLine(QStringLiteral("The page file ") + fileName + QStringLiteral(" was not written: ") + reason
                     + QLatin1Char('.'));
 }
@@ -498,15 +526,18 @@ bool MainWindow::printToFile(QPrinter* printer, const QString& fileName, QString
     printer->setOutputFileName(ready.path());
     printPage(printer);
     printer->setOutputFileName(fileName);
-    if (printer->printerState() == QPrinter::Error) {
-        *reason = QStringLiteral("the printer failed");
+    // The printer keeps the system's reason to itself: it is found by trying.
+    const bool failed = printer->printerState() == QPrinter::Error;
+    if (failed || (printer->outputFormat() == QPrinter::PdfFormat && !isWholePdf(ready.path()))) {
+        *reason = ready.growthFailure();
+        if (reason->isEmpty())
+            *reason = failed ? QStringLiteral("the printer failed")
+                             : QStringLiteral("the printer could not write the whole file");
         return false;
     }
-    if (printer->outputFormat() == QPrinter::PdfFormat && !isWholePdf(ready.path())) {
-        *reason = QStringLiteral("the printer could not write the whole file (the disk may be full)");
-        return false;
-    }
-    return ready.commit(reason);
+    if (!ready.commit(reason)) return false;
+    if (!ready.notice().isEmpty()) writeOutputLine(ready.notice());
+    return true;
 }
 
 void MainWindow::reportPrintFailure(const QString& title, const QString& fileName, const QString& reason)

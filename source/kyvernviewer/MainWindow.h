@@ -28,7 +28,8 @@ class MainWindow;
 QString getDocumentsPath();
 // Where the page file goes while no document is open: a folder only the user
 // can write (the documents folder, the runtime folder, or one of its own).
-QString getPageFolder();
+// Empty, with the reason, when there is none.
+QString getPageFolder(QString* reason = nullptr);
 
 // The viewer's only window: the index of the open output document, the report
 // page built from it, and the file, print and help actions.

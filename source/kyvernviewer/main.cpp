@@ -1,6 +1,7 @@
 #include "CheckedWrite.h"
 #include "FileNameCodec.h"
 #include "MainWindow.h"
+#include "TerminationSignals.h"
 #include "ViewerLog.h"
 
 #include <QApplication>
@@ -27,6 +28,13 @@ int main(int argc, char* argv[])
     {
         MainWindow window;
         window.showMaximized();
+
+        // Ended from outside (a logout, kill, Ctrl+C): as the editor ends, without
+        // questions and writing nothing; the window, the help program and the
+        // private page folder go as at any end.
+        TerminationSignals terminationSignals;
+        QObject::connect(&terminationSignals, &TerminationSignals::received, &window,
+                         [](int signal) { QCoreApplication::exit(128 + signal); });
 
         // Relative paths, and the help program, are found in the program's folder.
         QDir::setCurrent(QCoreApplication::applicationDirPath());

@@ -1,5 +1,7 @@
 #include "CheckedWrite.h"
 #include "FileSizeLimit.h"
+#include "OtherUser.h"
+#include "TerminationSignals.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,9 +13,13 @@
 #include <vector>
 
 #include <cerrno>
+#include <csignal>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/syscall.h>
+#include <sys/un.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -41,6 +47,24 @@ private:
     {
         QFile file(fileName);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    }
+
+    static QStringList entries(const QString& folder)
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+
+    static struct stat statusOf(const QString& path)
+    {
+        struct stat status {};
+        ::lstat(QFile::encodeName(path).constData(), &status);
+        return status;
+    }
+
+    // A folder others can reach, for the parts of a test another user plays.
+    static void openToOthers(const QTemporaryDir& top)
+    {
+        QVERIFY(::chmod(QFile::encodeName(top.path()).constData(), 0755) == 0);
     }
 
 private slots:
@@ -338,6 +362,221 @@ private slots:
         QCOMPARE(contents(folder.filePath(target)), QByteArray("saved"));
         QVERIFY(QFileInfo(folder.filePath(opened)).isSymLink());
         QCOMPARE(QDir(folder.filePath("home/shared")).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // A link is followed only where the system itself would follow it; a name
+    // the program makes up, or a file it places, never goes through another
+    // user's link, and that link is left as it is.
+    void linksFollowedOnlyWhereTheSystemWould_data()
+    {
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<bool>("folderOfOther");
+        QTest::addColumn<bool>("linkOfOther");
+        QTest::addColumn<int>("links");
+        QTest::addColumn<bool>("refused");
+        const int follow = int(CheckedWrite::Links::Follow);
+        const int own = int(CheckedWrite::Links::FollowOwn);
+        const int replace = int(CheckedWrite::Links::Replace);
+        QTest::newRow("sticky shared folder, another user's link") << 01777 << false << true << follow << true;
+        QTest::newRow("sticky shared folder, the user's link") << 01777 << false << false << follow << false;
+        QTest::newRow("sticky shared folder, its owner's link") << 01777 << true << true << follow << false;
+        QTest::newRow("shared folder, not sticky") << 0777 << false << true << follow << false;
+        QTest::newRow("sticky folder only a group writes") << 01770 << false << true << follow << false;
+        QTest::newRow("made-up name, another user's link") << 0777 << false << true << own << true;
+        QTest::newRow("made-up name, the folder owner's link") << 01777 << true << true << own << true;
+        QTest::newRow("made-up name, the user's link") << 01777 << false << false << own << false;
+        QTest::newRow("placed file, another user's link") << 01777 << false << true << replace << true;
+        QTest::newRow("placed file, the user's link") << 01777 << false << false << replace << false;
+    }
+
+    void linksFollowedOnlyWhereTheSystemWould()
+    {
+        QFETCH(int, folderMode);
+        QFETCH(bool, folderOfOther);
+        QFETCH(bool, linkOfOther);
+        QFETCH(int, links);
+        QFETCH(bool, refused);
+        if (OtherUser::unavailable()) QSKIP(OtherUser::unavailable());
+        QTemporaryDir top;
+        openToOthers(top);
+        const QDir dir(top.path());
+        QVERIFY(dir.mkdir("home") && dir.mkdir("shared"));
+        const QString victim = dir.filePath("home/victim.txt");
+        const QString shared = dir.filePath("shared");
+        const QString link = shared + "/p.kvt";
+        QVERIFY(CheckedWrite::writeFile(victim, QByteArray("the user's own")));
+        QVERIFY(::chown(QFile::encodeName(shared).constData(), folderOfOther ? OtherUser::owner : ::geteuid(),
+                        OtherUser::sharedGroup) == 0);
+        QVERIFY(::chmod(QFile::encodeName(shared).constData(), mode_t(folderMode)) == 0);
+        QVERIFY(linkOfOther ? OtherUser::plantLink(victim, link) : QFile::link(victim, link));
+
+        const auto mode = CheckedWrite::Links(links);
+        QString reason;
+        const bool written = CheckedWrite::writeFile(link, QByteArray("new"), &reason, mode);
+        QCOMPARE(written, !refused);
+        if (refused) {
+            QVERIFY2(reason.startsWith("the link " + link + " was made by another user"), qPrintable(reason));
+            QVERIFY(reason.endsWith(mode == CheckedWrite::Links::Replace ? "it is neither followed nor replaced"
+                                                                         : "it is not followed"));
+        }
+        QCOMPARE(QFileInfo(link).isSymLink(), refused || mode != CheckedWrite::Links::Replace);
+        const bool through = !refused && mode != CheckedWrite::Links::Replace;
+        QCOMPARE(contents(victim), through ? QByteArray("new") : QByteArray("the user's own"));
+        if (!refused && mode == CheckedWrite::Links::Replace) QCOMPARE(contents(link), QByteArray("new"));
+        QCOMPARE(entries(shared), QStringList {"p.kvt"});
+        QCOMPARE(entries(dir.filePath("home")), QStringList {"victim.txt"});
+    }
+
+    // Only a regular file is replaced: a FIFO, a device or a socket at the
+    // name, or at a link's end, stays as it is, and the reason says what it is.
+    void onlyRegularFilesAreReplaced_data()
+    {
+        QTest::addColumn<QString>("thing");
+        QTest::addColumn<bool>("throughLink");
+        QTest::addColumn<int>("links");
+        const int follow = int(CheckedWrite::Links::Follow);
+        QTest::newRow("FIFO") << "fifo" << false << follow;
+        QTest::newRow("link to a FIFO") << "fifo" << true << follow;
+        QTest::newRow("link to a FIFO, made-up name") << "fifo" << true << int(CheckedWrite::Links::FollowOwn);
+        QTest::newRow("FIFO at a placed file's name") << "fifo" << false << int(CheckedWrite::Links::Replace);
+        QTest::newRow("link to a character device") << "device" << true << follow;
+        QTest::newRow("socket") << "socket" << false << follow;
+    }
+
+    void onlyRegularFilesAreReplaced()
+    {
+        QFETCH(QString, thing);
+        QFETCH(bool, throughLink);
+        QFETCH(int, links);
+        QTemporaryDir folder;
+        QString special = folder.filePath(thing);
+        QString kind = "a character device";
+        if (thing == "device") {
+            // A device of the test's own where it may make one: a fault here
+            // must not replace the system's /dev/null, which only root could.
+            if (::mknod(QFile::encodeName(special).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+                special = "/dev/null";
+        } else if (thing == "fifo") {
+            QVERIFY(::mkfifo(QFile::encodeName(special).constData(), 0644) == 0);
+            kind = "a FIFO (named pipe)";
+        } else if (thing == "socket") {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address {};
+            address.sun_family = AF_UNIX;
+            qstrncpy(address.sun_path, QFile::encodeName(special).constData(), sizeof address.sun_path);
+            QVERIFY(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0);
+            ::close(fd);
+            kind = "a socket";
+        }
+        const mode_t type = statusOf(special).st_mode & S_IFMT;
+        const QString name = throughLink ? folder.filePath("p.kvo") : special;
+        if (throughLink) QVERIFY(QFile::link(special, name));
+
+        QString reason;
+        QVERIFY(!CheckedWrite::writeFile(name, QByteArray("new"), &reason, CheckedWrite::Links(links)));
+        QCOMPARE(reason, special + " is " + kind + ", not a regular file; only a regular file is replaced");
+        QCOMPARE(statusOf(special).st_mode & S_IFMT, type);
+        QCOMPARE(QFileInfo(name).isSymLink(), throughLink);
+        QCOMPARE(QDir(folder.path()).entryList({".kv*"}, QDir::AllEntries | QDir::Hidden | QDir::System),
+                 QStringList());
+    }
+
+    // A save keeps the replaced file's owner where the system allows it, else
+    // its group, so that the others sharing the file keep their access; where
+    // neither can be kept the save says so afterwards.
+    void ownerAndGroupKeptWhereAllowed_data()
+    {
+        QTest::addColumn<bool>("saverIsRoot");
+        QTest::addColumn<bool>("saverInGroup");
+        QTest::addColumn<uint>("fileOwner");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<uint>("ownerAfter");
+        QTest::addColumn<uint>("groupAfter");
+        QTest::addColumn<QString>("notice");
+        const uint owner = OtherUser::owner;
+        const uint member = OtherUser::member;
+        const uint shared = OtherUser::sharedGroup;
+        QTest::newRow("root saves another's file") << true << false << owner << 0640 << owner << shared << QString();
+        QTest::newRow("a group member saves the owner's file")
+            << false << true << owner << 0660 << member << shared << QString();
+        QTest::newRow("a saver outside the file's group")
+            << false << false << owner << 0666 << member << uint(OtherUser::memberGroup) << "The owner and group of ";
+        QTest::newRow("the saver's own file, in a group the saver left")
+            << false << false << member << 0640 << member << uint(OtherUser::memberGroup) << "The group of ";
+    }
+
+    void ownerAndGroupKeptWhereAllowed()
+    {
+        QFETCH(bool, saverIsRoot);
+        QFETCH(bool, saverInGroup);
+        QFETCH(uint, fileOwner);
+        QFETCH(int, mode);
+        QFETCH(uint, ownerAfter);
+        QFETCH(uint, groupAfter);
+        QFETCH(QString, notice);
+        if (OtherUser::unavailable()) QSKIP(OtherUser::unavailable());
+        QTemporaryDir top;
+        openToOthers(top);
+        const QString folder = top.filePath("project");
+        const QString fileName = folder + "/p.kvp";
+        QVERIFY(QDir().mkdir(folder));
+        QVERIFY(CheckedWrite::writeFile(fileName, QByteArray("old")));
+        QVERIFY(::chown(QFile::encodeName(folder).constData(), OtherUser::owner, OtherUser::sharedGroup) == 0);
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), saverInGroup ? 0770 : 0777) == 0);
+        QVERIFY(::chown(QFile::encodeName(fileName).constData(), fileOwner, OtherUser::sharedGroup) == 0);
+        QVERIFY(::chmod(QFile::encodeName(fileName).constData(), mode_t(mode)) == 0);
+
+        auto save = [&fileName]() {
+            QString reason;
+            QString notice;
+            const bool written = CheckedWrite::writeFile(fileName, QByteArray("new"), &reason,
+                                                         CheckedWrite::Links::Follow, &notice);
+            return (written ? "written|" : "failed: " + reason.toUtf8() + '|') + notice.toUtf8();
+        };
+        const OtherUser::Ids saver {OtherUser::member, OtherUser::memberGroup,
+                                    saverInGroup ? std::vector<gid_t> {OtherUser::sharedGroup} : std::vector<gid_t> {}};
+        const QString result = QString::fromUtf8(saverIsRoot ? save() : OtherUser::runAs(saver, save));
+        QVERIFY2(result.startsWith("written|"), qPrintable(result));
+        const QString given = result.mid(8);
+        if (notice.isEmpty()) {
+            QCOMPARE(given, QString());
+        } else {
+            QVERIFY2(given.startsWith(notice + fileName + " could not be kept (Operation not permitted): it now belongs to"),
+                     qPrintable(given));
+        }
+        const struct stat status = statusOf(fileName);
+        QCOMPARE(uint(status.st_uid), ownerAfter);
+        QCOMPARE(uint(status.st_gid), groupAfter);
+        QCOMPARE(int(status.st_mode & 07777), mode);
+        QCOMPARE(contents(fileName), QByteArray("new"));
+        QCOMPARE(entries(folder), QStringList {"p.kvp"});
+    }
+
+    // A program told to end (SIGTERM) in the middle of a write: the temporary
+    // file goes at once, the ready file is not put in place after it, and the
+    // old file stays as it was.
+    void endingSignalRemovesTheTemporaryFile()
+    {
+        QTemporaryDir folder;
+        const QString fileName = folder.filePath("kept.txt");
+        QVERIFY(CheckedWrite::writeFile(fileName, QByteArray("old")));
+        const QByteArray result = OtherUser::runAs(nullptr, [&fileName, &folder]() {
+            const TerminationSignals ending;
+            CheckedWrite::ReadyFile ready(fileName);
+            if (!ready.create() || !ready.write(QByteArray("new"))) return QByteArray("not ready");
+            const QByteArray before = entries(folder.path()).join(' ').toUtf8();
+            std::raise(SIGTERM);
+            const QByteArray after = entries(folder.path()).join(' ').toUtf8();
+            QString reason;
+            const bool committed = ready.commit(&reason);
+            QString later;
+            const bool written = CheckedWrite::writeFile(fileName, QByteArray("later"), &later);
+            return QByteArray::number(before.count(' ')) + '|' + after + '|' + (committed ? "committed" : "")
+                + reason.toUtf8() + '|' + (written ? "written" : "") + later.toUtf8();
+        });
+        QCOMPARE(result, QByteArray("1|kept.txt|the program is ending|the program is ending"));
+        QCOMPARE(contents(fileName), QByteArray("old"));
+        QCOMPARE(entries(folder.path()), QStringList {"kept.txt"});
     }
 
     void readyFileIsRenamedIntoPlaceOrRemoved()

@@ -1,10 +1,12 @@
 // The real editor program, run as a child process and driven by a preloaded
 // library as a user would drive it: a save past a file-size limit with
-// SIGXFSZ at its default, and the signals that end a session during a run.
+// SIGXFSZ at its default, the signals that end a session during a run or a
+// save, and a project folder shared with other users.
 
 #include "TaskManagerRunSupport.h"
 
 #include "../common/FileSizeLimit.h"
+#include "../common/OtherUser.h"
 #include "../common/ProgramOutput.h"
 
 #include <QDirIterator>
@@ -12,6 +14,8 @@
 #include <QtTest>
 
 #include <csignal>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -175,6 +179,109 @@ private slots:
         QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
         QCOMPARE(editor.exitCode(), 128 + SIGTERM);
         QCOMPARE(readFile(projectFile), projectBytes);
+    }
+
+    // Ended in the middle of a save: the temporary file goes at once, even
+    // while the editor is busy, and the project file stays as it was.
+    void signalDuringASaveLeavesNoTemporaryFile()
+    {
+        const QString release = home->path() + "/release";
+        SessionProcess editor;
+        startEditor(editor, "save",
+                    {qMakePair(QString("LD_PRELOAD"), QString(KYVERN_EDITOR_DRIVER " " KYVERN_HOLD_WRITE)),
+                     qMakePair(QString("KYVERN_HOLD_WRITE_MARK"), QString("KyvernDesignerProject")),
+                     qMakePair(QString("KYVERN_HOLD_WRITE_RELEASE"), release)});
+        const QString temporaryFile = heldWriteOf(editor);
+        QVERIFY2(!temporaryFile.isEmpty(), "the save was never held at its write");
+        QVERIFY(QFileInfo::exists(temporaryFile));
+
+        QCOMPARE(::kill(static_cast<pid_t>(editor.processId()), SIGTERM), 0);
+        QTRY_VERIFY2_WITH_TIMEOUT(!QFileInfo::exists(temporaryFile), "the temporary file was never removed", 60000);
+        QFile sign(release);
+        QVERIFY(sign.open(QIODevice::WriteOnly));
+        sign.close();
+        const QString output = readOutputUntil(editor, "ready\n", 60000);
+        QVERIFY2(output.contains("line: Error: Cannot write project file " + projectFile
+                                 + " to disc. The program is ending.\n"),
+                 qPrintable(output));
+        QVERIFY(editor.waitForFinished(60000));
+        QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(readFile(projectFile), projectBytes);
+        QCOMPARE(QDir(fixture->folder.path()).entryList({".kv*"}, QDir::AllEntries | QDir::Hidden), QStringList());
+    }
+
+    // The project lies in a sticky folder all users share; another user has
+    // put a link at the task document's name, to a file of the project's
+    // owner. The run writes nothing through it and says so.
+    void taskDocumentNotThroughAnotherUsersLink()
+    {
+        if (OtherUser::unavailable()) QSKIP(OtherUser::unavailable());
+        const QString folder = fixture->folder.path();
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 01777) == 0);
+        const QString victim = home->path() + "/victim.txt";
+        QFile file(victim);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("the owner's own\n");
+        file.close();
+        const QString link = fixture->path("ends.kvt");
+        QVERIFY(OtherUser::plantLink(victim, link));
+
+        QProcess editor;
+        startEditor(editor, "run");
+        const QString output = readOutputUntil(editor, "ready\n");
+        QVERIFY2(output.contains("line: Error: Cannot write tasks file " + link + " to disc. The link " + link
+                                 + " was made by another user; it is not followed.\n"),
+                 qPrintable(output));
+        QVERIFY(!output.contains("line: Running"));
+        editor.kill();
+        QVERIFY(editor.waitForFinished(60000));
+        QCOMPARE(readFile(victim), QByteArray("the owner's own\n"));
+        QVERIFY(QFileInfo(link).isSymLink());
+    }
+
+    // The project and its folder belong to another user and a group they
+    // share. A saver in the group keeps the group, so the owner can still
+    // reach the file; a saver outside it is told that neither could be kept.
+    void sharedProjectSavedByAnotherUser_data()
+    {
+        QTest::addColumn<bool>("inGroup");
+        QTest::newRow("a member of the group") << true;
+        QTest::newRow("outside the group") << false;
+    }
+
+    void sharedProjectSavedByAnotherUser()
+    {
+        QFETCH(bool, inGroup);
+        if (OtherUser::unavailable()) QSKIP(OtherUser::unavailable());
+        const int mode = inGroup ? 0660 : 0666;
+        const QString folder = fixture->folder.path();
+        for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+            const QByteArray path = QFile::encodeName(folder + "/" + name);
+            QVERIFY(::chown(path.constData(), OtherUser::owner, OtherUser::sharedGroup) == 0);
+            QVERIFY(::chmod(path.constData(), mode_t(mode)) == 0);
+        }
+        QVERIFY(::chown(QFile::encodeName(folder).constData(), OtherUser::owner, OtherUser::sharedGroup) == 0);
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), inGroup ? 0770 : 0777) == 0);
+        const QString runtime = home->path() + "/runtime";
+        QVERIFY(QDir().mkdir(runtime));
+        for (const QString& path : {home->path(), runtime})
+            QVERIFY(::chown(QFile::encodeName(path).constData(), OtherUser::member, OtherUser::memberGroup) == 0);
+
+        OtherUser::Process editor({OtherUser::member, OtherUser::memberGroup,
+                                   inGroup ? std::vector<gid_t> {OtherUser::sharedGroup} : std::vector<gid_t> {}});
+        startEditor(editor, "save", {qMakePair(QString("XDG_RUNTIME_DIR"), runtime)});
+        const QString output = readOutputUntil(editor, "ready\n");
+        QVERIFY(editor.waitForFinished(60000));
+        QVERIFY2(readFile(projectFile) != projectBytes, qPrintable(output));
+        struct stat status {};
+        QVERIFY(::stat(QFile::encodeName(projectFile).constData(), &status) == 0);
+        QCOMPARE(status.st_uid, OtherUser::member);
+        QCOMPARE(status.st_gid, inGroup ? OtherUser::sharedGroup : OtherUser::memberGroup);
+        QCOMPARE(int(status.st_mode & 07777), mode);
+        const QString notice = "line: Warning: The owner and group of " + projectFile
+            + " could not be kept (Operation not permitted): it now belongs to user ";
+        QVERIFY2(output.contains(notice) != inGroup, qPrintable(output));
+        QCOMPARE(QDir(folder).entryList({".kv*"}, QDir::AllEntries | QDir::Hidden), QStringList());
     }
 
     // Even an editor killed outright, with no chance to end them, leaves no child running.

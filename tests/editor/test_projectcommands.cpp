@@ -23,6 +23,7 @@
 #include <memory>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -900,6 +901,49 @@ private slots:
         QVERIFY(window->getProject()->getSaved());
         QVERIFY(readFile(fileOf(name)).contains("<Description>second"));
         QCOMPARE(QDir(projects).entryList({".kv*"}, QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // Only a regular file is replaced: Save as onto a FIFO or a device, or a
+    // link to one, leaves it as it is and says what it is.
+    void saveAsLeavesSpecialFilesAlone_data()
+    {
+        QTest::addColumn<bool>("fifo");
+        QTest::addColumn<bool>("throughLink");
+        QTest::newRow("FIFO") << true << false;
+        QTest::newRow("link to a FIFO") << true << true;
+        QTest::newRow("link to a character device") << false << true;
+    }
+
+    void saveAsLeavesSpecialFilesAlone()
+    {
+        QFETCH(bool, fifo);
+        QFETCH(bool, throughLink);
+        QTemporaryDir elsewhere;
+        QString special = elsewhere.filePath("special.kvp");
+        const QByteArray encoded = QFile::encodeName(special);
+        if (fifo) {
+            QVERIFY(::mkfifo(encoded.constData(), 0644) == 0);
+        } else if (::mknod(encoded.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+            // Only root makes a device of its own; a fault must not replace the system's.
+            special = "/dev/null";
+        }
+        const QString target = throughLink ? projects + "/special.kvp" : special;
+        if (throughLink) QVERIFY(QFile::link(special, target));
+        auto window = unsavedWindow();
+        ModalAnswers answers;
+        answers.chooseFile(target);
+        answers.button(QMessageBox::Yes);
+        window->on_actionSaveAs_triggered();
+        QCOMPARE(answers.pending(), 0);
+        QCOMPARE(outputLines(*window).last(), "Error: Cannot write project file " + target + " to disc. " + special
+                                                  + (fifo ? " is a FIFO (named pipe)" : " is a character device")
+                                                  + ", not a regular file; only a regular file is replaced.");
+        QVERIFY(!window->getProject()->getSaved());
+        struct stat status {};
+        QVERIFY(::stat(QFile::encodeName(special).constData(), &status) == 0);
+        QVERIFY(fifo ? S_ISFIFO(status.st_mode) : S_ISCHR(status.st_mode));
+        QCOMPARE(QFileInfo(target).isSymLink(), throughLink);
+        if (throughLink) QVERIFY(QFile::remove(target));
     }
 
     void saveAsCancelledChangesNothing()

@@ -1,4 +1,5 @@
 #include "../common/FileSizeLimit.h"
+#include "../common/OtherUser.h"
 #include "FileNameCodec.h"
 
 #include <QDomDocument>
@@ -263,6 +264,34 @@ private slots:
         QCOMPARE(run({}, &output), 1);
         QVERIFY(output.contains("Error:"));
         QVERIFY(!QFile::exists(folder.filePath("iris.kvo")));
+    }
+
+    // The output document's name is made up from the project's: in a sticky
+    // folder all users share, a link another user put there is not followed.
+    void outputNotWrittenThroughAnotherUsersLink()
+    {
+        if (OtherUser::unavailable()) QSKIP(OtherUser::unavailable());
+        QTemporaryDir elsewhere;
+        const QString victim = elsewhere.filePath("victim.txt");
+        QFile file(victim);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("the owner's own\n");
+        file.close();
+        const QByteArray shared = QFile::encodeName(folder.path());
+        QVERIFY(::chmod(shared.constData(), 01777) == 0);
+        const QString link = folder.filePath("iris.kvo");
+        const bool planted = OtherUser::plantLink(victim, link);
+        QByteArray output;
+        const int exitCode = run({}, &output);
+        ::chmod(shared.constData(), 0700);
+        QVERIFY(planted);
+        QCOMPARE(exitCode, 1);
+        const QString line = "Error: cannot write the output document " + link + ": the link " + link
+            + " was made by another user; it is not followed\n";
+        QVERIFY2(output.contains(line.toUtf8()), output.constData());
+        QVERIFY(QFileInfo(link).isSymLink());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("the owner's own\n"));
     }
 };
 

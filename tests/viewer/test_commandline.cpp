@@ -1,13 +1,17 @@
 #include "../common/FileSizeLimit.h"
+#include "../common/OtherUser.h"
 #include "../common/ProgramOutput.h"
 #include "FileNameCodec.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -32,6 +36,23 @@ QString outputUntil(QProcess& process, const QString& expected)
     return output;
 }
 
+// The viewer as a session starts it: the ending signals at their defaults,
+// whatever this test process was given.
+class SessionProcess : public QProcess
+{
+protected:
+    void setupChildProcess() override
+    {
+        for (const int signal : {SIGTERM, SIGHUP, SIGINT}) std::signal(signal, SIG_DFL);
+    }
+};
+
+// Hidden entries of a folder: what a write left beside its file.
+QStringList temporaryFiles(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral(".kv*")}, QDir::AllEntries | QDir::Hidden | QDir::System);
+}
+
 } // namespace
 
 class TestCommandLine : public QObject
@@ -49,6 +70,10 @@ private slots:
     void pageFileOverAFileSizeLimit();
     void opensTheDocumentTheSystemNames_data();
     void opensTheDocumentTheSystemNames();
+    void pageFileNotThroughAnotherUsersLink();
+    void signalEndsTheViewer_data();
+    void signalEndsTheViewer();
+    void signalDuringExportPdfLeavesNoTemporaryFile();
 };
 
 void TestCommandLine::initTestCase()
@@ -122,14 +147,10 @@ QStringList pageIds(const QString& home)
     QProcess process;
     process.setProcessEnvironment(viewerEnvironment(home));
     process.start(viewer, {document});
-    if (!process.waitForStarted()) return {};
-    readOutputUntil(process, QStringLiteral("Done!\n"), 60000);
-    // The page file comes into place whole, after the line.
     QFile page(QDir(home).filePath(QStringLiteral("report.html")));
-    QElapsedTimer waited;
-    waited.start();
-    while (!page.exists() && process.state() == QProcess::Running && waited.elapsed() < 60000)
-        process.waitForFinished(50);
+    // Written whole, by a rename, once the document is read.
+    readOutputUntil(process, QStringLiteral("Done!\n"), 60000);
+    if (!QTest::qWaitFor([&page]() { return page.exists(); }, 60000)) return {};
     process.kill();
     process.waitForFinished();
     if (!page.open(QIODevice::ReadOnly)) return {};
@@ -162,6 +183,7 @@ void TestCommandLine::pageFileWithoutDocument_data()
     QTest::newRow("documents others can write") << 0777 << 0700 << "runtime";
     QTest::newRow("no private folder") << 0777 << 0777 << "private";
     QTest::newRow("no documents, no runtime folder") << -1 << -1 << "private";
+    QTest::newRow("no private folder can be made") << 0777 << -1 << "none";
 }
 
 void TestCommandLine::pageFileWithoutDocument()
@@ -189,7 +211,8 @@ void TestCommandLine::pageFileWithoutDocument()
     QVERIFY(QFile::link(bashrc, temporary.path() + QStringLiteral("/.html")));
 
     QProcessEnvironment environment = viewerEnvironment(home.path());
-    environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+    const QString temporaryFolder = temporary.path() + (place == QLatin1String("none") ? "/missing" : "");
+    environment.insert(QStringLiteral("TMPDIR"), temporaryFolder);
     if (runtimeMode < 0) environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     else environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     // A page file left there by an older build would hide a new one.
@@ -198,6 +221,18 @@ void TestCommandLine::pageFileWithoutDocument()
     process.setProcessEnvironment(environment);
     process.start(viewer, QStringList());
     QVERIFY(process.waitForStarted());
+    if (place == QLatin1String("none")) {
+        // No page file, and a line that says so; as root, "/.html" would be written.
+        const QString line = QStringLiteral("No page file was written: the documents and runtime folders are not"
+                                            " folders only you can write, and no such folder could be made in ")
+            + temporaryFolder + QStringLiteral(": No such file or directory.\n");
+        QCOMPARE(outputUntil(process, line), line);
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/.html")));
+        QCOMPARE(QDir(QStringLiteral("/")).entryList({QStringLiteral("kyvernviewer-*")}, QDir::Dirs), QStringList());
+        QCOMPARE(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList(QStringLiteral(".html")));
+        return;
+    }
     auto pageFile = [&]() -> QString {
         if (place == QLatin1String("documents")) return documents + QStringLiteral("/.html");
         if (place == QLatin1String("runtime")) return runtime + QStringLiteral("/.html");
@@ -270,6 +305,110 @@ void TestCommandLine::opensTheDocumentTheSystemNames()
     QVERIFY2(output.endsWith(QStringLiteral("Done!\n")) && !output.contains(QStringLiteral("does not exist")),
              qPrintable(output));
     QVERIFY(!QFileInfo::exists(root + QStringLiteral("a/report.html")));
+}
+
+// The page file's name is made up from the document's: in a sticky folder
+// others share, a link another user put there is neither followed nor replaced.
+void TestCommandLine::pageFileNotThroughAnotherUsersLink()
+{
+    if (OtherUser::unavailable()) QSKIP(OtherUser::unavailable());
+    QTemporaryDir home;
+    QTemporaryDir shared;
+    QVERIFY(::chmod(QFile::encodeName(shared.path()).constData(), 01777) == 0);
+    const QString document = QDir(shared.path()).filePath(QStringLiteral("report.kvo"));
+    QVERIFY(QFile::copy(QStringLiteral(KYVERN_TEST_DATA_DIR "/report.kvo"), document));
+    const QString userFile = QDir(home.path()).filePath(QStringLiteral(".bashrc"));
+    QFile file(userFile);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("the user's own\n");
+    file.close();
+    const QString link = QDir(shared.path()).filePath(QStringLiteral("report.html"));
+    QVERIFY(OtherUser::plantLink(userFile, link));
+
+    QProcess process;
+    process.setProcessEnvironment(viewerEnvironment(home.path()));
+    process.start(viewer, {document});
+    QVERIFY(process.waitForStarted());
+    const QString expected = QStringLiteral("Failed to open HTML file for writing.\nThe page file ") + link
+        + QStringLiteral(" was not written: the link ") + link
+        + QStringLiteral(" was made by another user; it is neither followed nor replaced.\n");
+    const QString output = outputUntil(process, expected);
+    QVERIFY2(output.contains(expected), qPrintable(output));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("the user's own\n"));
+    QCOMPARE(temporaryFiles(shared.path()), QStringList());
+}
+
+void TestCommandLine::signalEndsTheViewer_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+    QTest::newRow("SIGINT") << int(SIGINT);
+}
+
+// Ended from outside (a logout, kill, Ctrl+C), the viewer ends as the editor
+// does, and its private page folder goes with it.
+void TestCommandLine::signalEndsTheViewer()
+{
+    QFETCH(int, signal);
+    QTemporaryDir home;
+    QTemporaryDir temporary;
+    QProcessEnvironment environment = viewerEnvironment(home.path());
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+    SessionProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(viewer, QStringList());
+    QVERIFY(process.waitForStarted());
+    auto pageFolders = [&]() {
+        return QDir(temporary.path()).entryList({QStringLiteral("kyvernviewer-*")}, QDir::Dirs);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(pageFolders().size() == 1
+                                 && QFileInfo::exists(temporary.path() + '/' + pageFolders().first() + "/.html"),
+                             60000);
+    QCOMPARE(::kill(pid_t(process.processId()), signal), 0);
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 128 + signal);
+    QCOMPARE(pageFolders(), QStringList());
+}
+
+// A logout in the middle of an Export PDF: the temporary file beside the PDF
+// goes at once, even while the viewer is busy, and no PDF is put in place.
+void TestCommandLine::signalDuringExportPdfLeavesNoTemporaryFile()
+{
+    QTemporaryDir home;
+    QTemporaryDir folder;
+    const QDir dir(folder.path());
+    const QString document = dir.filePath(QStringLiteral("report.kvo"));
+    QVERIFY(QFile::copy(QStringLiteral(KYVERN_TEST_DATA_DIR "/report.kvo"), document));
+    const QString release = QDir(home.path()).filePath(QStringLiteral("release"));
+    QProcessEnvironment environment = viewerEnvironment(home.path());
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KYVERN_VIEWER_DRIVER " " KYVERN_HOLD_WRITE));
+    environment.insert(QStringLiteral("KYVERN_VIEWER_DRIVER"), QStringLiteral("export"));
+    environment.insert(QStringLiteral("KYVERN_VIEWER_EXPORT"), dir.filePath(QStringLiteral("report.pdf")));
+    environment.insert(QStringLiteral("KYVERN_HOLD_WRITE_MARK"), QStringLiteral("%PDF"));
+    environment.insert(QStringLiteral("KYVERN_HOLD_WRITE_RELEASE"), release);
+    SessionProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(viewer, {document});
+    QVERIFY(process.waitForStarted());
+    const QString temporaryFile = heldWriteOf(process);
+    QVERIFY2(!temporaryFile.isEmpty(), "the Export PDF was never held at its write");
+    QCOMPARE(temporaryFiles(folder.path()), QStringList(QFileInfo(temporaryFile).fileName()));
+
+    QCOMPARE(::kill(pid_t(process.processId()), SIGTERM), 0);
+    QTRY_VERIFY2_WITH_TIMEOUT(temporaryFiles(folder.path()).isEmpty(), "the temporary file was never removed", 60000);
+    QFile sign(release);
+    QVERIFY(sign.open(QIODevice::WriteOnly));
+    sign.close();
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 128 + SIGTERM);
+    QCOMPARE(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList({QStringLiteral("report.html"), QStringLiteral("report.kvo")}));
 }
 
 QTEST_MAIN(TestCommandLine)

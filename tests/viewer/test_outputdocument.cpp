@@ -1,5 +1,6 @@
 #include "ViewerTestSupport.h"
 #include "../common/FileSizeLimit.h"
+#include "../common/SmallDisk.h"
 #include "BoundedXml.h"
 #include "ScriptText.h"
 #include "ViewerLog.h"
@@ -13,6 +14,10 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -23,6 +28,16 @@ QString copyFixture(const QString& fixture, const QDir& folder, const QString& n
     QFile::copy(testDataPath(fixture), target);
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
     return target;
+}
+
+// A disk full to the last byte for the cases that ask for one, where the
+// case's files then go.
+std::unique_ptr<SmallDisk> fullDiskFor(const QString& cause, QDir* dir)
+{
+    if (cause != QLatin1String("full")) return nullptr;
+    auto disk = std::make_unique<SmallDisk>();
+    dir->setPath(disk->path());
+    return disk;
 }
 
 void collectHeadings(const QDomElement& element, QStringList* texts)
@@ -808,6 +823,9 @@ void TestOutputDocument::saveWritesOnlyOverTheFileRead_data()
     QTest::newRow("unchanged, saved twice") << QStringLiteral("none") << true;
     QTest::newRow("set aside") << QStringLiteral("aside") << false;
     QTest::newRow("replaced by a rename") << QStringLiteral("replaced") << false;
+    // In place, at the same size, its modification time set back as archive
+    // and sync tools do.
+    QTest::newRow("rewritten with its time restored") << QStringLiteral("rewritten") << false;
 }
 
 void TestOutputDocument::saveWritesOnlyOverTheFileRead()
@@ -818,13 +836,32 @@ void TestOutputDocument::saveWritesOnlyOverTheFileRead()
     MainWindow window;
     StdoutCapture output;
     window.setExistingOutput(path);
-    const QByteArray other = "<KyvernDesignerOutput/>\n";
+    QByteArray other = "<KyvernDesignerOutput/>\n";
     if (change == QStringLiteral("none")) {
         window.removeTasks();
         window.on_actionSave_triggered();
         QVERIFY(window.getSaved());
     } else if (change == QStringLiteral("aside")) {
         QVERIFY(QFile::rename(path, path + QStringLiteral(".aside")));
+    } else if (change == QStringLiteral("rewritten")) {
+        const QByteArray encoded = QFile::encodeName(path);
+        struct stat read {};
+        QVERIFY(::stat(encoded.constData(), &read) == 0);
+        other = readFile(path).replace("Report data set", "Report DATA SET");
+        QCOMPARE(other.size(), int(read.st_size));
+        // Until the system's clock has moved on from the time it was written:
+        // then its change time tells the rewrite.
+        for (struct stat now = read; now.st_ctim.tv_sec == read.st_ctim.tv_sec
+             && now.st_ctim.tv_nsec == read.st_ctim.tv_nsec;) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QCOMPARE(file.write(other), qint64(other.size()));
+            file.close();
+            const struct timespec times[2] = {read.st_atim, read.st_mtim};
+            QVERIFY(::utimensat(AT_FDCWD, encoded.constData(), times, 0) == 0);
+            QVERIFY(::stat(encoded.constData(), &now) == 0);
+            QCOMPARE(now.st_mtim.tv_nsec, read.st_mtim.tv_nsec);
+        }
     } else {
         QFile file(path + QStringLiteral(".new"));
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -949,43 +986,54 @@ void TestOutputDocument::unreadFileIsNotWrittenOver()
 
 void TestOutputDocument::pageFileFailure_data()
 {
-    QTest::addColumn<bool>("sizeLimit");
-    QTest::newRow("past a size limit") << true;
-    QTest::newRow("missing folder") << false;
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("past a size limit") << "limit" << "Failed to write HTML file." << "File too large";
+    QTest::newRow("on a full disk") << "full" << "Failed to write HTML file." << "No space left on device";
+    QTest::newRow("missing folder") << "missing" << "Failed to open HTML file for writing."
+                                    << "No such file or directory";
 }
 
-// The page file is written whole or not at all, and a failure says so.
+// The page file is written whole or not at all, and a failure says truly
+// which step failed and why.
 void TestOutputDocument::pageFileFailure()
 {
-    QFETCH(bool, sizeLimit);
+    QFETCH(QString, cause);
+    QFETCH(QString, line);
+    QFETCH(QString, reason);
+    if (cause == QLatin1String("full") && SmallDisk::unavailable()) QSKIP(SmallDisk::unavailable());
+    QDir dir(folder->path());
+    const std::unique_ptr<SmallDisk> disk = fullDiskFor(cause, &dir);
+    QVERIFY(!disk || disk->isFull());
     const QString path = copyFixture(QStringLiteral("report.kvo"), QDir(folder->path()), QStringLiteral("report.kvo"));
     MainWindow window;
     StdoutCapture output;
     window.setExistingOutput(path);
     output.stop();
-    if (!sizeLimit) window.setOutputDirectory(QDir(folder->path()).filePath(QStringLiteral("missing")));
+    window.setOutputDirectory(cause == QLatin1String("missing") ? dir.filePath(QStringLiteral("missing")) : dir.path());
     const QString pageFile = window.getHTMLFileName();
     const QByteArray old = "<html>old page</html>";
-    if (sizeLimit) {
+    const bool oldPage = cause == QLatin1String("limit");
+    if (oldPage) {
         QFile file(pageFile);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(old);
     }
     StdoutCapture failure;
     {
-        const FileSizeLimit limit(1000);
+        const FileSizeLimit limit(cause == QLatin1String("limit") ? 1000 : RLIM_INFINITY);
         window.writeHTML();
     }
-    const QString text = failure.stop();
-    QVERIFY2(text.startsWith(QStringLiteral("Failed to open HTML file for writing.\nThe page file ") + pageFile
-                             + QStringLiteral(" was not written: ")),
-             qPrintable(text));
+    QCOMPARE(failure.stop(), line + QStringLiteral("\nThe page file ") + pageFile + QStringLiteral(" was not written: ")
+                                 + reason + QStringLiteral(".\n"));
     QFile file(pageFile);
-    QCOMPARE(file.exists(), sizeLimit);
-    if (sizeLimit) {
+    QCOMPARE(file.exists(), oldPage);
+    if (oldPage) {
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), old);
     }
+    QCOMPARE(dir.entryList({QStringLiteral(".kv*")}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 // A PDF that cannot be written whole leaves the old one as it was, leaves no
@@ -994,20 +1042,28 @@ void TestOutputDocument::exportPdfFailure_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("oldPdf");
-    QTest::addColumn<bool>("sizeLimit");
-    QTest::newRow("size limit over an old PDF") << "old.pdf" << true << true;
-    QTest::newRow("size limit, new file") << "new.pdf" << false << true;
-    QTest::newRow("folder in its place") << "folder.pdf" << false << false;
-    QTest::newRow("missing folder") << "missing/new.pdf" << false << false;
-    QTest::newRow("path too long") << QString(4100, QLatin1Char('a')) << false << false;
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("size limit over an old PDF") << "old.pdf" << true << "limit" << "File too large";
+    QTest::newRow("size limit, new file") << "new.pdf" << false << "limit" << "File too large";
+    QTest::newRow("full disk") << "new.pdf" << false << "full" << "No space left on device";
+    QTest::newRow("folder in its place") << "folder.pdf" << false << "" << "Is a directory";
+    QTest::newRow("FIFO in its place") << "fifo.pdf" << false << ""
+                                       << "%1 is a FIFO (named pipe), not a regular file; only a regular file is replaced";
+    QTest::newRow("missing folder") << "missing/new.pdf" << false << "" << "No such file or directory";
+    QTest::newRow("path too long") << QString(4100, QLatin1Char('a')) << false << "" << "File name too long";
 }
 
 void TestOutputDocument::exportPdfFailure()
 {
     QFETCH(QString, name);
     QFETCH(bool, oldPdf);
-    QFETCH(bool, sizeLimit);
-    const QDir dir(folder->path());
+    QFETCH(QString, cause);
+    QFETCH(QString, reason);
+    if (cause == QLatin1String("full") && SmallDisk::unavailable()) QSKIP(SmallDisk::unavailable());
+    QDir dir(folder->path());
+    const std::unique_ptr<SmallDisk> disk = fullDiskFor(cause, &dir);
+    QVERIFY(!disk || disk->isFull());
     const QString fileName = dir.filePath(name);
     const QByteArray old = "%PDF-1.4\nold\n%%EOF\n";
     if (oldPdf) {
@@ -1016,23 +1072,26 @@ void TestOutputDocument::exportPdfFailure()
         file.write(old);
     }
     if (name == QLatin1String("folder.pdf")) QVERIFY(dir.mkdir(name));
-    const QStringList before = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    if (name == QLatin1String("fifo.pdf")) QVERIFY(::mkfifo(QFile::encodeName(fileName).constData(), 0644) == 0);
+    const QString document = copyFixture(QStringLiteral("report.kvo"), QDir(folder->path()), QStringLiteral("report.kvo"));
+    const QStringList before = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     MainWindow window;
     StdoutCapture output;
-    window.setExistingOutput(copyFixture(QStringLiteral("report.kvo"), dir, QStringLiteral("report.kvo")));
+    window.setExistingOutput(document);
     output.stop();
     QString message;
     answerMessageBox(QMessageBox::Ok, &message);
     StdoutCapture failure;
     bool exported = true;
     {
-        const FileSizeLimit limit(sizeLimit ? 1000 : RLIM_INFINITY);
+        const FileSizeLimit limit(cause == QLatin1String("limit") ? 1000 : RLIM_INFINITY);
         exported = window.exportPdf(fileName);
     }
     const QString text = failure.stop();
     QVERIFY(!exported);
-    const QString said = QStringLiteral("The page could not be printed to ") + fileName + QStringLiteral(": ");
-    QVERIFY2(text.startsWith(said), qPrintable(text));
+    const QString said = QStringLiteral("The page could not be printed to ") + fileName + QStringLiteral(": ")
+        + reason.arg(fileName) + QLatin1Char('.');
+    QVERIFY2(text.startsWith(said + QLatin1Char('\n')), qPrintable(text));
     QVERIFY2(message.startsWith(QStringLiteral("Export PDF|") + said), qPrintable(message));
     QFile file(fileName);
     if (oldPdf) {
@@ -1040,8 +1099,7 @@ void TestOutputDocument::exportPdfFailure()
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), old);
     }
-    QCOMPARE(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList(before) << QStringLiteral("report.kvo"));
+    QCOMPARE(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), before);
 }
 
 void TestOutputDocument::closeQuestion_data()

@@ -234,12 +234,17 @@ int main(int argc, char* argv[])
 
         // A cut or empty document would be shown as the run's result: the
         // old one stays until every byte of the new one is on disk.
+        // The name is made up from the project's: it never leads through a
+        // link another user put in the project folder.
         const QString outputFileName = folder.absoluteFilePath(name + ".kvo");
         QString reason;
-        if (!CheckedWrite::writeFile(outputFileName, XmlText::documentText(output).toUtf8(), &reason)) {
+        QString notice;
+        if (!CheckedWrite::writeFile(outputFileName, XmlText::documentText(output).toUtf8(), &reason,
+                                     CheckedWrite::Links::FollowOwn, &notice)) {
             out << "Error: cannot write the output document " << outputFileName << ": " << reason << Qt::endl;
             return 1;
         }
+        if (!notice.isEmpty()) out << "Warning: " << notice << Qt::endl;
         bool stampOk = false;
         const qint64 stamp = qEnvironmentVariable("KYVERNENGINE_STANDIN_OUTPUT_TIME").toLongLong(&stampOk);
         if (stampOk) {

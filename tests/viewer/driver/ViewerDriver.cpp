@@ -1,0 +1,49 @@
+// Preloaded (LD_PRELOAD) into the real viewer by the tests that run it as a
+// child process, it acts as a user would once the window is up, as
+// KYVERN_VIEWER_DRIVER says:
+//   export  Export pdf, choosing the file KYVERN_VIEWER_EXPORT in the dialog
+// It reaches the viewer's widgets by their object names only.
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
+
+namespace {
+
+QWidget* viewerWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->inherits("MainWindow")) return widget;
+    return nullptr;
+}
+
+// Answers the file dialog once it is shown.
+void chooseFile(const QString& fileName)
+{
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) {
+        QTimer::singleShot(10, qApp, [fileName]() { chooseFile(fileName); });
+        return;
+    }
+    dialog->selectFile(fileName);
+    static_cast<QDialog*>(dialog)->accept();
+}
+
+void startDriver()
+{
+    // Only the viewer is driven, not the programs it starts.
+    qunsetenv("LD_PRELOAD");
+    if (qgetenv("KYVERN_VIEWER_DRIVER") != "export") return;
+    QTimer::singleShot(0, qApp, []() {
+        QWidget* window = viewerWindow();
+        if (!window) return;
+        const QString fileName = qEnvironmentVariable("KYVERN_VIEWER_EXPORT");
+        QTimer::singleShot(0, qApp, [fileName]() { chooseFile(fileName); });
+        window->findChild<QAction*>("actionExportPdf")->trigger();
+    });
+}
+
+}
+
+Q_COREAPP_STARTUP_FUNCTION(startDriver)
