@@ -6,6 +6,7 @@
 
 #include "../common/FileSizeLimit.h"
 #include "../common/ProgramOutput.h"
+#include "../common/Waits.h"
 
 #include <QDirIterator>
 #include <QProcess>
@@ -53,15 +54,6 @@ qint64 childRunning(qint64 parent, const QString& program)
     return 0;
 }
 
-// Gone, or ended and waiting only to be reaped.
-bool ended(qint64 pid)
-{
-    QFile stat("/proc/" + QString::number(pid) + "/stat");
-    if (!stat.open(QIODevice::ReadOnly)) return true;
-    const QByteArray line = stat.readAll();
-    return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
-}
-
 }
 
 class TestProgramEnds : public QObject
@@ -70,6 +62,9 @@ class TestProgramEnds : public QObject
 
     std::unique_ptr<ProjectFixture> fixture;
     std::unique_ptr<QTemporaryDir> home;
+    // Given to the engine as the file to wait for and never made: the engine
+    // runs until something ends it.
+    QString neverMade;
     QString projectFile;
     QByteArray projectBytes;
 
@@ -82,7 +77,7 @@ class TestProgramEnds : public QObject
         for (const auto& setting : settings) environment.insert(setting.first, setting.second);
         editor.setProcessEnvironment(environment);
         editor.start(binFolder + "/kyverneditor", {projectFile});
-        QVERIFY(editor.waitForStarted());
+        QVERIFY2(editor.waitForStarted(Waits::hangBound), qPrintable(editor.errorString()));
     }
 
 private slots:
@@ -96,6 +91,7 @@ private slots:
     void init()
     {
         home = std::make_unique<QTemporaryDir>();
+        neverMade = home->filePath("never made");
         fixture = std::make_unique<ProjectFixture>(Project::FunctionRegression, "ends");
         QVERIFY(loadData(*fixture));
         fixture->project->writeKVP();
@@ -114,7 +110,7 @@ private slots:
         const QString output = readOutputUntil(editor, "ready\n");
         QVERIFY2(output.contains("line: Error: Cannot write project file " + projectFile + " to disc. File too large.\n"),
                  qPrintable(output));
-        QVERIFY(editor.waitForFinished(10000));
+        WAIT_FOR_FINISHED(editor);
         QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
         QCOMPARE(editor.exitCode(), 0);
         QCOMPARE(readFile(projectFile), projectBytes);
@@ -126,14 +122,14 @@ private slots:
         QTest::addColumn<QString>("child");
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("value");
-        QTest::newRow("SIGTERM, engine") << int(SIGTERM) << "kyvernengine" << "KYVERNENGINE_STANDIN_DELAY_MS"
-                                         << "60000";
-        QTest::newRow("SIGHUP, engine") << int(SIGHUP) << "kyvernengine" << "KYVERNENGINE_STANDIN_DELAY_MS"
-                                        << "60000";
-        QTest::newRow("SIGINT, engine") << int(SIGINT) << "kyvernengine" << "KYVERNENGINE_STANDIN_DELAY_MS"
-                                        << "60000";
+        QTest::newRow("SIGTERM, engine") << int(SIGTERM) << "kyvernengine" << "KYVERNENGINE_STANDIN_WAIT_FILE"
+                                         << QString();
+        QTest::newRow("SIGHUP, engine") << int(SIGHUP) << "kyvernengine" << "KYVERNENGINE_STANDIN_WAIT_FILE"
+                                        << QString();
+        QTest::newRow("SIGINT, engine") << int(SIGINT) << "kyvernengine" << "KYVERNENGINE_STANDIN_WAIT_FILE"
+                                        << QString();
         QTest::newRow("SIGTERM, engine printing without pause")
-            << int(SIGTERM) << "kyvernengine" << "KYVERNENGINE_STANDIN_FLOOD_SECONDS" << "60";
+            << int(SIGTERM) << "kyvernengine" << "KYVERNENGINE_STANDIN_FLOOD_SECONDS" << "3600";
         QTest::newRow("SIGTERM, viewer") << int(SIGTERM) << "kyvernviewer" << QString() << QString();
     }
 
@@ -147,18 +143,18 @@ private slots:
         QFETCH(QString, value);
         SessionProcess editor;
         QList<QPair<QString, QString>> settings;
-        if (!mode.isEmpty()) settings << qMakePair(mode, value);
+        if (!mode.isEmpty()) settings << qMakePair(mode, value.isEmpty() ? neverMade : value);
         startEditor(editor, "run", settings);
         const QString output = readOutputUntil(editor, "ready\n");
         QVERIFY2(output.contains("line: Running Data set task: Report data set..."), qPrintable(output));
 
         qint64 pid = 0;
-        QTRY_VERIFY_WITH_TIMEOUT((pid = childRunning(editor.processId(), child)) > 0, 20000);
+        WAIT_UNTIL((pid = childRunning(editor.processId(), child)) > 0, child + " running");
         QCOMPARE(::kill(static_cast<pid_t>(editor.processId()), signal), 0);
-        QVERIFY(editor.waitForFinished(10000));
+        WAIT_FOR_FINISHED(editor);
         QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
         QCOMPARE(editor.exitCode(), 128 + signal);
-        QTRY_VERIFY_WITH_TIMEOUT(ended(pid), 5000);
+        WAIT_UNTIL(Waits::processEnded(pid), "the end of " + child);
         QCOMPARE(readFile(projectFile), projectBytes);
     }
 
@@ -167,11 +163,11 @@ private slots:
     {
         SessionProcess editor;
         startEditor(editor, "exit");
-        readOutputUntil(editor, "ready\n");
-        QTest::qWait(500);
+        const QString output = readOutputUntil(editor, "question: ");
+        QVERIFY2(output.contains("question: Save actual project before exit?"), qPrintable(output));
         QCOMPARE(editor.state(), QProcess::Running);
         QCOMPARE(::kill(static_cast<pid_t>(editor.processId()), SIGTERM), 0);
-        QVERIFY(editor.waitForFinished(10000));
+        WAIT_FOR_FINISHED(editor);
         QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
         QCOMPARE(editor.exitCode(), 128 + SIGTERM);
         QCOMPARE(readFile(projectFile), projectBytes);
@@ -181,30 +177,31 @@ private slots:
     void killedEditorLeavesNoChild()
     {
         SessionProcess editor;
-        startEditor(editor, "run", {qMakePair(QString("KYVERNENGINE_STANDIN_DELAY_MS"), QString("60000"))});
+        startEditor(editor, "run", {qMakePair(QString("KYVERNENGINE_STANDIN_WAIT_FILE"), neverMade)});
         readOutputUntil(editor, "ready\n");
         qint64 pid = 0;
-        QTRY_VERIFY_WITH_TIMEOUT((pid = childRunning(editor.processId(), "kyvernengine")) > 0, 20000);
+        WAIT_UNTIL((pid = childRunning(editor.processId(), "kyvernengine")) > 0, "kyvernengine running");
         editor.kill();
-        QVERIFY(editor.waitForFinished(10000));
-        QTRY_VERIFY_WITH_TIMEOUT(ended(pid), 5000);
+        WAIT_FOR_FINISHED(editor);
+        WAIT_UNTIL(Waits::processEnded(pid), "the end of kyvernengine");
     }
 
     // Started under nohup, the editor outlives a hangup as its user asked.
     void hangupIgnoredFromTheStartStaysIgnored()
     {
         SessionProcess editor(SIGHUP);
-        startEditor(editor, "run", {qMakePair(QString("KYVERNENGINE_STANDIN_DELAY_MS"), QString("60000"))});
+        startEditor(editor, "run", {qMakePair(QString("KYVERNENGINE_STANDIN_WAIT_FILE"), neverMade)});
         readOutputUntil(editor, "ready\n");
         qint64 pid = 0;
-        QTRY_VERIFY_WITH_TIMEOUT((pid = childRunning(editor.processId(), "kyvernengine")) > 0, 20000);
+        WAIT_UNTIL((pid = childRunning(editor.processId(), "kyvernengine")) > 0, "kyvernengine running");
+        // A hangup the editor caught would end it first: the lower signal is
+        // taken first, and a second one while the first is handled kills it.
         QCOMPARE(::kill(static_cast<pid_t>(editor.processId()), SIGHUP), 0);
-        QVERIFY(!editor.waitForFinished(500));
-        QVERIFY(!ended(pid));
         QCOMPARE(::kill(static_cast<pid_t>(editor.processId()), SIGTERM), 0);
-        QVERIFY(editor.waitForFinished(10000));
+        WAIT_FOR_FINISHED(editor);
+        QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
         QCOMPARE(editor.exitCode(), 128 + SIGTERM);
-        QTRY_VERIFY_WITH_TIMEOUT(ended(pid), 5000);
+        WAIT_UNTIL(Waits::processEnded(pid), "the end of kyvernengine");
     }
 };
 

@@ -371,7 +371,8 @@ private slots:
         Project* before = window->getProject();
         ModalAnswers answers;
         window->setExistingProject("/no/such.kvp");
-        QTest::qWait(20);
+        // A question the open asked later would be up and answered by now.
+        WAIT_FOR_POSTED_EVENTS();
         QVERIFY(answers.unexpected.isEmpty());
         QCOMPARE(window->getProject(), before);
         QVERIFY(!before->getSaved());
@@ -832,8 +833,9 @@ private slots:
         window->getOutputWidget()->writeEngineOutput("engine text");
         window->getOutputWidget()->showEngineOutput();
         QProcess* engine = window->getEngineProcess();
-        engine->start("/bin/sleep", {"30"});
-        QVERIFY(engine->waitForStarted());
+        // Reads its input until it is ended.
+        engine->start("/bin/cat", QStringList());
+        QVERIFY(engine->waitForStarted(Waits::hangBound));
 
         ModalAnswers answers;
         answers.button(QMessageBox::StandardButton(forceQuit));
@@ -852,7 +854,7 @@ private slots:
             QVERIFY(window->getTaskManagerDockWidget()->isHidden());
         }
         engine->kill();
-        engine->waitForFinished();
+        WAIT_FOR_FINISHED(*engine);
     }
 
     // Exit deletes the project before it closes the children, and closing a
@@ -875,9 +877,9 @@ private slots:
         window->getOutputWidget()->showEngineOutput();
         QProcess* engine = window->getEngineProcess();
         QProcess* viewer = window->getViewerProcess();
-        engine->start("/bin/sleep", {"30"});
-        viewer->start("/bin/sleep", {"30"});
-        QVERIFY(engine->waitForStarted() && viewer->waitForStarted());
+        engine->start("/bin/cat", QStringList());
+        viewer->start("/bin/cat", QStringList());
+        QVERIFY(engine->waitForStarted(Waits::hangBound) && viewer->waitForStarted(Waits::hangBound));
 
         ModalAnswers answers;
         answers.button(QMessageBox::StandardButton(save));
@@ -895,8 +897,8 @@ private slots:
     void destroyingTheWindowWithRunningChildren()
     {
         auto window = unsavedWindow();
-        window->getEngineProcess()->start("/bin/sleep", {"30"});
-        QVERIFY(window->getEngineProcess()->waitForStarted());
+        window->getEngineProcess()->start("/bin/cat", QStringList());
+        QVERIFY(window->getEngineProcess()->waitForStarted(Waits::hangBound));
         window.reset();
     }
 };

@@ -1,4 +1,5 @@
 #include "../common/FileSizeLimit.h"
+#include "../common/Waits.h"
 
 #include <QDomDocument>
 #include <QProcess>
@@ -36,8 +37,13 @@ private:
         for (const QString& pair : environment) env.insert(pair.section('=', 0, 0), pair.section('=', 1));
         engine.setProcessEnvironment(env);
         engine.start(QString(KYVERN_BIN_DIR) + "/kyvernengine", {name, folder.path()});
-        engine.waitForFinished(10000);
+        const bool finished = engine.waitForFinished(Waits::hangBound);
         if (output) *output = engine.readAllStandardOutput();
+        // A stand-in still running has no exit code: -2 matches no expected one.
+        if (!finished) {
+            qWarning("%s", Waits::neverCame("the end of kyvernengine").constData());
+            return -2;
+        }
         return engine.exitStatus() == QProcess::CrashExit ? -1 : engine.exitCode();
     }
 

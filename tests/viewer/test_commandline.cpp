@@ -1,5 +1,6 @@
 #include "../common/FileSizeLimit.h"
 #include "../common/ProgramOutput.h"
+#include "../common/Waits.h"
 
 #include <QDir>
 #include <QProcess>
@@ -7,26 +8,49 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+
 namespace {
 
 const QString viewer = QStringLiteral(KYVERN_BIN_DIR "/kyvernviewer");
 
+// A page file written without a document goes to the runtime folder: the
+// home's own, so that no other test's viewer writes there.
 QProcessEnvironment viewerEnvironment(const QString& home)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QString runtime = home + QStringLiteral("/own-runtime");
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     return environment;
 }
 
-// Starts the viewer, waits until its output holds the expected text, then ends it.
-QString outputUntil(QProcess& process, const QString& expected)
+// A page file the viewer has put in place: it is renamed there whole.
+bool pageWritten(const QString& page)
 {
-    QString output = readOutputUntil(process, expected, 20000);
-    QTest::qWait(300);
-    output += QString::fromUtf8(process.readAllStandardOutput());
+    const QFileInfo info(page);
+    return info.isFile() && !info.isSymLink();
+}
+
+// What the viewer printed: the page file is the last thing it writes before
+// it waits for the user, so once the page is there it has said all it says.
+// It is ended then.
+QString outputUntilThePage(QProcess& process, const QString& page)
+{
+    QString output;
+    QDeadlineTimer deadline(Waits::hangBound);
+    if (process.state() == QProcess::Starting) process.waitForStarted(Waits::hangBound);
+    while (!pageWritten(page) && process.state() == QProcess::Running && !deadline.hasExpired()) {
+        process.waitForReadyRead(50);
+        output += QString::fromUtf8(process.readAllStandardOutput());
+    }
     process.kill();
-    process.waitForFinished();
+    process.waitForFinished(Waits::hangBound);
+    output += QString::fromUtf8(process.readAllStandardOutput());
+    if (!pageWritten(page)) output += QStringLiteral("[no page file ") + page + QStringLiteral("]\n");
     return output;
 }
 
@@ -52,7 +76,7 @@ void TestCommandLine::tooManyArguments()
     QProcess process;
     process.setProcessEnvironment(viewerEnvironment(home.path()));
     process.start(viewer, {QStringLiteral("a"), QStringLiteral("b")});
-    QVERIFY(process.waitForFinished(20000));
+    WAIT_FOR_FINISHED(process);
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 1);
     QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()),
@@ -69,8 +93,8 @@ void TestCommandLine::missingPath()
     QProcess process;
     process.setProcessEnvironment(viewerEnvironment(home.path()));
     process.start(viewer, {missing});
-    QVERIFY(process.waitForStarted());
-    const QString output = outputUntil(process, QStringLiteral(" does not exist.\n"));
+    QVERIFY(process.waitForStarted(Waits::hangBound));
+    const QString output = outputUntilThePage(process, home.path() + QStringLiteral("/own-runtime/.html"));
     QCOMPARE(output, QStringLiteral("Kyvern Viewer error: \n") + missing + QStringLiteral(" does not exist.\n"));
     // The viewer ran on: its window emptied the log file.
     QVERIFY(QFileInfo::exists(QDir(home.path()).filePath(QStringLiteral("kyvernviewer.log"))));
@@ -88,14 +112,12 @@ void TestCommandLine::existingDocument()
     QProcess process;
     process.setProcessEnvironment(viewerEnvironment(home.path()));
     process.start(viewer, {document});
-    QVERIFY(process.waitForStarted());
-    const QString output = outputUntil(process, QStringLiteral("Done!\n"));
-    QVERIFY2(output.startsWith(QStringLiteral("Setting output file iris.final.kvo...\n")), qPrintable(output));
-    QVERIFY(output.endsWith(QStringLiteral("Done!\n")));
-
+    QVERIFY(process.waitForStarted(Waits::hangBound));
     // The page file lies beside the document, under its name.
     QFile page(QDir(home.path()).filePath(QStringLiteral("iris.final.html")));
-    QTRY_VERIFY_WITH_TIMEOUT(page.exists() && !QFileInfo(page).isSymLink(), 5000);
+    const QString output = outputUntilThePage(process, page.fileName());
+    QVERIFY2(output.startsWith(QStringLiteral("Setting output file iris.final.kvo...\n")), qPrintable(output));
+    QVERIFY2(output.endsWith(QStringLiteral("Done!\n")), qPrintable(output));
     QCOMPARE(QFileInfo(userFile).size(), QFileInfo(document).size());
     QVERIFY(page.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(page.readAll());
@@ -104,31 +126,32 @@ void TestCommandLine::existingDocument()
 }
 
 // The element ids of the page file the viewer writes for a copy of the report.
-QStringList pageIds(const QString& home)
+void pageIds(const QString& home, QStringList* ids)
 {
     const QString document = QDir(home).filePath(QStringLiteral("report.kvo"));
-    QFile::copy(QStringLiteral(KYVERN_TEST_DATA_DIR "/report.kvo"), document);
+    QVERIFY(QFile::copy(QStringLiteral(KYVERN_TEST_DATA_DIR "/report.kvo"), document));
     QProcess process;
     process.setProcessEnvironment(viewerEnvironment(home));
     process.start(viewer, {document});
-    outputUntil(process, QStringLiteral("Done!\n"));
     QFile page(QDir(home).filePath(QStringLiteral("report.html")));
-    if (!page.open(QIODevice::ReadOnly)) return {};
-    QStringList ids;
+    const QString output = outputUntilThePage(process, page.fileName());
+    QVERIFY2(page.open(QIODevice::ReadOnly), qPrintable(output));
     const QRegularExpression id(QStringLiteral(" id=\"([0-9A-Za-z]{6})\""));
     for (auto match = id.globalMatch(QString::fromUtf8(page.readAll())); match.hasNext();) {
-        ids << match.next().captured(1);
+        *ids << match.next().captured(1);
     }
-    return ids;
 }
 
 void TestCommandLine::sameIdsOnEveryStart()
 {
     QTemporaryDir first;
     QTemporaryDir second;
-    const QStringList ids = pageIds(first.path());
+    QStringList ids;
+    pageIds(first.path(), &ids);
     QVERIFY(ids.size() > 5);
-    QCOMPARE(pageIds(second.path()), ids);
+    QStringList again;
+    pageIds(second.path(), &again);
+    QCOMPARE(again, ids);
 }
 
 // With no document, the page file goes to a folder only the user can write;
@@ -178,19 +201,19 @@ void TestCommandLine::pageFileWithoutDocument()
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(viewer, QStringList());
-    QVERIFY(process.waitForStarted());
+    QVERIFY(process.waitForStarted(Waits::hangBound));
     auto pageFile = [&]() -> QString {
         if (place == QLatin1String("documents")) return documents + QStringLiteral("/.html");
         if (place == QLatin1String("runtime")) return runtime + QStringLiteral("/.html");
         const QStringList own = QDir(temporary.path()).entryList({QStringLiteral("kyvernviewer-*")}, QDir::Dirs);
         return own.size() == 1 ? temporary.path() + '/' + own.first() + QStringLiteral("/.html") : QString();
     };
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pageFile()).size() > 0, 10000);
+    WAIT_UNTIL(QFileInfo(pageFile()).size() > 0, "the page file in the " + place + " folder");
     const QFileInfo page(pageFile());
     QVERIFY(!page.isSymLink());
     QCOMPARE(QFileInfo(page.path()).permissions() & 0x0077, QFileDevice::Permissions());
     process.kill();
-    process.waitForFinished();
+    WAIT_FOR_FINISHED(process);
     QVERIFY(!QFileInfo::exists(QStringLiteral(KYVERN_BIN_DIR "/.html")));
     QVERIFY(userFile.open(QIODevice::ReadOnly));
     QCOMPARE(userFile.readAll(), QByteArray("the user's own\n"));
@@ -205,15 +228,16 @@ void TestCommandLine::pageFileOverAFileSizeLimit()
     FileSizeLimitedProcess process(1024);
     process.setProcessEnvironment(viewerEnvironment(home.path()));
     process.start(viewer, {document});
-    QVERIFY(process.waitForStarted());
+    QVERIFY(process.waitForStarted(Waits::hangBound));
     const QString expected = QStringLiteral("The page file ") + QDir(home.path()).filePath(QStringLiteral("report.html"))
         + QStringLiteral(" was not written: File too large.\n");
-    const QString output = readOutputUntil(process, expected, 20000);
+    const QString output = readOutputUntil(process, expected);
     QVERIFY2(output.contains(expected), qPrintable(output));
-    QTest::qWait(300);
-    QCOMPARE(process.state(), QProcess::Running);
-    process.kill();
-    process.waitForFinished();
+    // Still there to be ended by this signal, not by the size limit's.
+    QCOMPARE(::kill(static_cast<pid_t>(process.processId()), SIGTERM), 0);
+    WAIT_FOR_FINISHED(process);
+    QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(process.exitCode(), int(SIGTERM));
 }
 
 QTEST_MAIN(TestCommandLine)
