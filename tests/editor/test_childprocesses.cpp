@@ -117,8 +117,13 @@ class TestChildProcesses : public QObject
         environment << variable;
     }
 
-    // The engine of the next run stops after its task line until hold->release().
-    void holdEngine() { setEngineMode("KYVERNENGINE_STANDIN_WAIT_FILE", hold->sign().toUtf8()); }
+    // The engine of the next run stops after its task line (or after its
+    // output, with KYVERNENGINE_STANDIN_WAIT_FILE_AFTER_OUTPUT) until
+    // hold->release(); one never released runs until something ends it.
+    void holdEngine(const char* variable = "KYVERNENGINE_STANDIN_WAIT_FILE")
+    {
+        setEngineMode(variable, QFile::encodeName(hold->sign()));
+    }
 
     // The held engine has reached its stop: it runs and goes no further.
     void waitUntilHeld(MainWindow& window)

@@ -1146,7 +1146,8 @@ void TestPageRender::chartsBoundedByWhatTheyShow()
     const QString page = window->getHtmlDocument().toString(-1);
     QCOMPARE(page.contains(QStringLiteral(" is not displayed")), refused);
     QCOMPARE(containerIds(*window).isEmpty(), refused);
-    if (points >= 0) QCOMPARE(page.count(QRegularExpression(QStringLiteral("\\{(x|y):"))), points);
+    // Counted as plain text: a pattern matched from each point on costs the square of the page.
+    if (points >= 0) QCOMPARE(page.count(QStringLiteral("{x:")) + page.count(QStringLiteral("{y:")), points);
     // What is drawn reduced draws as any chart does.
     if (!refused) {
         // The page before this one may still be in the window.
