@@ -11,9 +11,10 @@
 #include <functional>
 
 // Runs the answer, once, on the widget the finder gives as soon as it shows
-// (a modal dialog, a popup menu). The wait belongs to the test function that
-// set it up, so a widget that never shows is never answered in the next
-// test; its bound is only against a hang.
+// (a modal dialog, a popup menu). Answers set up one after another run in
+// that order, on one widget or on the ones that follow. The wait belongs to
+// the test function that set it up, so a widget that never shows is never
+// answered in the next test; its bound is only against a hang.
 inline void answerWhenShown(const std::function<QWidget*()>& find, const std::function<void(QWidget*)>& answer)
 {
     auto* poll = new QTimer(QCoreApplication::instance());
@@ -23,7 +24,7 @@ inline void answerWhenShown(const std::function<QWidget*()>& find, const std::fu
     QObject::connect(poll, &QTimer::timeout, poll, [=] {
         const bool sameTest = function == QTest::currentTestFunction() && tag == QTest::currentDataTag();
         QWidget* widget = sameTest ? find() : nullptr;
-        const bool shown = widget && widget->isVisible() && !widget->property("answeredByTest").toBool();
+        const bool shown = widget && widget->isVisible();
         if (!shown && sameTest && !deadline.hasExpired()) return;
         poll->stop();
         poll->deleteLater();
@@ -31,7 +32,6 @@ inline void answerWhenShown(const std::function<QWidget*()>& find, const std::fu
             if (sameTest) qWarning("%s", Waits::neverCame("the widget the test answers").constData());
             return;
         }
-        widget->setProperty("answeredByTest", true);
         answer(widget);
     });
     poll->start(5);
