@@ -8,6 +8,9 @@
 #include "OutputWidget.h"
 #include "Project.h"
 
+#include "../common/Waits.h"
+#include "../common/WidgetAnswers.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QPushButton>
@@ -78,16 +81,9 @@ inline QStringList outputLines(MainWindow& window)
 }
 
 // Runs the answer on the next modal widget as soon as it shows.
-inline void answerModal(std::function<void(QWidget*)> answer, int attempts = 200)
+inline void answerModal(const std::function<void(QWidget*)>& answer)
 {
-    QTimer::singleShot(10, [answer, attempts] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal->isVisible()) {
-            answer(modal);
-        } else if (attempts > 0) {
-            answerModal(answer, attempts - 1);
-        }
-    });
+    answerWhenShown(shownModal, answer);
 }
 
 // A project of the given learning task whose pages are wired to the window.

@@ -16,6 +16,8 @@
 
 #include <functional>
 
+#include "../common/Waits.h"
+
 class ModalAnswers : public QObject
 {
 public:

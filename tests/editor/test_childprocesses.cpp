@@ -10,7 +10,9 @@
 #include "TaskManagerWidget.h"
 #include "TrainingStrategyWidget.h"
 
+#include "EngineHold.h"
 #include "ModalAnswers.h"
+#include "../common/Waits.h"
 
 #include <QtTest>
 #include <QComboBox>
@@ -68,6 +70,7 @@ class TestChildProcesses : public QObject
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<EngineHold> hold;
     QStringList environment;
     // The program folder of a wrapper engine, when a test uses one.
     std::unique_ptr<QTemporaryDir> programs;
@@ -119,6 +122,20 @@ class TestChildProcesses : public QObject
         environment << variable;
     }
 
+    // The engine of the next run stops after its task line (or after its
+    // output, with KYVERNENGINE_STANDIN_WAIT_FILE_AFTER_OUTPUT) until
+    // hold->release(); one never released runs until something ends it.
+    void holdEngine(const char* variable = "KYVERNENGINE_STANDIN_WAIT_FILE")
+    {
+        setEngineMode(variable, QFile::encodeName(hold->sign()));
+    }
+
+    // The held engine has reached its stop: it runs and goes no further.
+    void waitUntilHeld(MainWindow& window)
+    {
+        WAIT_UNTIL(engineText(window).contains(hold->waitingLine()), "the engine's line " + hold->waitingLine());
+    }
+
     static void writeTasks(Project* project, const Task& task)
     {
         QFile file(project->getTaskManagerWidget()->getTasksFileName());
@@ -143,9 +160,9 @@ class TestChildProcesses : public QObject
     static void waitForEnd(MainWindow& window)
     {
         QProcess* engine = window.getEngineProcess();
-        QTRY_VERIFY_WITH_TIMEOUT(engine->state() == QProcess::NotRunning, 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(!window.getProject() || window.getProject()->getTaskManagerWidget()->isEnabled(),
-                                 20000);
+        WAIT_UNTIL(engine->state() == QProcess::NotRunning, "the engine's end");
+        WAIT_UNTIL(!window.getProject() || window.getProject()->getTaskManagerWidget()->isEnabled(),
+                   "the task manager enabled after the run");
     }
 
     // The project in memory says "before", its file on disc "after": only a
@@ -178,6 +195,7 @@ private slots:
     {
         folder = std::make_unique<QTemporaryDir>();
         QVERIFY(folder->isValid());
+        hold = std::make_unique<EngineHold>();
         debugLines.clear();
         raised.clear();
         previousHandler = qInstallMessageHandler(collectDebugLine);
@@ -227,7 +245,7 @@ private slots:
         QCOMPARE(raised, QList<qint64>({assistant->processId()}));
 
         // The stand-in echoes each page command it understood.
-        QTRY_VERIFY_WITH_TIMEOUT(assistant->canReadLine(), 10000);
+        WAIT_UNTIL(assistant->canReadLine(), "the help program's line");
         QCOMPARE(assistant->readLine(), command);
     }
 
@@ -244,7 +262,7 @@ private slots:
         QCOMPARE(raised, QList<qint64>({pid, pid}));
 
         QByteArray echoed;
-        QTRY_VERIFY_WITH_TIMEOUT((echoed += assistant->readAllStandardOutput()).count('\n') == 2, 10000);
+        WAIT_UNTIL((echoed += assistant->readAllStandardOutput()).count('\n') == 2, "the help program's two lines");
         QCOMPARE(echoed, QByteArray("setSource ./index.html\nsetSource ./neuralnetwork.html\n"));
     }
 
@@ -364,19 +382,6 @@ private slots:
         QVERIFY(QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
         QVERIFY(QFile::link(binFolder + "/kyvernviewer", programs->filePath("kyvernviewer")));
         setProgramFolder(programs->path());
-    }
-
-    // Holds the engine before it writes anything, until a file that never
-    // comes: only Stop ends it.
-    void holdEngine(const char* variable = "KYVERNENGINE_STANDIN_WAIT_FILE")
-    {
-        setEngineMode(variable, QFile::encodeName(folder->filePath("never")));
-    }
-
-    static void waitUntilHeld(MainWindow& window)
-    {
-        QTRY_VERIFY2_WITH_TIMEOUT(engineText(window).contains("Waiting for"), "the engine never reached its wait",
-                                  60000);
     }
 
     // A file of the user's beside the output document, under the name an
@@ -676,7 +681,7 @@ private slots:
         startRun(*window, task);
         waitForEnd(*window);
 
-        QTRY_VERIFY(engineText(*window).contains("Task: " + task.component + ": " + task.name));
+        WAIT_UNTIL(engineText(*window).contains("Task: " + task.component + ": " + task.name), "the engine's task line");
         const QString outputFileName = project->getTaskManagerWidget()->getOutputFileName();
         lines.replaceInStrings("%1", outputFileName);
         lines.prepend("Running " + task.component + " task: " + task.name + "...");
@@ -709,7 +714,7 @@ private slots:
     // project take no edit; afterwards the project is what its file holds.
     void runLocksTheProject()
     {
-        setEngineMode("KYVERNENGINE_STANDIN_DELAY_MS", "1500");
+        holdEngine();
         auto window = windowWithProject();
         Project* project = window->getProject();
         auto* scaling = project->getNeuralNetworkWidget()->findChild<QComboBox*>("scalingMethodComboBox");
@@ -728,6 +733,7 @@ private slots:
         QCOMPARE(scaling->currentIndex(), 0);
         QVERIFY(project->getSaved());
 
+        QVERIFY(hold->release());
         waitForEnd(*window);
         QVERIFY(lineTexts(*window).contains("Done!"));
         QVERIFY(project->getSaved());
@@ -776,7 +782,7 @@ private slots:
     {
         QFETCH(QString, command);
         QFETCH(bool, forceQuit);
-        setEngineMode("KYVERNENGINE_STANDIN_DELAY_MS", "1000");
+        holdEngine();
         // Examples are copied under the home folder from the program folder.
         struct Restore
         {
@@ -818,7 +824,8 @@ private slots:
 
         if (forceQuit) {
             QCOMPARE(window->getEngineProcess()->state(), QProcess::NotRunning);
-            QTest::qWait(1500);
+            // Whatever the ended engine left queued has had its turn.
+            WAIT_FOR_POSTED_EVENTS();
             QStringList lines = {"Running Data set task: Report data set...",
                                  "The engine process has been closed by the user."};
             if (command == "open") lines << "Setting project file other.kvp..." << "Done!";
@@ -832,6 +839,7 @@ private slots:
         } else {
             QCOMPARE(window->getProject(), running);
             QVERIFY(!QDir(home.path() + "/Documents/KyvernDesignerProjects").exists());
+            QVERIFY(hold->release());
             waitForEnd(*window);
             QCOMPARE(lineTexts(*window), QStringList({"Running Data set task: Report data set...", "Done!"}));
         }
@@ -871,14 +879,14 @@ private slots:
 
     void stopDuringARun()
     {
-        setEngineMode("KYVERNENGINE_STANDIN_DELAY_MS", "20000");
+        holdEngine();
         auto window = windowWithProject();
         startRun(*window, performTraining);
-        QTRY_VERIFY_WITH_TIMEOUT(engineText(*window).contains("Task: "), 10000);
+        waitUntilHeld(*window);
 
         QTest::mouseClick(window->getOutputWidget()->findChild<QPushButton*>("stopPushButton"), Qt::LeftButton);
         waitForEnd(*window);
-        QTest::qWait(50);
+        WAIT_FOR_POSTED_EVENTS();
         QCOMPARE(lineTexts(*window), QStringList({"Running Training strategy task: Perform training...",
                                                   "The engine process has been closed by the user."}));
         QVERIFY(window->getProject()->getTaskManagerWidget()->isEnabled());
@@ -896,7 +904,7 @@ private slots:
         const QByteArray lines = "KYVERNENGINE_STANDIN_FLOOD_SECONDS";
         const QByteArray endlessLine = "KYVERNENGINE_STANDIN_LINE_CHARACTERS";
         for (const char* command : {"stop", "close window", "close project", "new project"})
-            QTest::addRow("%s, lines without pause", command) << QString(command) << lines << QByteArray("60");
+            QTest::addRow("%s, lines without pause", command) << QString(command) << lines << QByteArray("3600");
         for (const char* command : {"stop", "close window"})
             QTest::addRow("%s, one endless line", command) << QString(command) << endlessLine
                                                            << QByteArray("1000000000000");
@@ -912,7 +920,7 @@ private slots:
         window->show();
         startRun(*window, reportDataSet);
         // Its first lines may have been dropped already.
-        QTRY_VERIFY_WITH_TIMEOUT(!engineText(*window).isEmpty(), 10000);
+        WAIT_UNTIL(!engineText(*window).isEmpty(), "the engine's flood in its tab");
         const qint64 pid = window->getEngineProcess()->processId();
 
         ModalAnswers answers;
@@ -934,7 +942,7 @@ private slots:
         QCOMPARE(window->getEngineProcess()->state(), QProcess::NotRunning);
         QVERIFY(!QFileInfo::exists("/proc/" + QString::number(pid)));
 
-        QTest::qWait(200);
+        WAIT_FOR_POSTED_EVENTS();
         const QStringList lines = lineTexts(*window);
         QVERIFY2(!lines.contains("Done!"), qPrintable(lines.join('|')));
         if (command == "stop" || command == "new project")
@@ -947,15 +955,16 @@ private slots:
     // engine's end stays its own.
     void startWhileAnEngineRunsIsRefused()
     {
-        setEngineMode("KYVERNENGINE_STANDIN_DELAY_MS", "1000");
+        holdEngine();
         auto window = windowWithProject();
         startRun(*window, reportDataSet);
         const qint64 running = window->getEngineProcess()->processId();
 
         QVERIFY_EXCEPTION_THROWN(startRun(*window, reportDataSet), std::logic_error);
         QCOMPARE(window->getEngineProcess()->processId(), running);
+        QVERIFY(hold->release());
         waitForEnd(*window);
-        QTest::qWait(50);
+        WAIT_FOR_POSTED_EVENTS();
         QCOMPARE(lineTexts(*window), QStringList({"Running Data set task: Report data set...",
                                                   "Running Data set task: Report data set...",
                                                   TaskManagerWidget::engineRunningRefusal(), "Done!"}));
@@ -973,7 +982,7 @@ private slots:
     void taskChosenWhileAnEngineRunsChangesNothing()
     {
         QFETCH(bool, unsaved);
-        setEngineMode("KYVERNENGINE_STANDIN_DELAY_MS", "1500");
+        holdEngine();
         auto window = windowWithProject();
         Project* project = window->getProject();
         project->writeKVP();
@@ -998,6 +1007,7 @@ private slots:
                                                   TaskManagerWidget::engineRunningRefusal(),
                                                   TaskManagerWidget::engineRunningRefusal()}));
         QVERIFY(stopButton(*window)->isEnabled());
+        QVERIFY(hold->release());
         waitForEnd(*window);
         QVERIFY(lineTexts(*window).contains("Done!"));
     }
@@ -1021,20 +1031,27 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QByteArray, mode);
         QFETCH(QString, line);
-        setEngineMode("KYVERNENGINE_STANDIN_DELAY_MS", "200");
+        holdEngine();
         setEngineMode(mode.constData(), mode.endsWith("EXIT_CODE") ? "3" : "1");
         auto window = windowWithProject();
         window->getProject()->writeKVP();
         startRun(*window, performTraining);
+        const qint64 pid = window->getEngineProcess()->processId();
+        const EngineHold* engineHold = hold.get();
+        // The engine ends while no event is handled: its end is pending.
+        const auto endUnhandled = [engineHold, pid] {
+            QVERIFY(engineHold->release());
+            QVERIFY2(Waits::processEndedWithoutEvents(pid), Waits::neverCame("the engine's end").constData());
+        };
 
         ModalAnswers answers;
         if (command == "stop") {
-            QThread::msleep(1500);
+            endUnhandled();
             QVERIFY(stopButton(*window)->isEnabled());
             stopButton(*window)->click();
         } else {
-            answers.handle([](QWidget* widget) {
-                QThread::msleep(1500);
+            answers.handle([endUnhandled](QWidget* widget) {
+                endUnhandled();
                 qobject_cast<QMessageBox*>(widget)->button(QMessageBox::Yes)->click();
             });
             answers.button(QMessageBox::No);
@@ -1045,8 +1062,8 @@ private slots:
                 window->on_actionOpenProject_triggered();
             QCOMPARE(answers.pending(), 0);
         }
-        QTRY_VERIFY_WITH_TIMEOUT(window->getEngineProcess()->state() == QProcess::NotRunning, 20000);
-        QTest::qWait(50);
+        WAIT_UNTIL(window->getEngineProcess()->state() == QProcess::NotRunning, "the engine's end");
+        WAIT_FOR_POSTED_EVENTS();
         const QStringList lines = lineTexts(*window);
         QVERIFY2(lines.contains(line), qPrintable(lines.join('|')));
         QVERIFY2(!lines.contains("The engine process has been closed by the user."), qPrintable(lines.join('|')));
@@ -1056,7 +1073,7 @@ private slots:
     // Stop is there exactly while the engine runs, whatever lines are written meanwhile.
     void stopStaysWhileTheEngineRuns()
     {
-        setEngineMode("KYVERNENGINE_STANDIN_DELAY_MS", "1500");
+        holdEngine();
         auto window = windowWithProject();
         QVERIFY(!stopButton(*window)->isEnabled());
         startRun(*window, reportDataSet);
@@ -1072,6 +1089,7 @@ private slots:
         window->getOutputWidget()->showEditorOutput();
         QVERIFY(stopButton(*window)->isEnabled());
 
+        QVERIFY(hold->release());
         waitForEnd(*window);
         QVERIFY(!stopButton(*window)->isEnabled());
         QVERIFY(lineTexts(*window).contains("Done!"));
@@ -1089,14 +1107,16 @@ private slots:
     void engineEndsWhileTheQuestionIsOpen()
     {
         QFETCH(QString, command);
-        setEngineMode("KYVERNENGINE_STANDIN_DELAY_MS", "300");
+        holdEngine();
         auto window = windowWithProject();
         startRun(*window, reportDataSet);
 
         ModalAnswers answers;
         MainWindow* shown = window.get();
-        answers.handle([shown](QWidget* widget) {
-            QTRY_VERIFY_WITH_TIMEOUT(lineTexts(*shown).contains("Done!"), 20000);
+        const EngineHold* engineHold = hold.get();
+        answers.handle([shown, engineHold](QWidget* widget) {
+            QVERIFY(engineHold->release());
+            WAIT_UNTIL(lineTexts(*shown).contains("Done!"), "the run's \"Done!\" while the question is open");
             qobject_cast<QMessageBox*>(widget)->button(QMessageBox::Yes)->click();
         });
         answers.button(QMessageBox::No);
@@ -1121,7 +1141,7 @@ private slots:
         waitForEnd(*window);
 
         auto* edit = window->getOutputWidget()->findChild<QPlainTextEdit*>("enginePlainTextEdit");
-        QTRY_VERIFY_WITH_TIMEOUT(engineText(*window).contains("Output document written: "), 10000);
+        WAIT_UNTIL(engineText(*window).contains("Output document written: "), "the engine's last line in its tab");
         QVERIFY(edit->blockCount() <= 100001);
         QCOMPARE(edit->document()->firstBlock().text(),
                  QString("[Earlier output was dropped: this tab keeps the most recent 100000 lines.]"));
@@ -1185,7 +1205,7 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
             file.write(document.toByteArray(1));
         }
-        setEngineMode("KYVERNENGINE_STANDIN_DELAY_MS", "500");
+        holdEngine();
         auto window = std::make_unique<MainWindow>();
         window->setNewProject("work", folder->path(), before);
         window->getProject()->getDataSetWidget()->setDataFile("data.dat");
@@ -1196,9 +1216,10 @@ private slots:
         const QString fileName = window->getProject()->getProjectFileName();
 
         startRun(*window, performTraining);
-        QTRY_VERIFY_WITH_TIMEOUT(engineText(*window).contains("Task: "), 10000);
+        waitUntilHeld(*window);
         QFile::remove(fileName);
         QVERIFY(QFile::copy(other.filePath("work.kvp"), fileName));
+        QVERIFY(hold->release());
         waitForEnd(*window);
         QVERIFY2(lineTexts(*window).contains("Done!"), qPrintable(lineTexts(*window).join('\n')));
 
@@ -1260,17 +1281,18 @@ private slots:
     {
         QFETCH(QByteArray, contents);
         QFETCH(QString, error);
-        setEngineMode("KYVERNENGINE_STANDIN_DELAY_MS", "500");
+        holdEngine();
         auto window = windowWithProject();
         const QString fileName = window->getProject()->getProjectFileName();
         startRun(*window, performTraining);
-        QTRY_VERIFY_WITH_TIMEOUT(engineText(*window).contains("Task: "), 10000);
+        waitUntilHeld(*window);
         QFile file(fileName);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(contents);
         file.close();
+        QVERIFY(hold->release());
 
-        QTRY_VERIFY_WITH_TIMEOUT(!window->getProject(), 20000);
+        WAIT_UNTIL(!window->getProject(), "the project closed after the run");
         QCOMPARE(lineTexts(*window).mid(1), QStringList({"Done!", error.replace("%1", fileName)}));
         QVERIFY(logged("void MainWindow::executeViewer() exception:\n"));
         QCOMPARE(window->getViewerProcess()->state(), QProcess::NotRunning);
@@ -1321,7 +1343,7 @@ private slots:
 
     void exitEndsAllThree()
     {
-        setEngineMode("KYVERNENGINE_STANDIN_DELAY_MS", "20000");
+        holdEngine();
         auto window = windowWithProject();
         window->show();
         window->on_actionKyvernAssistant_triggered();

@@ -223,8 +223,9 @@ private slots:
         const QByteArray e120(120, '0');
         const QByteArray e307(307, '0');
         const QVector<double> none;
-        QTest::newRow("4000 columns") << "wide.dat" << wide(4000) << QString()
-                                      << QVector<double>{0, 4, 2, std::sqrt(2.5)} << "3999 3999 1" << 16000000u;
+        // Wider files, up to the limit, are the wide file benchmark's.
+        QTest::newRow("40 columns") << "wide.dat" << wide(40) << QString()
+                                    << QVector<double>{0, 4, 2, std::sqrt(2.5)} << "39 39 1" << 1600u;
         QTest::newRow("5001 columns") << "wider.dat" << wide(5001)
             << "Error: Data file wider.dat has more than 5000 variables: their default network is above the limit "
                "of 25000000 parameters." << none << QString() << 0u;

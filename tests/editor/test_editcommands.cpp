@@ -14,7 +14,6 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDockWidget>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
@@ -46,7 +45,8 @@ class TestEditCommands : public QObject
 
     static QWidget* current(MainWindow& window) { return window.getTabWidget()->currentWidget(); }
 
-    // A line edit on the data set page, focused in the shown, active window.
+    // A line edit on the data set page, focused in the shown, active window;
+    // a caller checks that the focus came.
     static QLineEdit* focusedLineEdit(MainWindow& window)
     {
         window.show();
@@ -55,7 +55,7 @@ class TestEditCommands : public QObject
         edit->show();
         QApplication::setActiveWindow(&window);
         edit->setFocus();
-        if (QApplication::focusWidget() != edit) QTest::qWait(50);
+        QTest::qWaitFor([edit] { return QApplication::focusWidget() == edit; }, Waits::hangBound);
         return edit;
     }
 
@@ -131,7 +131,7 @@ private slots:
         }
         QApplication::setActiveWindow(window.get());
         target->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), target);
+        WAIT_UNTIL(QApplication::focusWidget() == target, "the focus in " + control);
 
         const QByteArrayList names = {"actionUndo", "actionRedo", "actionCut", "actionCopy", "actionPaste",
                                       "actionDelete"};
@@ -143,9 +143,8 @@ private slots:
         }
         for (const QByteArray& name : names) trigger(*window, name.constData());
 
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 1000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        // The keys posted have been delivered, and any they led to.
+        WAIT_FOR_POSTED_EVENTS();
         QCOMPARE(counts, QVector<int>(names.size(), 1));
         QCOMPARE(QApplication::focusWidget(), target);
     }
@@ -178,6 +177,7 @@ private slots:
     {
         auto window = windowWithProject();
         QLineEdit* edit = focusedLineEdit(*window);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(edit));
         QTest::keyClicks(edit, "abc");
         QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(edit->text(), QString());

@@ -6,6 +6,7 @@
 #include "TaskManagerRunSupport.h"
 
 #include "../common/ProgramOutput.h"
+#include "../common/Waits.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -39,7 +40,7 @@ class TestEditorFiles : public QObject
         editor.start(binFolder + "/kyverneditor", {path});
         if (!editor.waitForStarted()) return QStringLiteral("not started");
         const QString output = readOutputUntil(editor, "ready\n");
-        if (!editor.waitForFinished(60000)) return "never ended: " + output;
+        if (!editor.waitForFinished(Waits::hangBound)) return "never ended: " + output;
         return output;
     }
 

@@ -140,13 +140,11 @@ private:
     {
         QProcess* assistant = window->getAssistantProcess();
         QByteArray output;
-        QElapsedTimer timer;
-        timer.start();
-        while (!output.contains(line) && timer.elapsed() < 15000) {
-            assistant->waitForReadyRead(100);
-            output += assistant->readAllStandardOutput();
-        }
-        return output.contains(line);
+        if (QTest::qWaitFor([&] { return (output += assistant->readAllStandardOutput()).contains(line); },
+                            Waits::hangBound))
+            return true;
+        qWarning("%s", Waits::neverCame("the help program's line " + line).constData());
+        return false;
     }
 
     // One line per element: its path, its attributes in name order and its
@@ -551,7 +549,7 @@ private slots:
         QCOMPARE(canonical(project->toKVP().documentElement()), canonical(shipped.documentElement()));
 
         QVERIFY(waitForAssistantLine(pageCommand));
-        QTRY_COMPARE(written, qint64(pageCommand.size()));
+        WAIT_UNTIL(written == pageCommand.size(), "the page command written whole");
     }
 
     // The question about the unsaved project comes before the copy is
@@ -596,8 +594,8 @@ private slots:
             QCOMPARE(window->getProject()->getName(), QString("simplefunctionregression"));
             QVERIFY(!window->getProject()->getSaved());
             QCOMPARE(readAll(copy), QByteArray("edited copy"));
-            QTest::qWait(200);
-            QCOMPARE(written, qint64(0));
+            // All the editor writes it queues at once: nothing is on its way.
+            QCOMPARE(written + window->getAssistantProcess()->bytesToWrite(), qint64(0));
         } else {
             QCOMPARE(window->getProject()->getName(), QString("irisflowers"));
             QVERIFY(readAll(copy) != QByteArray("edited copy"));

@@ -203,7 +203,7 @@ private slots:
         QStringList refusals;
         connect(&dialog, &InstancesSplittingDialog::refused, [&](const QString& line) { refusals << line; });
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog, Waits::hangBound));
         auto* ratio = dialog.findChild<QDoubleSpinBox*>(box);
         QSignalSpy changes(ratio, qOverload<double>(&QDoubleSpinBox::valueChanged));
         ratio->setFocus();

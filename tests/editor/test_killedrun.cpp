@@ -6,6 +6,7 @@
 #include "TaskManagerRunSupport.h"
 
 #include "../common/ProgramOutput.h"
+#include "../common/Waits.h"
 
 #include <QAction>
 #include <QProcess>
@@ -69,10 +70,10 @@ private slots:
         editor.setProcessEnvironment(environment);
         editor.start(binFolder + "/kyverneditor", {projectFile});
         QVERIFY(editor.waitForStarted());
-        const QString output = readOutputUntil(editor, "ready\n", 60000);
+        const QString output = readOutputUntil(editor, "ready\n");
         QVERIFY2(output.contains("line: Running Data set task: Report data set...\nready\n"), qPrintable(output));
         editor.kill();
-        QVERIFY2(editor.waitForFinished(60000), "the killed editor never ended");
+        QVERIFY2(editor.waitForFinished(Waits::hangBound), "the killed editor never ended");
 
         QCOMPARE(readFile(outputFile), earlierOutput);
         QCOMPARE(readFile(notes), QByteArray("my notes"));
@@ -89,7 +90,7 @@ private slots:
         taskManager->setTaskName("Report data set");
         taskManager->runTask("Data set");
         QTRY_VERIFY2_WITH_TIMEOUT(next.getEngineProcess()->state() == QProcess::NotRunning && taskManager->isEnabled(),
-                                  "the next run never ended", 60000);
+                                  "the next run never ended", Waits::hangBound);
         QCOMPARE(outputLines(next.getOutputWidget()).last(), QString("Done!"));
         QVERIFY(readFile(outputFile).contains("Stand-in engine"));
         QCOMPARE(readFile(notes), QByteArray("my notes"));

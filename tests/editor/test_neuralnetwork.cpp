@@ -30,7 +30,7 @@ void showPage(Editor& editor)
 {
     editor.window->show();
     editor.window->getTabWidget()->setCurrentWidget(editor.page);
-    QVERIFY(QTest::qWaitForWindowActive(editor.window.get()));
+    QVERIFY(QTest::qWaitForWindowActive(editor.window.get(), Waits::hangBound));
 }
 
 QVector<QStringList> information(const unsigned& number, const QString& prefix)

@@ -601,7 +601,7 @@ private slots:
         QVERIFY(editor.project->getSaved());
 
         const QRect cell = cells->visualItemRect(cells->item(0, 0));
-        QVERIFY(QTest::qWaitForWindowExposed(editor.window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(editor.window.get(), Waits::hangBound));
         QTest::mouseClick(cells->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
         QTest::mouseDClick(cells->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
         auto* editorWidget = cells->viewport()->findChild<QLineEdit*>();
@@ -611,7 +611,7 @@ private slots:
         QTest::keyClick(editorWidget, Qt::Key_Enter);
 
         // The view commits what the editor holds once the key is handled.
-        QTRY_COMPARE(cells->item(0, 0)->text(), QString("renamed"));
+        WAIT_UNTIL(cells->item(0, 0)->text() == "renamed", "the edited name in its cell");
         QVERIFY(!editor.project->getSaved());
         editor.project->writeKVP();
         QVERIFY(readText(folder.filePath("network.kvp")).contains("<Name>renamed</Name>"));

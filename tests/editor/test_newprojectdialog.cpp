@@ -39,7 +39,7 @@ private slots:
     {
         NewProjectDialog dialog;
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(QTest::qWaitForWindowActive(&dialog, Waits::hangBound));
         QCOMPARE(dialog.objectName(), QString("NewProjectDialog"));
         QCOMPARE(dialog.windowTitle(), QString("New project"));
         auto* list = dialog.findChild<QListWidget*>("learningTaskListWidget");
@@ -109,7 +109,7 @@ private slots:
         ModalAnswers answers;
         if (!warning.isEmpty()) answers.button(QMessageBox::Ok);
         QTest::mouseClick(okButton(dialog), Qt::LeftButton);
-        QTRY_COMPARE(answers.pending(), 0);
+        WAIT_UNTIL(answers.pending() == 0, "the dialogs answered");
         QVERIFY(answers.unexpected.isEmpty());
 
         if (warning.isEmpty()) {
@@ -140,10 +140,10 @@ private slots:
         });
         answers.button(QMessageBox::Ok);
         QTest::mouseClick(dialog.findChild<QPushButton*>("browseButton"), Qt::LeftButton);
-        QTRY_COMPARE(answers.pending(), 1);
+        WAIT_UNTIL(answers.pending() == 1, "the folder chooser answered");
         QVERIFY(dialog.getLocation().isEmpty());
         QTest::mouseClick(okButton(dialog), Qt::LeftButton);
-        QTRY_COMPARE(answers.pending(), 0);
+        WAIT_UNTIL(answers.pending() == 0, "the dialogs answered");
         QCOMPARE(answers.texts, QStringList({"One or more fields are empty"}));
     }
 
@@ -158,7 +158,7 @@ private slots:
             QCOMPARE(chooser->directory().absolutePath(), QDir::homePath() + "/Documents");
         });
         QTest::mouseClick(dialog.findChild<QPushButton*>("browseButton"), Qt::LeftButton);
-        QTRY_COMPARE(answers.pending(), 0);
+        WAIT_UNTIL(answers.pending() == 0, "the dialogs answered");
         QCOMPARE(dialog.getLocation(), chosen);
     }
 

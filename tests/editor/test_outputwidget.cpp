@@ -9,6 +9,8 @@
 #include "TaskManagerWidget.h"
 #include "TrainingStrategyWidget.h"
 
+#include "../common/Waits.h"
+
 #include <QtTest>
 #include <QDockWidget>
 #include <QPlainTextEdit>
@@ -47,7 +49,7 @@ class TestOutputWidget : public QObject
     static void waitUntilShown(OutputWidget* output)
     {
         for (ChildOutputTab* tab : output->findChildren<ChildOutputTab*>())
-            QTRY_VERIFY_WITH_TIMEOUT(!tab->hasPendingOutput(), 20000);
+            WAIT_UNTIL(!tab->hasPendingOutput(), "the written output shown");
     }
 
     static void flushDeletes()
@@ -267,8 +269,9 @@ private slots:
         output->writeEngineOutput("second\nthird");
         output->writeViewerOutput("viewer");
         // Shown a moment later, in the order written.
-        QTRY_COMPARE(engine->toPlainText(), QString("first\nsecond\nthird"));
-        QTRY_COMPARE(viewer->toPlainText(), QString("viewer"));
+        waitUntilShown(output);
+        QCOMPARE(engine->toPlainText(), QString("first\nsecond\nthird"));
+        QCOMPARE(viewer->toPlainText(), QString("viewer"));
         QVERIFY(engine->textCursor().atEnd());
         QCOMPARE(outputTabs(window)->currentIndex(), 0);
     }
@@ -278,9 +281,10 @@ private slots:
         MainWindow window;
         QProcess* engine = window.getEngineProcess();
         engine->start("/usr/bin/printf", {"shown\\000dropped"});
-        QVERIFY(engine->waitForFinished(5000));
+        WAIT_FOR_FINISHED(*engine);
         auto* text = window.getOutputWidget()->findChild<QPlainTextEdit*>("enginePlainTextEdit");
-        QTRY_VERIFY(text->toPlainText().startsWith("shown"));
+        WAIT_UNTIL(text->toPlainText().startsWith("shown"), "the engine's output before the zero byte");
+        waitUntilShown(window.getOutputWidget());
         QVERIFY(!text->toPlainText().contains("dropped"));
         QCOMPARE(outputTabs(window)->currentIndex(), 0);
     }
@@ -290,12 +294,17 @@ private slots:
     {
         MainWindow window;
         QProcess* engine = window.getEngineProcess();
-        // "café €" with the é and the € cut across reads.
-        engine->start("/bin/sh", {"-c", "printf 'caf\\303'; sleep 0.5; printf '\\251 \\342\\202'; sleep 0.5;"
+        // "café €" with the é and the € cut across reads: each piece waits
+        // until the one before it is shown.
+        engine->start("/bin/sh", {"-c", "printf 'caf\\303'; read go; printf '\\251 \\342\\202'; read go;"
                                         "printf '\\254\\n'"});
-        QVERIFY(engine->waitForStarted(5000));
+        QVERIFY(engine->waitForStarted(Waits::hangBound));
         auto* text = window.getOutputWidget()->findChild<QPlainTextEdit*>("enginePlainTextEdit");
-        QTRY_VERIFY_WITH_TIMEOUT(text->toPlainText().contains(QString::fromUtf8("\xe2\x82\xac")), 10000);
+        WAIT_UNTIL(text->toPlainText().contains("caf"), "the first piece shown");
+        engine->write("\n");
+        WAIT_UNTIL(text->toPlainText().contains(QString::fromUtf8("\xc3\xa9")), "the second piece shown");
+        engine->write("\n");
+        WAIT_UNTIL(text->toPlainText().contains(QString::fromUtf8("\xe2\x82\xac")), "the last piece shown");
         QVERIFY2(QString(text->toPlainText()).remove('\n') == QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac"),
                  qPrintable(text->toPlainText()));
     }
@@ -319,9 +328,9 @@ private slots:
         // Twice: a second start keeps the same handling.
         for (int run = 0; run < 2; ++run) {
             process->start("/bin/sh", {"-c", "echo complaint >&2; echo said"});
-            QVERIFY(process->waitForFinished(5000));
-            QTRY_COMPARE(text->toPlainText().count("said"), run + 1);
-            QCoreApplication::processEvents();
+            WAIT_FOR_FINISHED(*process);
+            WAIT_UNTIL(text->toPlainText().count("said") == run + 1, "the child's output shown");
+            waitUntilShown(window.getOutputWidget());
             QCOMPARE(text->toPlainText().count("complaint"), engine ? run + 1 : 0);
             QVERIFY(process->readAllStandardError().isEmpty());
         }
@@ -345,7 +354,8 @@ private slots:
         output->writeViewerOutput("viewer");
         auto* engine = output->findChild<QPlainTextEdit*>("enginePlainTextEdit");
         auto* viewer = output->findChild<QPlainTextEdit*>("viewerPlainTextEdit");
-        QTRY_VERIFY(!engine->toPlainText().isEmpty() && !viewer->toPlainText().isEmpty());
+        waitUntilShown(output);
+        QVERIFY(!engine->toPlainText().isEmpty() && !viewer->toPlainText().isEmpty());
         outputTabs(window)->setCurrentIndex(tab);
         QTest::mouseClick(output->findChild<QPushButton*>("cleanPushButton"), Qt::LeftButton);
         flushDeletes();
@@ -370,7 +380,7 @@ private slots:
         // Output still waiting to be shown goes with the rest.
         output->cleanAllOutput();
         flushDeletes();
-        QTest::qWait(200);
+        waitUntilShown(output);
         QVERIFY(lines(output).isEmpty());
         QVERIFY(output->findChild<QPlainTextEdit*>("enginePlainTextEdit")->toPlainText().isEmpty());
         QVERIFY(output->findChild<QPlainTextEdit*>("viewerPlainTextEdit")->toPlainText().isEmpty());
@@ -412,16 +422,19 @@ private slots:
         };
 
         for (int i = 1; i <= 200; ++i) output->writeInformationMessage("line " + QString::number(i));
-        QTRY_VERIFY(!inView(lines(output).first()) && inView(lines(output).last()));
+        WAIT_UNTIL(!inView(lines(output).first()) && inView(lines(output).last()), "the newest line in view");
 
-        area->verticalScrollBar()->setValue(0);
+        QScrollBar* bar = area->verticalScrollBar();
+        bar->setValue(0);
+        const int reach = bar->maximum();
         output->writeWarningMessage("not read yet");
-        QTest::qWait(50);
-        QCOMPARE(area->verticalScrollBar()->value(), 0);
+        // Laid out with the new line: the moment to follow it has passed.
+        WAIT_UNTIL(bar->maximum() > reach, "the list laid out with the new line");
+        QCOMPARE(bar->value(), 0);
         QVERIFY(!inView(lines(output).last()));
 
         output->writeErrorMessage("Error: seen");
-        QTRY_VERIFY(area->verticalScrollBar()->value() > 0 && inView(lines(output).last()));
+        WAIT_UNTIL(bar->value() > 0 && inView(lines(output).last()), "the error line in view");
         QCOMPARE(lines(output).last()->text(), QString("Error: seen"));
     }
 
@@ -452,7 +465,7 @@ private slots:
         };
         QScrollBar* bar = edit->verticalScrollBar();
         for (int i = 1; i <= 300; ++i) write("line " + QString::number(i));
-        QTRY_VERIFY(bar->maximum() > 20);
+        WAIT_UNTIL(bar->maximum() > 20, "the tab scrolling");
         QCOMPARE(bar->value(), bar->maximum());
 
         bar->setValue(10);
@@ -554,7 +567,8 @@ private slots:
 
         output->cleanAllOutput();
         write("after");
-        QTRY_COMPARE(edit->toPlainText(), QString("after"));
+        waitUntilShown(output);
+        QCOMPARE(edit->toPlainText(), QString("after"));
 
         // Long lines meet the character bound long before the line bound.
         QString longLines = QString(9000, QLatin1Char('5'));
@@ -613,8 +627,9 @@ private slots:
         output->showEngineOutput();
 
         QProcess* engine = window->getEngineProcess();
-        engine->start("/bin/sleep", {"30"});
-        QVERIFY(engine->waitForStarted());
+        // Reads its input until this test ends it.
+        engine->start("/bin/cat", QStringList());
+        QVERIFY(engine->waitForStarted(Waits::hangBound));
         QTest::mouseClick(stopButton(*window), Qt::LeftButton);
         // The end is handled before Stop returns: a new run never meets it.
         QCOMPARE(engine->state(), QProcess::NotRunning);

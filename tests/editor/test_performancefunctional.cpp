@@ -89,7 +89,7 @@ private slots:
         page = project->getPerformanceFunctionalWidget();
         mainWindow->getTabWidget()->setCurrentWidget(page);
         mainWindow->show();
-        QVERIFY(QTest::qWaitForWindowExposed(mainWindow));
+        QVERIFY(QTest::qWaitForWindowExposed(mainWindow, Waits::hangBound));
         project->setSaved(true);
     }
 
@@ -231,7 +231,7 @@ private slots:
         QLocale::setDefault(previous);
         auto* field = germanPage.findChild<QLineEdit*>("minkowskiParameterLineEdit");
         germanPage.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&germanPage));
+        QVERIFY(QTest::qWaitForWindowExposed(&germanPage, Waits::hangBound));
         field->setFocus();
         field->selectAll();
         QTest::keyClick(field, Qt::Key_Delete);

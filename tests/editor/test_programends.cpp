@@ -8,6 +8,7 @@
 #include "../common/FileSizeLimit.h"
 #include "../common/OtherUser.h"
 #include "../common/ProgramOutput.h"
+#include "../common/Waits.h"
 
 #include <QDirIterator>
 #include <QProcess>
@@ -57,15 +58,6 @@ qint64 childRunning(qint64 parent, const QString& program)
     return 0;
 }
 
-// Gone, or ended and waiting only to be reaped.
-bool ended(qint64 pid)
-{
-    QFile stat("/proc/" + QString::number(pid) + "/stat");
-    if (!stat.open(QIODevice::ReadOnly)) return true;
-    const QByteArray line = stat.readAll();
-    return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
-}
-
 }
 
 class TestProgramEnds : public QObject
@@ -74,6 +66,9 @@ class TestProgramEnds : public QObject
 
     std::unique_ptr<ProjectFixture> fixture;
     std::unique_ptr<QTemporaryDir> home;
+    // Given to the engine as the file to wait for and never made: the engine
+    // runs until something ends it.
+    QString neverMade;
     QString projectFile;
     QByteArray projectBytes;
 
@@ -86,7 +81,7 @@ class TestProgramEnds : public QObject
         for (const auto& setting : settings) environment.insert(setting.first, setting.second);
         editor.setProcessEnvironment(environment);
         editor.start(binFolder + "/kyverneditor", {projectFile});
-        QVERIFY(editor.waitForStarted());
+        QVERIFY2(editor.waitForStarted(Waits::hangBound), qPrintable(editor.errorString()));
     }
 
 private slots:
@@ -100,6 +95,7 @@ private slots:
     void init()
     {
         home = std::make_unique<QTemporaryDir>();
+        neverMade = home->filePath("never made");
         fixture = std::make_unique<ProjectFixture>(Project::FunctionRegression, "ends");
         QVERIFY(loadData(*fixture));
         fixture->project->writeKVP();
@@ -118,7 +114,7 @@ private slots:
         const QString output = readOutputUntil(editor, "ready\n");
         QVERIFY2(output.contains("line: Error: Cannot write project file " + projectFile + " to disc. File too large.\n"),
                  qPrintable(output));
-        QVERIFY(editor.waitForFinished(10000));
+        WAIT_FOR_FINISHED(editor);
         QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
         QCOMPARE(editor.exitCode(), 0);
         QCOMPARE(readFile(projectFile), projectBytes);
@@ -130,14 +126,14 @@ private slots:
         QTest::addColumn<QString>("child");
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("value");
-        QTest::newRow("SIGTERM, engine") << int(SIGTERM) << "kyvernengine" << "KYVERNENGINE_STANDIN_DELAY_MS"
-                                         << "60000";
-        QTest::newRow("SIGHUP, engine") << int(SIGHUP) << "kyvernengine" << "KYVERNENGINE_STANDIN_DELAY_MS"
-                                        << "60000";
-        QTest::newRow("SIGINT, engine") << int(SIGINT) << "kyvernengine" << "KYVERNENGINE_STANDIN_DELAY_MS"
-                                        << "60000";
+        QTest::newRow("SIGTERM, engine") << int(SIGTERM) << "kyvernengine" << "KYVERNENGINE_STANDIN_WAIT_FILE"
+                                         << QString();
+        QTest::newRow("SIGHUP, engine") << int(SIGHUP) << "kyvernengine" << "KYVERNENGINE_STANDIN_WAIT_FILE"
+                                        << QString();
+        QTest::newRow("SIGINT, engine") << int(SIGINT) << "kyvernengine" << "KYVERNENGINE_STANDIN_WAIT_FILE"
+                                        << QString();
         QTest::newRow("SIGTERM, engine printing without pause")
-            << int(SIGTERM) << "kyvernengine" << "KYVERNENGINE_STANDIN_FLOOD_SECONDS" << "60";
+            << int(SIGTERM) << "kyvernengine" << "KYVERNENGINE_STANDIN_FLOOD_SECONDS" << "3600";
         QTest::newRow("SIGTERM, viewer") << int(SIGTERM) << "kyvernviewer" << QString() << QString();
     }
 
@@ -151,18 +147,18 @@ private slots:
         QFETCH(QString, value);
         SessionProcess editor;
         QList<QPair<QString, QString>> settings;
-        if (!mode.isEmpty()) settings << qMakePair(mode, value);
+        if (!mode.isEmpty()) settings << qMakePair(mode, value.isEmpty() ? neverMade : value);
         startEditor(editor, "run", settings);
         const QString output = readOutputUntil(editor, "ready\n");
         QVERIFY2(output.contains("line: Running Data set task: Report data set..."), qPrintable(output));
 
         qint64 pid = 0;
-        QTRY_VERIFY_WITH_TIMEOUT((pid = childRunning(editor.processId(), child)) > 0, 20000);
+        WAIT_UNTIL((pid = childRunning(editor.processId(), child)) > 0, child + " running");
         QCOMPARE(::kill(static_cast<pid_t>(editor.processId()), signal), 0);
-        QVERIFY(editor.waitForFinished(10000));
+        WAIT_FOR_FINISHED(editor);
         QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
         QCOMPARE(editor.exitCode(), 128 + signal);
-        QTRY_VERIFY_WITH_TIMEOUT(ended(pid), 5000);
+        WAIT_UNTIL(Waits::processEnded(pid), "the end of " + child);
         QCOMPARE(readFile(projectFile), projectBytes);
     }
 
@@ -171,11 +167,11 @@ private slots:
     {
         SessionProcess editor;
         startEditor(editor, "exit");
-        readOutputUntil(editor, "ready\n");
-        QTest::qWait(500);
+        const QString output = readOutputUntil(editor, "question: ");
+        QVERIFY2(output.contains("question: Save actual project before exit?"), qPrintable(output));
         QCOMPARE(editor.state(), QProcess::Running);
         QCOMPARE(::kill(static_cast<pid_t>(editor.processId()), SIGTERM), 0);
-        QVERIFY(editor.waitForFinished(10000));
+        WAIT_FOR_FINISHED(editor);
         QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
         QCOMPARE(editor.exitCode(), 128 + SIGTERM);
         QCOMPARE(readFile(projectFile), projectBytes);
@@ -196,15 +192,15 @@ private slots:
         QVERIFY(QFileInfo::exists(temporaryFile));
 
         QCOMPARE(::kill(static_cast<pid_t>(editor.processId()), SIGTERM), 0);
-        QTRY_VERIFY2_WITH_TIMEOUT(!QFileInfo::exists(temporaryFile), "the temporary file was never removed", 60000);
+        QTRY_VERIFY2_WITH_TIMEOUT(!QFileInfo::exists(temporaryFile), "the temporary file was never removed", Waits::hangBound);
         QFile sign(release);
         QVERIFY(sign.open(QIODevice::WriteOnly));
         sign.close();
-        const QString output = readOutputUntil(editor, "ready\n", 60000);
+        const QString output = readOutputUntil(editor, "ready\n");
         QVERIFY2(output.contains("line: Error: Cannot write project file " + projectFile
                                  + " to disc. The program is ending.\n"),
                  qPrintable(output));
-        QVERIFY(editor.waitForFinished(60000));
+        QVERIFY(editor.waitForFinished(Waits::hangBound));
         QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
         QCOMPARE(readFile(projectFile), projectBytes);
         QCOMPARE(QDir(fixture->folder.path()).entryList({".kv*"}, QDir::AllEntries | QDir::Hidden), QStringList());
@@ -234,7 +230,7 @@ private slots:
                  qPrintable(output));
         QVERIFY(!output.contains("line: Running"));
         editor.kill();
-        QVERIFY(editor.waitForFinished(60000));
+        QVERIFY(editor.waitForFinished(Waits::hangBound));
         QCOMPARE(readFile(victim), QByteArray("the owner's own\n"));
         QVERIFY(QFileInfo(link).isSymLink());
     }
@@ -271,7 +267,7 @@ private slots:
                                    inGroup ? std::vector<gid_t> {OtherUser::sharedGroup} : std::vector<gid_t> {}});
         startEditor(editor, "save", {qMakePair(QString("XDG_RUNTIME_DIR"), runtime)});
         const QString output = readOutputUntil(editor, "ready\n");
-        QVERIFY(editor.waitForFinished(60000));
+        QVERIFY(editor.waitForFinished(Waits::hangBound));
         QVERIFY2(readFile(projectFile) != projectBytes, qPrintable(output));
         struct stat status {};
         QVERIFY(::stat(QFile::encodeName(projectFile).constData(), &status) == 0);
@@ -288,30 +284,31 @@ private slots:
     void killedEditorLeavesNoChild()
     {
         SessionProcess editor;
-        startEditor(editor, "run", {qMakePair(QString("KYVERNENGINE_STANDIN_DELAY_MS"), QString("60000"))});
+        startEditor(editor, "run", {qMakePair(QString("KYVERNENGINE_STANDIN_WAIT_FILE"), neverMade)});
         readOutputUntil(editor, "ready\n");
         qint64 pid = 0;
-        QTRY_VERIFY_WITH_TIMEOUT((pid = childRunning(editor.processId(), "kyvernengine")) > 0, 20000);
+        WAIT_UNTIL((pid = childRunning(editor.processId(), "kyvernengine")) > 0, "kyvernengine running");
         editor.kill();
-        QVERIFY(editor.waitForFinished(10000));
-        QTRY_VERIFY_WITH_TIMEOUT(ended(pid), 5000);
+        WAIT_FOR_FINISHED(editor);
+        WAIT_UNTIL(Waits::processEnded(pid), "the end of kyvernengine");
     }
 
     // Started under nohup, the editor outlives a hangup as its user asked.
     void hangupIgnoredFromTheStartStaysIgnored()
     {
         SessionProcess editor(SIGHUP);
-        startEditor(editor, "run", {qMakePair(QString("KYVERNENGINE_STANDIN_DELAY_MS"), QString("60000"))});
+        startEditor(editor, "run", {qMakePair(QString("KYVERNENGINE_STANDIN_WAIT_FILE"), neverMade)});
         readOutputUntil(editor, "ready\n");
         qint64 pid = 0;
-        QTRY_VERIFY_WITH_TIMEOUT((pid = childRunning(editor.processId(), "kyvernengine")) > 0, 20000);
+        WAIT_UNTIL((pid = childRunning(editor.processId(), "kyvernengine")) > 0, "kyvernengine running");
+        // A hangup the editor caught would end it first: the lower signal is
+        // taken first, and a second one while the first is handled kills it.
         QCOMPARE(::kill(static_cast<pid_t>(editor.processId()), SIGHUP), 0);
-        QVERIFY(!editor.waitForFinished(500));
-        QVERIFY(!ended(pid));
         QCOMPARE(::kill(static_cast<pid_t>(editor.processId()), SIGTERM), 0);
-        QVERIFY(editor.waitForFinished(10000));
+        WAIT_FOR_FINISHED(editor);
+        QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
         QCOMPARE(editor.exitCode(), 128 + SIGTERM);
-        QTRY_VERIFY_WITH_TIMEOUT(ended(pid), 5000);
+        WAIT_UNTIL(Waits::processEnded(pid), "the end of kyvernengine");
     }
 };
 

@@ -424,7 +424,8 @@ private slots:
         Project* before = window->getProject();
         ModalAnswers answers;
         window->setExistingProject("/no/such.kvp");
-        QTest::qWait(20);
+        // A question the open asked later would be up and answered by now.
+        WAIT_FOR_POSTED_EVENTS();
         QVERIFY(answers.unexpected.isEmpty());
         QCOMPARE(window->getProject(), before);
         QVERIFY(!before->getSaved());
@@ -1034,8 +1035,9 @@ private slots:
         window->getOutputWidget()->writeEngineOutput("engine text");
         window->getOutputWidget()->showEngineOutput();
         QProcess* engine = window->getEngineProcess();
-        engine->start("/bin/sleep", {"30"});
-        QVERIFY(engine->waitForStarted());
+        // Reads its input until it is ended.
+        engine->start("/bin/cat", QStringList());
+        QVERIFY(engine->waitForStarted(Waits::hangBound));
 
         ModalAnswers answers;
         answers.button(QMessageBox::StandardButton(forceQuit));
@@ -1054,7 +1056,7 @@ private slots:
             QVERIFY(window->getTaskManagerDockWidget()->isHidden());
         }
         engine->kill();
-        engine->waitForFinished();
+        WAIT_FOR_FINISHED(*engine);
     }
 
     // Exit deletes the project before it closes the children, and closing a
@@ -1077,9 +1079,9 @@ private slots:
         window->getOutputWidget()->showEngineOutput();
         QProcess* engine = window->getEngineProcess();
         QProcess* viewer = window->getViewerProcess();
-        engine->start("/bin/sleep", {"30"});
-        viewer->start("/bin/sleep", {"30"});
-        QVERIFY(engine->waitForStarted() && viewer->waitForStarted());
+        engine->start("/bin/cat", QStringList());
+        viewer->start("/bin/cat", QStringList());
+        QVERIFY(engine->waitForStarted(Waits::hangBound) && viewer->waitForStarted(Waits::hangBound));
 
         ModalAnswers answers;
         answers.button(QMessageBox::StandardButton(save));
@@ -1097,8 +1099,8 @@ private slots:
     void destroyingTheWindowWithRunningChildren()
     {
         auto window = unsavedWindow();
-        window->getEngineProcess()->start("/bin/sleep", {"30"});
-        QVERIFY(window->getEngineProcess()->waitForStarted());
+        window->getEngineProcess()->start("/bin/cat", QStringList());
+        QVERIFY(window->getEngineProcess()->waitForStarted(Waits::hangBound));
         window.reset();
     }
 };

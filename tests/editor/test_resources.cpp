@@ -201,14 +201,14 @@ private slots:
         auto* combo = new QComboBox(&window);
         combo->addItems({QStringLiteral("Logistic"), QStringLiteral("HyperbolicTangent"), QStringLiteral("Linear")});
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, Waits::hangBound));
         combo->showPopup();
         QAbstractItemView* view = combo->view();
-        QTRY_VERIFY(view->isVisible());
+        WAIT_UNTIL(view->isVisible(), "the drop-down list shown");
         const QModelIndex hovered = view->model()->index(1, 0);
         view->setCurrentIndex(hovered);
         view->selectionModel()->select(hovered, QItemSelectionModel::ClearAndSelect);
-        QTest::qWait(50);
+        WAIT_FOR_POSTED_EVENTS();
 
         const QImage image = view->viewport()->grab().toImage();
         auto colours = [&image](const QRect& rect) {

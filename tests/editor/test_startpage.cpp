@@ -41,13 +41,11 @@ private:
     bool waitForAssistantLine(const QByteArray& line)
     {
         QProcess* assistant = window->getAssistantProcess();
-        QElapsedTimer timer;
-        timer.start();
-        while (!assistantOutput.contains(line) && timer.elapsed() < 15000) {
-            assistant->waitForReadyRead(100);
-            assistantOutput += assistant->readAllStandardOutput();
-        }
-        return assistantOutput.contains(line);
+        if (QTest::qWaitFor([&] { return (assistantOutput += assistant->readAllStandardOutput()).contains(line); },
+                            Waits::hangBound))
+            return true;
+        qWarning("%s", Waits::neverCame("the help program's line " + line).constData());
+        return false;
     }
 
     QStringList outputLines() const { return ::outputLines(window->getOutputWidget()); }
@@ -236,7 +234,7 @@ private slots:
         QTest::mouseClick(button("applicationsPushButton"), Qt::LeftButton);
         QVERIFY(waitForAssistantLine("applications_of_neural_networks.html"));
         assistant->kill();
-        QVERIFY(assistant->waitForFinished(5000));
+        WAIT_FOR_FINISHED(*assistant);
 
         QTest::mouseClick(button("gettingStartedPushButton"), Qt::LeftButton);
         QCOMPARE(assistant->state(), QProcess::Running);
@@ -249,11 +247,12 @@ private slots:
         qint64 written = 0;
         connect(assistant, &QProcess::bytesWritten, this, [&](qint64 count) { written += count; });
         QTest::mouseClick(button("taskReferenceLabelPushButton"), Qt::LeftButton);
-        QTRY_COMPARE(written, qint64(34));
+        WAIT_UNTIL(written == 34, "the page command written whole");
         QVERIFY(waitForAssistantLine("setSource ./tasks_reference.html\n"));
-        // Nothing beyond the one command reaches the help program.
-        QTest::qWait(100);
+        // Nothing beyond the one command reaches the help program: all the
+        // editor writes it queues at once, and nothing more is on its way.
         QCOMPARE(written, qint64(34));
+        QCOMPARE(assistant->bytesToWrite(), qint64(0));
     }
 
     void missingHelpProgramChangesNothing()

@@ -58,7 +58,7 @@ private slots:
         QFETCH(QStringList, arguments);
         QProcess editor;
         editor.start(KYVERN_BIN_DIR "/kyverneditor", arguments);
-        QVERIFY(editor.waitForFinished(10000));
+        WAIT_FOR_FINISHED(editor);
         QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
         QCOMPARE(editor.exitCode(), 1);
         QCOMPARE(editor.readAllStandardOutput(),

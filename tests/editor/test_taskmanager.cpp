@@ -116,11 +116,11 @@ private slots:
         ProjectFixture fixture{Project::LearningTask(learningTask)};
         fixture.window.resize(1280, 800);
         fixture.window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&fixture.window));
+        QVERIFY(QTest::qWaitForWindowExposed(&fixture.window, Waits::hangBound));
         QTreeWidget* tree = treeOf(fixture.taskManager());
         tree->expandAll();
-        QTRY_VERIFY(tree->viewport()->width() > 0);
-        QTest::qWait(50);
+        WAIT_UNTIL(tree->viewport()->width() > 0, "the task tree laid out");
+        WAIT_FOR_POSTED_EVENTS();
 
         // What the view itself needs to show every item whole.
         tree->header()->setStretchLastSection(false);
@@ -254,10 +254,9 @@ private slots:
 
         QStringList seen;
         auto choose = [&seen](int index) {
-            answerModal([](QWidget*) {}, 0);
-            QTimer::singleShot(50, [&seen, index] {
-                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-                if (!menu) return;
+            answerWhenShown(shownPopup, [&seen, index](QWidget* popup) {
+                auto* menu = qobject_cast<QMenu*>(popup);
+                QVERIFY(menu);
                 for (QAction* action : menu->actions()) seen.append(action->text());
                 if (index < 0) {
                     QTest::keyClick(menu, Qt::Key_Escape);
@@ -295,14 +294,13 @@ private slots:
         QVERIFY(!tree->itemAt(belowItems));
 
         bool menuShown = false;
-        QTimer::singleShot(50, [&menuShown] {
-            if (QWidget* popup = QApplication::activePopupWidget()) {
-                menuShown = true;
-                popup->close();
-            }
+        answerWhenShown(shownPopup, [&menuShown](QWidget* popup) {
+            menuShown = true;
+            popup->close();
         });
         requestContextMenu(tree, belowItems);
-        QTest::qWait(100);
+        // A menu that runs its own loop was closed above; one that does not is still up.
+        QVERIFY(!QApplication::activePopupWidget());
         QVERIFY(!menuShown);
         QVERIFY(debugLines().isEmpty());
     }

@@ -16,13 +16,17 @@ void writeText(const QString& path, const QByteArray& content)
 
 // Types the path into the dialog's own file name field, as a user would;
 // the field may be reset while the dialog loads its folder, so the choice is
-// repeated until the dialog has closed.
-void chooseFile(QFileDialog* dialog, const QString& path, int attempts = 100)
+// repeated until the dialog has closed (the bound only against a hang).
+void chooseFile(QFileDialog* dialog, const QString& path, const QDeadlineTimer& deadline = QDeadlineTimer(Waits::hangBound))
 {
-    if (!dialog->isVisible() || attempts == 0) return;
+    if (!dialog->isVisible()) return;
+    if (deadline.hasExpired()) {
+        qWarning("%s", Waits::neverCame("the file dialog closed by its choice").constData());
+        return;
+    }
     if (auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit")) edit->setText(path);
     QMetaObject::invokeMethod(dialog, "accept");
-    QTimer::singleShot(50, dialog, [dialog, path, attempts] { chooseFile(dialog, path, attempts - 1); });
+    QTimer::singleShot(50, dialog, [dialog, path, deadline] { chooseFile(dialog, path, deadline); });
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "TaskManagerRunSupport.h"
 
 #include "../common/FileSizeLimit.h"
+#include "../common/Waits.h"
+#include "EngineHold.h"
 #include "MemoryLimit.h"
 #include "BinsNumberDialog.h"
 #include "ProgramFolder.h"
@@ -78,8 +80,8 @@ private slots:
         ProjectFixture fixture(Project::FunctionRegression);
         QVERIFY(loadData(fixture));
         choose(fixture, "Report data set");
-        QTRY_VERIFY_WITH_TIMEOUT(fixture.lines().contains("Done!"), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(fixture.taskManager()->isEnabled(), 20000);
+        WAIT_UNTIL(fixture.lines().contains("Done!"), "the run's \"Done!\"");
+        WAIT_UNTIL(fixture.taskManager()->isEnabled(), "the task manager enabled after the run");
         QVERIFY(QFile::exists(fixture.taskManager()->getOutputFileName()));
     }
 
@@ -330,7 +332,7 @@ private slots:
             QVERIFY(strategy->getPopulationString() != population);
             QVERIFY(readFile(projectFile).contains(strategy->getPopulationString().toUtf8()));
         }
-        QTRY_VERIFY_WITH_TIMEOUT(fixture.taskManager()->isEnabled(), 20000);
+        WAIT_UNTIL(fixture.taskManager()->isEnabled(), "the task manager enabled after the run");
         const QByteArray afterRun = readFile(projectFile);
         fixture.project->setSaved(false);
         fixture.project->writeKVP();
@@ -410,9 +412,11 @@ private slots:
         ProjectFixture fixture(Project::FunctionRegression);
         QVERIFY(loadData(fixture));
         fixture.window.show();
-        qputenv("KYVERNENGINE_STANDIN_DELAY_MS", "20000");
+        // Held until Stop ends it.
+        const EngineHold hold;
+        qputenv("KYVERNENGINE_STANDIN_WAIT_FILE", hold.sign().toUtf8());
         choose(fixture, "Report data set");
-        qunsetenv("KYVERNENGINE_STANDIN_DELAY_MS");
+        qunsetenv("KYVERNENGINE_STANDIN_WAIT_FILE");
         QCOMPARE(fixture.window.getEngineProcess()->state(), QProcess::Running);
 
         QTest::mouseClick(fixture.output()->findChild<QPushButton*>("stopPushButton"), Qt::LeftButton);
@@ -422,12 +426,12 @@ private slots:
         tree->setFocus();
         QTest::keyClick(tree, Qt::Key_Return);
 
-        QTRY_VERIFY_WITH_TIMEOUT(fixture.lines().contains("Done!"), 20000);
+        WAIT_UNTIL(fixture.lines().contains("Done!"), "the second run's \"Done!\"");
         QCOMPARE(fixture.lines().mid(fixture.lines().indexOf("Running Data set task: Report data set...")),
                  QStringList({"Running Data set task: Report data set...",
                               "The engine process has been closed by the user.",
                               "Running Data set task: Calculate data statistics...", "Done!"}));
-        QTRY_VERIFY_WITH_TIMEOUT(fixture.taskManager()->isEnabled(), 20000);
+        WAIT_UNTIL(fixture.taskManager()->isEnabled(), "the task manager enabled after the run");
         QVERIFY(!fixture.lines().contains("Error: Kyvern Engine has crashed."));
     }
 

@@ -612,7 +612,7 @@ private slots:
         // Nor does a wheel turn take the focus, as it does for a box of Qt's own.
         fixture.window->show();
         fixture.window->getTabWidget()->setCurrentWidget(page);
-        QVERIFY(QTest::qWaitForWindowActive(fixture.window.get()));
+        QVERIFY(QTest::qWaitForWindowActive(fixture.window.get(), Waits::hangBound));
         auto* own = new QSpinBox(page);
         own->show();
         turnWheel(own);

@@ -1,3 +1,5 @@
+#include "../common/Waits.h"
+
 #include <QProcess>
 #include <QtTest>
 
@@ -24,13 +26,13 @@ private slots:
         assistant.setProcessEnvironment(environment);
         assistant.start(QString(KYVERN_BIN_DIR) + "/kyvernassistant",
                         {"-collectionFile", "kyvernassistant.qhc", "-enableRemoteControl"});
-        QVERIFY(assistant.waitForStarted());
+        QVERIFY(assistant.waitForStarted(Waits::hangBound));
         assistant.write("setSource " + page + "\n");
 
         QByteArray output;
-        QTRY_VERIFY_WITH_TIMEOUT((output += assistant.readAllStandardOutput()).count('\n') >= 4, 10000);
+        WAIT_UNTIL((output += assistant.readAllStandardOutput()).count('\n') >= 4, "the help program's four lines");
         assistant.kill();
-        assistant.waitForFinished();
+        WAIT_FOR_FINISHED(assistant);
 
         const QList<QByteArray> lines = output.split('\n');
         QCOMPARE(lines.value(0), "setSource " + page);

@@ -1,6 +1,7 @@
 #include "../common/FileSizeLimit.h"
 #include "../common/OtherUser.h"
 #include "FileNameCodec.h"
+#include "../common/Waits.h"
 
 #include <QDomDocument>
 #include <QProcess>
@@ -41,8 +42,13 @@ private:
         engine.setProcessEnvironment(env);
         engine.start(QString(KYVERN_BIN_DIR) + "/kyvernengine",
                      {name, projectFolder.isEmpty() ? folder.path() : projectFolder});
-        engine.waitForFinished(10000);
+        const bool finished = engine.waitForFinished(Waits::hangBound);
         if (output) *output = engine.readAllStandardOutput();
+        // A stand-in still running has no exit code: -2 matches no expected one.
+        if (!finished) {
+            qWarning("%s", Waits::neverCame("the end of kyvernengine").constData());
+            return -2;
+        }
         return engine.exitStatus() == QProcess::CrashExit ? -1 : engine.exitCode();
     }
 

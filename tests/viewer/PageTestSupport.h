@@ -1,6 +1,8 @@
 #ifndef PAGETESTSUPPORT_H
 #define PAGETESTSUPPORT_H
 
+#include "../common/Waits.h"
+
 // Shared by the tests that open real pages: documents of one task, the
 // containers of the page's charts, and what a chart has drawn.
 
@@ -108,7 +110,10 @@ inline QString runTool(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForFinished(60000)) return QString();
+    if (!process.waitForFinished(Waits::hangBound)) {
+        qWarning("%s", Waits::neverCame("the end of " + program).constData());
+        return QString();
+    }
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 

@@ -7,6 +7,9 @@
 #include "MainWindow.h"
 #include "ViewerWebPage.h"
 
+#include "../common/Waits.h"
+#include "../common/WidgetAnswers.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
@@ -16,7 +19,6 @@
 #include <QPushButton>
 #include <QTemporaryFile>
 #include <QTimer>
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -104,35 +106,29 @@ private:
 };
 
 // Answers the next modal message box with the given button.
-inline void answerMessageBox(QMessageBox::StandardButton button, QString* text = nullptr, int attempts = 200)
+inline void answerMessageBox(QMessageBox::StandardButton button, QString* text = nullptr)
 {
-    QTimer::singleShot(10, [button, text, attempts]() {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) {
-            if (attempts > 0) answerMessageBox(button, text, attempts - 1);
-            return;
-        }
-        if (text) *text = box->windowTitle() + QLatin1Char('|') + box->text();
-        box->button(button)->click();
-    });
+    answerWhenShown([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
+                    [button, text](QWidget* widget) {
+                        auto* box = static_cast<QMessageBox*>(widget);
+                        if (text) *text = box->windowTitle() + QLatin1Char('|') + box->text();
+                        box->button(button)->click();
+                    });
 }
 
 // Answers the next file dialog with the given path.
-inline void answerFileDialog(const QString& path, int attempts = 200)
+inline void answerFileDialog(const QString& path)
 {
-    QTimer::singleShot(10, [path, attempts]() {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) {
-            if (attempts > 0) answerFileDialog(path, attempts - 1);
-            return;
-        }
-        const QFileInfo info(path);
-        dialog->setDirectory(info.absolutePath());
-        auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (nameEdit) nameEdit->setText(info.fileName());
-        else dialog->selectFile(info.fileName());
-        static_cast<QDialog*>(dialog)->accept();
-    });
+    answerWhenShown([] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); },
+                    [path](QWidget* widget) {
+                        auto* dialog = static_cast<QFileDialog*>(widget);
+                        const QFileInfo info(path);
+                        dialog->setDirectory(info.absolutePath());
+                        auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                        if (nameEdit) nameEdit->setText(info.fileName());
+                        else dialog->selectFile(info.fileName());
+                        static_cast<QDialog*>(dialog)->accept();
+                    });
 }
 
 // Console messages and dialogs asked for by the page.
@@ -158,16 +154,39 @@ inline QVariant evaluate(MainWindow& window, const QString& script)
     return window.getWebView()->page()->mainFrame()->evaluateJavaScript(script);
 }
 
-// Polls a script until it returns true, for at most timeout milliseconds.
-inline bool waitForScript(MainWindow& window, const QString& condition, int timeout = 20000)
+// Polls a script until it returns true; the bound is only against a hang,
+// and a wait that runs out says which condition never came.
+inline bool waitForScript(MainWindow& window, const QString& condition)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < timeout) {
-        if (evaluate(window, condition).toBool()) return true;
+    const QDeadlineTimer deadline(Waits::hangBound);
+    while (!evaluate(window, condition).toBool()) {
+        if (deadline.hasExpired()) {
+            qWarning("%s", Waits::neverCame(QStringLiteral("the page's ") + condition).constData());
+            return false;
+        }
+        // Events run meanwhile: the page goes on drawing.
         QTest::qWait(25);
     }
-    return false;
+    return true;
+}
+
+// The page's timers set so far have run, and those they set in turn, for the
+// given rounds: whatever a click or a script set going has been done.
+inline bool waitForPageTimers(MainWindow& window, int rounds = 3)
+{
+    evaluate(window, QStringLiteral("window.kyvernTimersPassed = false;"
+                                    " (function next(left){ setTimeout(function(){"
+                                    " if (left > 1) next(left - 1); else window.kyvernTimersPassed = true; }, 0); })(%1);")
+                         .arg(rounds));
+    return waitForScript(window, QStringLiteral("window.kyvernTimersPassed === true"));
+}
+
+// Every image of the page has loaded or failed, and its handlers have run.
+inline bool waitForImages(MainWindow& window)
+{
+    return waitForScript(window, QStringLiteral("Array.prototype.every.call(document.images,"
+                                                " function(image){ return image.complete; })"))
+        && waitForPageTimers(window);
 }
 
 // Number of inline edit boxes that the page asks for.
@@ -178,16 +197,18 @@ inline int inlineEditBoxCount(const MainWindow& window)
 
 // Opens a document and waits until the page has loaded and every caption box
 // has become an inline edit box.
-inline bool openAndWait(MainWindow& window, const QString& path, int timeout = 20000)
+inline bool openAndWait(MainWindow& window, const QString& path)
 {
     QSignalSpy loaded(window.getWebView(), &QWebView::loadFinished);
     window.setExistingOutput(path);
-    if (loaded.isEmpty() && !loaded.wait(timeout)) return false;
+    if (loaded.isEmpty() && !loaded.wait(Waits::hangBound)) {
+        qWarning("%s", Waits::neverCame(QStringLiteral("the page of ") + path).constData());
+        return false;
+    }
     return waitForScript(window,
                          QStringLiteral("document.querySelectorAll('.dijitInlineEditBoxDisplayMode[widgetid]')"
                                         ".length >= %1")
-                             .arg(inlineEditBoxCount(window)),
-                         timeout);
+                             .arg(inlineEditBoxCount(window)));
 }
 
 #endif

@@ -2,6 +2,7 @@
 #include "../common/OtherUser.h"
 #include "../common/ProgramOutput.h"
 #include "FileNameCodec.h"
+#include "../common/Waits.h"
 
 #include <QDir>
 #include <QProcess>
@@ -17,22 +18,43 @@ namespace {
 
 const QString viewer = QStringLiteral(KYVERN_BIN_DIR "/kyvernviewer");
 
+// A page file written without a document goes to the runtime folder: the
+// home's own, so that no other test's viewer writes there.
 QProcessEnvironment viewerEnvironment(const QString& home)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QString runtime = home + QStringLiteral("/own-runtime");
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     return environment;
 }
 
-// Starts the viewer, waits until its output holds the expected text, then ends it.
-QString outputUntil(QProcess& process, const QString& expected)
+// A page file the viewer has put in place: it is renamed there whole.
+bool pageWritten(const QString& page)
 {
-    QString output = readOutputUntil(process, expected, 20000);
-    QTest::qWait(300);
-    output += QString::fromUtf8(process.readAllStandardOutput());
+    const QFileInfo info(page);
+    return info.isFile() && !info.isSymLink();
+}
+
+// What the viewer printed: the page file is the last thing it writes before
+// it waits for the user, so once the page is there it has said all it says.
+// It is ended then.
+QString outputUntilThePage(QProcess& process, const QString& page)
+{
+    QString output;
+    QDeadlineTimer deadline(Waits::hangBound);
+    if (process.state() == QProcess::Starting) process.waitForStarted(Waits::hangBound);
+    while (!pageWritten(page) && process.state() == QProcess::Running && !deadline.hasExpired()) {
+        process.waitForReadyRead(50);
+        output += QString::fromUtf8(process.readAllStandardOutput());
+    }
     process.kill();
-    process.waitForFinished();
+    process.waitForFinished(Waits::hangBound);
+    output += QString::fromUtf8(process.readAllStandardOutput());
+    if (!pageWritten(page)) output += QStringLiteral("[no page file ") + page + QStringLiteral("]\n");
     return output;
 }
 
@@ -51,6 +73,15 @@ protected:
 QStringList temporaryFiles(const QString& folder)
 {
     return QDir(folder).entryList({QStringLiteral(".kv*")}, QDir::AllEntries | QDir::Hidden | QDir::System);
+}
+
+// What the viewer printed up to and with the expected line; it is ended then.
+QString outputThroughLine(QProcess& process, const QString& expected)
+{
+    const QString output = readOutputUntil(process, expected);
+    process.kill();
+    process.waitForFinished(Waits::hangBound);
+    return output;
 }
 
 } // namespace
@@ -88,7 +119,7 @@ void TestCommandLine::tooManyArguments()
     QProcess process;
     process.setProcessEnvironment(viewerEnvironment(home.path()));
     process.start(viewer, {QStringLiteral("a"), QStringLiteral("b")});
-    QVERIFY(process.waitForFinished(20000));
+    WAIT_FOR_FINISHED(process);
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 1);
     QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()),
@@ -105,8 +136,8 @@ void TestCommandLine::missingPath()
     QProcess process;
     process.setProcessEnvironment(viewerEnvironment(home.path()));
     process.start(viewer, {missing});
-    QVERIFY(process.waitForStarted());
-    const QString output = outputUntil(process, QStringLiteral(" does not exist.\n"));
+    QVERIFY(process.waitForStarted(Waits::hangBound));
+    const QString output = outputUntilThePage(process, home.path() + QStringLiteral("/own-runtime/.html"));
     QCOMPARE(output, QStringLiteral("Kyvern Viewer error: \n") + missing + QStringLiteral(" does not exist.\n"));
     // The viewer ran on: its window emptied the log file.
     QVERIFY(QFileInfo::exists(QDir(home.path()).filePath(QStringLiteral("kyvernviewer.log"))));
@@ -124,14 +155,12 @@ void TestCommandLine::existingDocument()
     QProcess process;
     process.setProcessEnvironment(viewerEnvironment(home.path()));
     process.start(viewer, {document});
-    QVERIFY(process.waitForStarted());
-    const QString output = outputUntil(process, QStringLiteral("Done!\n"));
-    QVERIFY2(output.startsWith(QStringLiteral("Setting output file iris.final.kvo...\n")), qPrintable(output));
-    QVERIFY(output.endsWith(QStringLiteral("Done!\n")));
-
+    QVERIFY(process.waitForStarted(Waits::hangBound));
     // The page file lies beside the document, under its name.
     QFile page(QDir(home.path()).filePath(QStringLiteral("iris.final.html")));
-    QTRY_VERIFY_WITH_TIMEOUT(page.exists() && !QFileInfo(page).isSymLink(), 5000);
+    const QString output = outputUntilThePage(process, page.fileName());
+    QVERIFY2(output.startsWith(QStringLiteral("Setting output file iris.final.kvo...\n")), qPrintable(output));
+    QVERIFY2(output.endsWith(QStringLiteral("Done!\n")), qPrintable(output));
     QCOMPARE(QFileInfo(userFile).size(), QFileInfo(document).size());
     QVERIFY(page.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(page.readAll());
@@ -140,35 +169,32 @@ void TestCommandLine::existingDocument()
 }
 
 // The element ids of the page file the viewer writes for a copy of the report.
-QStringList pageIds(const QString& home)
+void pageIds(const QString& home, QStringList* ids)
 {
     const QString document = QDir(home).filePath(QStringLiteral("report.kvo"));
-    QFile::copy(QStringLiteral(KYVERN_TEST_DATA_DIR "/report.kvo"), document);
+    QVERIFY(QFile::copy(QStringLiteral(KYVERN_TEST_DATA_DIR "/report.kvo"), document));
     QProcess process;
     process.setProcessEnvironment(viewerEnvironment(home));
     process.start(viewer, {document});
     QFile page(QDir(home).filePath(QStringLiteral("report.html")));
-    // Written whole, by a rename, once the document is read.
-    readOutputUntil(process, QStringLiteral("Done!\n"), 60000);
-    if (!QTest::qWaitFor([&page]() { return page.exists(); }, 60000)) return {};
-    process.kill();
-    process.waitForFinished();
-    if (!page.open(QIODevice::ReadOnly)) return {};
-    QStringList ids;
+    const QString output = outputUntilThePage(process, page.fileName());
+    QVERIFY2(page.open(QIODevice::ReadOnly), qPrintable(output));
     const QRegularExpression id(QStringLiteral(" id=\"([0-9A-Za-z]{6})\""));
     for (auto match = id.globalMatch(QString::fromUtf8(page.readAll())); match.hasNext();) {
-        ids << match.next().captured(1);
+        *ids << match.next().captured(1);
     }
-    return ids;
 }
 
 void TestCommandLine::sameIdsOnEveryStart()
 {
     QTemporaryDir first;
     QTemporaryDir second;
-    const QStringList ids = pageIds(first.path());
+    QStringList ids;
+    pageIds(first.path(), &ids);
     QVERIFY(ids.size() > 5);
-    QCOMPARE(pageIds(second.path()), ids);
+    QStringList again;
+    pageIds(second.path(), &again);
+    QCOMPARE(again, ids);
 }
 
 // With no document, the page file goes to a folder only the user can write;
@@ -220,13 +246,13 @@ void TestCommandLine::pageFileWithoutDocument()
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(viewer, QStringList());
-    QVERIFY(process.waitForStarted());
+    QVERIFY(process.waitForStarted(Waits::hangBound));
     if (place == QLatin1String("none")) {
         // No page file, and a line that says so; as root, "/.html" would be written.
         const QString line = QStringLiteral("No page file was written: the documents and runtime folders are not"
                                             " folders only you can write, and no such folder could be made in ")
             + temporaryFolder + QStringLiteral(": No such file or directory.\n");
-        QCOMPARE(outputUntil(process, line), line);
+        QCOMPARE(outputThroughLine(process, line), line);
         QVERIFY(!QFileInfo::exists(QStringLiteral("/.html")));
         QCOMPARE(QDir(QStringLiteral("/")).entryList({QStringLiteral("kyvernviewer-*")}, QDir::Dirs), QStringList());
         QCOMPARE(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -239,12 +265,12 @@ void TestCommandLine::pageFileWithoutDocument()
         const QStringList own = QDir(temporary.path()).entryList({QStringLiteral("kyvernviewer-*")}, QDir::Dirs);
         return own.size() == 1 ? temporary.path() + '/' + own.first() + QStringLiteral("/.html") : QString();
     };
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pageFile()).size() > 0, 10000);
+    WAIT_UNTIL(QFileInfo(pageFile()).size() > 0, "the page file in the " + place + " folder");
     const QFileInfo page(pageFile());
     QVERIFY(!page.isSymLink());
     QCOMPARE(QFileInfo(page.path()).permissions() & 0x0077, QFileDevice::Permissions());
     process.kill();
-    process.waitForFinished();
+    WAIT_FOR_FINISHED(process);
     QVERIFY(!QFileInfo::exists(QStringLiteral(KYVERN_BIN_DIR "/.html")));
     QVERIFY(userFile.open(QIODevice::ReadOnly));
     QCOMPARE(userFile.readAll(), QByteArray("the user's own\n"));
@@ -259,15 +285,16 @@ void TestCommandLine::pageFileOverAFileSizeLimit()
     FileSizeLimitedProcess process(1024);
     process.setProcessEnvironment(viewerEnvironment(home.path()));
     process.start(viewer, {document});
-    QVERIFY(process.waitForStarted());
+    QVERIFY(process.waitForStarted(Waits::hangBound));
     const QString expected = QStringLiteral("The page file ") + QDir(home.path()).filePath(QStringLiteral("report.html"))
         + QStringLiteral(" was not written: File too large.\n");
-    const QString output = readOutputUntil(process, expected, 20000);
+    const QString output = readOutputUntil(process, expected);
     QVERIFY2(output.contains(expected), qPrintable(output));
-    QTest::qWait(300);
-    QCOMPARE(process.state(), QProcess::Running);
-    process.kill();
-    process.waitForFinished();
+    // Still there to be ended by this signal, not by the size limit's.
+    QCOMPARE(::kill(static_cast<pid_t>(process.processId()), SIGTERM), 0);
+    WAIT_FOR_FINISHED(process);
+    QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(process.exitCode(), int(SIGTERM));
 }
 
 void TestCommandLine::opensTheDocumentTheSystemNames_data()
@@ -296,9 +323,9 @@ void TestCommandLine::opensTheDocumentTheSystemNames()
     process.setProcessEnvironment(viewerEnvironment(home.path()));
     process.start(viewer, {root + QFile::decodeName(argument)});
     QVERIFY(process.waitForStarted());
-    const QString output = readOutputUntil(process, QStringLiteral("Done!\n"), 60000);
+    const QString output = readOutputUntil(process, QStringLiteral("Done!\n"));
     // The page file is written whole after the line, under its name beside the document.
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(documentFolder + QStringLiteral("/report.html")).size() > 0, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(documentFolder + QStringLiteral("/report.html")).size() > 0, Waits::hangBound);
     process.kill();
     process.waitForFinished();
     QVERIFY2(output.startsWith(QStringLiteral("Setting output file report.kvo...\n")), qPrintable(output));
@@ -332,7 +359,7 @@ void TestCommandLine::pageFileNotThroughAnotherUsersLink()
     const QString expected = QStringLiteral("Failed to open HTML file for writing.\nThe page file ") + link
         + QStringLiteral(" was not written: the link ") + link
         + QStringLiteral(" was made by another user; it is neither followed nor replaced.\n");
-    const QString output = outputUntil(process, expected);
+    const QString output = outputThroughLine(process, expected);
     QVERIFY2(output.contains(expected), qPrintable(output));
     QVERIFY(QFileInfo(link).isSymLink());
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -367,9 +394,9 @@ void TestCommandLine::signalEndsTheViewer()
     };
     QTRY_VERIFY_WITH_TIMEOUT(pageFolders().size() == 1
                                  && QFileInfo::exists(temporary.path() + '/' + pageFolders().first() + "/.html"),
-                             60000);
+                             Waits::hangBound);
     QCOMPARE(::kill(pid_t(process.processId()), signal), 0);
-    QVERIFY(process.waitForFinished(60000));
+    QVERIFY(process.waitForFinished(Waits::hangBound));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 128 + signal);
     QCOMPARE(pageFolders(), QStringList());
@@ -400,11 +427,11 @@ void TestCommandLine::signalDuringExportPdfLeavesNoTemporaryFile()
     QCOMPARE(temporaryFiles(folder.path()), QStringList(QFileInfo(temporaryFile).fileName()));
 
     QCOMPARE(::kill(pid_t(process.processId()), SIGTERM), 0);
-    QTRY_VERIFY2_WITH_TIMEOUT(temporaryFiles(folder.path()).isEmpty(), "the temporary file was never removed", 60000);
+    QTRY_VERIFY2_WITH_TIMEOUT(temporaryFiles(folder.path()).isEmpty(), "the temporary file was never removed", Waits::hangBound);
     QFile sign(release);
     QVERIFY(sign.open(QIODevice::WriteOnly));
     sign.close();
-    QVERIFY(process.waitForFinished(60000));
+    QVERIFY(process.waitForFinished(Waits::hangBound));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 128 + SIGTERM);
     QCOMPARE(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),

@@ -59,7 +59,7 @@ void TestHelpProgram::startedOnceAndRaised()
         QCOMPARE(raised.at(1), raised.at(0)); // the running program is not started again
     }
     // Closing the window ends the help program.
-    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("/proc/%1/cmdline").arg(raised.first())), 5000);
+    WAIT_UNTIL(Waits::processEnded(raised.first()), "the end of the help program");
 }
 
 QTEST_MAIN(TestHelpProgram)

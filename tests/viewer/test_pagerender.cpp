@@ -68,7 +68,7 @@ public:
         : thread([this, seconds]() {
               for (int i = 0; i < seconds * 10 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
               if (done) return;
-              std::fputs("The page did not finish drawing in time.\n", stderr);
+              std::fprintf(stderr, "Never came within %d s: the end of the page's drawing.\n", seconds);
               std::_Exit(1);
           })
     {
@@ -162,7 +162,8 @@ void TestPageRender::reportPageLive()
     // Seven caption and text boxes, each an inline edit box that does not edit.
     QCOMPARE(count(*window, QStringLiteral(".dijitInlineEditBoxDisplayMode[widgetid]")), 7);
     evaluate(*window, QStringLiteral("document.querySelector('.dijitInlineEditBoxDisplayMode').click()"));
-    QTest::qWait(100);
+    // An edit box that edits makes its editor in a timer the click sets.
+    QVERIFY(waitForPageTimers(*window));
     QCOMPARE(count(*window, QStringLiteral("textarea")), 0);
     const QString text = pageText(*window);
     QVERIFY(text.contains(QStringLiteral("Iris flowers: three species from four measurements.")));
@@ -263,7 +264,8 @@ void TestPageRender::injectionRunsNothing()
                                        .arg(ids.last())));
     QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] svg circle').length > 0")
                                        .arg(ids.at(ids.size() - 2))));
-    QTest::qWait(200); // a broken image would fire its handler by now
+    // A broken image has fired its handler once every image is complete.
+    QVERIFY(waitForImages(*window));
 
     QCOMPARE(evaluate(*window, QStringLiteral("typeof window.kyvernInjected")).toString(), QStringLiteral("undefined"));
     QCOMPARE(recorder->alerts, QStringList());
@@ -375,12 +377,9 @@ void TestPageRender::onlyLocalRequests()
     QVERIFY(openAndWait(*window, testDataPath(QStringLiteral("report.kvo"))));
     QSignalSpy refused(window->getWebPage()->localNetworkAccessManager(), &LocalNetworkAccessManager::requestRefused);
     evaluate(*window, QStringLiteral("var probe = new Image(); probe.src = '%1';").arg(url));
-    if (allowed) {
-        QTest::qWait(100);
-        QCOMPARE(refused.count(), 0);
-    } else {
-        QTRY_COMPARE_WITH_TIMEOUT(refused.count(), 1, 5000);
-    }
+    // Loaded or failed: its request has been made or refused.
+    QVERIFY(waitForScript(*window, QStringLiteral("probe.complete")));
+    QCOMPARE(refused.count(), allowed ? 0 : 1);
 }
 
 void TestPageRender::pdfExport()
@@ -724,7 +723,7 @@ void TestPageRender::axisLabelsAsWritten()
         QVERIFY2(centres.contains(name), qPrintable(centres.join(QLatin1Char('|'))));
     }
     // Measured through markup, the labels still run nothing and add no element.
-    QTest::qWait(200);
+    QVERIFY(waitForImages(*window));
     QCOMPARE(evaluate(*window, QStringLiteral("typeof window.kyvernInjected")).toString(), QStringLiteral("undefined"));
     QCOMPARE(count(*window, QStringLiteral("img[src=x]")), 0);
     QCOMPARE(count(*window, QStringLiteral("i")), 0);
@@ -882,7 +881,7 @@ void TestPageRender::longBarNamesLeaveThePlotItsWidth()
 
 void TestPageRender::everyAxisFinishesDrawing()
 {
-    const Watchdog watchdog(60);
+    const Watchdog watchdog(Waits::hangBound / 1000);
     QVERIFY(openAndWait(*window, testDataPath(QStringLiteral("axes.kvo"))));
     const QStringList ids = containerIds(*window);
     QCOMPARE(ids.size(), 7); // four charts, the histogram, the pie and its legend
@@ -902,7 +901,7 @@ void TestPageRender::everyAxisFinishesDrawing()
              qPrintable(labels(ids.at(1))));
     QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll(\"[id='%1'] svg rect\").length >= 3").arg(ids.at(4))));
     QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll(\"[id='%1'] svg path\").length >= 2").arg(ids.at(5))));
-    QTest::qWait(200);
+    QVERIFY(waitForPageTimers(*window));
     QCOMPARE(recorder->consoleMessages, QStringList());
     // The log says where the chart's ends differ from the document's.
     QFile log(getLogFileName());
@@ -1069,7 +1068,8 @@ void TestPageRender::chartsBoundedByWhatTheyShow()
     const QString page = window->getHtmlDocument().toString(-1);
     QCOMPARE(page.contains(QStringLiteral(" is not displayed")), refused);
     QCOMPARE(containerIds(*window).isEmpty(), refused);
-    if (points >= 0) QCOMPARE(page.count(QRegularExpression(QStringLiteral("\\{(x|y):"))), points);
+    // Counted as plain text: a pattern matched from each point on costs the square of the page.
+    if (points >= 0) QCOMPARE(page.count(QStringLiteral("{x:")) + page.count(QStringLiteral("{y:")), points);
     // What is drawn reduced draws as any chart does.
     if (!refused) {
         // The page before this one may still be in the window.
@@ -1513,9 +1513,9 @@ void TestPageRender::printPreviewShowsEverySheet()
     int shown = 0;
     double firstDark = 0;
     double lastDark = 0;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-        if (!dialog) return;
+    const auto previewDialog = [] { return qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget()); };
+    answerWhenShown(previewDialog, [&](QWidget* widget) {
+        auto* dialog = static_cast<QPrintPreviewDialog*>(widget);
         auto* preview = dialog->findChild<QPrintPreviewWidget*>();
         shown = preview->pageCount();
         preview->setCurrentPage(1);

@@ -6,6 +6,7 @@
 //   exit  choose another scaling method, then Exit, which asks about saving
 // It then prints the output panel's lines ("line: " and the text) and
 // "ready" on standard output; after save the editor quits as the driver asks.
+// A question shown is printed as "question: " and its text once it is up.
 // It reaches the editor's widgets by their object names only.
 
 #include <QAction>
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -53,10 +55,26 @@ void save(QWidget* window)
     QCoreApplication::exit(0);
 }
 
+// Prints the first question once it is on the screen, so that a test can act while it is.
+void reportQuestion()
+{
+    auto* watch = new QTimer(qApp);
+    QObject::connect(watch, &QTimer::timeout, watch, [watch]() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        std::printf("question: %s\n", qPrintable(box->text()));
+        std::fflush(stdout);
+        watch->stop();
+        watch->deleteLater();
+    });
+    watch->start(5);
+}
+
 void exitWithAnEdit(QWidget* window)
 {
     pressKey(window->findChild<QComboBox*>("scalingMethodComboBox"), Qt::Key_Down);
     printLines(window);
+    reportQuestion();
     QTimer::singleShot(0, window, [window]() { window->findChild<QAction*>("actionExit")->trigger(); });
 }
 
