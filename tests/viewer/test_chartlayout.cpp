@@ -62,7 +62,7 @@ bool openDrawn(MainWindow& window, const QTemporaryDir& folder, const QString& i
     const QString logText = openItems(window, folder, items);
     if (log) *log = logText;
     *ids = containerIds(window);
-    return waitForScript(window, allDrawnScript(*ids), 60000);
+    return waitForScript(window, allDrawnScript(*ids));
 }
 
 } // namespace

@@ -290,11 +290,12 @@ void TestCommandLine::pageFileOverAFileSizeLimit()
         + QStringLiteral(" was not written: File too large.\n");
     const QString output = readOutputUntil(process, expected);
     QVERIFY2(output.contains(expected), qPrintable(output));
-    // Still there to be ended by this signal, not by the size limit's.
+    // Still there to be ended by this signal, which it answers as it ends,
+    // not killed by the size limit's.
     QCOMPARE(::kill(static_cast<pid_t>(process.processId()), SIGTERM), 0);
     WAIT_FOR_FINISHED(process);
-    QCOMPARE(process.exitStatus(), QProcess::CrashExit);
-    QCOMPARE(process.exitCode(), int(SIGTERM));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 128 + SIGTERM);
 }
 
 void TestCommandLine::opensTheDocumentTheSystemNames_data()

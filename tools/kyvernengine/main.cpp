@@ -8,7 +8,6 @@
 // one writes it back as it stands, a new file as the engine's save makes.
 //
 // Test modes, read only here:
-//   KYVERNENGINE_STANDIN_DELAY_MS   wait this long before finishing
 //   KYVERNENGINE_STANDIN_EXIT_CODE  exit with this code (after writing)
 //   KYVERNENGINE_STANDIN_CRASH      abort instead of exiting
 //   KYVERNENGINE_STANDIN_NO_OUTPUT  write no output document
@@ -171,10 +170,6 @@ int main(int argc, char* argv[])
         return 1;
     }
     out << "Task: " << component << ": " << taskName << Qt::endl;
-
-    bool delayOk = false;
-    const int delay = qEnvironmentVariableIntValue("KYVERNENGINE_STANDIN_DELAY_MS", &delayOk);
-    if (delayOk && delay > 0) QThread::msleep(static_cast<unsigned long>(delay));
 
     waitForSign(out, "KYVERNENGINE_STANDIN_WAIT_FILE");
 
