@@ -12,6 +12,8 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString binFolder = QStringLiteral(KYVERN_BIN_DIR);
@@ -85,6 +87,15 @@ private slots:
         QVERIFY(next.getProject());
         next.findChild<QAction*>("actionKyvernViewer")->trigger();
         QCOMPARE(next.getViewerProcess()->arguments(), QStringList({outputFile}));
+        // Each viewer writes its page file beside the document: the one the
+        // run's end opens writes it anew, so the folder is looked at once it has.
+        const QString pageFile = fixture.path("ends.html");
+        const auto pageInode = [&pageFile]() -> ino_t {
+            struct stat status {};
+            return ::stat(QFile::encodeName(pageFile).constData(), &status) == 0 ? status.st_ino : 0;
+        };
+        WAIT_UNTIL(pageInode() != 0, "the page file of the viewer the button opened");
+        const ino_t firstPage = pageInode();
 
         TaskManagerWidget* taskManager = next.getProject()->getTaskManagerWidget();
         taskManager->setTaskName("Report data set");
@@ -94,8 +105,9 @@ private slots:
         QCOMPARE(outputLines(next.getOutputWidget()).last(), QString("Done!"));
         QVERIFY(readFile(outputFile).contains("Stand-in engine"));
         QCOMPARE(readFile(notes), QByteArray("my notes"));
+        WAIT_UNTIL(pageInode() != 0 && pageInode() != firstPage, "the page file of the viewer the run opened");
         QCOMPARE(namesIn(fixture.folder.path()),
-                 QStringList({".earlier-ends.kvo", "data.dat", "ends.kvo", "ends.kvp", "ends.kvt"}));
+                 QStringList({".earlier-ends.kvo", "data.dat", "ends.html", "ends.kvo", "ends.kvp", "ends.kvt"}));
     }
 };
 
