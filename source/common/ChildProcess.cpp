@@ -11,6 +11,18 @@ ChildProcess::ChildProcess(QObject* parent) : QProcess(parent), parentId(::getpi
 {
 }
 
+void ChildProcess::close()
+{
+    // Short enough to keep a close within a second; the program's signal
+    // handler removes its temporary files at once, busy or not.
+    constexpr int endMilliseconds = 300;
+    if (state() == QProcess::Running) {
+        terminate();
+        waitForFinished(endMilliseconds);
+    }
+    QProcess::close();
+}
+
 void ChildProcess::setupChildProcess()
 {
 #ifdef SIGXFSZ

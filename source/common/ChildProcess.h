@@ -13,6 +13,10 @@ class ChildProcess : public QProcess
 public:
     explicit ChildProcess(QObject* parent = nullptr);
 
+    // Asks the program to end as a logout does, so that it takes away the
+    // files it was writing; one still running a moment later is killed.
+    void close() override;
+
 protected:
     // Runs in the child, between fork and exec.
     void setupChildProcess() override;

@@ -1341,6 +1341,28 @@ private slots:
         QVERIFY(lineTexts(*window).isEmpty());
     }
 
+    // The editor ends a viewer as a logout does: one caught in the middle of
+    // writing its page file takes its temporary file away as it ends.
+    void closedViewerLeavesNoTemporaryFile()
+    {
+        auto window = windowWithProject();
+        const QString outputFileName = window->getProject()->getTaskManagerWidget()->getOutputFileName();
+        writeFile(outputFileName, "<?xml version='1.0'?>\n<KyvernDesignerOutput/>\n");
+        const QStringList before = namesIn(folder->path());
+        qputenv("LD_PRELOAD", KYVERN_HOLD_WRITE);
+        qputenv("KYVERN_HOLD_WRITE_MARK", "<html");
+        qputenv("KYVERN_HOLD_WRITE_RELEASE", QFile::encodeName(folder->filePath("never")));
+        environment << "LD_PRELOAD" << "KYVERN_HOLD_WRITE_MARK" << "KYVERN_HOLD_WRITE_RELEASE";
+        window->findChild<QAction*>("actionKyvernViewer")->trigger();
+        QPlainTextEdit* viewerText = window->getOutputWidget()->findChild<QPlainTextEdit*>("viewerPlainTextEdit");
+        WAIT_UNTIL(viewerText->toPlainText().contains("Holding "), "the viewer held at its page file's write");
+        QCOMPARE(namesIn(folder->path()).size(), before.size() + 1);
+
+        window->closeProcesses();
+        QCOMPARE(window->getViewerProcess()->state(), QProcess::NotRunning);
+        QCOMPARE(namesIn(folder->path()), before);
+    }
+
     void exitEndsAllThree()
     {
         holdEngine();
