@@ -9,6 +9,7 @@
 #include "ChartReduction.h"
 #include "DojoInterface.h"
 #include "OutputTags.h"
+#include "PageDrawing.h"
 #include "PagePreview.h"
 #include "ProcessWindow.h"
 #include "ProductWebAddress.h"
@@ -20,6 +21,7 @@
 #include <QCloseEvent>
 #include <QDebug>
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHash>
@@ -33,6 +35,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QWebFrame>
@@ -52,6 +55,10 @@
 namespace {
 
 const QString plainTitle = QStringLiteral("Kyvern Designer - Viewer");
+
+// How a print's wait for the page ended; Quit while it waits, and when the
+// program's end ends the wait.
+enum class DrawingWaitEnd { Quit, Drawn, Cancelled, Replaced, Closed };
 const QString assistantName = QStringLiteral("kyvernassistant");
 const QString chartStyle = QStringLiteral("width:%1px; height:%2px;").arg(chartWidth).arg(chartHeight);
 
@@ -537,6 +544,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     if (saved || askToSave(QStringLiteral("Exit Kyvern Viewer")) != SaveAnswer::Cancelled) {
         // Answered once: the close that follows must not ask again.
         saved = true;
+        if (stopDrawingWait) stopDrawingWait();
         event->accept();
     } else {
         event->ignore();
@@ -626,6 +634,7 @@ void MainWindow::on_actionClear_triggered()
 
 bool MainWindow::exportPdf(const QString& fileName)
 {
+    if (!waitForDrawnPage(QStringLiteral("Export PDF"))) return false;
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     QString reason;
@@ -666,10 +675,67 @@ void MainWindow::reportPrintFailure(const QString& title, const QString& fileNam
                                                      : message);
 }
 
+bool MainWindow::waitForDrawnPage(const QString& title)
+{
+    PageDrawing* drawing = webPage->pageDrawing();
+    if (!drawing->isDrawn()) {
+        QProgressDialog progress(this);
+        progress.setWindowTitle(title);
+        progress.setWindowModality(Qt::NonModal);
+        progress.setAutoReset(false);
+        progress.setAutoClose(false);
+        progress.setMinimumDuration(0);
+        const auto showProgress = [&progress](int drawn, int total) {
+            progress.setMaximum(std::max(total, 1));
+            progress.setValue(drawn);
+            progress.setLabelText(QStringLiteral("The page is printed once it is drawn: ") + QString::number(drawn)
+                                  + QStringLiteral(" of its ") + QString::number(total)
+                                  + QStringLiteral(" charts, drawings and scripts are drawn."));
+        };
+        showProgress(drawing->drawnParts(), drawing->parts());
+        progress.show();
+        // The first end counts: a page drawn just after Cancel is not printed.
+        QEventLoop wait;
+        DrawingWaitEnd end = DrawingWaitEnd::Quit;
+        const auto stop = [&wait, &end](DrawingWaitEnd how) {
+            if (end != DrawingWaitEnd::Quit) return;
+            end = how;
+            wait.quit();
+        };
+        connect(drawing, &PageDrawing::progressed, &progress, showProgress);
+        connect(drawing, &PageDrawing::pageDrawn, &wait, [&stop]() { stop(DrawingWaitEnd::Drawn); });
+        connect(drawing, &PageDrawing::restarted, &wait, [&stop]() { stop(DrawingWaitEnd::Replaced); });
+        connect(&progress, &QProgressDialog::canceled, &wait, [&stop]() { stop(DrawingWaitEnd::Cancelled); });
+        // One print waits at a time.
+        const QList<QAction*> printing{ui->actionExportPdf, ui->actionPrint, ui->actionPrintPreview};
+        for (QAction* action : printing) action->setEnabled(false);
+        stopDrawingWait = [&stop]() { stop(DrawingWaitEnd::Closed); };
+        wait.exec();
+        stopDrawingWait = nullptr;
+        for (QAction* action : printing) action->setEnabled(true);
+        if (end != DrawingWaitEnd::Drawn) {
+            const char* reason = end == DrawingWaitEnd::Replaced ? "another page replaced it before it was drawn"
+                : end == DrawingWaitEnd::Cancelled ? "the print was cancelled while the page was drawn"
+                                                   : "the window was closed before the page was drawn";
+            writeOutputLine(title + QStringLiteral(": the page is not printed: ") + QLatin1String(reason)
+                            + QLatin1Char('.'));
+            return false;
+        }
+    }
+    if (!drawing->failure().isEmpty()) {
+        writeOutputLine(title + QStringLiteral(": the page is printed as far as it could be drawn: ")
+                        + drawing->failure() + QLatin1Char('.'));
+    }
+    return true;
+}
+
 void MainWindow::printPage(QPrinter* printer)
 {
+    // The PDF's title, and the print job's name.
+    printer->setDocName(outputName.isEmpty() ? plainTitle : outputName);
     QWebFrame* frame = ui->webView->page()->mainFrame();
     frame->evaluateJavaScript(dojoInterface->writePrintTables());
+    frame->evaluateJavaScript(dojoInterface->writePrintKeeps());
     frame->evaluateJavaScript(dojoInterface->writePrintScaling());
     frame->evaluateJavaScript(dojoInterface->writePrintGroups());
     // The printed form of long tables and its layout take hundreds of
@@ -679,6 +745,7 @@ void MainWindow::printPage(QPrinter* printer)
     ui->webView->print(printer);
     frame->evaluateJavaScript(dojoInterface->writePrintGroupsRemoval());
     frame->evaluateJavaScript(dojoInterface->writePrintScalingRemoval());
+    frame->evaluateJavaScript(dojoInterface->writePrintKeepsRemoval());
     frame->evaluateJavaScript(dojoInterface->writePrintTablesRemoval());
     giveBackMemory();
 }
@@ -708,6 +775,7 @@ void MainWindow::on_actionPrint_triggered()
 
 void MainWindow::printDocument(QPrinter* printer, const QString& title)
 {
+    if (!waitForDrawnPage(title)) return;
     // Printed to a file, the page goes the way of an exported one.
     const QString fileName = printer->outputFileName();
     if (!fileName.isEmpty()) {
@@ -725,6 +793,7 @@ void MainWindow::printDocument(QPrinter* printer, const QString& title)
 
 void MainWindow::on_actionPrintPreview_triggered()
 {
+    if (!waitForDrawnPage(QStringLiteral("Print preview"))) return;
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog dialog(&printer, this);
     preparePreview(dialog.findChild<QPrintPreviewWidget*>());
@@ -916,6 +985,7 @@ void MainWindow::setupWebView()
     if (!tableGrids.isEmpty()) appendScript(dojoInterface->writeTables(tableGrids));
     if (pageHasCharts) appendScript(dojoInterface->writeChartFitting());
     const QString text = htmlDocument.toString(1);
+    webPage->pageDrawing()->restart();
     // Without a charset the web view reads the bytes as Latin-1.
     ui->webView->setContent(text.toUtf8(), QStringLiteral("text/html; charset=utf-8"), getBaseUrl());
 }
@@ -947,6 +1017,9 @@ void MainWindow::createHTMLDocument()
     loader.setAttribute(QStringLiteral("data-dojo-config"), dojoInterface->writeDojoConfig());
     head.appendChild(loader);
     loader.appendChild(htmlDocument.createTextNode(QString()));
+    QDomElement drawingQueue = htmlDocument.createElement(QStringLiteral("script"));
+    head.appendChild(drawingQueue);
+    drawingQueue.appendChild(htmlDocument.createTextNode(dojoInterface->writeDrawingQueue()));
 
     QDomElement body = htmlDocument.createElement(QStringLiteral("body"));
     html.appendChild(body);

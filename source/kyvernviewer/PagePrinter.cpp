@@ -21,7 +21,12 @@ public:
         return true;
     }
     bool abort() override { return false; }
-    QPrinter::PrinterState printerState() const override { return QPrinter::Active; }
+    // Active while it is painted on, as a paper printer is; settings such as
+    // the document's name are taken before.
+    QPrinter::PrinterState printerState() const override
+    {
+        return printer->QPrinter::paintEngine()->isActive() ? QPrinter::Active : QPrinter::Idle;
+    }
 
     int metric(QPaintDevice::PaintDeviceMetric metric) const override
     {
@@ -180,8 +185,12 @@ PagePrinter::Paper PagePrinter::paperOf(QPrinter* printer)
 {
     Paper paper;
     paper.resolution = printer->logicalDpiY();
+    // As the web view reads them.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
     paper.pageRect = printer->pageRect();
     paper.paperRect = printer->paperRect();
+    QT_WARNING_POP
     paper.millimetres = QSize(printer->widthMM(), printer->heightMM());
     return paper;
 }

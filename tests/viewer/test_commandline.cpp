@@ -111,8 +111,15 @@ QStringList pageIds(const QString& home)
     QProcess process;
     process.setProcessEnvironment(viewerEnvironment(home));
     process.start(viewer, {document});
-    outputUntil(process, QStringLiteral("Done!\n"));
+    if (!process.waitForStarted()) return {};
+    readOutputUntil(process, QStringLiteral("Done!\n"), 20000);
+    // The page file follows the document's read, renamed into place whole.
     QFile page(QDir(home).filePath(QStringLiteral("report.html")));
+    QElapsedTimer timer;
+    timer.start();
+    while (!page.exists() && process.state() == QProcess::Running && timer.elapsed() < 60000) QTest::qWait(20);
+    process.kill();
+    process.waitForFinished();
     if (!page.open(QIODevice::ReadOnly)) return {};
     QStringList ids;
     const QRegularExpression id(QStringLiteral(" id=\"([0-9A-Za-z]{6})\""));
