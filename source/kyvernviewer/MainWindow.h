@@ -9,12 +9,11 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QProcess>
-#include <QSet>
 #include <QUrl>
 
 #include <functional>
 
-#include "PageBudget.h"
+#include "ReportPage.h"
 
 class DojoInterface;
 class PagePreview;
@@ -60,9 +59,9 @@ public:
     QString getHTMLFileName() const;
     QUrl getBaseUrl() const;
     const QDomDocument& getOutputDocument() const { return outputDocument; }
-    const QDomDocument& getHtmlDocument() const { return htmlDocument; }
+    const QDomDocument& getHtmlDocument() const { return reportPage.getHtmlDocument(); }
     // Ids of the captions and texts that the page makes into edit boxes.
-    const QStringList& getInlineEditBoxIds() const { return inlineEditBoxIds; }
+    const QStringList& getInlineEditBoxIds() const { return reportPage.getInlineEditBoxIds(); }
 
     void setOutputName(const QString& name) { outputName = name; }
     void setOutputDirectory(const QString& path) { outputDirectory.setPath(path); }
@@ -87,33 +86,6 @@ public:
 
     // Report page.
     void setupWebView();
-    void createHTMLDocument();
-    void parseOutput();
-    void append_title();
-    void parseDescription(const QDomElement& description);
-    void parseTask(const QDomElement& task);
-    void append_section(const QString& title);
-    unsigned count_current_section_number() const;
-    void parseSubtask(const QDomElement& item);
-    void appendSubsection(const QString& title);
-    unsigned countCurrentSubsectionNumber() const;
-    void parseText(const QDomElement& item);
-    void parsePreformattedText(const QDomElement& item);
-    void appendScript(const QString& script);
-    void appendDivision(const QString& id, const QString& style);
-    void appendParagraph(const QString& id, const QString& text);
-    void appendPreformattedText(const QString& id, const QString& text);
-    void appendPieChartDivisions(const QString& chartId, const QString& legendId);
-    void appendErrorMessage(const QString& message);
-
-    // Item writers.
-    void parseBarsChart(const QDomElement& item);
-    void parsePieChart(const QDomElement& item);
-    void parseHistogramChart(const QDomElement& item);
-    void parseLineChart(const QDomElement& item);
-    void parseLinearRegressionChart(const QDomElement& item);
-    void parseNeuralNetworkGraph(const QDomElement& item);
-    void parseTable(const QDomElement& item);
 
     // Index tree.
     void setupTreeWidget();
@@ -157,29 +129,6 @@ private:
     // is cancelled, the page is replaced or the window closes first.
     bool waitForDrawnPage(const QString& title);
 
-    QString newElementId();
-    QDomElement htmlElement() const;
-    QDomElement headElement() const;
-    QDomElement bodyElement() const;
-    QDomElement lastSection() const;
-    QDomElement lastSubsection() const;
-    QDomElement paragraphParent() const;
-    void appendCaption(const QDomElement& item);
-    void appendItemError(const QString& logMessage, const QString& itemName);
-    // An item past one of the viewer's limits: a log line and an error box
-    // that name its count and the limit ("in a layer", "on a page": where).
-    void refuseOverLimit(const QString& itemName, const QString& count, quint64 maximum,
-                         const QString& where = QString());
-    // Counts a chart or drawing into the page's budget; false, with the item
-    // refused, when the page could not draw it within its goals as well.
-    bool chargePageDrawing(const QString& itemName, const DrawingCost& cost);
-    // Log messages carry %1 and %2 for the two list sizes.
-    bool listSizesMatch(const QStringList& first, const QStringList& second, const QString& logMessage,
-                        const QString& itemName);
-    bool readScriptNumbers(const QStringList& texts, QStringList* numbers, const QString& logMessage,
-                           const QString& itemName);
-    QStringList splitList(const QDomElement& item, const QString& tag) const;
-
     bool saved = true;
     // The file whose read failed; empty when the open document was read.
     QString unreadFileName;
@@ -195,21 +144,8 @@ private:
     // While a print waits for the page: closing the window ends the wait.
     std::function<void()> stopDrawingWait;
     QDomDocument outputDocument;
-    QDomDocument htmlDocument;
-    QString titleTag;
-    QString sectionTag;
-    QString subsectionTag;
     DojoInterface* dojoInterface;
-    unsigned sectionCount = 0;
-    unsigned subsectionCount = 0;
-    QStringList inlineEditBoxIds;
-    // The programs of the page's grids, made by one script.
-    QStringList tableGrids;
-    QSet<QString> elementIds;
-    // What the page's charts and drawings cost so far.
-    PageBudget pageBudget;
-    // The page holds charts, which its chart fitting script draws.
-    bool pageHasCharts = false;
+    ReportPage reportPage;
     ChildProcess assistantProcess;
     int majorVersion = 1;
     int minorVersion = 0;

@@ -1,4 +1,5 @@
 #include "ViewerLog.h"
+#include "ScriptText.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -33,4 +34,9 @@ void writeOutputLine(const QString& line)
     const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
     std::fflush(stdout);
+}
+
+QString quotedInLine(const QString& text)
+{
+    return drawnText(text, drawnTitleLength);
 }

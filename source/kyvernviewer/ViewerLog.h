@@ -16,4 +16,8 @@ void writeLogMessage(const QString& message);
 // One line on standard output, flushed at once so the editor sees it as it comes.
 void writeOutputLine(const QString& line);
 
+// A document text quoted in a log or output line: the line names it, it need
+// not hold it whole.
+QString quotedInLine(const QString& text);
+
 #endif

@@ -1,0 +1,1067 @@
+#include "ReportPage.h"
+
+#include "ChartAxis.h"
+#include "ChartReduction.h"
+#include "DojoInterface.h"
+#include "OutputTags.h"
+#include "ScriptText.h"
+#include "ViewerLog.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+const QString chartStyle = QStringLiteral("width:%1px; height:%2px;").arg(chartWidth).arg(chartHeight);
+
+QString childText(const QDomElement& item, const QString& tag)
+{
+    return item.firstChildElement(tag).text();
+}
+
+QString pageError(const char* signature, const char* reason, const char* prefix = "KyvernViewer")
+{
+    return QString::fromLatin1(prefix) + QStringLiteral(" Exception: MainWindow class.\n")
+        + QString::fromLatin1(signature) + QStringLiteral(" method.\n") + QString::fromLatin1(reason)
+        + QLatin1Char('\n');
+}
+
+// True when every text reads as an unsigned whole number or as none (which
+// draws as 0); false at one beyond 32 bits or beyond the reals.
+bool wholeNumbersFinite(const QStringList& texts)
+{
+    bool ok = true;
+    for (const QString& text : texts) {
+        readUnsigned(text, &ok);
+        if (!ok) return false;
+    }
+    return true;
+}
+
+QString notFiniteWholeNumber(const QString& itemName)
+{
+    return QStringLiteral("Error: a value of the ") + itemName + QStringLiteral(" is not a finite whole number.");
+}
+
+// Cuts each text longer than the length as drawnText does; returns how many were.
+int cutTexts(QStringList* texts, int length)
+{
+    int cut = 0;
+    for (QString& text : *texts) {
+        if (text.size() <= length) continue;
+        text = drawnText(text, length);
+        ++cut;
+    }
+    return cut;
+}
+
+// The one log line for texts cut on their way to the page ("drawn" in SVG,
+// "shown" as HTML).
+void reportCutTexts(int cut, int count, int length, const QString& how, const QString& what, const QString& itemName)
+{
+    if (cut == 0) return;
+    writeLogMessage(QStringLiteral("Warning: ") + what + QStringLiteral(" of the ") + itemName
+                    + QStringLiteral(" longer than ") + QString::number(length) + QStringLiteral(" characters are ")
+                    + how + QStringLiteral(" cut to that length: ") + QString::number(cut) + QStringLiteral(" of ")
+                    + QString::number(count) + QLatin1Char('.'));
+}
+
+// Texts drawn as SVG, cut as drawnText cuts them; the log says how many were.
+QStringList drawnTexts(const QStringList& texts, int length, const QString& what, const QString& itemName)
+{
+    QStringList drawn = texts;
+    reportCutTexts(cutTexts(&drawn, length), texts.size(), length, QStringLiteral("drawn"), what, itemName);
+    return drawn;
+}
+
+// Texts shown as HTML, cut to shownTextLength; the log says how many were.
+QStringList shownTexts(const QStringList& texts, const QString& what, const QString& itemName)
+{
+    QStringList shown = texts;
+    reportCutTexts(cutTexts(&shown, shownTextLength), texts.size(), shownTextLength, QStringLiteral("shown"), what,
+                   itemName);
+    return shown;
+}
+
+QString shownText(const QString& text, const QString& what, const QString& itemName)
+{
+    return shownTexts(QStringList(text), what, itemName).constFirst();
+}
+
+// An item as the log names it: its tag and its title.
+QString itemLabel(const QDomElement& item)
+{
+    return item.tagName() + QStringLiteral(" \"") + drawnText(item.attribute(OutputTags::title), drawnTitleLength)
+        + QLatin1Char('"');
+}
+
+// A title as its heading shows it: cut as indexTitle cuts it, the cut logged.
+QString shownTitle(const QDomElement& element)
+{
+    return shownText(element.attribute(OutputTags::title), QStringLiteral("titles"), itemLabel(element));
+}
+
+// A table's heading width as its grid can use it, in em: 0 (the grid's own
+// width) for text that is no unsigned whole number, and for a width that would
+// make the grid wider than the page can lay out, which would squeeze the
+// following cells to nothing; the log says so for the latter.
+quint64 headingsWidth(const QDomElement& item, const QString& tag, quint64 widthBefore, quint64 columns,
+                      const QString& itemName)
+{
+    const QString text = childText(item, tag);
+    static const QRegularExpression digits(QStringLiteral("^\\s*[+]?[0-9]+\\s*$"));
+    if (!digits.match(text).hasMatch()) return 0;
+    bool fits = false;
+    const quint64 width = text.trimmed().toULongLong(&fits, 10);
+    if (fits && width <= largestGridWidth && columns * width <= largestGridWidth - widthBefore) return width;
+    writeLogMessage(QStringLiteral("Warning: the ") + tag + QStringLiteral(" \"") + quotedInLine(text.trimmed())
+                    + QStringLiteral("\" of the ") + itemName + QStringLiteral(" makes the grid wider than ")
+                    + QString::number(largestGridWidth) + QStringLiteral(" em; the default width is used."));
+    return 0;
+}
+
+// Names that an axis shows as its labels, cut as drawnTexts cuts them.
+QStringList drawnLabels(const QStringList& names, const QString& what, const QString& itemName)
+{
+    return names.size() > maximumAxisLabels ? names : drawnTexts(names, drawnLabelLength, what, itemName);
+}
+
+// Values brought in to the chart's edge: the log says how many.
+void reportFarOutside(const QStringList& numbers, bool includeZero, const QString& what, const QString& itemName,
+                      const AxisRange& axis)
+{
+    const int count = countFarOutside(numbers, axis, includeZero);
+    if (count == 0) return;
+    writeLogMessage(QStringLiteral("Warning: ") + what + QStringLiteral(" of the ") + itemName
+                    + QStringLiteral(" far outside its axis from ") + formatReal(axis.minimum) + QStringLiteral(" to ")
+                    + formatReal(axis.maximum) + QStringLiteral(" are drawn at its edge: ") + QString::number(count)
+                    + QStringLiteral(" of ") + QString::number(numbers.size()) + QLatin1Char('.'));
+}
+
+} // namespace
+
+ReportPage::ReportPage(const DojoInterface& dojoInterface, const QString& separator)
+    : dojoInterface(dojoInterface)
+    , separator(separator)
+    , titleTag(QStringLiteral("h1"))
+    , sectionTag(QStringLiteral("h2"))
+    , subsectionTag(QStringLiteral("h3"))
+{
+}
+
+QString ReportPage::indexTitle(const QDomElement& element)
+{
+    return drawnText(element.attribute(OutputTags::title), shownTextLength);
+}
+
+QString ReportPage::build(const QDomDocument& document, const QString& name)
+{
+    outputDocument = document;
+    outputName = name;
+    createHTMLDocument();
+    if (!outputName.isEmpty()) parseOutput();
+    // One script makes every caption and text an edit box: a script of its
+    // own for each makes the page's start grow with the square of its items.
+    if (!inlineEditBoxIds.isEmpty()) appendScript(dojoInterface.writeInlineEditBoxes(inlineEditBoxIds));
+    if (!tableGrids.isEmpty()) appendScript(dojoInterface.writeTables(tableGrids));
+    if (pageHasCharts) appendScript(dojoInterface.writeChartFitting());
+    // The page holds no share of a document the window has since let go.
+    outputDocument = QDomDocument();
+    return htmlDocument.toString(1);
+}
+
+void ReportPage::createHTMLDocument()
+{
+    htmlDocument.clear();
+    htmlDocument = QDomDocument();
+    sectionCount = 0;
+    subsectionCount = 0;
+    inlineEditBoxIds.clear();
+    tableGrids.clear();
+    elementIds.clear();
+    pageBudget.reset();
+    pageHasCharts = false;
+    htmlDocument.appendChild(htmlDocument.createProcessingInstruction(QStringLiteral("xml"),
+                                                                      QStringLiteral("version='1.0'")));
+    QDomElement html = htmlDocument.createElement(QStringLiteral("html"));
+    htmlDocument.appendChild(html);
+
+    QDomElement head = htmlDocument.createElement(QStringLiteral("head"));
+    html.appendChild(head);
+    QDomElement style = htmlDocument.createElement(QStringLiteral("style"));
+    style.setAttribute(QStringLiteral("type"), QStringLiteral("text/css"));
+    head.appendChild(style);
+    style.appendChild(htmlDocument.createTextNode(dojoInterface.writeStyle()));
+    QDomElement loader = htmlDocument.createElement(QStringLiteral("script"));
+    loader.setAttribute(QStringLiteral("src"), dojoInterface.writeDojoSource());
+    loader.setAttribute(QStringLiteral("data-dojo-config"), dojoInterface.writeDojoConfig());
+    head.appendChild(loader);
+    loader.appendChild(htmlDocument.createTextNode(QString()));
+    QDomElement drawingQueue = htmlDocument.createElement(QStringLiteral("script"));
+    head.appendChild(drawingQueue);
+    drawingQueue.appendChild(htmlDocument.createTextNode(dojoInterface.writeDrawingQueue()));
+
+    QDomElement body = htmlDocument.createElement(QStringLiteral("body"));
+    html.appendChild(body);
+    body.setAttribute(QStringLiteral("class"), QStringLiteral("claro"));
+    body.setAttribute(QStringLiteral("style"), QStringLiteral("margin:0.2cm;"));
+    QDomElement banner = htmlDocument.createElement(QStringLiteral("img"));
+    banner.setAttribute(QStringLiteral("src"), QStringLiteral("dojo/kyvern_viewer_banner.svg"));
+    banner.setAttribute(QStringLiteral("height"), QStringLiteral("100"));
+    body.appendChild(banner);
+    for (int i = 0; i < 3; ++i) body.appendChild(htmlDocument.createElement(QStringLiteral("br")));
+}
+
+QDomElement ReportPage::htmlElement() const
+{
+    return htmlDocument.firstChildElement(QStringLiteral("html"));
+}
+
+QDomElement ReportPage::headElement() const
+{
+    return htmlElement().firstChildElement(QStringLiteral("head"));
+}
+
+QDomElement ReportPage::bodyElement() const
+{
+    return htmlElement().firstChildElement(QStringLiteral("body"));
+}
+
+QDomElement ReportPage::lastSection() const
+{
+    return bodyElement().lastChildElement(QStringLiteral("section"));
+}
+
+QDomElement ReportPage::lastSubsection() const
+{
+    return lastSection().lastChildElement(QStringLiteral("section"));
+}
+
+QDomElement ReportPage::paragraphParent() const
+{
+    const QDomElement subsection = lastSubsection();
+    return subsection.isNull() ? lastSection() : subsection;
+}
+
+QString ReportPage::newElementId()
+{
+    // Ids are random; two equal ones on a page would draw two items into one
+    // division, or fail the second caption box.
+    QString id;
+    do {
+        id = generateRandomId();
+    } while (elementIds.contains(id));
+    elementIds.insert(id);
+    return id;
+}
+
+void ReportPage::parseOutput()
+{
+    append_title();
+    const QDomElement root = outputDocument.firstChildElement(OutputTags::root);
+    if (root.isNull()) {
+        writeOutputLine(QStringLiteral("void MainWindow::parseOutput() \nError: kyvern designer output element is NULL."));
+        return;
+    }
+    const QDomElement description = root.firstChildElement(OutputTags::description);
+    if (!description.isNull()) parseDescription(description);
+    for (QDomElement task = root.firstChildElement(OutputTags::task); !task.isNull();
+         task = task.nextSiblingElement()) {
+        parseTask(task);
+    }
+}
+
+void ReportPage::append_title()
+{
+    QDomElement body = bodyElement();
+    if (body.isNull()) throw std::logic_error(pageError("void append_title(void)", "Body element is NULL.").toStdString());
+    QDomElement title = htmlDocument.createElement(titleTag);
+    body.appendChild(title);
+    title.appendChild(htmlDocument.createTextNode(outputName));
+}
+
+void ReportPage::parseDescription(const QDomElement& description)
+{
+    append_section(QStringLiteral("Project description"));
+    const QString text = shownText(description.text(), QStringLiteral("texts"), QStringLiteral("project description"));
+    const QString id = newElementId();
+    inlineEditBoxIds << id;
+    appendParagraph(id, text);
+}
+
+void ReportPage::parseTask(const QDomElement& task)
+{
+    append_section(shownTitle(task));
+    for (QDomElement item = task.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) {
+        parseSubtask(item);
+    }
+}
+
+void ReportPage::append_section(const QString& title)
+{
+    QDomElement body = bodyElement();
+    if (body.isNull()) {
+        throw std::logic_error(
+            pageError("void append_section(const QString&)", "Body element is NULL.", "MainWindow").toStdString());
+    }
+    QDomElement section = htmlDocument.createElement(QStringLiteral("section"));
+    section.setAttribute(QStringLiteral("title"), title);
+    body.appendChild(section);
+    ++sectionCount;
+    subsectionCount = 0;
+    QDomElement heading = htmlDocument.createElement(sectionTag);
+    section.appendChild(heading);
+    heading.appendChild(htmlDocument.createTextNode(QString::number(count_current_section_number())
+                                                    + QStringLiteral(". ") + title));
+}
+
+unsigned ReportPage::count_current_section_number() const
+{
+    const QDomElement body = bodyElement();
+    if (body.isNull()) {
+        throw std::logic_error(
+            pageError("unsigned count_current_section_number(void) const", "Body element is NULL.").toStdString());
+    }
+    // Sections and subsections are only ever appended, so running counts are
+    // the counts in the page; counting the page for every heading is quadratic.
+    return sectionCount;
+}
+
+void ReportPage::parseSubtask(const QDomElement& item)
+{
+    appendSubsection(shownTitle(item));
+    const QString name = item.tagName();
+    if (name == OutputTags::text) {
+        parseText(item);
+    } else if (name == OutputTags::preformattedText) {
+        parsePreformattedText(item);
+    } else if (name == OutputTags::table) {
+        parseTable(item);
+    } else if (name == OutputTags::barsChart) {
+        parseBarsChart(item);
+    } else if (name == OutputTags::pieChart) {
+        parsePieChart(item);
+    } else if (name == OutputTags::histogramChart) {
+        parseHistogramChart(item);
+    } else if (name == OutputTags::lineChart) {
+        parseLineChart(item);
+    } else if (name == OutputTags::linearRegressionChart) {
+        parseLinearRegressionChart(item);
+    } else if (name == OutputTags::neuralNetworkGraph) {
+        parseNeuralNetworkGraph(item);
+    } else {
+        writeOutputLine(QStringLiteral("void MainWindow::parseSubtask(const QDomElement&) \nUnknown subtask name: ")
+                        + quotedInLine(name) + QLatin1Char('.'));
+    }
+}
+
+void ReportPage::appendSubsection(const QString& title)
+{
+    QDomElement section = lastSection();
+    if (section.isNull()) {
+        throw std::logic_error(
+            pageError("void appendSubsection(const QString&)", "Section element is NULL.", "MainWindow").toStdString());
+    }
+    QDomElement subsection = htmlDocument.createElement(QStringLiteral("section"));
+    subsection.setAttribute(QStringLiteral("title"), title);
+    section.appendChild(subsection);
+    ++subsectionCount;
+    QDomElement heading = htmlDocument.createElement(subsectionTag);
+    subsection.appendChild(heading);
+    heading.appendChild(htmlDocument.createTextNode(QString::number(count_current_section_number())
+                                                    + QLatin1Char('.')
+                                                    + QString::number(countCurrentSubsectionNumber())
+                                                    + QStringLiteral(". ") + title));
+}
+
+unsigned ReportPage::countCurrentSubsectionNumber() const
+{
+    const QDomElement section = lastSection();
+    if (section.isNull()) {
+        throw std::logic_error(
+            pageError("unsigned countCurrentSubsectionNumber(void) const", "Section element is NULL.").toStdString());
+    }
+    return subsectionCount;
+}
+
+void ReportPage::parseText(const QDomElement& item)
+{
+    const QString text = shownText(item.text(), QStringLiteral("texts"), itemLabel(item));
+    const QString id = newElementId();
+    inlineEditBoxIds << id;
+    appendParagraph(id, text);
+}
+
+void ReportPage::parsePreformattedText(const QDomElement& item)
+{
+    appendCaption(item);
+    const QString text = shownText(childText(item, OutputTags::text), QStringLiteral("texts"), itemLabel(item));
+    const QString textId = newElementId();
+    inlineEditBoxIds << textId;
+    appendPreformattedText(textId, text);
+}
+
+void ReportPage::appendScript(const QString& script)
+{
+    QDomElement head = headElement();
+    if (head.isNull()) {
+        throw std::logic_error(pageError("void appendScript(const QString&)", "Head element is NULL.").toStdString());
+    }
+    QDomElement element = htmlDocument.createElement(QStringLiteral("script"));
+    head.appendChild(element);
+    element.appendChild(htmlDocument.createTextNode(script));
+}
+
+void ReportPage::appendDivision(const QString& id, const QString& style)
+{
+    QDomElement center = htmlDocument.createElement(QStringLiteral("center"));
+    QDomElement division = htmlDocument.createElement(QStringLiteral("div"));
+    division.setAttribute(QStringLiteral("id"), id);
+    if (!style.isEmpty()) division.setAttribute(QStringLiteral("style"), style);
+    lastSubsection().appendChild(center);
+    center.appendChild(division);
+    division.appendChild(htmlDocument.createTextNode(QString()));
+}
+
+void ReportPage::appendParagraph(const QString& id, const QString& text)
+{
+    QDomElement paragraph = htmlDocument.createElement(QStringLiteral("p"));
+    QDomElement division = htmlDocument.createElement(QStringLiteral("div"));
+    division.setAttribute(QStringLiteral("id"), id);
+    paragraphParent().appendChild(paragraph);
+    paragraph.appendChild(division);
+    division.appendChild(htmlDocument.createTextNode(text));
+}
+
+void ReportPage::appendPreformattedText(const QString& id, const QString& text)
+{
+    QDomElement paragraph = htmlDocument.createElement(QStringLiteral("p"));
+    QDomElement pre = htmlDocument.createElement(QStringLiteral("pre"));
+    pre.setAttribute(QStringLiteral("id"), id);
+    lastSubsection().appendChild(paragraph);
+    paragraph.appendChild(pre);
+    pre.appendChild(htmlDocument.createTextNode(text));
+}
+
+void ReportPage::appendPieChartDivisions(const QString& chartId, const QString& legendId)
+{
+    const QString cellStyle = QStringLiteral("display:table-cell; width:225px; height:225px;");
+    QDomElement center = htmlDocument.createElement(QStringLiteral("center"));
+    QDomElement table = htmlDocument.createElement(QStringLiteral("div"));
+    table.setAttribute(QStringLiteral("style"), QStringLiteral("display:table;"));
+    center.appendChild(table);
+    for (const QString& id : {chartId, legendId}) {
+        QDomElement cell = htmlDocument.createElement(QStringLiteral("div"));
+        cell.setAttribute(QStringLiteral("id"), id);
+        cell.setAttribute(QStringLiteral("style"), cellStyle);
+        table.appendChild(cell);
+        cell.appendChild(htmlDocument.createTextNode(QString()));
+    }
+    lastSection().appendChild(center);
+}
+
+void ReportPage::appendErrorMessage(const QString& message)
+{
+    QDomElement image = htmlDocument.createElement(QStringLiteral("img"));
+    image.setAttribute(QStringLiteral("src"), QStringLiteral("dojo/error.svg"));
+    image.setAttribute(QStringLiteral("height"), QStringLiteral("50"));
+    image.setAttribute(QStringLiteral("align"), QStringLiteral("center"));
+    QDomElement paragraph = htmlDocument.createElement(QStringLiteral("p"));
+    QDomElement division = htmlDocument.createElement(QStringLiteral("div"));
+    division.setAttribute(QStringLiteral("id"), newElementId());
+    QDomElement parent = paragraphParent();
+    parent.appendChild(image);
+    parent.appendChild(paragraph);
+    paragraph.appendChild(division);
+    division.appendChild(htmlDocument.createTextNode(message));
+}
+
+// ---------------------------------------------------------------- item writers
+
+QStringList ReportPage::splitList(const QDomElement& item, const QString& tag) const
+{
+    return childText(item, tag).split(separator);
+}
+
+void ReportPage::appendCaption(const QDomElement& item)
+{
+    const QString caption = shownText(childText(item, OutputTags::caption), QStringLiteral("captions"), itemLabel(item));
+    const QString id = newElementId();
+    inlineEditBoxIds << id;
+    appendParagraph(id, caption);
+}
+
+void ReportPage::appendItemError(const QString& logMessage, const QString& itemName)
+{
+    writeLogMessage(logMessage);
+    appendErrorMessage(QStringLiteral("There has been an error reading the file kvo. The ") + itemName
+                       + QStringLiteral(" is not displayed."));
+}
+
+bool ReportPage::listSizesMatch(const QStringList& first, const QStringList& second, const QString& logMessage,
+                                const QString& itemName)
+{
+    if (first.size() == second.size()) return true;
+    appendItemError(logMessage.arg(QString::number(first.size()), QString::number(second.size())), itemName);
+    return false;
+}
+
+bool ReportPage::readScriptNumbers(const QStringList& texts, QStringList* numbers, const QString& logMessage,
+                                   const QString& itemName)
+{
+    if (toScriptNumbers(texts, numbers)) return true;
+    appendItemError(logMessage, itemName);
+    return false;
+}
+
+void ReportPage::refuseOverLimit(const QString& itemName, const QString& count, quint64 maximum,
+                                 const QString& where)
+{
+    writeLogMessage(QStringLiteral("Error: the ") + itemName + QStringLiteral(" has ") + count
+                    + QStringLiteral("; at most ") + QString::number(maximum) + QStringLiteral(" are drawn") + where
+                    + QLatin1Char('.'));
+    appendErrorMessage(QStringLiteral("The ") + itemName + QStringLiteral(" is not displayed: it has ") + count
+                       + QStringLiteral(", more than the ") + QString::number(maximum)
+                       + QStringLiteral(" that the viewer draws") + where + QLatin1Char('.'));
+}
+
+bool ReportPage::chargePageDrawing(const QString& itemName, const DrawingCost& cost)
+{
+    if (pageBudget.charge(cost)) return true;
+    const QString total = PageBudget::describe(pageBudget.with(cost));
+    const QString budget = PageBudget::describe({pageDrawingMilliseconds, pageDrawingMegabytes}).mid(6);
+    writeLogMessage(QStringLiteral("Error: the ") + itemName
+                    + QStringLiteral(" is not drawn: with the charts and drawings before it the page would take ") + total
+                    + QStringLiteral(" to draw them; a page draws at most ") + budget + QLatin1Char('.'));
+    appendErrorMessage(QStringLiteral("The ") + itemName
+                       + QStringLiteral(" is not displayed: with the charts and drawings before it the page would take ")
+                       + total + QStringLiteral(" to draw them, more than the ") + budget
+                       + QStringLiteral(" that the viewer gives a page."));
+    return false;
+}
+
+namespace {
+
+// An axis from zero to a maximum of zero has no length to draw on; empty
+// when the maximum is above zero. The maximum's text is named: one that is
+// no whole number reads as 0.
+QString zeroAxisError(unsigned maximum, const QString& maximumText, const QString& axisName,
+                      const QString& itemName)
+{
+    if (maximum > 0) return QString();
+    return QStringLiteral("Error: the ") + axisName + QStringLiteral(" axis of the ") + itemName
+        + QStringLiteral(" runs from 0 to 0 (Maximum \"") + quotedInLine(maximumText)
+        + QStringLiteral("\"); its maximum must be a whole number greater than 0.");
+}
+
+// A chart of no points or bins has an empty list: no entry, rather than one empty one
+// that reads as a value that is no number.
+QStringList pointEntries(QStringList entries)
+{
+    if (entries.size() == 1 && entries.first().trimmed().isEmpty()) entries.clear();
+    return entries;
+}
+
+} // namespace
+
+void ReportPage::parseBarsChart(const QDomElement& item)
+{
+    appendCaption(item);
+    const QStringList values = splitList(item, OutputTags::data);
+    const QStringList names = splitList(item, OutputTags::names);
+    if (!listSizesMatch(values, names,
+                        QStringLiteral("Error: the number of bars = %1 is different that the number of values = %2"),
+                        QStringLiteral("bars chart"))) {
+        return;
+    }
+    if (!wholeNumbersFinite(values + QStringList(childText(item, OutputTags::maximum)))) {
+        appendItemError(notFiniteWholeNumber(QStringLiteral("bars chart")), QStringLiteral("bars chart"));
+        return;
+    }
+    if (values.size() > maximumBars) {
+        refuseOverLimit(QStringLiteral("bars chart"), QString::number(values.size()) + QStringLiteral(" bars"),
+                        maximumBars);
+        return;
+    }
+    const unsigned maximum = readUnsigned(childText(item, OutputTags::maximum));
+    const QString emptyAxis =
+        zeroAxisError(maximum, childText(item, OutputTags::maximum), QStringLiteral("value"), QStringLiteral("bars chart"));
+    if (!emptyAxis.isEmpty()) {
+        appendItemError(emptyAxis, QStringLiteral("bars chart"));
+        return;
+    }
+    if (!chargePageDrawing(QStringLiteral("bars chart"), chartCost(quint64(values.size()), 0, 0, 0))) return;
+    pageHasCharts = true;
+    const QString data = dojoInterface.writeBarsChartData(dojoInterface.toUnsignedVector(values));
+    const QString labels =
+        dojoInterface.writeLabels(drawnLabels(names, QStringLiteral("bar names"), QStringLiteral("bars chart")));
+    const QString id = newElementId();
+    appendScript(dojoInterface.writeBarsChart(data, labels, id, maximum));
+    appendDivision(id, chartStyle);
+}
+
+void ReportPage::parsePieChart(const QDomElement& item)
+{
+    appendCaption(item);
+    const QStringList values = splitList(item, OutputTags::data);
+    const QStringList legends = splitList(item, OutputTags::names);
+    const QString itemName = QStringLiteral("pie chart");
+    if (!listSizesMatch(values, legends,
+                        QStringLiteral("Error: the number of pie chart divisions = %1"
+                                       " is different that the number of descriptions = %2"),
+                        itemName)) {
+        return;
+    }
+    // Shares too thin to see are not merged into one: that would show a
+    // slice the document does not have.
+    if (values.size() > maximumPieSlices) {
+        refuseOverLimit(itemName, QString::number(values.size()) + QStringLiteral(" slices"), maximumPieSlices);
+        return;
+    }
+    QStringList numbers;
+    if (!readScriptNumbers(values, &numbers, QStringLiteral("Error: a pie chart value is not a number."), itemName)) {
+        return;
+    }
+    if (!chargePageDrawing(itemName, chartCost(0, 0, 0, quint64(numbers.size())))) return;
+    const QString data = dojoInterface.writePieChartData(drawablePieValues(numbers),
+                                                          shownTexts(legends, QStringLiteral("names"), itemLabel(item)));
+    const QString chartId = newElementId();
+    const QString legendId = newElementId();
+    appendScript(dojoInterface.writePieChart(data, chartId, legendId));
+    appendPieChartDivisions(chartId, legendId);
+}
+
+void ReportPage::parseHistogramChart(const QDomElement& item)
+{
+    appendCaption(item);
+    const QStringList centers = pointEntries(splitList(item, OutputTags::centers));
+    const QStringList frequencies = pointEntries(splitList(item, OutputTags::frequencies));
+    const QString itemName = QStringLiteral("histogram chart");
+    if (!listSizesMatch(centers, frequencies,
+                        QStringLiteral("Error: the number of centers = %1 is different that the number of frecuencies = %2"),
+                        itemName)) {
+        return;
+    }
+    QStringList numbers;
+    if (!readScriptNumbers(frequencies, &numbers, QStringLiteral("Error: a histogram frequency is not a number."),
+                           itemName)) {
+        return;
+    }
+    if (!wholeNumbersFinite(QStringList(childText(item, OutputTags::maximum)))) {
+        appendItemError(notFiniteWholeNumber(itemName), itemName);
+        return;
+    }
+    const unsigned documentMaximum = readUnsigned(childText(item, OutputTags::maximum));
+    const QString emptyAxis =
+        zeroAxisError(documentMaximum, childText(item, OutputTags::maximum), QStringLiteral("frequency"), itemName);
+    if (!emptyAxis.isEmpty()) {
+        appendItemError(emptyAxis, itemName);
+        return;
+    }
+    // The page draws more bins than its plot's pixel columns merged, each
+    // column as high as their mean frequency; a very long list is merged
+    // first on a finer grid, so that its script stays short.
+    const int bins = numbers.size();
+    int binsPerEntry = 1;
+    const QStringList entries = mergeBins(numbers, finePlotColumns, &binsPerEntry);
+    if (!chargePageDrawing(itemName, chartCost(quint64(std::min(entries.size(), chartWidth)), 0, 0, 0))) return;
+    pageHasCharts = true;
+    const QString labels = dojoInterface.writeLabels(drawnLabels(centers, QStringLiteral("centers"), itemName));
+    if (bins > narrowestPlotColumns) {
+        writeLogMessage(QStringLiteral("Warning: the histogram chart has ") + QString::number(bins)
+                        + QStringLiteral(" bins; where they are more than its plot's pixel columns, neighbouring bins"
+                                         " are drawn as one column, as high as their mean frequency, the last column"
+                                         " holding the bins left over."));
+    }
+    const AxisRange frequencyAxis = drawableAxis(0.0, documentMaximum, true);
+    reportFarOutside(numbers, true, QStringLiteral("frequencies"), itemName, frequencyAxis);
+    const QStringList drawn = drawableValues(entries, frequencyAxis, true);
+    const QString data = binsPerEntry == 1 ? dojoInterface.writeHistogramData(drawn)
+                                           : dojoInterface.writeMergedHistogramData(drawn, binsPerEntry, bins);
+    const QString id = newElementId();
+    appendScript(dojoInterface.writeHistogramChart(documentMaximum, data, labels, id));
+    appendDivision(id, chartStyle);
+}
+
+namespace {
+
+// The points and axis ends of a line or regression chart, read and checked.
+struct ChartValues
+{
+    QStringList x;
+    QStringList y;
+    double xMinimum = 0.0;
+    double xMaximum = 0.0;
+    double yMinimum = 0.0;
+    double yMaximum = 0.0;
+};
+
+// An axis end, intercept or slope. Missing or empty it reads as 0, as stored
+// files rely on; any other text must be a finite real written with a point,
+// or problem names it; finite goes false at a number beyond the reals.
+double readChartReal(const QDomElement& item, const QString& tag, QString* problem, bool* finite)
+{
+    const QString text = childText(item, tag);
+    double value = 0.0;
+    if (text.trimmed().isEmpty()) return 0.0;
+    const RealText read = readRealText(text, &value);
+    if (read == RealText::Finite) return value;
+    // A number beyond the reals is named by the callers' own line.
+    if (read == RealText::NotFinite) {
+        *finite = false;
+    } else if (problem->isEmpty()) {
+        *problem = QStringLiteral("its ") + tag + QStringLiteral(" \"") + quotedInLine(text)
+            + QStringLiteral("\" is not a finite real written with a point");
+    }
+    return 0.0;
+}
+
+// False with problem naming the first bad axis end, or empty when a point is.
+bool readChartNumbers(const QStringList& xTexts, const QStringList& yTexts, const QDomElement& item,
+                      ChartValues* values, QString* problem)
+{
+    problem->clear();
+    bool finite = true;
+    values->xMinimum = readChartReal(item, OutputTags::xMinimum, problem, &finite);
+    values->xMaximum = readChartReal(item, OutputTags::xMaximum, problem, &finite);
+    values->yMinimum = readChartReal(item, OutputTags::yMinimum, problem, &finite);
+    values->yMaximum = readChartReal(item, OutputTags::yMaximum, problem, &finite);
+    if (!problem->isEmpty() || !finite) return false;
+    return toScriptNumbers(xTexts, &values->x) && toScriptNumbers(yTexts, &values->y);
+}
+
+// Points as the axes draw them: the axes that the writers widen where the
+// chart library could not divide them, and no point where a pixel overflows.
+void fitPointsToAxes(ChartValues* values)
+{
+    const AxisRange xAxis = drawableAxis(values->xMinimum, values->xMaximum, false);
+    const AxisRange yAxis = drawableAxis(values->yMinimum, values->yMaximum, true);
+    values->x = drawableValues(values->x, xAxis, false);
+    values->y = drawableValues(values->y, yAxis, true);
+}
+
+// The chart shows other ends than the document gives: the log says so.
+void reportRedrawnAxes(const ChartValues& values, const QString& itemName)
+{
+    const struct
+    {
+        const char* name;
+        double minimum;
+        double maximum;
+        bool includeZero;
+    } axes[] = {{"x", values.xMinimum, values.xMaximum, false}, {"y", values.yMinimum, values.yMaximum, true}};
+    for (const auto& axis : axes) {
+        const AxisRange drawn = drawableAxis(axis.minimum, axis.maximum, axis.includeZero);
+        if (drawn.minimum == axis.minimum && drawn.maximum == axis.maximum) continue;
+        writeLogMessage(QStringLiteral("Warning: the ") + QLatin1String(axis.name) + QStringLiteral(" axis of the ")
+                        + itemName + QStringLiteral(" from ") + formatReal(axis.minimum) + QStringLiteral(" to ")
+                        + formatReal(axis.maximum) + QStringLiteral(" cannot be divided into ticks; it is drawn from ")
+                        + formatReal(drawn.minimum) + QStringLiteral(" to ") + formatReal(drawn.maximum)
+                        + QLatin1Char('.'));
+    }
+}
+
+// An axis whose minimum is not below its maximum has no length to draw on;
+// empty when both axes have.
+QString emptyAxisError(const ChartValues& values, const QString& itemName)
+{
+    const struct
+    {
+        const char* name;
+        double minimum;
+        double maximum;
+    } axes[] = {{"x", values.xMinimum, values.xMaximum}, {"y", values.yMinimum, values.yMaximum}};
+    for (const auto& axis : axes) {
+        if (axis.minimum < axis.maximum) continue;
+        return QStringLiteral("Error: the ") + QLatin1String(axis.name) + QStringLiteral(" axis of the ") + itemName
+            + QStringLiteral(" runs from ") + formatReal(axis.minimum) + QStringLiteral(" to ")
+            + formatReal(axis.maximum) + QStringLiteral("; its minimum must be less than its maximum.");
+    }
+    return QString();
+}
+
+void reportFarPoints(const ChartValues& values, const QString& itemName)
+{
+    const AxisRange xAxis = drawableAxis(values.xMinimum, values.xMaximum, false);
+    const AxisRange yAxis = drawableAxis(values.yMinimum, values.yMaximum, true);
+    reportFarOutside(values.x, false, QStringLiteral("x values"), itemName, xAxis);
+    reportFarOutside(values.y, true, QStringLiteral("y values"), itemName, yAxis);
+}
+
+// Once the page has taken a line or regression chart: the notes on its
+// redrawn axes and far points, and, when its plot draws fewer points than it
+// has, the note on how; then the points its script holds are kept (all of
+// them when kept is empty).
+void noteAndKeep(ChartValues* values, const QVector<int>& kept, bool reduced, const QString& itemName,
+                 const QString& reduction)
+{
+    reportRedrawnAxes(*values, itemName);
+    reportFarPoints(*values, itemName);
+    if (reduced) {
+        writeLogMessage(QStringLiteral("Warning: the ") + itemName + QStringLiteral(" has ")
+                        + QString::number(values->x.size()) + QStringLiteral(" points; ") + reduction
+                        + QLatin1Char('.'));
+    }
+    if (kept.isEmpty()) return;
+    values->x = pickEntries(values->x, kept);
+    values->y = pickEntries(values->y, kept);
+}
+
+} // namespace
+
+void ReportPage::parseLineChart(const QDomElement& item)
+{
+    appendCaption(item);
+    const QStringList xTexts = pointEntries(splitList(item, OutputTags::xData));
+    const QStringList yTexts = pointEntries(splitList(item, OutputTags::yData));
+    const QString itemName = QStringLiteral("line chart");
+    if (!listSizesMatch(xTexts, yTexts,
+                        QStringLiteral("Error: the number of x values = %1 is different that the number of y values = %2"),
+                        itemName)) {
+        return;
+    }
+    ChartValues values;
+    QString problem;
+    if (!readChartNumbers(xTexts, yTexts, item, &values, &problem)) {
+        appendItemError(problem.isEmpty() ? QStringLiteral("Error: a value of the line chart is not a finite number.")
+                                          : QStringLiteral("Error: the line chart is not drawn: ") + problem
+                                                + QLatin1Char('.'),
+                        itemName);
+        return;
+    }
+    const QString axisFault = emptyAxisError(values, itemName);
+    if (!axisFault.isEmpty()) {
+        appendItemError(axisFault, itemName);
+        return;
+    }
+    // Of the points in one pixel column only the way in, the lowest, the
+    // highest and the way out show: the page draws these of its own plot's
+    // columns, at most what the widest plot would.
+    const AxisRange xAxis = drawableAxis(values.xMinimum, values.xMaximum, false);
+    const int count = values.x.size();
+    const bool reduced = lineColumnPoints(values.x, values.y, xAxis, chartWidth).size() < count;
+    const QVector<int> kept =
+        count > wholeSeriesPoints ? lineColumnPoints(values.x, values.y, xAxis, finePlotColumns) : QVector<int>();
+    if (!chargePageDrawing(itemName, chartCost(0, quint64(kept.isEmpty() ? count : kept.size()), 0, 0))) return;
+    pageHasCharts = true;
+    noteAndKeep(&values, kept, reduced, itemName,
+                QStringLiteral("of each run of them in one pixel column of its plot the first, last, lowest and highest"
+                               " are drawn, which show the same line"));
+    fitPointsToAxes(&values);
+    const QString series = dojoInterface.writeSeries(QStringLiteral("data"), values.x, values.y);
+    const QStringList titles = drawnTexts({childText(item, OutputTags::xLabel), childText(item, OutputTags::yLabel)},
+                                          drawnTitleLength, QStringLiteral("axis titles"), itemName);
+    const QString xOptions = dojoInterface.writeXAxisOptions(titles.first(), values.xMinimum, values.xMaximum);
+    const QString yOptions = dojoInterface.writeYAxisOptions(titles.last(), values.yMinimum, values.yMaximum);
+    const QString id = newElementId();
+    appendScript(dojoInterface.writeLineChart(series, xOptions, yOptions, id));
+    appendDivision(id, chartStyle);
+}
+
+void ReportPage::parseLinearRegressionChart(const QDomElement& item)
+{
+    appendCaption(item);
+    const QStringList xTexts = pointEntries(splitList(item, OutputTags::xData));
+    const QStringList yTexts = pointEntries(splitList(item, OutputTags::yData));
+    const QString itemName = QStringLiteral("linear regression chart");
+    if (!listSizesMatch(xTexts, yTexts,
+                        QStringLiteral("Error: the number of x values = %1 is different that the number of y values = %2"),
+                        itemName)) {
+        return;
+    }
+    QString problem;
+    bool finite = true;
+    const double intercept = readChartReal(item, OutputTags::intercept, &problem, &finite);
+    const double slope = readChartReal(item, OutputTags::slope, &problem, &finite);
+    ChartValues values;
+    QString axisProblem;
+    const bool numbersOk =
+        problem.isEmpty() && finite && readChartNumbers(xTexts, yTexts, item, &values, &axisProblem);
+    if (problem.isEmpty()) problem = axisProblem;
+    const double regressionStart = slope * values.xMinimum + intercept;
+    const double regressionEnd = slope * values.xMaximum + intercept;
+    if (!numbersOk || !std::isfinite(regressionStart) || !std::isfinite(regressionEnd)) {
+        appendItemError(problem.isEmpty()
+                            ? QStringLiteral("Error: a value of the linear regression chart is not a finite number.")
+                            : QStringLiteral("Error: the linear regression chart is not drawn: ") + problem
+                                + QLatin1Char('.'),
+                        itemName);
+        return;
+    }
+    const QString axisFault = emptyAxisError(values, itemName);
+    if (!axisFault.isEmpty()) {
+        appendItemError(axisFault, itemName);
+        return;
+    }
+    // Markers on one pixel draw alike: the page draws one on each pixel of
+    // its own plot, at most what the largest plot would; the identity and
+    // regression lines are two points each.
+    const AxisRange xAxis = drawableAxis(values.xMinimum, values.xMaximum, false);
+    const AxisRange yAxis = drawableAxis(values.yMinimum, values.yMaximum, true);
+    const int count = values.x.size();
+    const bool reduced = scatterPixelPoints(values.x, values.y, xAxis, yAxis, chartWidth, chartHeight).size() < count;
+    const QVector<int> kept = count > wholeSeriesPoints
+        ? scatterPixelPoints(values.x, values.y, xAxis, yAxis, fineMarkerColumns, fineMarkerRows)
+        : QVector<int>();
+    if (!chargePageDrawing(itemName, chartCost(0, 4, quint64(kept.isEmpty() ? count : kept.size()), 0))) return;
+    pageHasCharts = true;
+    noteAndKeep(&values, kept, reduced, itemName,
+                QStringLiteral("markers on one pixel of its plot draw alike, so one is drawn on each pixel they fall on"));
+    ChartValues identity = values;
+    identity.x = QStringList{formatReal(values.xMinimum), formatReal(values.xMaximum)};
+    identity.y = QStringList{formatReal(values.yMinimum), formatReal(values.yMaximum)};
+    ChartValues regression = values;
+    regression.x = identity.x;
+    regression.y = QStringList{formatReal(regressionStart), formatReal(regressionEnd)};
+    for (ChartValues* series : {&values, &identity, &regression}) fitPointsToAxes(series);
+    const QString identitySeries = dojoInterface.writeSeries(QStringLiteral("identity"), identity.x, identity.y);
+    const QString data = dojoInterface.writeSeries(QStringLiteral("data"), values.x, values.y);
+    const QString regressionSeries =
+        dojoInterface.writeSeries(QStringLiteral("regression"), regression.x, regression.y);
+    const QString labels = dojoInterface.writeLabels(xTexts);
+    const QStringList titles = drawnTexts({childText(item, OutputTags::xLabel), childText(item, OutputTags::yLabel)},
+                                          drawnTitleLength, QStringLiteral("axis titles"), itemName);
+    const QString xOptions = dojoInterface.writeXAxisOptions(titles.first(), values.xMinimum, values.xMaximum);
+    const QString yOptions = dojoInterface.writeYAxisOptions(titles.last(), values.yMinimum, values.yMaximum);
+    const QString id = newElementId();
+    appendScript(
+        dojoInterface.writeLinearRegressionChart(labels, identitySeries, data, regressionSeries, xOptions, yOptions, id));
+    appendDivision(id, chartStyle);
+}
+
+void ReportPage::parseNeuralNetworkGraph(const QDomElement& item)
+{
+    appendCaption(item);
+    const QString learningTask = childText(item, OutputTags::learningTask);
+    const QStringList inputsName = splitList(item, OutputTags::inputsName);
+    const QStringList architectureTexts = splitList(item, OutputTags::architecture);
+    const QStringList outputsName = splitList(item, OutputTags::outputsName);
+    const QString itemName = QStringLiteral("neural network graph");
+
+    QStringList architecture;
+    if (!readArchitecture(architectureTexts, &architecture)) {
+        appendItemError(QStringLiteral("Error: the architecture must be at least three whole numbers: ")
+                            + quotedInLine(architectureTexts.join(separator)),
+                        itemName);
+        return;
+    }
+    // What costs time and memory is the number of shapes drawn, not the width
+    // of one layer.
+    const bool probabilistic = learningTask == QLatin1String("PatternRecognition");
+    const struct
+    {
+        quint64 count;
+        QString what;
+        quint64 maximum;
+        QString where;
+    } limits[] = {{countNetworkShapes(architecture, probabilistic), QStringLiteral("shapes"), maximumNetworkShapes,
+                   QString()},
+                  {calculateMaximumValue(architecture), QStringLiteral("neurons in a layer"), maximumNetworkLayer,
+                   QStringLiteral(" in a layer")}};
+    for (const auto& limit : limits) {
+        if (limit.count <= limit.maximum) continue;
+        refuseOverLimit(itemName, QString::number(limit.count) + QLatin1Char(' ') + limit.what, limit.maximum,
+                        limit.where);
+        return;
+    }
+    // One unreadable item must not end the page, nor the viewer.
+    try {
+        dojoInterface.checkNetworkLearningTask(learningTask);
+    } catch (const std::logic_error& error) {
+        appendItemError(QString::fromStdString(error.what()), itemName);
+        return;
+    }
+    // Its shapes and lines stay in memory until the page goes, and are
+    // printed with it.
+    if (!chargePageDrawing(itemName, networkCost(countNetworkElements(architecture),
+                                                 countNetworkConnections(architecture, probabilistic)))) {
+        return;
+    }
+    const QString id = newElementId();
+    const QString script = dojoInterface.writeNeuralNetworkGraph(
+        learningTask, drawnTexts(inputsName, drawnLabelLength, QStringLiteral("input names"), itemName), architecture,
+        drawnTexts(outputsName, drawnLabelLength, QStringLiteral("output names"), itemName), id);
+    appendScript(script);
+    appendDivision(id, QStringLiteral("border:0px solid #ccc;"));
+}
+
+void ReportPage::parseTable(const QDomElement& item)
+{
+    appendCaption(item);
+    const QString dataText = childText(item, OutputTags::data);
+    const unsigned separatorCount = static_cast<unsigned>(dataText.count(separator));
+    const QStringList rowsName = splitList(item, OutputTags::rowsName);
+    const QStringList columnsName = splitList(item, OutputTags::columnsName);
+    const unsigned expectedCount = static_cast<unsigned>(rowsName.size())
+        * static_cast<unsigned>(columnsName.size() - 1);
+    if (separatorCount != expectedCount) {
+        appendItemError(QStringLiteral("Error: the number of table elements = ") + QString::number(expectedCount)
+                            + QStringLiteral(" is different that the number of separators = ")
+                            + QString::number(separatorCount),
+                        QStringLiteral("table"));
+        return;
+    }
+    // The separator count alone lets a long first row stand over many empty or
+    // short lines, and the grid data would pad each of them to its width.
+    QVector<QStringList> rows = dojoInterface.readTableData(dataText);
+    // In a one-column table a final line break ends an empty last cell, as a
+    // line break between two rows ends an empty one. Data of line breaks only
+    // reads as empty (the parser drops such text): every cell is empty. Only
+    // a table with no row names at all keeps no rows.
+    if (columnsName.size() == 1 && rowsName != QStringList(QString())) {
+        if (dataText.trimmed().isEmpty()) {
+            rows.fill(QStringList(QString()), rowsName.size());
+        } else if (rows.size() + 1 == rowsName.size() && dataText.endsWith(QLatin1Char('\n'))) {
+            rows.append(QStringList(QString()));
+        }
+    }
+    // An empty RowsName may also name no rows, as an empty Data holds none.
+    const auto namedRowCount = [&rowsName](const QVector<QStringList>& read) {
+        return read.isEmpty() && rowsName == QStringList(QString()) ? 0 : rowsName.size();
+    };
+    if (rows.size() != namedRowCount(rows)) {
+        // An empty line is an empty cell when every line is a row; otherwise,
+        // as in any table of more columns, it holds no row.
+        rows.erase(std::remove_if(rows.begin(), rows.end(),
+                                  [](const QStringList& row) { return row.size() == 1 && row.first().isEmpty(); }),
+                   rows.end());
+    }
+    const int namedRows = namedRowCount(rows);
+    if (rows.size() != namedRows) {
+        appendItemError(QStringLiteral("Error: the number of table rows = ") + QString::number(rows.size())
+                            + QStringLiteral(" is different from the number of row names = ")
+                            + QString::number(namedRows),
+                        QStringLiteral("table"));
+        return;
+    }
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows.at(i).size() == columnsName.size()) continue;
+        appendItemError(QStringLiteral("Error: row ") + QString::number(i + 1) + QStringLiteral(" of the table has ")
+                            + QString::number(rows.at(i).size()) + QStringLiteral(" cells for ")
+                            + QString::number(columnsName.size()) + QStringLiteral(" columns"),
+                        QStringLiteral("table"));
+        return;
+    }
+    const QString label = itemLabel(item);
+    const auto rowHeadingsWidth = unsigned(headingsWidth(item, OutputTags::rowHeadingsWidth, 0, 1, label));
+    const auto columnHeadingsWidth = unsigned(
+        headingsWidth(item, OutputTags::columnHeadingsWidth, rowHeadingsWidth, quint64(columnsName.size()), label));
+    const QString alignment = childText(item, OutputTags::alignment);
+    int cutCells = 0;
+    int cellCount = 0;
+    for (QStringList& row : rows) {
+        cutCells += cutTexts(&row, shownTextLength);
+        cellCount += row.size();
+    }
+    reportCutTexts(cutCells, cellCount, shownTextLength, QStringLiteral("shown"), QStringLiteral("cells"), label);
+    const QString id = newElementId();
+    tableGrids << dojoInterface.writeTableEntry(
+        dojoInterface.writeTableData(rows, shownTexts(rowsName, QStringLiteral("row names"), label)),
+        dojoInterface.writeTableStructure(shownTexts(columnsName, QStringLiteral("column names"), label), alignment,
+                                           rowHeadingsWidth, columnHeadingsWidth),
+        id);
+    appendDivision(id, QString());
+}

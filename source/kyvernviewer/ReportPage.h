@@ -1,0 +1,108 @@
+#ifndef REPORTPAGE_H
+#define REPORTPAGE_H
+
+#include "PageBudget.h"
+
+#include <QDomDocument>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+class DojoInterface;
+
+// The report page built from an output document: its skeleton, one numbered
+// section per task with one numbered subsection per item, the item writers,
+// and what the page's charts and drawings cost against its budget.
+class ReportPage
+{
+public:
+    // The page's scripts come from the writer, which outlives the page; lists
+    // of the document are split on the separator.
+    ReportPage(const DojoInterface& dojoInterface, const QString& separator);
+
+    // Builds the page anew: the skeleton only when name is empty, otherwise
+    // the document's title, description and tasks. Returns the page's text.
+    QString build(const QDomDocument& outputDocument, const QString& outputName);
+
+    const QDomDocument& getHtmlDocument() const { return htmlDocument; }
+    // Ids of the captions and texts that the page makes into edit boxes.
+    const QStringList& getInlineEditBoxIds() const { return inlineEditBoxIds; }
+
+    // A task's or an item's title as its heading and its index entry show it:
+    // the two are cut alike, so that the entry still finds its heading.
+    static QString indexTitle(const QDomElement& element);
+
+    void createHTMLDocument();
+    void parseOutput();
+    void append_title();
+    void parseDescription(const QDomElement& description);
+    void parseTask(const QDomElement& task);
+    void append_section(const QString& title);
+    unsigned count_current_section_number() const;
+    void parseSubtask(const QDomElement& item);
+    void appendSubsection(const QString& title);
+    unsigned countCurrentSubsectionNumber() const;
+    void parseText(const QDomElement& item);
+    void parsePreformattedText(const QDomElement& item);
+    void appendScript(const QString& script);
+    void appendDivision(const QString& id, const QString& style);
+    void appendParagraph(const QString& id, const QString& text);
+    void appendPreformattedText(const QString& id, const QString& text);
+    void appendPieChartDivisions(const QString& chartId, const QString& legendId);
+    void appendErrorMessage(const QString& message);
+
+    // Item writers.
+    void parseBarsChart(const QDomElement& item);
+    void parsePieChart(const QDomElement& item);
+    void parseHistogramChart(const QDomElement& item);
+    void parseLineChart(const QDomElement& item);
+    void parseLinearRegressionChart(const QDomElement& item);
+    void parseNeuralNetworkGraph(const QDomElement& item);
+    void parseTable(const QDomElement& item);
+
+private:
+    QString newElementId();
+    QDomElement htmlElement() const;
+    QDomElement headElement() const;
+    QDomElement bodyElement() const;
+    QDomElement lastSection() const;
+    QDomElement lastSubsection() const;
+    QDomElement paragraphParent() const;
+    void appendCaption(const QDomElement& item);
+    void appendItemError(const QString& logMessage, const QString& itemName);
+    // An item past one of the viewer's limits: a log line and an error box
+    // that name its count and the limit ("in a layer", "on a page": where).
+    void refuseOverLimit(const QString& itemName, const QString& count, quint64 maximum,
+                         const QString& where = QString());
+    // Counts a chart or drawing into the page's budget; false, with the item
+    // refused, when the page could not draw it within its goals as well.
+    bool chargePageDrawing(const QString& itemName, const DrawingCost& cost);
+    // Log messages carry %1 and %2 for the two list sizes.
+    bool listSizesMatch(const QStringList& first, const QStringList& second, const QString& logMessage,
+                        const QString& itemName);
+    bool readScriptNumbers(const QStringList& texts, QStringList* numbers, const QString& logMessage,
+                           const QString& itemName);
+    QStringList splitList(const QDomElement& item, const QString& tag) const;
+
+    const DojoInterface& dojoInterface;
+    const QString separator;
+    // The document and its name while the page is built from them.
+    QDomDocument outputDocument;
+    QString outputName;
+    QDomDocument htmlDocument;
+    const QString titleTag;
+    const QString sectionTag;
+    const QString subsectionTag;
+    unsigned sectionCount = 0;
+    unsigned subsectionCount = 0;
+    QStringList inlineEditBoxIds;
+    // The programs of the page's grids, made by one script.
+    QStringList tableGrids;
+    QSet<QString> elementIds;
+    // What the page's charts and drawings cost so far.
+    PageBudget pageBudget;
+    // The page holds charts, which its chart fitting script draws.
+    bool pageHasCharts = false;
+};
+
+#endif
