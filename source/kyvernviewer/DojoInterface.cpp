@@ -1,6 +1,7 @@
 #include "DojoInterface.h"
 
 #include "ChartAxis.h"
+#include "PageDrawing.h"
 #include "ScriptText.h"
 
 #include <QLocale>
@@ -45,6 +46,14 @@ QString scriptArray(const QString& name, const QStringList& entries)
 
 } // namespace
 
+namespace {
+
+// Milliseconds of the page's scripts between two turns of the window's
+// events, while the page draws.
+constexpr int drawingSlice = 50;
+
+} // namespace
+
 DojoInterface::DojoInterface()
 {
     setDefault();
@@ -83,6 +92,83 @@ QString DojoInterface::writeDojoSource() const
 QString DojoInterface::writeDojoConfig() const
 {
     return QStringLiteral("isDebug:0, async:1, parseOnLoad:1");
+}
+
+// Every callback of a require call of the page is queued rather than run at
+// once: the loader runs them all in one go as their modules come in, which
+// holds the window for as long as the whole page takes to draw. The queue
+// runs them in order, a slice of drawingSlice milliseconds at a time, and
+// reports the parts done. The page is drawn once it has loaded, every part
+// is done and the loader is idle (callbacks of dojo/ready run on its idle
+// signal, before the report that follows it). After a loader error the parts
+// that wait for the failed module never come: the page ends with what it has.
+// Like every script of the page, it holds no '<', '>' or '&'.
+QString DojoInterface::writeDrawingQueue() const
+{
+    return QStringLiteral(
+               "\n(function(){\n"
+               "var viewer = window.")
+        + PageDrawing::scriptName()
+        + QStringLiteral(
+            ";\n"
+            "var loader = window.require;\n"
+            "var queue = [];\n"
+            "var total = 0, done = 0, loaded = false, broken = false, waiting = false;\n"
+            "var idle = function(){ return loader.idle ? loader.idle() : true; };\n"
+            "var report = function(){\n"
+            "if(!viewer){ return; }\n"
+            "viewer.progress(done, total);\n"
+            "if(loaded ? queue.length == 0 : false){\n"
+            "if(broken ? true : (done == total ? idle() : false)){ viewer.finished(); }\n"
+            "}\n"
+            "};\n"
+            "if(!loader){\n"
+            "window.addEventListener('load', function(){ if(viewer){ viewer.failed('the page could not load its script loader'); viewer.finished(); } });\n"
+            "return;\n"
+            "}\n"
+            "var run = function(){\n"
+            "waiting = false;\n"
+            "var start = Date.now();\n"
+            "while(queue.length){\n"
+            "var part = queue.shift();\n"
+            "try{ part(); }catch(error){ if(window.console){ console.error(String(error)); } }\n"
+            "done++;\n"
+            "if(Math.min(Date.now() - start, ")
+        + QString::number(drawingSlice) + QStringLiteral(") == ") + QString::number(drawingSlice)
+        + QStringLiteral(
+            "){ break; }\n"
+            "}\n"
+            "if(queue.length){ later(); }\n"
+            "report();\n"
+            "};\n"
+            "var later = function(){\n"
+            "if(waiting){ return; }\n"
+            "waiting = true;\n"
+            "setTimeout(run, 0);\n"
+            "};\n"
+            "var queued = function(dependencies, callback){\n"
+            "if(typeof callback == 'function' ? Array.isArray(dependencies) : false){\n"
+            "total++;\n"
+            "return loader.call(this, dependencies, function(){\n"
+            "var self = this, values = arguments;\n"
+            "queue.push(function(){ callback.apply(self, values); });\n"
+            "later();\n"
+            "});\n"
+            "}\n"
+            "return loader.apply(this, arguments);\n"
+            "};\n"
+            "for(var key in loader){ queued[key] = loader[key]; }\n"
+            "window.require = queued;\n"
+            "if(loader.on){\n"
+            "loader.on('idle', function(){ setTimeout(report, 0); });\n"
+            "loader.on('error', function(error){\n"
+            "broken = true;\n"
+            "if(viewer){ viewer.failed(String(error ? (error.message || error) : 'a module of the page could not be loaded')); }\n"
+            "setTimeout(report, 0);\n"
+            "});\n"
+            "}\n"
+            "window.addEventListener('load', function(){ loaded = true; setTimeout(report, 0); });\n"
+            "})();\n");
 }
 
 QString generateRandomId()
@@ -1073,6 +1159,7 @@ QString DojoInterface::writePrintTables() const
         " padding:1px 3px;"
         " overflow-wrap:break-word; word-wrap:break-word; word-break:break-all;}'\n"
         " + '.kyvernPrintTable th, .kyvernPrintTable td.kyvernRowName{text-align:center;}'\n"
+        " + '.kyvernPrintTable table.kyvernPrintStart{margin-bottom:0;} .kyvernPrintTable table.kyvernPrintRest{border-top:0;}'\n"
         " + '.kyvernPrintTable thead{display:table-header-group;} .kyvernPrintTable tr{page-break-inside:avoid;}}';\n"
         "document.head.appendChild(style);\n"
         "}\n"
@@ -1089,6 +1176,10 @@ QString DojoInterface::writePrintTables() const
         // cell also makes an object of the script for every cell, and keeps
         // the whole printed table until the script's garbage is collected.
         "var markup = ['<div class=\"kyvernPrintTable\">'];\n"
+        // The column names and first rows of the first block go before the
+        // division's centre, where writePrintKeeps keeps them with the
+        // table's heading and caption.
+        "var start = [];\n"
         "for(var first = 1; first == 1 || first < cells.length; first += ")
         + QString::number(printColumnsPerBlock)
         + QStringLiteral(
@@ -1098,14 +1189,16 @@ QString DojoInterface::writePrintTables() const
         + QString::number(printColumnsPerBlock)
         + QStringLiteral(
             "; k++){ block.push(k); }\n"
-            "markup.push('<table><thead><tr>');\n"
+            "var head = ['<thead><tr>'];\n"
             "block.forEach(function(k){\n"
-            "markup.push('<th>' + escape(cells[k] ? nameText(cells[k].name) : '') + '</th>');\n"
+            "head.push('<th>' + escape(cells[k] ? nameText(cells[k].name) : '') + '</th>');\n"
             "});\n"
+            "head.push('</tr></thead>');\n"
             "var bodyStyle = block.length > 1 && cells[block[1]] && typeof cells[block[1]].cellStyles == 'string'"
             " ? cells[block[1]].cellStyles : '';\n"
-            "markup.push('</tr></thead><tbody style=\"' + escape(bodyStyle).replace(/\"/g, '&quot;') + '\">');\n"
-            "rows.forEach(function(row){\n"
+            "var body = function(markup, from, to){\n"
+            "markup.push('<tbody style=\"' + escape(bodyStyle).replace(/\"/g, '&quot;') + '\">');\n"
+            "rows.slice(from, to).forEach(function(row){\n"
             "markup.push('<tr>');\n"
             "block.forEach(function(k){\n"
             "var value = cells[k] ? row[cells[k].field] : undefined;\n"
@@ -1126,10 +1219,35 @@ QString DojoInterface::writePrintTables() const
             "});\n"
             "markup.push('</tr>');\n"
             "});\n"
-            "markup.push('</tbody></table>');\n"
+            "markup.push('</tbody>');\n"
+            "};\n"
+            "if(first == 1){\n"
+            "start.push('<div class=\"kyvernPrintTable\"><table class=\"kyvernPrintStart\">' + head.join(''));\n"
+            "body(start, 0, ")
+        + QString::number(printRowsWithHeading)
+        + QStringLiteral(
+            ");\n"
+            "start.push('</table></div>');\n"
+            "if(rows.length > ")
+        + QString::number(printRowsWithHeading)
+        + QStringLiteral(
+            "){\n"
+            "markup.push('<table class=\"kyvernPrintRest\">');\n"
+            "body(markup, ")
+        + QString::number(printRowsWithHeading)
+        + QStringLiteral(
+            ", rows.length);\n"
+            "markup.push('</table>');\n"
+            "}\n"
+            "} else {\n"
+            "markup.push('<table>' + head.join(''));\n"
+            "body(markup, 0, rows.length);\n"
+            "markup.push('</table>');\n"
+            "}\n"
             "}\n"
             "markup.push('</div>');\n"
             "division.insertAdjacentHTML('beforebegin', markup.join(''));\n"
+            "division.parentNode.insertAdjacentHTML('beforebegin', start.join(''));\n"
             "});\n"
             "})();\n");
 }
@@ -1177,6 +1295,43 @@ QString DojoInterface::writePrintScalingRemoval() const
         "}\n"
         "box.parentNode.removeChild(box);\n"
         "});\n");
+}
+
+// A sheet break inside a block that does not fit on the rest of the sheet
+// moves the whole block to the next one, where it fits. A chart, drawing or
+// grid lies in a centre; its block begins with its subsection's heading and
+// caption (a pie's centre follows its subsection). A table's centre holds
+// the rest of its rows, which may run over many sheets: its block holds the
+// heading, caption and first rows before it (writePrintTables).
+QString DojoInterface::writePrintKeeps() const
+{
+    return QStringLiteral(
+        "Array.prototype.forEach.call(document.querySelectorAll('center'), function(center){\n"
+        "var parent = center.parentNode;\n"
+        "var before = center.previousElementSibling;\n"
+        "var kept = [];\n"
+        "if(before ? before.tagName == 'SECTION' : false){\n"
+        "kept = [before, center];\n"
+        "} else {\n"
+        "for(var node = parent.firstChild; node != center; node = node.nextSibling){ kept.push(node); }\n"
+        "if(!center.querySelector('.kyvernPrintTable')){ kept.push(center); }\n"
+        "}\n"
+        "if(!kept.length){ return; }\n"
+        "var keep = document.createElement('div');\n"
+        "keep.className = 'kyvernPrintKeep';\n"
+        "keep.style.pageBreakInside = 'avoid';\n"
+        "parent.insertBefore(keep, kept[0]);\n"
+        "kept.forEach(function(node){ keep.appendChild(node); });\n"
+        "});\n");
+}
+
+QString DojoInterface::writePrintKeepsRemoval() const
+{
+    return QStringLiteral("Array.prototype.forEach.call(document.querySelectorAll('.kyvernPrintKeep'), function(keep){\n"
+                          "var parent = keep.parentNode;\n"
+                          "while(keep.firstChild){ parent.insertBefore(keep.firstChild, keep); }\n"
+                          "parent.removeChild(keep);\n"
+                          "});\n");
 }
 
 // The printer paints the page once for every sheet, and a block paints by

@@ -24,6 +24,10 @@ public:
     QString writeStyle() const;
     QString writeDojoSource() const;
     QString writeDojoConfig() const;
+    // Follows the loader: the page's scripts draw one after another once
+    // their modules are in, a slice at a time, and the page tells the
+    // viewer's PageDrawing how far it is.
+    QString writeDrawingQueue() const;
 
     QString writeInlineEditBox(const QString& id) const;
     QString writeInlineEditBoxes(const QStringList& ids) const;
@@ -90,6 +94,11 @@ public:
     // the paper's width on their own, and lose it again.
     QString writePrintScaling() const;
     QString writePrintScalingRemoval() const;
+    // Around printing: each chart or drawing with its heading and caption,
+    // and each table's heading and caption with its first rows, in a block
+    // that no sheet cuts where it fits on one.
+    QString writePrintKeeps() const;
+    QString writePrintKeepsRemoval() const;
     // Around printing: the children of crowded blocks in nested groups, so
     // that each sheet costs what is on it.
     QString writePrintGroups() const;
@@ -153,6 +162,9 @@ inline constexpr int maximumBarNamesWidth = 160;
 // printed table holds side by side.
 inline constexpr int gridRowsShown = 30;
 inline constexpr int printColumnsPerBlock = 8;
+// Rows of a printed table kept on one sheet with its heading, caption and
+// column names.
+inline constexpr int printRowsWithHeading = 3;
 // Characters of a printed cell laid out as one block: the printer paints a
 // block's lines again for every page, so a longer text goes in blocks of this
 // size and costs what its length does.

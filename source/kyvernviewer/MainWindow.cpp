@@ -8,6 +8,7 @@
 
 #include "DojoInterface.h"
 #include "OutputTags.h"
+#include "PageDrawing.h"
 #include "PagePreview.h"
 #include "ProcessWindow.h"
 #include "ProductWebAddress.h"
@@ -19,6 +20,7 @@
 #include <QCloseEvent>
 #include <QDebug>
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHash>
@@ -32,6 +34,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QWebFrame>
@@ -48,6 +51,10 @@
 namespace {
 
 const QString plainTitle = QStringLiteral("Kyvern Designer - Viewer");
+
+// How a print's wait for the page ended; Quit while it waits, and when the
+// program's end ends the wait.
+enum class DrawingWaitEnd { Quit, Drawn, Cancelled, Replaced, Closed };
 const QString assistantName = QStringLiteral("kyvernassistant");
 
 void declareUtf8(QDomDocument* document)
@@ -418,6 +425,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     if (saved || askToSave(QStringLiteral("Exit Kyvern Viewer")) != SaveAnswer::Cancelled) {
         // Answered once: the close that follows must not ask again.
         saved = true;
+        if (stopDrawingWait) stopDrawingWait();
         event->accept();
     } else {
         event->ignore();
@@ -507,6 +515,7 @@ void MainWindow::on_actionClear_triggered()
 
 bool MainWindow::exportPdf(const QString& fileName)
 {
+    if (!waitForDrawnPage(QStringLiteral("Export PDF"))) return false;
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     QString reason;
@@ -550,10 +559,67 @@ void MainWindow::reportPrintFailure(const QString& title, const QString& fileNam
                                                      : message);
 }
 
+bool MainWindow::waitForDrawnPage(const QString& title)
+{
+    PageDrawing* drawing = webPage->pageDrawing();
+    if (!drawing->isDrawn()) {
+        QProgressDialog progress(this);
+        progress.setWindowTitle(title);
+        progress.setWindowModality(Qt::NonModal);
+        progress.setAutoReset(false);
+        progress.setAutoClose(false);
+        progress.setMinimumDuration(0);
+        const auto showProgress = [&progress](int drawn, int total) {
+            progress.setMaximum(std::max(total, 1));
+            progress.setValue(drawn);
+            progress.setLabelText(QStringLiteral("The page is printed once it is drawn: ") + QString::number(drawn)
+                                  + QStringLiteral(" of its ") + QString::number(total)
+                                  + QStringLiteral(" charts, drawings and scripts are drawn."));
+        };
+        showProgress(drawing->drawnParts(), drawing->parts());
+        progress.show();
+        // The first end counts: a page drawn just after Cancel is not printed.
+        QEventLoop wait;
+        DrawingWaitEnd end = DrawingWaitEnd::Quit;
+        const auto stop = [&wait, &end](DrawingWaitEnd how) {
+            if (end != DrawingWaitEnd::Quit) return;
+            end = how;
+            wait.quit();
+        };
+        connect(drawing, &PageDrawing::progressed, &progress, showProgress);
+        connect(drawing, &PageDrawing::pageDrawn, &wait, [&stop]() { stop(DrawingWaitEnd::Drawn); });
+        connect(drawing, &PageDrawing::restarted, &wait, [&stop]() { stop(DrawingWaitEnd::Replaced); });
+        connect(&progress, &QProgressDialog::canceled, &wait, [&stop]() { stop(DrawingWaitEnd::Cancelled); });
+        // One print waits at a time.
+        const QList<QAction*> printing{ui->actionExportPdf, ui->actionPrint, ui->actionPrintPreview};
+        for (QAction* action : printing) action->setEnabled(false);
+        stopDrawingWait = [&stop]() { stop(DrawingWaitEnd::Closed); };
+        wait.exec();
+        stopDrawingWait = nullptr;
+        for (QAction* action : printing) action->setEnabled(true);
+        if (end != DrawingWaitEnd::Drawn) {
+            const char* reason = end == DrawingWaitEnd::Replaced ? "another page replaced it before it was drawn"
+                : end == DrawingWaitEnd::Cancelled ? "the print was cancelled while the page was drawn"
+                                                   : "the window was closed before the page was drawn";
+            writeOutputLine(title + QStringLiteral(": the page is not printed: ") + QLatin1String(reason)
+                            + QLatin1Char('.'));
+            return false;
+        }
+    }
+    if (!drawing->failure().isEmpty()) {
+        writeOutputLine(title + QStringLiteral(": the page is printed as far as it could be drawn: ")
+                        + drawing->failure() + QLatin1Char('.'));
+    }
+    return true;
+}
+
 void MainWindow::printPage(QPrinter* printer)
 {
+    // The PDF's title, and the print job's name.
+    printer->setDocName(outputName.isEmpty() ? plainTitle : outputName);
     QWebFrame* frame = ui->webView->page()->mainFrame();
     frame->evaluateJavaScript(dojoInterface->writePrintTables());
+    frame->evaluateJavaScript(dojoInterface->writePrintKeeps());
     frame->evaluateJavaScript(dojoInterface->writePrintScaling());
     frame->evaluateJavaScript(dojoInterface->writePrintGroups());
     // The printed form of long tables and its layout take hundreds of
@@ -563,6 +629,7 @@ void MainWindow::printPage(QPrinter* printer)
     ui->webView->print(printer);
     frame->evaluateJavaScript(dojoInterface->writePrintGroupsRemoval());
     frame->evaluateJavaScript(dojoInterface->writePrintScalingRemoval());
+    frame->evaluateJavaScript(dojoInterface->writePrintKeepsRemoval());
     frame->evaluateJavaScript(dojoInterface->writePrintTablesRemoval());
     giveBackMemory();
 }
@@ -592,6 +659,7 @@ void MainWindow::on_actionPrint_triggered()
 
 void MainWindow::printDocument(QPrinter* printer, const QString& title)
 {
+    if (!waitForDrawnPage(title)) return;
     // Printed to a file, the page goes the way of an exported one.
     const QString fileName = printer->outputFileName();
     if (!fileName.isEmpty()) {
@@ -609,6 +677,7 @@ void MainWindow::printDocument(QPrinter* printer, const QString& title)
 
 void MainWindow::on_actionPrintPreview_triggered()
 {
+    if (!waitForDrawnPage(QStringLiteral("Print preview"))) return;
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog dialog(&printer, this);
     preparePreview(dialog.findChild<QPrintPreviewWidget*>());
@@ -793,6 +862,7 @@ void MainWindow::selectTreeWidgetAction(QTreeWidgetItem* item)
 void MainWindow::setupWebView()
 {
     const QString text = reportPage.build(outputDocument, outputName);
+    webPage->pageDrawing()->restart();
     // Without a charset the web view reads the bytes as Latin-1.
     ui->webView->setContent(text.toUtf8(), QStringLiteral("text/html; charset=utf-8"), getBaseUrl());
 }

@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QUrl>
 
+#include <functional>
+
 #include "ReportPage.h"
 
 class DojoInterface;
@@ -70,9 +72,11 @@ public:
     QStringList getAssistantArguments() const;
 
     void writeHTML() const;
-    // False after a failure, which is reported; an old file stays as it was.
+    // Once the page is drawn; false after a failure or when the page was not
+    // drawn (see waitForDrawnPage), which is reported; an old file stays as
+    // it was.
     bool exportPdf(const QString& fileName);
-    // Prints the page with every row and column of its tables.
+    // Prints the page, as drawn now, with every row and column of its tables.
     void printPage(QPrinter* printer);
     // Lets the preview widget, whose paintRequested goes to printPreview,
     // show the page's sheets as they come in sight.
@@ -121,6 +125,10 @@ private:
     void printDocument(QPrinter* printer, const QString& title);
     bool printToFile(QPrinter* printer, const QString& fileName, QString* reason);
     void reportPrintFailure(const QString& title, const QString& fileName, const QString& reason);
+    // A print is of the finished page: until the page is drawn this shows how
+    // far it is, and the window goes on. False, with a line, when the print
+    // is cancelled, the page is replaced or the window closes first.
+    bool waitForDrawnPage(const QString& title);
 
     bool saved = true;
     // The file whose read failed; empty when the open document was read.
@@ -134,6 +142,8 @@ private:
     QString separator;
     Ui::MainWindow* ui;
     QPointer<PagePreview> pagePreview;
+    // While a print waits for the page: closing the window ends the wait.
+    std::function<void()> stopDrawingWait;
     QDomDocument outputDocument;
     DojoInterface* dojoInterface;
     ReportPage reportPage;

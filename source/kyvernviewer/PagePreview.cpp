@@ -72,10 +72,10 @@ void PagePreview::paintSheets(QPrinter* printer)
     layout = printer->pageLayout();
     resolution = printer->resolution();
     drawn.clear();
-    cssPage = PagePrinter::cssPage(printer);
+    paper = PagePrinter::paperOf(printer);
     // The count and the first sheets, at the scale of a preview that fits a
     // screen's width, in one printing.
-    PagePrinter first(cssPage, 1, sheetsPerPrinting(1));
+    PagePrinter first(paper, 1, sheetsPerPrinting(1));
     print(&first);
     sheets = first.pageCount();
     keep(1, 1, first.images());
@@ -92,7 +92,7 @@ QImage PagePreview::sheet(int number, int dpi)
     const int count = sheetsPerPrinting(scale);
     const int start = std::max(1, std::min(number - count / 4, sheets - count + 1));
     const int last = std::min(start + count - 1, sheets);
-    PagePrinter printer(cssPage, scale, last - start + 1);
+    PagePrinter printer(paper, scale, last - start + 1);
     printer.setFromTo(start, last);
     print(&printer);
     keep(start, scale, printer.images());
@@ -111,7 +111,8 @@ QImage PagePreview::recent(int number, int scale)
 
 int PagePreview::sheetsPerPrinting(int scale) const
 {
-    const qint64 sheetBytes = qint64(cssPage.width()) * cssPage.height() * scale * scale * 4;
+    const QSize size = PagePrinter::imageSize(paper, scale);
+    const qint64 sheetBytes = qint64(size.width()) * size.height() * 4;
     return int(std::max<qint64>(1, keptBytes / 2 / std::max<qint64>(sheetBytes, 1)));
 }
 

@@ -1,6 +1,8 @@
 #ifndef PAGEPREVIEW_H
 #define PAGEPREVIEW_H
 
+#include "PagePrinter.h"
+
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -53,7 +55,8 @@ private:
     QPageLayout layout;
     // Of the preview's printer: the blank sheets are in its pixels.
     int resolution = 0;
-    QSize cssPage;
+    // The printer's, as the web view lays the page out on it.
+    PagePrinter::Paper paper;
     int sheets = 0;
 
     struct Drawn

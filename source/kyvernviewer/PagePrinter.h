@@ -2,29 +2,42 @@
 #define PAGEPRINTER_H
 
 #include <QImage>
-#include <QSize>
 #include <QPrinter>
+#include <QRect>
+#include <QSize>
 #include <QVector>
 
 #include <memory>
 
+class QPaintEngine;
 class QPrintEngine;
 
 // A printer whose first sheets become images, and whose other sheets are only
-// counted. The web view prints on it as on paper whose printable part is the
-// given size in CSS pixels, the same at every scale (a whole number of pixels
-// for each CSS pixel), so that the sheets break where they do on that paper;
-// a page range (QPrinter::setFromTo) limits what it prints. A sheet past the
-// ones kept is clipped whole: it costs little more than the page's layout.
+// counted. To the web view it is the printer it stands for: the same
+// resolution, page and paper, so that the web view lays the page out and
+// breaks it into sheets exactly as it does on that printer (a fraction of a
+// pixel of the sheet's height moves the breaks). What it paints is scaled
+// down to images of 96 dpi times the scale; a page range
+// (QPrinter::setFromTo) limits what it prints. A sheet past the ones kept
+// is not painted: it costs little more than the page's layout.
 class PagePrinter : public QPrinter
 {
 public:
-    PagePrinter(const QSize& cssPage, int scale, int keptSheets);
+    // What the web view asks of a printer to lay the page out on its sheets.
+    struct Paper
+    {
+        int resolution = 96;
+        QRect pageRect;
+        QRect paperRect;
+        QSize millimetres;
+    };
+    static Paper paperOf(QPrinter* printer);
 
-    // The printable part of the printer's sheet in CSS pixels, as the web
-    // view lays the page out on it.
-    static QSize cssPage(QPrinter* printer);
+    PagePrinter(const Paper& paper, int scale, int keptSheets);
     ~PagePrinter() override;
+
+    // The size of a sheet's image at the scale.
+    static QSize imageSize(const Paper& paper, int scale);
 
     // Sheets printed so far.
     int pageCount() const;
@@ -41,6 +54,7 @@ private:
     QImage page;
     QVector<QImage> drawn;
     std::unique_ptr<QPrintEngine> printEngine;
+    std::unique_ptr<QPaintEngine> paintEngine;
 };
 
 #endif

@@ -204,6 +204,9 @@ void ReportPage::createHTMLDocument()
     loader.setAttribute(QStringLiteral("data-dojo-config"), dojoInterface.writeDojoConfig());
     head.appendChild(loader);
     loader.appendChild(htmlDocument.createTextNode(QString()));
+    QDomElement drawingQueue = htmlDocument.createElement(QStringLiteral("script"));
+    head.appendChild(drawingQueue);
+    drawingQueue.appendChild(htmlDocument.createTextNode(dojoInterface.writeDrawingQueue()));
 
     QDomElement body = htmlDocument.createElement(QStringLiteral("body"));
     html.appendChild(body);

@@ -1,13 +1,21 @@
 #include "ViewerWebPage.h"
 
 #include "LocalNetworkAccessManager.h"
+#include "PageDrawing.h"
 
+#include <QWebFrame>
 #include <QWebSettings>
 
 ViewerWebPage::ViewerWebPage(QObject* parent)
     : QWebPage(parent)
     , networkManager(new LocalNetworkAccessManager(this))
+    , drawing(new PageDrawing(this))
 {
+    // Each new page finds the object before any of its scripts runs.
+    connect(mainFrame(), &QWebFrame::javaScriptWindowObjectCleared, this, [this]() {
+        drawing->attach();
+        mainFrame()->addToJavaScriptWindowObject(PageDrawing::scriptName(), drawing);
+    });
     setNetworkAccessManager(networkManager);
     // Nothing else may reach the network behind the manager's back.
     settings()->setAttribute(QWebSettings::DnsPrefetchEnabled, false);

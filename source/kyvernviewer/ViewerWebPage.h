@@ -4,9 +4,11 @@
 #include <QWebPage>
 
 class LocalNetworkAccessManager;
+class PageDrawing;
 
-// The report page's edge to the web engine: local files only, and what the
-// page's scripts say goes to signals instead of dialogs.
+// The report page's edge to the web engine: local files only, what the
+// page's scripts say goes to signals instead of dialogs, and the page tells
+// how far it is drawn.
 class ViewerWebPage : public QWebPage
 {
     Q_OBJECT
@@ -15,6 +17,8 @@ public:
     explicit ViewerWebPage(QObject* parent = nullptr);
 
     LocalNetworkAccessManager* localNetworkAccessManager() const { return networkManager; }
+    // How far the page in the main frame is drawn.
+    PageDrawing* pageDrawing() const { return drawing; }
 
 signals:
     void consoleMessageReceived(const QString& message, int lineNumber, const QString& sourceId);
@@ -29,6 +33,7 @@ protected:
 
 private:
     LocalNetworkAccessManager* networkManager;
+    PageDrawing* drawing;
 };
 
 #endif

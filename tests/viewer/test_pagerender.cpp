@@ -3,6 +3,7 @@
 #include "DojoInterface.h"
 #include "LocalNetworkAccessManager.h"
 #include "PageBudget.h"
+#include "PageDrawing.h"
 #include "ScriptText.h"
 #include "ViewerLog.h"
 #include "PageTestSupport.h"
@@ -12,6 +13,8 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTextCodec>
 #include <QTreeWidget>
@@ -41,6 +44,14 @@ int drawnLines(MainWindow& window, const QString& id)
 QString pageText(MainWindow& window)
 {
     return evaluate(window, QStringLiteral("document.body.textContent")).toString();
+}
+
+// A field of the PDF's information ("Pages", "Title").
+QString pdfInfo(const QString& pdf, const QString& field)
+{
+    const QRegularExpression line(QStringLiteral("^") + field + QStringLiteral(":\\s*(.*)$"),
+                                  QRegularExpression::MultilineOption);
+    return line.match(runTool(QStringLiteral("pdfinfo"), {pdf})).captured(1).trimmed();
 }
 
 // Double-clicks an entry of the index, as a user does, and returns it: the
@@ -122,6 +133,11 @@ private slots:
     void chartsShareThePageBudget_data();
     void chartsShareThePageBudget();
     void printPreviewShowsEverySheet();
+    void previewSheetsAreThePrintsSheets_data();
+    void previewSheetsAreThePrintsSheets();
+    void printWaitsForTheDrawnPage_data();
+    void printWaitsForTheDrawnPage();
+    void sheetsKeepItemsWhole();
     void indexFindsHeadingsWhateverTheirBlanks_data();
     void indexFindsHeadingsWhateverTheirBlanks();
     void overLargeWidthsShowTheTable_data();
@@ -466,8 +482,9 @@ void TestPageRender::manyTablesMadeInSight()
     QVERIFY(openAndWait(*window, path));
     const QStringList ids = containerIds(*window);
     QCOMPARE(ids.size(), tables);
-    // One program makes the grids: the first at once, the others as they come in sight.
-    QCOMPARE(window->getHtmlDocument().elementsByTagName(QStringLiteral("script")).count(), 1 + 2);
+    // One program makes the grids: the first at once, the others as they come
+    // in sight. The loader and the drawing queue come first, the edit boxes' program last.
+    QCOMPARE(window->getHtmlDocument().elementsByTagName(QStringLiteral("script")).count(), 2 + 2);
     const QString made = QStringLiteral("document.querySelectorAll('.dojoxGrid[widgetid]').length");
     QVERIFY(waitForScript(*window, made + QStringLiteral(" >= %1").arg(gridsMadeAtOnce)));
     QVERIFY(evaluate(*window, made).toInt() < tables);
@@ -1541,6 +1558,189 @@ void TestPageRender::printPreviewShowsEverySheet()
     printer.setOutputFileName(fromPreview);
     preview.print();
     QCOMPARE(runTool(QStringLiteral("pdftotext"), {fromPreview, QStringLiteral("-")}), printed);
+}
+
+// The preview breaks the page into the sheets the print does, also where the
+// end of a long text comes within a pixel of a sheet's end.
+void TestPageRender::previewSheetsAreThePrintsSheets_data()
+{
+    QTest::addColumn<int>("texts");
+    QTest::addColumn<int>("letters");
+    QTest::newRow("text ending at a sheet's end") << 1 << 63600;
+    QTest::newRow("texts of 99999 letters") << 18 << 99999;
+}
+
+void TestPageRender::previewSheetsAreThePrintsSheets()
+{
+    // The viewer lays the page out with the screen's font resolution; with
+    // the test program's 96 dpi every line is a whole number of pixels high,
+    // and a fraction of a pixel of the sheet's height never moves a break.
+    QCoreApplication::setAttribute(Qt::AA_Use96Dpi, false);
+    const auto restore = qScopeGuard([] { QCoreApplication::setAttribute(Qt::AA_Use96Dpi, true); });
+    QFETCH(int, texts);
+    QFETCH(int, letters);
+    QString items;
+    for (int i = 1; i <= texts; ++i) {
+        items += QStringLiteral("<Text Title=\"Item %1\">").arg(i) + QString(letters, QLatin1Char('w'))
+            + QStringLiteral("</Text>");
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("long.kvo"));
+    QVERIFY(writeTaskDocument(path, QStringLiteral("Testing analysis"), QStringLiteral("Long"), items));
+    QVERIFY(openAndWait(*window, path));
+    const QString pdf = folder.filePath(QStringLiteral("long.pdf"));
+    QVERIFY(window->exportPdf(pdf));
+    const int printed = pdfInfo(pdf, QStringLiteral("Pages")).toInt();
+    QVERIFY(printed >= texts * 7);
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    QPrintPreviewWidget preview(&printer);
+    window->preparePreview(&preview);
+    connect(&preview, &QPrintPreviewWidget::paintRequested, window, &MainWindow::printPreview);
+    preview.updatePreview();
+    QCOMPARE(preview.pageCount(), printed);
+}
+
+// Export PDF chosen before the page is drawn shows how far the page is and
+// prints once every chart is drawn; cancelled, or when the page or the window
+// goes first, it prints nothing and says so.
+void TestPageRender::printWaitsForTheDrawnPage_data()
+{
+    QTest::addColumn<QString>("interruption");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("waited for") << QString() << QString();
+    QTest::newRow("cancelled") << "cancel" << "the print was cancelled while the page was drawn";
+    QTest::newRow("page closed") << "close page" << "another page replaced it before it was drawn";
+    QTest::newRow("window closed") << "close window" << "the window was closed before the page was drawn";
+}
+
+void TestPageRender::printWaitsForTheDrawnPage()
+{
+    QFETCH(QString, interruption);
+    QFETCH(QString, line);
+    // Enough charts that the page draws in many slices.
+    constexpr int histograms = 150;
+    QString items = QStringLiteral("<BarsChart Title=\"Bars\"><Caption>Bars</Caption><Data>3\\4</Data>"
+                                   "<Names>BarOne\\BarTwo</Names><Maximum>5</Maximum></BarsChart>"
+                                   "<PieChart Title=\"Pie\"><Caption>Pie</Caption><Data>1\\2</Data>"
+                                   "<Names>SliceOne\\SliceTwo</Names></PieChart>");
+    for (int i = 0; i < histograms; ++i) {
+        items += QStringLiteral("<HistogramChart Title=\"H%1\"><Caption>H%1</Caption><Centers>1\\2\\3</Centers>"
+                                "<Frequencies>1\\2\\3</Frequencies><Maximum>5</Maximum></HistogramChart>")
+                     .arg(i);
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("charts.kvo"));
+    QVERIFY(writeTaskDocument(path, QStringLiteral("Testing analysis"), QStringLiteral("Charts"), items));
+    const QString pdf = folder.filePath(QStringLiteral("early.pdf"));
+    StdoutCapture output;
+    window->setExistingOutput(path);
+    PageDrawing* drawing = window->getWebPage()->pageDrawing();
+    QVERIFY(!drawing->isDrawn());
+
+    // At the page's first report the export waits, and the user sees it.
+    bool reported = false;
+    bool progressShown = false;
+    bool printingOffered = true;
+    connect(
+        drawing, &PageDrawing::progressed, window,
+        [&]() {
+            if (reported || drawing->isDrawn()) return;
+            reported = true;
+            auto* progress = window->findChild<QProgressDialog*>();
+            progressShown = progress && progress->isVisible() && progress->windowTitle() == QLatin1String("Export PDF");
+            printingOffered = window->findChild<QAction*>(QStringLiteral("actionPrint"))->isEnabled();
+            if (interruption == QLatin1String("cancel") && progress) {
+                QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+            } else if (interruption == QLatin1String("close page")) {
+                window->findChild<QAction*>(QStringLiteral("actionClose"))->trigger();
+            } else if (interruption == QLatin1String("close window")) {
+                window->close();
+            }
+        },
+        Qt::QueuedConnection);
+    answerFileDialog(pdf);
+    window->findChild<QAction*>(QStringLiteral("actionExportPdf"))->trigger();
+    const QString said = output.stop();
+    QVERIFY(reported);
+    QVERIFY(progressShown);
+    QVERIFY(!printingOffered);
+    QVERIFY(window->findChild<QAction*>(QStringLiteral("actionPrint"))->isEnabled());
+    if (!line.isEmpty()) {
+        QVERIFY2(said.contains(QStringLiteral("Export PDF: the page is not printed: ") + line + QLatin1Char('.')),
+                 qPrintable(said));
+        QVERIFY(!QFileInfo::exists(pdf));
+        return;
+    }
+    // Every chart is in the PDF: the bars' names, the pie's legend, each
+    // histogram's axis title.
+    const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    for (const QString& name : {QStringLiteral("BarOne"), QStringLiteral("SliceTwo")}) {
+        QVERIFY2(text.contains(name), qPrintable(name));
+    }
+    QCOMPARE(text.count(QStringLiteral("Frequency")), histograms);
+}
+
+// A chart, a pie with its legend, a table's heading with its column names and
+// first rows: each lies whole on one sheet, with its heading, wherever the
+// sheets break. The PDF bears the document's name.
+void TestPageRender::sheetsKeepItemsWhole()
+{
+    constexpr int groups = 8;
+    QString items;
+    for (int i = 0; i < groups; ++i) {
+        QStringList lines;
+        for (int k = 0; k < 30 + 4 * i; ++k) lines << QStringLiteral("line%1").arg(k);
+        QStringList rows;
+        QStringList rowNames;
+        for (int k = 1; k <= 12; ++k) {
+            rows << QStringLiteral("t%1r%2\\x").arg(i).arg(k);
+            rowNames << QStringLiteral("n%1").arg(k);
+        }
+        items += QStringLiteral("<PreformattedText Title=\"Filler\"><Caption>c</Caption><Text>%1</Text></PreformattedText>")
+                     .arg(lines.join(QLatin1Char('\n')))
+            + QStringLiteral("<HistogramChart Title=\"Histogram%1\"><Caption>c</Caption><Centers>h%1a\\h%1b\\h%1c</Centers>"
+                             "<Frequencies>1\\2\\3</Frequencies><Maximum>5</Maximum></HistogramChart>"
+                             "<PieChart Title=\"Pie%1\"><Caption>c</Caption><Data>1\\2</Data><Names>p%1a\\p%1b</Names>"
+                             "</PieChart>")
+                  .arg(i)
+            + QStringLiteral("<Table Title=\"Table%1\"><Caption>c</Caption><Data>%2</Data><RowsName>%3</RowsName>"
+                             "<ColumnsName>c%1a\\c%1b</ColumnsName></Table>")
+                  .arg(i)
+                  .arg(rows.join(QLatin1Char('\n')), rowNames.join(QLatin1Char('\\')));
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Sheet report.kvo"));
+    QVERIFY(writeTaskDocument(path, QStringLiteral("Testing analysis"), QStringLiteral("Items"), items));
+    QVERIFY(openAndWait(*window, path));
+    const QString pdf = folder.filePath(QStringLiteral("sheets.pdf"));
+    QVERIFY(window->exportPdf(pdf));
+    QCOMPARE(pdfInfo(pdf, QStringLiteral("Title")), QStringLiteral("Sheet report"));
+    const QStringList sheets = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).split(QLatin1Char('\f'));
+    QVERIFY(sheets.size() > 4);
+    const auto sheetOf = [&sheets](const QString& word) {
+        const QRegularExpression whole(QStringLiteral("\\b") + word + QStringLiteral("\\b"));
+        for (int k = 0; k < sheets.size(); ++k) {
+            if (sheets.at(k).contains(whole)) return k;
+        }
+        return -1;
+    };
+    for (int i = 0; i < groups; ++i) {
+        const QStringList blocks[] = {
+            {QStringLiteral("Histogram%1"), QStringLiteral("h%1a"), QStringLiteral("h%1c")},
+            {QStringLiteral("Pie%1"), QStringLiteral("p%1a"), QStringLiteral("p%1b")},
+            {QStringLiteral("Table%1"), QStringLiteral("c%1a"), QStringLiteral("t%1r1"), QStringLiteral("t%1r3")}};
+        for (const QStringList& block : blocks) {
+            const int sheet = sheetOf(block.first().arg(i));
+            QVERIFY2(sheet >= 0, qPrintable(block.first().arg(i)));
+            for (const QString& word : block) QVERIFY2(sheetOf(word.arg(i)) == sheet, qPrintable(word.arg(i)));
+        }
+        QVERIFY(sheetOf(QStringLiteral("t%1r12").arg(i)) >= 0);
+    }
+    // On screen the page is as it was.
+    QCOMPARE(count(*window, QStringLiteral(".kyvernPrintKeep, .kyvernPrintTable")), 0);
+    QCOMPARE(recorder->consoleMessages, QStringList());
 }
 
 // The page shows a heading's blanks as HTML does, runs of them as one and none
