@@ -56,6 +56,14 @@ QString titledCharts(int count, int titleLength)
     return items;
 }
 
+// Bars charts whose names do not match their bars: each is an error on the page.
+QString refusedCharts(int count)
+{
+    return QStringLiteral("<BarsChart Title=\"Bars\"><Caption>Bars</Caption><Data>4\\2\\7</Data><Names>a\\b</Names>"
+                          "<Maximum>10</Maximum></BarsChart>")
+        .repeated(count);
+}
+
 struct Shape
 {
     QString name;
@@ -71,10 +79,17 @@ QVector<Shape> shapes()
         {QStringLiteral("3000 texts of 2000 letters"), [] { return textItems(3000, 2000); }},
         {QStringLiteral("3000 texts, bars charts at the budget"),
          [repeated] { return textItems(3000, 40) + repeated(barsDocument(200), 2000); }},
+        {QStringLiteral("3000 texts, 100 bars charts of 200 bars"),
+         [repeated] { return textItems(3000, 40) + repeated(barsDocument(200), 100); }},
+        {QStringLiteral("3000 charts refused for their data, 100 bars charts of 200 bars"),
+         [repeated] { return refusedCharts(3000) + repeated(barsDocument(200), 100); }},
         {QStringLiteral("100 charts with 2000-letter titles"), [] { return titledCharts(100, 2000); }},
         {QStringLiteral("1500 charts with 2000-letter titles"), [] { return titledCharts(1500, 2000); }},
         {QStringLiteral("3000 charts with 2000-letter titles"), [] { return titledCharts(3000, 2000); }},
         {QStringLiteral("1500 charts with 10-letter titles"), [] { return titledCharts(1500, 10); }},
+        {QStringLiteral("3000 charts refused for their data"), [] { return refusedCharts(3000); }},
+        {QStringLiteral("3000 charts refused for their data, bars charts at the budget"),
+         [repeated] { return refusedCharts(3000) + repeated(barsDocument(200), 2000); }},
         {QStringLiteral("20 tables of 10 rows"), [repeated] { return repeated(tableDocument(10, 4), 20); }},
         {QStringLiteral("400 tables of 10 rows"), [repeated] { return repeated(tableDocument(10, 4), 400); }},
         {QStringLiteral("table of 100000 rows"), [] { return tableDocument(100000, 5); }},
@@ -94,6 +109,7 @@ QVector<Shape> shapes()
         {QStringLiteral("350 histograms of 16000 bins"),
          [repeated] { return repeated(histogramDocument(16000), 350); }},
         {QStringLiteral("11 lines of 10000 points"), [repeated] { return repeated(lineDocument(10000), 11); }},
+        {QStringLiteral("11 lines of 16000 points"), [repeated] { return repeated(lineDocument(16000), 11); }},
         {QStringLiteral("60 lines of 16000 points"), [repeated] { return repeated(lineDocument(16000), 60); }},
         {QStringLiteral("lines of 16000 points at the budget"),
          [repeated] { return repeated(lineDocument(16000), 400); }},
@@ -162,8 +178,13 @@ int runOnce(const Shape& shape, int timeout, QTextStream& out)
     const DrawingCost estimate = window.getPageEstimate();
     const int refused = window.getHtmlDocument().toString(-1).count(
         QStringLiteral("is not displayed: with the page's texts and the charts and drawings before it"));
+    // Closing the page, as File Close does.
+    timer.restart();
+    window.on_actionClose_triggered();
+    window.getWebView()->grab();
+    const qint64 closed = timer.elapsed();
     out << shape.name << ';' << estimate.milliseconds << ';' << estimate.megabytes << ';' << refused << ';'
-        << (drawn ? elapsed : -1) << ';' << peak << ';' << built << ';' << atStart << '\n';
+        << (drawn ? elapsed : -1) << ';' << peak << ';' << built << ';' << atStart << ';' << closed << '\n';
     out.flush();
     return 0;
 }
@@ -186,12 +207,13 @@ int main(int argc, char* argv[])
     }
 
     out << "case; estimate s; estimate MB; refused; drawn s (least of " << runs
-        << "); peak MB (most); drawn / estimate; peak / estimate; of it read and built s; MB at start\n";
+        << "); peak MB (most); drawn / estimate; peak / estimate; of it read and built s; MB at start; closed s\n";
     out.flush();
     for (const Shape& shape : cases) {
         if (!shape.name.contains(filter)) continue;
         qint64 least = -1;
         qint64 built = -1;
+        qint64 closedLeast = -1;
         double most = 0.0;
         double atStart = 0.0;
         QStringList estimate;
@@ -203,7 +225,7 @@ int main(int argc, char* argv[])
             child.waitForFinished(-1);
             for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
                 const QStringList fields = QString::fromUtf8(line).split(QLatin1Char(';'));
-                if (fields.size() != 8 || fields.first() != shape.name) continue;
+                if (fields.size() != 9 || fields.first() != shape.name) continue;
                 estimate = fields.mid(1, 3);
                 const qint64 elapsed = fields.at(4).toLongLong();
                 if (elapsed >= 0 && (least < 0 || elapsed < least)) {
@@ -212,6 +234,8 @@ int main(int argc, char* argv[])
                 }
                 most = std::max(most, fields.at(5).toDouble());
                 atStart = fields.at(7).toDouble();
+                const qint64 closed = fields.at(8).toLongLong();
+                if (closedLeast < 0 || closed < closedLeast) closedLeast = closed;
             }
         }
         if (estimate.isEmpty()) {
@@ -228,7 +252,8 @@ int main(int argc, char* argv[])
             << QString::number(most, 'f', 0) << "; "
             << QString::number(seconds / std::max(estimatedSeconds, 0.001), 'f', 2) << "; "
             << QString::number(most / std::max(estimatedMegabytes, 0.001), 'f', 2) << "; "
-            << QString::number(built / 1000.0, 'f', 1) << "; " << QString::number(atStart, 'f', 0) << "\n";
+            << QString::number(built / 1000.0, 'f', 1) << "; " << QString::number(atStart, 'f', 0) << "; "
+            << QString::number(closedLeast / 1000.0, 'f', 1) << "\n";
         out.flush();
     }
     return 0;

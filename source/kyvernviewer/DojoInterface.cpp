@@ -669,7 +669,7 @@ QString DojoInterface::writeChartFitting() const
                "var transform = transformOf(chart, 'x');\n"
                "var left = chart.offsets.l;\n"
                "var kept = [];\n"
-               "var start = 0, low = 0, high = 0, column = NaN;\n"
+               "var start = 0, low = 0, high = 0, column = NaN, columns = 0;\n"
                "var endRun = function(last){\n"
                "var picked = [start, low, high, last].sort(byNumber);\n"
                "picked.forEach(function(k, i){ if(i == 0 || k != picked[i - 1]){ kept.push(points[k]); } });\n"
@@ -685,9 +685,14 @@ QString DojoInterface::writeChartFitting() const
                "if(k){ endRun(k - 1); }\n"
                "start = low = high = k;\n"
                "column = pixel;\n"
+               "columns++;\n"
                "}\n"
                "if(points.length){ endRun(points.length - 1); }\n"
                "series.data = kept;\n"
+               // A line that runs up and down within its pixel columns is
+               // drawn a pixel wide: a wider stroke of such a path is filled as
+               // an outline of every overlap, which takes a second a paint.
+               "if(Math.max(kept.length, columns + 1) == kept.length){ series.stroke = {width: 1}; series.outline = {width: 0}; }\n"
                "},\n"
                // The plot drew the first point with the theme's marker shapes;
                // these become one path each, holding the marker of every pixel
@@ -710,11 +715,15 @@ QString DojoInterface::writeChartFitting() const
                "places.push([x, y]);\n"
                "});\n"
                "var first = places[0];\n"
+               // Markers that overlap more than the plot is wide are drawn with
+               // a stroke a pixel wide, as a dense line is (see fitLine).
+               "var thin = Math.max(places.length, chart.dim.width - chart.offsets.l - chart.offsets.r + 1) == places.length;\n"
                "Array.prototype.forEach.call(series.group.rawNode.querySelectorAll('path'), function(node){\n"
                "var shape = /^M\\s*([-+.0-9eE]+)[\\s,]+([-+.0-9eE]+)(.*)$/.exec(node.getAttribute('d') || '');\n"
                "if(!shape){ return; }\n"
                "var dx = Number(shape[1]) - first[0], dy = Number(shape[2]) - first[1];\n"
                "node.setAttribute('d', places.map(function(place){ return 'M' + (place[0] + dx) + ' ' + (place[1] + dy) + shape[3]; }).join(''));\n"
+               "if(thin){ node.setAttribute('stroke-width', 1); }\n"
                "});\n"
                "}\n"
                "};\n"

@@ -14,9 +14,9 @@ DrawingCost operator*(double count, const DrawingCost& cost)
 // Measured with the page budget benchmark (bench_viewer_budget), fitted to
 // each kind's pages, small, middling and at the budget: the least time of
 // three runs on a machine that other work loads, and the peak memory. The
-// page's own start (the script modules, about 0.3 s and 20 MB) and the
-// document's reading are left to the rest of the page's 15 s and 1 GB.
-constexpr DrawingCost documentByte{0.000009, 0.000002};
+// page's own start (the script modules, about 0.3 s and 20 MB) is left to
+// the rest of the page's 15 s and 1 GB.
+constexpr DrawingCost documentByte{0.00003, 0.000002};
 constexpr DrawingCost heading{0.07, 0.01};
 constexpr DrawingCost titleCharacter{0.00005, 0.000019};
 constexpr DrawingCost textBox{0.07, 0.0125};
@@ -24,7 +24,10 @@ constexpr DrawingCost textCharacter{0.00012, 0.000007};
 constexpr DrawingCost table{2.0, 0.055};
 constexpr DrawingCost gridMadeAtLoad{13.0, 0.0};
 constexpr DrawingCost tableCell{0.0095, 0.00055};
-constexpr DrawingCost layoutPerHeading{0.0026, 0.0};
+// Each chart or drawing lays the page out again as it draws: by its items
+// (a heading each, with its caption, text, chart or the error box of a chart
+// refused) and the characters of its titles and texts.
+constexpr DrawingCost layoutPerHeading{0.0055, 0.0};
 constexpr DrawingCost layoutPerCharacter{0.0000004, 0.0};
 // A grid made as the page loads lays out each shape of the page's charts.
 constexpr double gridLayoutPerShape = 0.002;

@@ -338,6 +338,17 @@ DrawingCost shownContentCost(const QDomElement& root, DrawingCost* layout, quint
 
 } // namespace
 
+PageBudget ReportPage::startingBudget(const QDomDocument& document, qint64 documentBytes)
+{
+    PageBudget budget;
+    const QDomElement root = document.firstChildElement(OutputTags::root);
+    DrawingCost layout;
+    quint64 gridsMade = 0;
+    const DrawingCost shown = shownContentCost(root, &layout, &gridsMade) + documentCost(quint64(documentBytes));
+    budget.reset(shown, layout, gridsMade);
+    return budget;
+}
+
 void ReportPage::parseOutput()
 {
     append_title();
@@ -346,11 +357,7 @@ void ReportPage::parseOutput()
         writeOutputLine(QStringLiteral("void MainWindow::parseOutput() \nError: kyvern designer output element is NULL."));
         return;
     }
-    // The charts and drawings get what the texts, titles and tables leave.
-    DrawingCost layout;
-    quint64 gridsMade = 0;
-    const DrawingCost shown = shownContentCost(root, &layout, &gridsMade) + documentCost(quint64(readBytes));
-    pageBudget.reset(shown, layout, gridsMade);
+    pageBudget = startingBudget(outputDocument, readBytes);
     const QDomElement description = root.firstChildElement(OutputTags::description);
     if (!description.isNull()) parseDescription(description);
     for (QDomElement task = root.firstChildElement(OutputTags::task); !task.isNull();

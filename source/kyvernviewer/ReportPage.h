@@ -29,6 +29,10 @@ public:
     const QDomDocument& getHtmlDocument() const { return htmlDocument; }
     // Ids of the captions and texts that the page makes into edit boxes.
     const QStringList& getInlineEditBoxIds() const { return inlineEditBoxIds; }
+    // The budget of a page of the document, read from a file of the given
+    // size, before its charts and drawings: the texts, titles and tables it
+    // always shows take their share first.
+    static PageBudget startingBudget(const QDomDocument& document, qint64 documentBytes);
     // What the page is estimated to cost to draw and hold.
     DrawingCost estimatedCost() const { return pageBudget.total(); }
 

@@ -7,6 +7,7 @@
 #include "ScriptText.h"
 #include "ViewerLog.h"
 #include "PageTestSupport.h"
+#include "ReportPage.h"
 
 #include <QAction>
 #include <QPrintPreviewDialog>
@@ -1101,10 +1102,8 @@ void TestPageRender::chartsBoundedByWhatTheyShow()
 
 namespace {
 
-// Items of one page in a task titled "t", each titled with one letter and
-// without caption, the last of which its budget refuses: what the page draws
-// of them, and the lines that refuse the last. The page's headings and empty
-// captions are its shown content; each chart or drawing lays the headings out.
+// Items of one page in a task titled "t", the last of which its budget
+// refuses: what the page draws of them, and the lines that refuse the last.
 struct BudgetFill
 {
     struct Entry
@@ -1115,39 +1114,27 @@ struct BudgetFill
         int notes;
     };
     QVector<Entry> entries;
-    // Texts shown before the charts, by their lengths.
-    QVector<int> texts;
+    // Items shown before the charts.
     QString items;
     int containers = 0;
     int notes = 0;
     QString logLine;
     QString errorBox;
 
-    // The page's budget before its charts and drawings: the document read,
-    // its headings of one letter, its texts, each chart's empty caption.
+    // The page's budget before its charts and drawings, as the page sets it.
     PageBudget pageBudget(const QVector<Entry>& page) const
     {
         QString pageItems = items;
         for (const Entry& entry : page) pageItems += entry.item;
-        const quint64 bytes = quint64(taskDocument(QStringLiteral("Testing analysis"), QStringLiteral("t"), pageItems).size());
-        DrawingCost shown = documentCost(bytes) + headingCost(1);
-        quint64 characters = 1;
-        for (int length : texts) {
-            shown = shown + headingCost(1) + textCost(quint64(length));
-            characters += 1 + quint64(length);
-        }
-        for (int k = 0; k < page.size(); ++k) shown = shown + headingCost(1) + textCost(0);
-        characters += quint64(page.size());
-        const quint64 headings = 1 + quint64(texts.size()) + quint64(page.size());
-        PageBudget budget;
-        budget.reset(shown, layoutCost(headings, characters));
-        return budget;
+        const QByteArray bytes = taskDocument(QStringLiteral("Testing analysis"), QStringLiteral("t"), pageItems);
+        QDomDocument document;
+        document.setContent(bytes);
+        return ReportPage::startingBudget(document, bytes.size());
     }
 
     // Adds a text of the given length before the charts.
     void addText(int length)
     {
-        texts.append(length);
         items += QStringLiteral("<Text Title=\"x\">") + QString(length, QLatin1Char('q')) + QStringLiteral("</Text>");
     }
 
@@ -1365,6 +1352,19 @@ void TestPageRender::realDocumentsDrawWhole()
 
 // Each pixel column of the plot shows the lowest and highest point of the
 // line that fall in it, whatever the plot's width.
+namespace {
+
+// The stroke widths of the elements the selector finds.
+QStringList strokeWidths(MainWindow& window, const QString& selector)
+{
+    return evaluate(window, QStringLiteral("Array.prototype.map.call(document.querySelectorAll(\"%1\"),"
+                                           " function(node){ return node.getAttribute('stroke-width'); })")
+                                .arg(selector))
+        .toStringList();
+}
+
+} // namespace
+
 void TestPageRender::lineTrueToItsPixelColumns()
 {
     std::srand(7);
@@ -1435,6 +1435,10 @@ void TestPageRender::lineTrueToItsPixelColumns()
                  qPrintable(QStringLiteral("column %1").arg(column.key())));
     }
     QVERIFY(compared > 300);
+    // A line that runs up and down within its pixel columns is drawn a pixel
+    // wide, line and outline: a wider stroke of it takes a second each paint.
+    QCOMPARE(strokeWidths(*window, QStringLiteral("[id='%1'] polyline").arg(ids.first())),
+             QStringList({QStringLiteral("1"), QStringLiteral("1")}));
 }
 
 // Charts of no points or bins draw their axes and nothing in them; a line of
@@ -1471,6 +1475,8 @@ void TestPageRender::fewPointsDrawnTruly()
     QVERIFY(!twoPoints.isEmpty());
     for (const QVariant& points : twoPoints) QCOMPARE(points.toInt(), 2);
     QCOMPARE(paths(ids.at(2)), paths(ids.at(0)));
+    // A line of a point to a column keeps its theme's width.
+    QVERIFY(!strokeWidths(*window, QStringLiteral("[id='%1'] polyline").arg(ids.at(2))).contains(QStringLiteral("1")));
     // The identity and regression lines.
     QVERIFY(polylinePoints(ids.at(3)).size() >= 2);
 }
@@ -1510,6 +1516,9 @@ void TestPageRender::markersOnePerPixel()
     for (const QString& count : counts) {
         QVERIFY2(count.toInt() >= pixels.size() && count.toInt() <= 5 * pixels.size(), qPrintable(count));
     }
+    // More markers than the plot is wide overlap: they are drawn a pixel wide, as a dense line is.
+    QCOMPARE(strokeWidths(*window, QStringLiteral("[id='%1'] svg path").arg(ids.first())),
+             QStringList(QVector<QString>(counts.size(), QStringLiteral("1")).toList()));
 }
 
 // Titles are headings and index entries: a longer one is shown cut in both,
