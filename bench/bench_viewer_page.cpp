@@ -12,6 +12,7 @@
 #include "DojoInterface.h"
 #include "MainWindow.h"
 #include "ViewerBenchmark.h"
+#include "ViewerDocuments.h"
 
 #include <QApplication>
 #include <QFile>
@@ -29,87 +30,6 @@
 
 namespace {
 
-QString tableDocument(int rows, int columns)
-{
-    QString data;
-    QString names;
-    for (int i = 0; i < rows; ++i) {
-        if (i > 0) {
-            data += QLatin1Char('\n');
-            names += QLatin1Char('\\');
-        }
-        names += QString::number(i + 1);
-        for (int j = 0; j < columns; ++j) {
-            if (j > 0) data += QLatin1Char('\\');
-            data += QString::number((i * 7 + j * 13) % 1000 / 10.0, 'g', 6);
-        }
-    }
-    return QStringLiteral("<Table Title=\"Outputs\"><Caption>Output table</Caption><Data>") + data
-        + QStringLiteral("</Data><RowsName>") + names
-        + QStringLiteral("</RowsName><ColumnsName>")
-        + QStringList({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"),
-                       QStringLiteral("e"), QStringLiteral("f")})
-              .mid(0, columns)
-              .join(QLatin1Char('\\'))
-        + QStringLiteral("</ColumnsName>"
-                         "<RowHeadingsWidth>6</RowHeadingsWidth><ColumnHeadingsWidth>6</ColumnHeadingsWidth>"
-                         "<Alignment>right</Alignment></Table>");
-}
-
-QString regressionDocument(int points)
-{
-    QString x;
-    QString y;
-    for (int i = 0; i < points; ++i) {
-        if (i > 0) {
-            x += QLatin1Char('\\');
-            y += QLatin1Char('\\');
-        }
-        const double target = double(i) / points;
-        x += QString::number(target, 'g', 6);
-        y += QString::number(target + ((i * 37) % 100 - 50) / 1000.0, 'g', 6);
-    }
-    return QStringLiteral("<LinearRegressionChart Title=\"Regression\"><Caption>Outputs against targets</Caption>"
-                          "<XLabel>Target</XLabel><YLabel>Output</YLabel><XData>")
-        + x + QStringLiteral("</XData><YData>") + y
-        + QStringLiteral("</YData><XMinimum>0</XMinimum><XMaximum>1</XMaximum><YMinimum>-0.1</YMinimum>"
-                         "<YMaximum>1.1</YMaximum><Intercept>0</Intercept><Slope>1</Slope></LinearRegressionChart>");
-}
-
-// A line through the given number of points, x rising, y a saw tooth.
-QString lineDocument(int points)
-{
-    QString x;
-    QString y;
-    x.reserve(points * 9);
-    y.reserve(points * 6);
-    for (int i = 0; i < points; ++i) {
-        if (i > 0) {
-            x += QLatin1Char('\\');
-            y += QLatin1Char('\\');
-        }
-        x += QString::number(double(i) / points, 'g', 6);
-        y += QString::number((i * 37) % 1000);
-    }
-    return QStringLiteral("<LineChart Title=\"Line\"><Caption>Line</Caption><XLabel>x</XLabel><YLabel>y</YLabel><XData>")
-        + x + QStringLiteral("</XData><YData>") + y
-        + QStringLiteral("</YData><XMinimum>0</XMinimum><XMaximum>1</XMaximum><YMinimum>0</YMinimum>"
-                         "<YMaximum>1000</YMaximum></LineChart>");
-}
-
-QString barsDocument(int bars)
-{
-    QStringList values;
-    QStringList names;
-    for (int i = 0; i < bars; ++i) {
-        values << QString::number(i % 10);
-        names << QStringLiteral("b%1").arg(i + 1);
-    }
-    return QStringLiteral("<BarsChart Title=\"Bars\"><Caption>Bars</Caption><Data>") + values.join(QLatin1Char('\\'))
-        + QStringLiteral("</Data><Names>") + names.join(QLatin1Char('\\'))
-        + QStringLiteral("</Names><Maximum>10</Maximum></BarsChart>");
-}
-
 // Items as a report holds them: each with its caption or text box.
 QString itemsDocument(int items)
 {
@@ -121,32 +41,6 @@ QString itemsDocument(int items)
                                  .arg(i + 1);
     }
     return text;
-}
-
-QString histogramDocument(int bins)
-{
-    QStringList centers;
-    QStringList frequencies;
-    for (int i = 0; i < bins; ++i) {
-        centers << QString::number(i + 0.5);
-        frequencies << QString::number((i * 37) % 100);
-    }
-    return QStringLiteral("<HistogramChart Title=\"Histogram\"><Caption>Histogram</Caption><Centers>")
-        + centers.join(QLatin1Char('\\')) + QStringLiteral("</Centers><Frequencies>")
-        + frequencies.join(QLatin1Char('\\'))
-        + QStringLiteral("</Frequencies><Maximum>100</Maximum></HistogramChart>");
-}
-
-QString pieDocument(int slices)
-{
-    QStringList values;
-    QStringList names;
-    for (int i = 0; i < slices; ++i) {
-        values << QString::number(1 + i % 7);
-        names << QStringLiteral("s%1").arg(i + 1);
-    }
-    return QStringLiteral("<PieChart Title=\"Pie\"><Caption>Pie</Caption><Data>") + values.join(QLatin1Char('\\'))
-        + QStringLiteral("</Data><Names>") + names.join(QLatin1Char('\\')) + QStringLiteral("</Names></PieChart>");
 }
 
 // A histogram of ten bins as a report of a data set holds one per variable:
@@ -180,32 +74,6 @@ QString wideTextDocument(int characters)
     return QStringLiteral("<PreformattedText Title=\"Line\"><Caption>Line</Caption><Text>")
         + QString(characters, QLatin1Char('-')) + QStringLiteral("</Text></PreformattedText><Text Title=\"Word\">")
         + QString(characters, QLatin1Char('w')) + QStringLiteral("</Text>");
-}
-
-// Input, scaling, hidden and output layers, as the engine writes them.
-QString networkDocument(int inputs, int hidden, int outputs)
-{
-    QStringList inputNames;
-    for (int i = 1; i <= inputs; ++i) inputNames << QStringLiteral("x%1").arg(i);
-    QStringList outputNames;
-    for (int i = 1; i <= outputs; ++i) outputNames << QStringLiteral("y%1").arg(i);
-    return QStringLiteral("<NeuralNetworkGraph Title=\"Network\"><Caption>Network</Caption>"
-                          "<LearningTask>PatternRecognition</LearningTask><InputsName>")
-        + inputNames.join(QLatin1Char('\\')) + QStringLiteral("</InputsName><Architecture>%1\\%1\\%2\\%3\\%3")
-                                                  .arg(inputs)
-                                                  .arg(hidden)
-                                                  .arg(outputs)
-        + QStringLiteral("</Architecture><OutputsName>") + outputNames.join(QLatin1Char('\\'))
-        + QStringLiteral("</OutputsName></NeuralNetworkGraph>");
-}
-
-// A text of the given length that is no word of the page's own.
-QString longText(int length)
-{
-    QString text;
-    text.reserve(length);
-    for (int i = 0; i < length; ++i) text += QLatin1Char(char('a' + (i * 7) % 26));
-    return text;
 }
 
 // Items whose texts are drawn into the charts' SVG, each text the given length.

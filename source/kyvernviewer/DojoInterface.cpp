@@ -97,12 +97,16 @@ QString DojoInterface::writeDojoConfig() const
 // Every callback of a require call of the page is queued rather than run at
 // once: the loader runs them all in one go as their modules come in, which
 // holds the window for as long as the whole page takes to draw. The queue
-// runs them in order, a slice of drawingSlice milliseconds at a time, and
-// reports the parts done. The page is drawn once it has loaded, every part
-// is done and the loader is idle (callbacks of dojo/ready run on its idle
-// signal, before the report that follows it). After a loader error the parts
-// that wait for the failed module never come: the page ends with what it has.
-// Like every script of the page, it holds no '<', '>' or '&'.
+// runs them a slice of drawingSlice milliseconds at a time, in the order of
+// the calls: the charts and drawings come first in the page's head, and each
+// reads its size from the page, which lays the page out again; the edit
+// boxes and grids that follow them would make each of those layouts dearer.
+// It reports the parts done. The page is drawn once it has loaded, every
+// part is done and the loader is idle (callbacks of dojo/ready run on its
+// idle signal, before the report that follows it). After a loader error the
+// parts that wait for the failed module never come: the others run as they
+// come, and the page ends with what it has. Like every script of the page,
+// it holds no '<', '>' or '&'.
 QString DojoInterface::writeDrawingQueue() const
 {
     return QStringLiteral(
@@ -112,14 +116,22 @@ QString DojoInterface::writeDrawingQueue() const
         + QStringLiteral(
             ";\n"
             "var loader = window.require;\n"
-            "var queue = [];\n"
-            "var total = 0, done = 0, loaded = false, broken = false, waiting = false;\n"
+            "var parts = [];\n"
+            "var next = 0, done = 0, loaded = false, broken = false, waiting = false;\n"
             "var idle = function(){ return loader.idle ? loader.idle() : true; };\n"
+            // The next part that may run, or -1.
+            "var runnable = function(){\n"
+            "for(var k = next; k != parts.length; k++){\n"
+            "if(parts[k].run){ return k; }\n"
+            "if(!broken){ return -1; }\n"
+            "}\n"
+            "return -1;\n"
+            "};\n"
             "var report = function(){\n"
             "if(!viewer){ return; }\n"
-            "viewer.progress(done, total);\n"
-            "if(loaded ? queue.length == 0 : false){\n"
-            "if(broken ? true : (done == total ? idle() : false)){ viewer.finished(); }\n"
+            "viewer.progress(done, parts.length);\n"
+            "if(loaded ? runnable() == -1 : false){\n"
+            "if(broken ? true : (done == parts.length ? idle() : false)){ viewer.finished(); }\n"
             "}\n"
             "};\n"
             "if(!loader){\n"
@@ -129,8 +141,11 @@ QString DojoInterface::writeDrawingQueue() const
             "var run = function(){\n"
             "waiting = false;\n"
             "var start = Date.now();\n"
-            "while(queue.length){\n"
-            "var part = queue.shift();\n"
+            "for(var k = runnable(); k != -1; k = runnable()){\n"
+            "var part = parts[k].run;\n"
+            "parts[k].run = null;\n"
+            "parts[k].done = true;\n"
+            "while(next != parts.length ? parts[next].done : false){ next++; }\n"
             "try{ part(); }catch(error){ if(window.console){ console.error(String(error)); } }\n"
             "done++;\n"
             "if(Math.min(Date.now() - start, ")
@@ -138,7 +153,7 @@ QString DojoInterface::writeDrawingQueue() const
         + QStringLiteral(
             "){ break; }\n"
             "}\n"
-            "if(queue.length){ later(); }\n"
+            "if(runnable() != -1){ later(); }\n"
             "report();\n"
             "};\n"
             "var later = function(){\n"
@@ -148,10 +163,11 @@ QString DojoInterface::writeDrawingQueue() const
             "};\n"
             "var queued = function(dependencies, callback){\n"
             "if(typeof callback == 'function' ? Array.isArray(dependencies) : false){\n"
-            "total++;\n"
+            "var slot = {run: null, done: false};\n"
+            "parts.push(slot);\n"
             "return loader.call(this, dependencies, function(){\n"
             "var self = this, values = arguments;\n"
-            "queue.push(function(){ callback.apply(self, values); });\n"
+            "slot.run = function(){ callback.apply(self, values); };\n"
             "later();\n"
             "});\n"
             "}\n"
@@ -164,6 +180,7 @@ QString DojoInterface::writeDrawingQueue() const
             "loader.on('error', function(error){\n"
             "broken = true;\n"
             "if(viewer){ viewer.failed(String(error ? (error.message || error) : 'a module of the page could not be loaded')); }\n"
+            "later();\n"
             "setTimeout(report, 0);\n"
             "});\n"
             "}\n"
@@ -652,7 +669,7 @@ QString DojoInterface::writeChartFitting() const
                "var transform = transformOf(chart, 'x');\n"
                "var left = chart.offsets.l;\n"
                "var kept = [];\n"
-               "var start = 0, low = 0, high = 0, column = NaN;\n"
+               "var start = 0, low = 0, high = 0, column = NaN, columns = 0;\n"
                "var endRun = function(last){\n"
                "var picked = [start, low, high, last].sort(byNumber);\n"
                "picked.forEach(function(k, i){ if(i == 0 || k != picked[i - 1]){ kept.push(points[k]); } });\n"
@@ -668,9 +685,14 @@ QString DojoInterface::writeChartFitting() const
                "if(k){ endRun(k - 1); }\n"
                "start = low = high = k;\n"
                "column = pixel;\n"
+               "columns++;\n"
                "}\n"
                "if(points.length){ endRun(points.length - 1); }\n"
                "series.data = kept;\n"
+               // A line that runs up and down within its pixel columns is
+               // drawn a pixel wide: a wider stroke of such a path is filled as
+               // an outline of every overlap, which takes a second a paint.
+               "if(Math.max(kept.length, columns + 1) == kept.length){ series.stroke = {width: 1}; series.outline = {width: 0}; }\n"
                "},\n"
                // The plot drew the first point with the theme's marker shapes;
                // these become one path each, holding the marker of every pixel
@@ -693,11 +715,15 @@ QString DojoInterface::writeChartFitting() const
                "places.push([x, y]);\n"
                "});\n"
                "var first = places[0];\n"
+               // Markers that overlap more than the plot is wide are drawn with
+               // a stroke a pixel wide, as a dense line is (see fitLine).
+               "var thin = Math.max(places.length, chart.dim.width - chart.offsets.l - chart.offsets.r + 1) == places.length;\n"
                "Array.prototype.forEach.call(series.group.rawNode.querySelectorAll('path'), function(node){\n"
                "var shape = /^M\\s*([-+.0-9eE]+)[\\s,]+([-+.0-9eE]+)(.*)$/.exec(node.getAttribute('d') || '');\n"
                "if(!shape){ return; }\n"
                "var dx = Number(shape[1]) - first[0], dy = Number(shape[2]) - first[1];\n"
                "node.setAttribute('d', places.map(function(place){ return 'M' + (place[0] + dx) + ' ' + (place[1] + dy) + shape[3]; }).join(''));\n"
+               "if(thin){ node.setAttribute('stroke-width', 1); }\n"
                "});\n"
                "}\n"
                "};\n"

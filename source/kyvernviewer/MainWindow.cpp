@@ -261,6 +261,7 @@ void MainWindow::readKVO()
     if (!opened) writeOutputLine(QStringLiteral("Failed to open output file for reading."));
 
     outputDocument = emptyDocument();
+    documentBytes = 0;
     unreadFileName.clear();
     documentFileName.clear();
     QDomDocument parsed;
@@ -269,6 +270,7 @@ void MainWindow::readKVO()
         outputDocument = parsed;
         documentFileName = fileName;
         documentFile = FileIdentity::ofOpen(file.handle());
+        documentBytes = file.size();
     } else {
         // A well-formed file refused for its size is not unparseable: the
         // reader's reason says which it was. What was not read is not written
@@ -496,6 +498,7 @@ void MainWindow::on_actionClose_triggered()
     unreadFileName.clear();
     documentFileName.clear();
     outputDocument.clear();
+    documentBytes = 0;
     outputDocument = QDomDocument();
     setupTreeWidget();
     setupWebView();
@@ -861,7 +864,7 @@ void MainWindow::selectTreeWidgetAction(QTreeWidgetItem* item)
 
 void MainWindow::setupWebView()
 {
-    const QString text = reportPage.build(outputDocument, outputName);
+    const QString text = reportPage.build(outputDocument, outputName, documentBytes);
     webPage->pageDrawing()->restart();
     // Without a charset the web view reads the bytes as Latin-1.
     ui->webView->setContent(text.toUtf8(), QStringLiteral("text/html; charset=utf-8"), getBaseUrl());

@@ -63,6 +63,7 @@ public:
     const QDomDocument& getHtmlDocument() const { return reportPage.getHtmlDocument(); }
     // Ids of the captions and texts that the page makes into edit boxes.
     const QStringList& getInlineEditBoxIds() const { return reportPage.getInlineEditBoxIds(); }
+    DrawingCost getPageEstimate() const { return reportPage.estimatedCost(); }
 
     void setOutputName(const QString& name) { outputName = name; }
     void setOutputDirectory(const QString& path) { outputDirectory.setPath(path); }
@@ -137,6 +138,8 @@ private:
     // that file only, never over another put at its name since.
     QString documentFileName;
     FileIdentity documentFile;
+    // The size of the file the open document was read from.
+    qint64 documentBytes = 0;
     QString outputName;
     QDir outputDirectory;
     QString separator;

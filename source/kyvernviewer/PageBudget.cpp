@@ -1,37 +1,111 @@
 #include "PageBudget.h"
 
+#include "ChartReduction.h"
+
+#include <algorithm>
+
 namespace {
-
-// Measured with the page benchmark (bench_viewer_page) at low load, rounded
-// up: a chart with its caption and heading; each bar or column it draws; each
-// point of a line or regression that its script holds (the script reduces
-// them to its plot's pixels); each pie slice with its legend entry. A network
-// drawing; each of its shapes of their own; each line within its paths.
-constexpr DrawingCost chartItself{6.0, 0.4};
-constexpr DrawingCost rectangle{0.05, 0.004};
-constexpr DrawingCost linePoint{0.02, 0.0008};
-constexpr DrawingCost scatterPoint{0.05, 0.0025};
-constexpr DrawingCost slice{0.25, 0.04};
-constexpr DrawingCost networkItself{25.0, 0.5};
-constexpr DrawingCost networkElement{0.04, 0.006};
-constexpr DrawingCost networkConnection{0.0005, 0.0002};
-
-DrawingCost operator+(const DrawingCost& a, const DrawingCost& b)
-{
-    return {a.milliseconds + b.milliseconds, a.megabytes + b.megabytes};
-}
 
 DrawingCost operator*(double count, const DrawingCost& cost)
 {
-    return {count * cost.milliseconds, count * cost.megabytes};
+    return {count * cost.milliseconds, count * cost.megabytes, count * cost.shapes};
 }
+
+// Measured with the page budget benchmark (bench_viewer_budget), fitted to
+// each kind's pages, small, middling and at the budget: the least time of
+// three runs on a machine that other work loads, and the peak memory. The
+// page's own start (the script modules, about 0.3 s and 20 MB) is left to
+// the rest of the page's 15 s and 1 GB.
+constexpr DrawingCost documentByte{0.00003, 0.000002};
+constexpr DrawingCost heading{0.07, 0.01};
+constexpr DrawingCost titleCharacter{0.00005, 0.000019};
+constexpr DrawingCost textBox{0.07, 0.0125};
+constexpr DrawingCost textCharacter{0.00012, 0.000007};
+constexpr DrawingCost table{2.0, 0.055};
+constexpr DrawingCost gridMadeAtLoad{13.0, 0.0};
+constexpr DrawingCost tableCell{0.0095, 0.00055};
+// Each chart or drawing lays the page out again as it draws: by its items
+// (a heading each, with its caption, text, chart or the error box of a chart
+// refused) and the characters of its titles and texts.
+constexpr DrawingCost layoutPerHeading{0.0055, 0.0};
+constexpr DrawingCost layoutPerCharacter{0.0000004, 0.0};
+// A grid made as the page loads lays out each shape of the page's charts.
+constexpr double gridLayoutPerShape = 0.002;
+// The axes, ticks and names of a chart, besides its bars, slices or columns.
+constexpr double chartShapes = 100.0;
+
+constexpr DrawingCost barsItself{5.7, 0.22, chartShapes};
+constexpr DrawingCost bar{0.062, 0.0055, 1.0};
+constexpr DrawingCost pieItself{10.0, 0.4, chartShapes};
+constexpr DrawingCost slice{0.32, 0.033, 2.0};
+constexpr DrawingCost legendCharacter{0.002, 0.00005};
+constexpr DrawingCost histogramItself{8.0, 0.35, chartShapes};
+constexpr DrawingCost histogramEntry{0.011, 0.00075};
+constexpr DrawingCost lineItself{20.0, 0.4, chartShapes};
+constexpr DrawingCost linePoint{0.0105, 0.00025};
+constexpr DrawingCost regressionItself{20.0, 0.4, chartShapes};
+constexpr DrawingCost regressionPoint{0.022, 0.00068};
+constexpr DrawingCost networkItself{40.0, 0.5};
+constexpr DrawingCost networkElement{0.045, 0.006, 1.0};
+constexpr DrawingCost networkConnection{0.0012, 0.0002};
 
 } // namespace
 
-DrawingCost chartCost(quint64 rectangles, quint64 linePoints, quint64 scatterPoints, quint64 slices)
+DrawingCost operator+(const DrawingCost& a, const DrawingCost& b)
 {
-    return chartItself + double(rectangles) * rectangle + double(linePoints) * linePoint
-        + double(scatterPoints) * scatterPoint + double(slices) * slice;
+    return {a.milliseconds + b.milliseconds, a.megabytes + b.megabytes, a.shapes + b.shapes};
+}
+
+DrawingCost documentCost(quint64 bytes)
+{
+    return double(bytes) * documentByte;
+}
+
+DrawingCost headingCost(quint64 titleCharacters)
+{
+    return heading + double(titleCharacters) * titleCharacter;
+}
+
+DrawingCost textCost(quint64 characters)
+{
+    return textBox + double(characters) * textCharacter;
+}
+
+DrawingCost tableCost(quint64 cells, bool gridMade)
+{
+    return table + (gridMade ? gridMadeAtLoad : DrawingCost()) + double(cells) * tableCell;
+}
+
+DrawingCost layoutCost(quint64 headings, quint64 characters)
+{
+    return double(headings) * layoutPerHeading + double(characters) * layoutPerCharacter;
+}
+
+DrawingCost barsCost(quint64 bars)
+{
+    return barsItself + double(bars) * bar;
+}
+
+DrawingCost pieCost(quint64 slices, quint64 legendCharacters)
+{
+    return pieItself + double(slices) * slice + double(legendCharacters) * legendCharacter;
+}
+
+DrawingCost histogramCost(quint64 entries)
+{
+    // No more columns are drawn than its plot has pixel columns.
+    const DrawingCost columns{0.0, 0.0, double(std::min<quint64>(entries, chartWidth))};
+    return histogramItself + double(entries) * histogramEntry + columns;
+}
+
+DrawingCost lineCost(quint64 points)
+{
+    return lineItself + double(points) * linePoint;
+}
+
+DrawingCost regressionCost(quint64 points)
+{
+    return regressionItself + double(points) * regressionPoint;
 }
 
 DrawingCost networkCost(quint64 elements, quint64 connections)
@@ -39,17 +113,30 @@ DrawingCost networkCost(quint64 elements, quint64 connections)
     return networkItself + double(elements) * networkElement + double(connections) * networkConnection;
 }
 
-bool PageBudget::charge(const DrawingCost& cost)
+void PageBudget::reset(const DrawingCost& shown, const DrawingCost& layout, quint64 gridsMade)
+{
+    spent = shown;
+    pageLayout = layout;
+    pageGridsMade = gridsMade;
+}
+
+bool PageBudget::fits(const DrawingCost& cost) const
 {
     const DrawingCost total = with(cost);
-    if (total.milliseconds > pageDrawingMilliseconds || total.megabytes > pageDrawingMegabytes) return false;
-    spent = total;
+    return total.milliseconds <= pageDrawingMilliseconds && total.megabytes <= pageDrawingMegabytes;
+}
+
+bool PageBudget::charge(const DrawingCost& cost)
+{
+    if (!fits(cost)) return false;
+    spent = with(cost);
     return true;
 }
 
 DrawingCost PageBudget::with(const DrawingCost& cost) const
 {
-    return spent + cost;
+    const DrawingCost gridLayouts{double(pageGridsMade) * gridLayoutPerShape * cost.shapes, 0.0, 0.0};
+    return spent + cost + pageLayout + gridLayouts;
 }
 
 QString PageBudget::describe(const DrawingCost& cost)

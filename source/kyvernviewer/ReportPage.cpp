@@ -161,10 +161,11 @@ QString ReportPage::indexTitle(const QDomElement& element)
     return drawnText(element.attribute(OutputTags::title), shownTextLength);
 }
 
-QString ReportPage::build(const QDomDocument& document, const QString& name)
+QString ReportPage::build(const QDomDocument& document, const QString& name, qint64 documentBytes)
 {
     outputDocument = document;
     outputName = name;
+    readBytes = documentBytes;
     createHTMLDocument();
     if (!outputName.isEmpty()) parseOutput();
     // One script makes every caption and text an edit box: a script of its
@@ -262,6 +263,92 @@ QString ReportPage::newElementId()
     return id;
 }
 
+namespace {
+
+// The entries a histogram's script holds for its bins (see mergeBins).
+quint64 heldEntries(int bins)
+{
+    if (bins <= finePlotColumns) return quint64(bins);
+    const int perEntry = (bins + finePlotColumns - 1) / finePlotColumns;
+    return quint64((bins + perEntry - 1) / perEntry);
+}
+
+// The points a line or regression's script holds, where its list is not
+// reduced first: a longer one holds at least none.
+quint64 wholeSeriesLength(int points)
+{
+    return points <= wholeSeriesPoints ? quint64(points) : 0;
+}
+
+// A text as the page shows it: cut to shownTextLength.
+quint64 shownLength(const QString& text)
+{
+    return quint64(std::min(text.size(), shownTextLength));
+}
+
+// What the page's texts, titles and tables cost, which it always shows, and
+// what a layout of it costs: the page is built in the order parseOutput follows.
+DrawingCost shownContentCost(const QDomElement& root, DrawingCost* layout, quint64* gridsMade)
+{
+    DrawingCost cost;
+    quint64 headings = 0;
+    quint64 tables = 0;
+    quint64 characters = 0;
+    const auto addHeading = [&](const QString& title) {
+        const quint64 length = shownLength(title);
+        cost = cost + headingCost(length);
+        ++headings;
+        characters += length;
+    };
+    const auto addText = [&](const QString& text) {
+        const quint64 length = shownLength(text);
+        cost = cost + textCost(length);
+        characters += length;
+    };
+    const QDomElement description = root.firstChildElement(OutputTags::description);
+    if (!description.isNull()) {
+        addHeading(QStringLiteral("Project description"));
+        addText(description.text());
+    }
+    for (QDomElement task = root.firstChildElement(OutputTags::task); !task.isNull();
+         task = task.nextSiblingElement()) {
+        addHeading(task.attribute(OutputTags::title));
+        for (QDomElement item = task.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) {
+            addHeading(item.attribute(OutputTags::title));
+            const QString name = item.tagName();
+            if (name == OutputTags::text) {
+                addText(item.text());
+                continue;
+            }
+            addText(childText(item, OutputTags::caption));
+            if (name == OutputTags::preformattedText) {
+                addText(childText(item, OutputTags::text));
+            } else if (name == OutputTags::table) {
+                const QString data = childText(item, OutputTags::data);
+                const quint64 cells = quint64(data.count(QLatin1Char('\\')) + data.count(QLatin1Char('\n')) + 1);
+                cost = cost + tableCost(cells, tables < quint64(gridsMadeAtOnce));
+                ++tables;
+            }
+        }
+    }
+    *layout = layoutCost(headings, characters);
+    *gridsMade = std::min<quint64>(tables, quint64(gridsMadeAtOnce));
+    return cost;
+}
+
+} // namespace
+
+PageBudget ReportPage::startingBudget(const QDomDocument& document, qint64 documentBytes)
+{
+    PageBudget budget;
+    const QDomElement root = document.firstChildElement(OutputTags::root);
+    DrawingCost layout;
+    quint64 gridsMade = 0;
+    const DrawingCost shown = shownContentCost(root, &layout, &gridsMade) + documentCost(quint64(documentBytes));
+    budget.reset(shown, layout, gridsMade);
+    return budget;
+}
+
 void ReportPage::parseOutput()
 {
     append_title();
@@ -270,6 +357,7 @@ void ReportPage::parseOutput()
         writeOutputLine(QStringLiteral("void MainWindow::parseOutput() \nError: kyvern designer output element is NULL."));
         return;
     }
+    pageBudget = startingBudget(outputDocument, readBytes);
     const QDomElement description = root.firstChildElement(OutputTags::description);
     if (!description.isNull()) parseDescription(description);
     for (QDomElement task = root.firstChildElement(OutputTags::task); !task.isNull();
@@ -538,13 +626,31 @@ bool ReportPage::chargePageDrawing(const QString& itemName, const DrawingCost& c
     const QString total = PageBudget::describe(pageBudget.with(cost));
     const QString budget = PageBudget::describe({pageDrawingMilliseconds, pageDrawingMegabytes}).mid(6);
     writeLogMessage(QStringLiteral("Error: the ") + itemName
-                    + QStringLiteral(" is not drawn: with the charts and drawings before it the page would take ") + total
-                    + QStringLiteral(" to draw them; a page draws at most ") + budget + QLatin1Char('.'));
+                    + QStringLiteral(" is not drawn: with the page's texts and the charts and drawings before it the page"
+                                     " would take ")
+                    + total + QStringLiteral(" to draw; a page draws at most ") + budget + QLatin1Char('.'));
     appendErrorMessage(QStringLiteral("The ") + itemName
-                       + QStringLiteral(" is not displayed: with the charts and drawings before it the page would take ")
-                       + total + QStringLiteral(" to draw them, more than the ") + budget
+                       + QStringLiteral(" is not displayed: with the page's texts and the charts and drawings before it"
+                                        " the page would take ")
+                       + total + QStringLiteral(" to draw, more than the ") + budget
                        + QStringLiteral(" that the viewer gives a page."));
     return false;
+}
+
+bool ReportPage::roomForDrawing(const QString& itemName, const DrawingCost& least)
+{
+    return pageBudget.fits(least) || chargePageDrawing(itemName, least);
+}
+
+int ReportPage::listLength(const QDomElement& item, const QString& tag) const
+{
+    return childText(item, tag).count(separator) + 1;
+}
+
+int ReportPage::pointCount(const QDomElement& item, const QString& tag) const
+{
+    const QString text = childText(item, tag);
+    return text.trimmed().isEmpty() ? 0 : text.count(separator) + 1;
 }
 
 namespace {
@@ -574,6 +680,7 @@ QStringList pointEntries(QStringList entries)
 void ReportPage::parseBarsChart(const QDomElement& item)
 {
     appendCaption(item);
+    if (!roomForDrawing(QStringLiteral("bars chart"), barsCost(quint64(listLength(item, OutputTags::data))))) return;
     const QStringList values = splitList(item, OutputTags::data);
     const QStringList names = splitList(item, OutputTags::names);
     if (!listSizesMatch(values, names,
@@ -592,7 +699,7 @@ void ReportPage::parseBarsChart(const QDomElement& item)
         appendItemError(emptyAxis, QStringLiteral("bars chart"));
         return;
     }
-    if (!chargePageDrawing(QStringLiteral("bars chart"), chartCost(quint64(values.size()), 0, 0, 0))) return;
+    if (!chargePageDrawing(QStringLiteral("bars chart"), barsCost(quint64(values.size())))) return;
     pageHasCharts = true;
     const QString data = dojoInterface.writeBarsChartData(dojoInterface.toUnsignedVector(values));
     const QString labels =
@@ -605,6 +712,7 @@ void ReportPage::parseBarsChart(const QDomElement& item)
 void ReportPage::parsePieChart(const QDomElement& item)
 {
     appendCaption(item);
+    if (!roomForDrawing(QStringLiteral("pie chart"), pieCost(quint64(listLength(item, OutputTags::data)), 0))) return;
     const QStringList values = splitList(item, OutputTags::data);
     const QStringList legends = splitList(item, OutputTags::names);
     const QString itemName = QStringLiteral("pie chart");
@@ -624,9 +732,13 @@ void ReportPage::parsePieChart(const QDomElement& item)
     if (!readScriptNumbers(values, &numbers, QStringLiteral("Error: a pie chart value is not a number."), itemName)) {
         return;
     }
-    if (!chargePageDrawing(itemName, chartCost(0, 0, 0, quint64(numbers.size())))) return;
-    const QString data = dojoInterface.writePieChartData(drawablePieValues(numbers),
-                                                          shownTexts(legends, QStringLiteral("names"), itemLabel(item)));
+    // The legend draws a name to a line beside the pie: a name is cut to a
+    // drawn length, as a bar's or a network's is.
+    const QStringList names = drawnTexts(legends, drawnTitleLength, QStringLiteral("names"), itemLabel(item));
+    quint64 nameCharacters = 0;
+    for (const QString& name : names) nameCharacters += quint64(name.size());
+    if (!chargePageDrawing(itemName, pieCost(quint64(numbers.size()), nameCharacters))) return;
+    const QString data = dojoInterface.writePieChartData(drawablePieValues(numbers), names);
     const QString chartId = newElementId();
     const QString legendId = newElementId();
     appendScript(dojoInterface.writePieChart(data, chartId, legendId));
@@ -636,6 +748,10 @@ void ReportPage::parsePieChart(const QDomElement& item)
 void ReportPage::parseHistogramChart(const QDomElement& item)
 {
     appendCaption(item);
+    if (!roomForDrawing(QStringLiteral("histogram chart"),
+                        histogramCost(heldEntries(pointCount(item, OutputTags::frequencies))))) {
+        return;
+    }
     const QStringList centers = pointEntries(splitList(item, OutputTags::centers));
     const QStringList frequencies = pointEntries(splitList(item, OutputTags::frequencies));
     const QString itemName = QStringLiteral("histogram chart");
@@ -667,7 +783,8 @@ void ReportPage::parseHistogramChart(const QDomElement& item)
     const int bins = numbers.size();
     int binsPerEntry = 1;
     const QStringList entries = mergeBins(numbers, finePlotColumns, &binsPerEntry);
-    if (!chargePageDrawing(itemName, chartCost(quint64(std::min(entries.size(), chartWidth)), 0, 0, 0))) return;
+    // Its script holds every entry, up to finePlotColumns, whatever its plot draws.
+    if (!chargePageDrawing(itemName, histogramCost(quint64(entries.size())))) return;
     pageHasCharts = true;
     const QString labels = dojoInterface.writeLabels(drawnLabels(centers, QStringLiteral("centers"), itemName));
     if (bins > narrowestPlotColumns) {
@@ -815,6 +932,9 @@ void noteAndKeep(ChartValues* values, const QVector<int>& kept, bool reduced, co
 void ReportPage::parseLineChart(const QDomElement& item)
 {
     appendCaption(item);
+    if (!roomForDrawing(QStringLiteral("line chart"), lineCost(wholeSeriesLength(pointCount(item, OutputTags::yData))))) {
+        return;
+    }
     const QStringList xTexts = pointEntries(splitList(item, OutputTags::xData));
     const QStringList yTexts = pointEntries(splitList(item, OutputTags::yData));
     const QString itemName = QStringLiteral("line chart");
@@ -845,7 +965,7 @@ void ReportPage::parseLineChart(const QDomElement& item)
     const bool reduced = lineColumnPoints(values.x, values.y, xAxis, chartWidth).size() < count;
     const QVector<int> kept =
         count > wholeSeriesPoints ? lineColumnPoints(values.x, values.y, xAxis, finePlotColumns) : QVector<int>();
-    if (!chargePageDrawing(itemName, chartCost(0, quint64(kept.isEmpty() ? count : kept.size()), 0, 0))) return;
+    if (!chargePageDrawing(itemName, lineCost(quint64(kept.isEmpty() ? count : kept.size())))) return;
     pageHasCharts = true;
     noteAndKeep(&values, kept, reduced, itemName,
                 QStringLiteral("of each run of them in one pixel column of its plot the first, last, lowest and highest"
@@ -864,6 +984,10 @@ void ReportPage::parseLineChart(const QDomElement& item)
 void ReportPage::parseLinearRegressionChart(const QDomElement& item)
 {
     appendCaption(item);
+    if (!roomForDrawing(QStringLiteral("linear regression chart"),
+                        regressionCost(wholeSeriesLength(pointCount(item, OutputTags::yData))))) {
+        return;
+    }
     const QStringList xTexts = pointEntries(splitList(item, OutputTags::xData));
     const QStringList yTexts = pointEntries(splitList(item, OutputTags::yData));
     const QString itemName = QStringLiteral("linear regression chart");
@@ -906,7 +1030,7 @@ void ReportPage::parseLinearRegressionChart(const QDomElement& item)
     const QVector<int> kept = count > wholeSeriesPoints
         ? scatterPixelPoints(values.x, values.y, xAxis, yAxis, fineMarkerColumns, fineMarkerRows)
         : QVector<int>();
-    if (!chargePageDrawing(itemName, chartCost(0, 4, quint64(kept.isEmpty() ? count : kept.size()), 0))) return;
+    if (!chargePageDrawing(itemName, regressionCost(quint64(kept.isEmpty() ? count : kept.size())))) return;
     pageHasCharts = true;
     noteAndKeep(&values, kept, reduced, itemName,
                 QStringLiteral("markers on one pixel of its plot draw alike, so one is drawn on each pixel they fall on"));
@@ -935,6 +1059,7 @@ void ReportPage::parseLinearRegressionChart(const QDomElement& item)
 void ReportPage::parseNeuralNetworkGraph(const QDomElement& item)
 {
     appendCaption(item);
+    if (!roomForDrawing(QStringLiteral("neural network graph"), networkCost(0, 0))) return;
     const QString learningTask = childText(item, OutputTags::learningTask);
     const QStringList inputsName = splitList(item, OutputTags::inputsName);
     const QStringList architectureTexts = splitList(item, OutputTags::architecture);

@@ -22,11 +22,19 @@ public:
 
     // Builds the page anew: the skeleton only when name is empty, otherwise
     // the document's title, description and tasks. Returns the page's text.
-    QString build(const QDomDocument& outputDocument, const QString& outputName);
+    // The document was read from a file of the given size, which the page's
+    // budget counts in.
+    QString build(const QDomDocument& outputDocument, const QString& outputName, qint64 documentBytes = 0);
 
     const QDomDocument& getHtmlDocument() const { return htmlDocument; }
     // Ids of the captions and texts that the page makes into edit boxes.
     const QStringList& getInlineEditBoxIds() const { return inlineEditBoxIds; }
+    // The budget of a page of the document, read from a file of the given
+    // size, before its charts and drawings: the texts, titles and tables it
+    // always shows take their share first.
+    static PageBudget startingBudget(const QDomDocument& document, qint64 documentBytes);
+    // What the page is estimated to cost to draw and hold.
+    DrawingCost estimatedCost() const { return pageBudget.total(); }
 
     // A task's or an item's title as its heading and its index entry show it:
     // the two are cut alike, so that the entry still finds its heading.
@@ -77,18 +85,28 @@ private:
     // Counts a chart or drawing into the page's budget; false, with the item
     // refused, when the page could not draw it within its goals as well.
     bool chargePageDrawing(const QString& itemName, const DrawingCost& cost);
+    // Before its lists are read: false, with the item refused as
+    // chargePageDrawing refuses it, when the page could not hold even the
+    // least the chart can cost (what its lists' lengths tell). A page past
+    // its budget reads no more of the numbers it would not draw.
+    bool roomForDrawing(const QString& itemName, const DrawingCost& least);
     // Log messages carry %1 and %2 for the two list sizes.
     bool listSizesMatch(const QStringList& first, const QStringList& second, const QString& logMessage,
                         const QString& itemName);
     bool readScriptNumbers(const QStringList& texts, QStringList* numbers, const QString& logMessage,
                            const QString& itemName);
     QStringList splitList(const QDomElement& item, const QString& tag) const;
+    // The entries splitList gives, counted without splitting; pointCount
+    // counts none in an empty list, as a chart of no points has.
+    int listLength(const QDomElement& item, const QString& tag) const;
+    int pointCount(const QDomElement& item, const QString& tag) const;
 
     const DojoInterface& dojoInterface;
     const QString separator;
     // The document and its name while the page is built from them.
     QDomDocument outputDocument;
     QString outputName;
+    qint64 readBytes = 0;
     QDomDocument htmlDocument;
     const QString titleTag;
     const QString sectionTag;

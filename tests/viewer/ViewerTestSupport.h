@@ -29,18 +29,24 @@
 #include <cstdio>
 #include <unistd.h>
 
-// Writes, at path, an output document of one task with the given component
-// and title, holding the items; false when the file cannot be written.
+// An output document of one task with the given component and title,
+// holding the items.
+inline QByteArray taskDocument(const QString& component, const QString& title, const QString& items)
+{
+    const QString componentAttribute =
+        component.isEmpty() ? QString() : QStringLiteral(" Component=\"%1\"").arg(component);
+    return (QStringLiteral("<KyvernDesignerOutput><Task") + componentAttribute + QStringLiteral(" Title=\"") + title
+            + QStringLiteral("\">") + items + QStringLiteral("</Task></KyvernDesignerOutput>"))
+        .toUtf8();
+}
+
+// Writes the task document at path; false when the file cannot be written.
 inline bool writeTaskDocument(const QString& path, const QString& component, const QString& title,
                               const QString& items)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
-    const QString componentAttribute =
-        component.isEmpty() ? QString() : QStringLiteral(" Component=\"%1\"").arg(component);
-    const QByteArray bytes = (QStringLiteral("<KyvernDesignerOutput><Task") + componentAttribute + QStringLiteral(" Title=\"")
-                              + title + QStringLiteral("\">") + items + QStringLiteral("</Task></KyvernDesignerOutput>"))
-                                 .toUtf8();
+    const QByteArray bytes = taskDocument(component, title, items);
     return file.write(bytes) == bytes.size();
 }
 

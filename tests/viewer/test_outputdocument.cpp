@@ -532,6 +532,12 @@ void TestOutputDocument::itemChecks_data()
                                     << "Warning: bar names of the bars chart longer than 32 characters are drawn cut to"
                                        " that length: 1 of 2."
                                     << QString();
+    // A legend draws its names a line each beside the pie, cut like titles.
+    QTest::newRow("long pie names")
+        << QStringLiteral("<PieChart Title=\"s\"><Data>1\\2</Data><Names>a\\%1</Names></PieChart>")
+               .arg(QString(shownTextLength + 1, QLatin1Char('t')))
+        << "Warning: names of the PieChart \"s\" longer than 64 characters are drawn cut to that length: 1 of 2."
+        << QString();
     QTest::newRow("long axis title") << line.arg(QString(4000, QLatin1Char('t')), QStringLiteral("1"))
                                      << "Warning: axis titles of the line chart longer than 64 characters are drawn cut"
                                         " to that length: 1 of 2."
@@ -609,10 +615,6 @@ void TestOutputDocument::longTextsShownCut_data()
     QTest::newRow("column name") << table.arg(QStringLiteral("1\\2"), QStringLiteral("a"), QStringLiteral("x\\") + text)
                                  << QStringLiteral("Warning: column names of the Table \"t\"")
             + suffix.arg(QStringLiteral("1 of 2"));
-    QTest::newRow("pie name")
-        << QStringLiteral("<PieChart Title=\"s\"><Caption>c</Caption><Data>1\\2</Data><Names>a\\%1</Names></PieChart>")
-               .arg(text)
-        << QStringLiteral("Warning: names of the PieChart \"s\"") + suffix.arg(QStringLiteral("1 of 2"));
 }
 
 void TestOutputDocument::longTextsShownCut()

@@ -7,6 +7,7 @@
 #include "ScriptText.h"
 #include "ViewerLog.h"
 #include "PageTestSupport.h"
+#include "ReportPage.h"
 
 #include <QAction>
 #include <QPrintPreviewDialog>
@@ -1101,53 +1102,93 @@ void TestPageRender::chartsBoundedByWhatTheyShow()
 
 namespace {
 
-// Items of one page, the last of which its budget refuses: what the page
-// draws of them, and the lines that refuse the last.
+// Items of one page in a task titled "t", the last of which its budget
+// refuses: what the page draws of them, and the lines that refuse the last.
 struct BudgetFill
 {
-    PageBudget budget;
+    struct Entry
+    {
+        QString item;
+        DrawingCost cost;
+        int containers;
+        int notes;
+    };
+    QVector<Entry> entries;
+    // Items shown before the charts.
     QString items;
     int containers = 0;
+    int notes = 0;
     QString logLine;
     QString errorBox;
 
-    // Items of the page's notes on what it draws.
-    int notes = 0;
-
-    // Adds the item as often as the page draws it, and once more.
-    void fillWith(const QString& item, const DrawingCost& cost, int itemContainers, const QString& itemName,
-                  int itemNotes = 0)
+    // The page's budget before its charts and drawings, as the page sets it.
+    PageBudget pageBudget(const QVector<Entry>& page) const
     {
-        while (budget.charge(cost)) {
-            items += item;
-            containers += itemContainers;
-            notes += itemNotes;
+        QString pageItems = items;
+        for (const Entry& entry : page) pageItems += entry.item;
+        const QByteArray bytes = taskDocument(QStringLiteral("Testing analysis"), QStringLiteral("t"), pageItems);
+        QDomDocument document;
+        document.setContent(bytes);
+        return ReportPage::startingBudget(document, bytes.size());
+    }
+
+    // Adds a text of the given length before the charts.
+    void addText(int length)
+    {
+        items += QStringLiteral("<Text Title=\"x\">") + QString(length, QLatin1Char('q')) + QStringLiteral("</Text>");
+    }
+
+    // The index of the first entry the page refuses, or -1.
+    int firstRefused(const QVector<Entry>& page) const
+    {
+        PageBudget budget = pageBudget(page);
+        for (int k = 0; k < page.size(); ++k) {
+            if (!budget.charge(page.at(k).cost)) return k;
         }
-        items += item;
-        const QString total = PageBudget::describe(budget.with(cost));
+        return -1;
+    }
+
+    // Adds the item as often as the page draws it, and once more, which the
+    // page refuses (and nothing before it): at its cost, or at the least its
+    // kind can cost when the page cannot hold even that.
+    void fillWith(const QString& item, const DrawingCost& cost, int itemContainers, const QString& itemName,
+                  int itemNotes, const DrawingCost& least)
+    {
+        QVector<Entry> page = entries;
+        page.append({item, cost, itemContainers, itemNotes});
+        while (firstRefused(page) != page.size() - 1) page.append(page.last());
+        PageBudget budget = pageBudget(page);
+        for (int k = 0; k + 1 < page.size(); ++k) {
+            budget.charge(page.at(k).cost);
+            containers += page.at(k).containers;
+            notes += page.at(k).notes;
+        }
+        for (const Entry& entry : page) items += entry.item;
+        const QString total = PageBudget::describe(budget.with(budget.fits(least) ? cost : least));
         const QString most = PageBudget::describe({pageDrawingMilliseconds, pageDrawingMegabytes}).mid(6);
-        logLine = QStringLiteral("Error: the %1 is not drawn: with the charts and drawings before it the page would"
-                                 " take %2 to draw them; a page draws at most %3.")
+        logLine = QStringLiteral("Error: the %1 is not drawn: with the page's texts and the charts and drawings before"
+                                 " it the page would take %2 to draw; a page draws at most %3.")
                       .arg(itemName, total, most);
-        errorBox = QStringLiteral("The %1 is not displayed: with the charts and drawings before it the page would take"
-                                  " %2 to draw them, more than the %3 that the viewer gives a page.")
+        errorBox = QStringLiteral("The %1 is not displayed: with the page's texts and the charts and drawings before it"
+                                  " the page would take %2 to draw, more than the %3 that the viewer gives a page.")
                        .arg(itemName, total, most);
     }
 
     // Adds an item the page draws within its budget.
     void add(const QString& item, const DrawingCost& cost, int itemContainers)
     {
-        QVERIFY(budget.charge(cost));
-        items += item;
-        containers += itemContainers;
+        entries.append({item, cost, itemContainers, 0});
     }
 
-    // Adds the item as long as the page draws it.
+    // Adds the item as long as the page would draw it with one more item.
     void addWhileDrawn(const QString& item, const DrawingCost& cost, int itemContainers)
     {
-        while (budget.charge(cost)) {
-            items += item;
-            containers += itemContainers;
+        for (;;) {
+            QVector<Entry> page = entries;
+            page.append({item, cost, itemContainers, 0});
+            page.append({item, DrawingCost(), 0, 0});
+            if (firstRefused(page) != -1) return;
+            entries.append({item, cost, itemContainers, 0});
         }
     }
 };
@@ -1165,31 +1206,40 @@ void TestPageRender::chartsShareThePageBudget_data()
     QTest::addColumn<QString>("errorBox");
     QTest::addColumn<int>("notes");
     const auto number = [](int k) { return QString::number(k); };
-    const QString pie = QStringLiteral("<PieChart Title=\"p\"><Data>%1</Data><Names>%1</Names></PieChart>")
-                            .arg(listText(maximumPieSlices, number));
-    const DrawingCost pieCost = chartCost(0, 0, 0, maximumPieSlices);
+    const QString pieItem = QStringLiteral("<PieChart Title=\"p\"><Data>%1</Data><Names>%1</Names></PieChart>")
+                                .arg(listText(maximumPieSlices, number));
+    // The names are the numbers from 0, of one, two and three digits.
+    const DrawingCost pie = pieCost(maximumPieSlices, 10 + 2 * 90 + 3 * (maximumPieSlices - 100));
     {
         BudgetFill fill;
-        fill.fillWith(pie, pieCost, 2, QStringLiteral("pie chart"));
+        fill.fillWith(pieItem, pie, 2, QStringLiteral("pie chart"), 0, pieCost(maximumPieSlices, 0));
         QTest::newRow("pie charts") << fill.items << fill.containers << fill.logLine << fill.errorBox << 0;
+    }
+    {
+        // The page's texts take their share first: fewer pies are drawn.
+        BudgetFill fill;
+        for (int i = 0; i < 20; ++i) fill.addText(60000);
+        fill.fillWith(pieItem, pie, 2, QStringLiteral("pie chart"), 0, pieCost(maximumPieSlices, 0));
+        QTest::newRow("pie charts after long texts")
+            << fill.items << fill.containers << fill.logLine << fill.errorBox << 0;
     }
     {
         // Each kind of chart counts: a bar, a histogram of two bins, a line
         // and a regression of two points (and its two lines).
         BudgetFill fill;
         fill.add(QStringLiteral("<BarsChart Title=\"b\"><Data>1</Data><Names>a</Names><Maximum>2</Maximum></BarsChart>"),
-                 chartCost(1, 0, 0, 0), 1);
+                 barsCost(1), 1);
         fill.add(QStringLiteral("<HistogramChart Title=\"h\"><Centers>1\\2</Centers><Frequencies>1\\2</Frequencies>"
                                 "<Maximum>2</Maximum></HistogramChart>"),
-                 chartCost(2, 0, 0, 0), 1);
+                 histogramCost(2), 1);
         fill.add(QStringLiteral("<LineChart Title=\"l\"><XData>0\\1</XData><YData>0\\1</YData><XMinimum>0</XMinimum>"
                                 "<XMaximum>1</XMaximum><YMinimum>0</YMinimum><YMaximum>1</YMaximum></LineChart>"),
-                 chartCost(0, 2, 0, 0), 1);
+                 lineCost(2), 1);
         fill.add(QStringLiteral("<LinearRegressionChart Title=\"r\"><XData>0\\1</XData><YData>0\\1</YData><XMinimum>0"
                                 "</XMinimum><XMaximum>1</XMaximum><YMinimum>0</YMinimum><YMaximum>1</YMaximum>"
                                 "<Intercept>0</Intercept><Slope>1</Slope></LinearRegressionChart>"),
-                 chartCost(0, 4, 2, 0), 1);
-        fill.fillWith(pie, pieCost, 2, QStringLiteral("pie chart"));
+                 regressionCost(2), 1);
+        fill.fillWith(pieItem, pie, 2, QStringLiteral("pie chart"), 0, pieCost(maximumPieSlices, 0));
         QTest::newRow("pie after every other kind")
             << fill.items << fill.containers << fill.logLine << fill.errorBox << 0;
     }
@@ -1201,9 +1251,9 @@ void TestPageRender::chartsShareThePageBudget_data()
                            "<InputsName>x</InputsName><Architecture>784\\784\\30\\10\\10</Architecture>"
                            "<OutputsName>y</OutputsName></NeuralNetworkGraph>");
         BudgetFill fill;
-        fill.add(pie, pieCost, 2);
+        fill.add(pieItem, pie, 2);
         fill.fillWith(network, networkCost(1618 + 794 + 5, 784 + 784 * 30 + 30 * 10 + 10 * 10), 1,
-                      QStringLiteral("neural network graph"));
+                      QStringLiteral("neural network graph"), 0, networkCost(0, 0));
         QTest::newRow("network drawings after a pie") << fill.items << fill.containers << fill.logLine
                                                       << fill.errorBox << 0;
     }
@@ -1216,8 +1266,9 @@ void TestPageRender::chartsShareThePageBudget_data()
                            "<Intercept>0</Intercept><Slope>1</Slope></LinearRegressionChart>")
                 .arg(listText(10001, [](int k) { return QString::number(k % 10 / 10.0); }));
         BudgetFill fill;
-        fill.addWhileDrawn(pie, pieCost, 2);
-        fill.fillWith(regression, chartCost(0, 4, 10001, 0), 1, QStringLiteral("linear regression chart"), 1);
+        fill.addWhileDrawn(pieItem, pie, 2);
+        fill.fillWith(regression, regressionCost(10001), 1, QStringLiteral("linear regression chart"), 1,
+                      regressionCost(10001));
         QTest::newRow("reduced regression past the budget")
             << fill.items << fill.containers << fill.logLine << fill.errorBox << fill.notes;
     }
@@ -1301,6 +1352,19 @@ void TestPageRender::realDocumentsDrawWhole()
 
 // Each pixel column of the plot shows the lowest and highest point of the
 // line that fall in it, whatever the plot's width.
+namespace {
+
+// The stroke widths of the elements the selector finds.
+QStringList strokeWidths(MainWindow& window, const QString& selector)
+{
+    return evaluate(window, QStringLiteral("Array.prototype.map.call(document.querySelectorAll(\"%1\"),"
+                                           " function(node){ return node.getAttribute('stroke-width'); })")
+                                .arg(selector))
+        .toStringList();
+}
+
+} // namespace
+
 void TestPageRender::lineTrueToItsPixelColumns()
 {
     std::srand(7);
@@ -1371,6 +1435,10 @@ void TestPageRender::lineTrueToItsPixelColumns()
                  qPrintable(QStringLiteral("column %1").arg(column.key())));
     }
     QVERIFY(compared > 300);
+    // A line that runs up and down within its pixel columns is drawn a pixel
+    // wide, line and outline: a wider stroke of it takes a second each paint.
+    QCOMPARE(strokeWidths(*window, QStringLiteral("[id='%1'] polyline").arg(ids.first())),
+             QStringList({QStringLiteral("1"), QStringLiteral("1")}));
 }
 
 // Charts of no points or bins draw their axes and nothing in them; a line of
@@ -1407,6 +1475,8 @@ void TestPageRender::fewPointsDrawnTruly()
     QVERIFY(!twoPoints.isEmpty());
     for (const QVariant& points : twoPoints) QCOMPARE(points.toInt(), 2);
     QCOMPARE(paths(ids.at(2)), paths(ids.at(0)));
+    // A line of a point to a column keeps its theme's width.
+    QVERIFY(!strokeWidths(*window, QStringLiteral("[id='%1'] polyline").arg(ids.at(2))).contains(QStringLiteral("1")));
     // The identity and regression lines.
     QVERIFY(polylinePoints(ids.at(3)).size() >= 2);
 }
@@ -1446,6 +1516,9 @@ void TestPageRender::markersOnePerPixel()
     for (const QString& count : counts) {
         QVERIFY2(count.toInt() >= pixels.size() && count.toInt() <= 5 * pixels.size(), qPrintable(count));
     }
+    // More markers than the plot is wide overlap: they are drawn a pixel wide, as a dense line is.
+    QCOMPARE(strokeWidths(*window, QStringLiteral("[id='%1'] svg path").arg(ids.first())),
+             QStringList(QVector<QString>(counts.size(), QStringLiteral("1")).toList()));
 }
 
 // Titles are headings and index entries: a longer one is shown cut in both,

@@ -1,0 +1,260 @@
+// Prints the page budget's estimate beside what the page measures: for pages
+// of every item kind (texts, long titles, tables, bars, pies with long legend
+// names, histograms of many bins, lines, regressions, network drawings),
+// small, middling and at the budget, the estimated time and memory of the
+// page, how many of its charts and drawings the budget refused, and the time
+// from opening the document until the page is drawn and laid out and the
+// peak memory the page took above the empty window. Each case runs three
+// times, each in a process of its own: the time is the least of the three
+// (other programs load the machine; they only add to it), the memory the
+// most (it does not depend on the load).
+//
+// Arguments: the number of runs (3), the timeout of a run in seconds (180),
+// and a text the case names must hold.
+#include "MainWindow.h"
+#include "PageBudget.h"
+#include "PageDrawing.h"
+#include "PeakMemory.h"
+#include "ViewerBenchmark.h"
+#include "ViewerDocuments.h"
+#include "ViewerWebPage.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+#include <QWebFrame>
+#include <QWebView>
+
+#include <algorithm>
+#include <functional>
+#include <malloc.h>
+
+namespace {
+
+QString textItems(int count, int length)
+{
+    const QString text = longText(length);
+    QString items;
+    for (int i = 1; i <= count; ++i) items += QStringLiteral("<Text Title=\"Text %1\">").arg(i) + text + "</Text>";
+    return items;
+}
+
+// Small bars charts, each titled with letters of the given length.
+QString titledCharts(int count, int titleLength)
+{
+    const QString title = longText(titleLength);
+    QString items;
+    for (int i = 0; i < count; ++i) {
+        items += QStringLiteral("<BarsChart Title=\"") + title
+            + QStringLiteral("\"><Caption>Bars</Caption><Data>4\\2\\7</Data><Names>a\\b\\c</Names>"
+                             "<Maximum>10</Maximum></BarsChart>");
+    }
+    return items;
+}
+
+// Bars charts whose names do not match their bars: each is an error on the page.
+QString refusedCharts(int count)
+{
+    return QStringLiteral("<BarsChart Title=\"Bars\"><Caption>Bars</Caption><Data>4\\2\\7</Data><Names>a\\b</Names>"
+                          "<Maximum>10</Maximum></BarsChart>")
+        .repeated(count);
+}
+
+struct Shape
+{
+    QString name;
+    std::function<QString()> items;
+};
+
+QVector<Shape> shapes()
+{
+    const auto repeated = [](const QString& item, int count) { return item.repeated(count); };
+    return {
+        {QStringLiteral("200 texts"), [] { return textItems(200, 40); }},
+        {QStringLiteral("3000 texts"), [] { return textItems(3000, 40); }},
+        {QStringLiteral("3000 texts of 2000 letters"), [] { return textItems(3000, 2000); }},
+        {QStringLiteral("3000 texts, bars charts at the budget"),
+         [repeated] { return textItems(3000, 40) + repeated(barsDocument(200), 2000); }},
+        {QStringLiteral("3000 texts, 100 bars charts of 200 bars"),
+         [repeated] { return textItems(3000, 40) + repeated(barsDocument(200), 100); }},
+        {QStringLiteral("3000 charts refused for their data, 100 bars charts of 200 bars"),
+         [repeated] { return refusedCharts(3000) + repeated(barsDocument(200), 100); }},
+        {QStringLiteral("100 charts with 2000-letter titles"), [] { return titledCharts(100, 2000); }},
+        {QStringLiteral("1500 charts with 2000-letter titles"), [] { return titledCharts(1500, 2000); }},
+        {QStringLiteral("3000 charts with 2000-letter titles"), [] { return titledCharts(3000, 2000); }},
+        {QStringLiteral("1500 charts with 10-letter titles"), [] { return titledCharts(1500, 10); }},
+        {QStringLiteral("3000 charts refused for their data"), [] { return refusedCharts(3000); }},
+        {QStringLiteral("3000 charts refused for their data, bars charts at the budget"),
+         [repeated] { return refusedCharts(3000) + repeated(barsDocument(200), 2000); }},
+        {QStringLiteral("20 tables of 10 rows"), [repeated] { return repeated(tableDocument(10, 4), 20); }},
+        {QStringLiteral("400 tables of 10 rows"), [repeated] { return repeated(tableDocument(10, 4), 400); }},
+        {QStringLiteral("table of 100000 rows"), [] { return tableDocument(100000, 5); }},
+        {QStringLiteral("10 bars charts of 10 bars"), [repeated] { return repeated(barsDocument(10), 10); }},
+        {QStringLiteral("100 bars charts of 200 bars"), [repeated] { return repeated(barsDocument(200), 100); }},
+        {QStringLiteral("bars charts of 200 bars at the budget"),
+         [repeated] { return repeated(barsDocument(200), 2000); }},
+        {QStringLiteral("pie of 100 slices, 99999-letter names"), [] { return pieDocument(100, 99999); }},
+        {QStringLiteral("4 pies of 700 slices, 10000-letter names"),
+         [repeated] { return repeated(pieDocument(700, 10000), 4); }},
+        {QStringLiteral("8 pies of 700 slices, 10000-letter names"),
+         [repeated] { return repeated(pieDocument(700, 10000), 8); }},
+        {QStringLiteral("pies of 700 slices at the budget"), [repeated] { return repeated(pieDocument(700), 200); }},
+        {QStringLiteral("10 histograms of 2000 bins"), [repeated] { return repeated(histogramDocument(2000), 10); }},
+        {QStringLiteral("100 histograms of 16000 bins"),
+         [repeated] { return repeated(histogramDocument(16000), 100); }},
+        {QStringLiteral("350 histograms of 16000 bins"),
+         [repeated] { return repeated(histogramDocument(16000), 350); }},
+        {QStringLiteral("11 lines of 10000 points"), [repeated] { return repeated(lineDocument(10000), 11); }},
+        {QStringLiteral("11 lines of 16000 points"), [repeated] { return repeated(lineDocument(16000), 11); }},
+        {QStringLiteral("60 lines of 16000 points"), [repeated] { return repeated(lineDocument(16000), 60); }},
+        {QStringLiteral("lines of 16000 points at the budget"),
+         [repeated] { return repeated(lineDocument(16000), 400); }},
+        {QStringLiteral("3 regressions of 7000 points"), [repeated] { return repeated(regressionDocument(7000), 3); }},
+        {QStringLiteral("20 regressions of 20000 points"),
+         [repeated] { return repeated(regressionDocument(20000), 20); }},
+        {QStringLiteral("regressions of 20000 points at the budget"),
+         [repeated] { return repeated(regressionDocument(20000), 200); }},
+        {QStringLiteral("network 784-30-10"), [] { return networkDocument(784, 30, 10); }},
+        {QStringLiteral("16 networks 784-30-10"), [repeated] { return repeated(networkDocument(784, 30, 10), 16); }},
+        {QStringLiteral("networks 784-30-10 at the budget"),
+         [repeated] { return repeated(networkDocument(784, 30, 10), 60); }},
+        {QStringLiteral("networks 1000-30-10 at the budget"),
+         [repeated] { return repeated(networkDocument(1000, 30, 10), 60); }},
+        {QStringLiteral("50 tables, bars charts at the budget"),
+         [repeated] { return repeated(tableDocument(10, 4), 50) + repeated(barsDocument(200), 2000); }},
+        {QStringLiteral("8 networks, bars charts at the budget"),
+         [repeated] { return repeated(networkDocument(784, 30, 10), 8) + repeated(barsDocument(200), 2000); }},
+        {QStringLiteral("40 histograms, bars charts at the budget"),
+         [repeated] { return repeated(histogramDocument(16000), 40) + repeated(barsDocument(200), 2000); }},
+        {QStringLiteral("every kind at the budget"),
+         [repeated] {
+             return textItems(500, 200) + titledCharts(200, 1000) + repeated(tableDocument(10, 4), 50)
+                 + repeated(pieDocument(700, 1000), 10) + repeated(histogramDocument(16000), 40)
+                 + repeated(lineDocument(16000), 20) + repeated(regressionDocument(20000), 5)
+                 + repeated(networkDocument(784, 30, 10), 8) + repeated(barsDocument(200), 400);
+         }},
+    };
+}
+
+// Until the page reports it is drawn, or the timeout; false after the timeout.
+bool waitUntilDrawn(MainWindow& window, int timeout)
+{
+    PageDrawing* drawing = window.getWebPage()->pageDrawing();
+    if (drawing->isDrawn()) return true;
+    QEventLoop loop;
+    QObject::connect(drawing, &PageDrawing::pageDrawn, &loop, &QEventLoop::quit);
+    QTimer::singleShot(timeout, &loop, &QEventLoop::quit);
+    loop.exec();
+    return drawing->isDrawn();
+}
+
+// One run of the case in this process: its figures as one line.
+int runOnce(const Shape& shape, int timeout, QTextStream& out)
+{
+    QTemporaryDir home;
+    prepareViewerBenchmark(home);
+    const QString path = writeBenchDocument(QDir(home.path()), QStringLiteral("bench"), shape.items());
+    malloc_trim(0);
+    MainWindow window;
+    window.resize(1200, 900);
+    window.show();
+    if (!waitUntilDrawn(window, timeout)) return 1;
+    const double atStart = statusKilobytes("VmRSS:") / 1024.0;
+    std::ofstream("/proc/self/clear_refs") << "5";
+    QElapsedTimer timer;
+    timer.start();
+    window.setExistingOutput(path);
+    const qint64 built = timer.elapsed();
+    const bool drawn = waitUntilDrawn(window, timeout);
+    // Laid out and painted as the window shows it.
+    window.getWebView()->page()->mainFrame()->evaluateJavaScript(QStringLiteral("document.body.offsetHeight"));
+    window.getWebView()->grab();
+    const qint64 elapsed = timer.elapsed();
+    const double peak = statusKilobytes("VmHWM:") / 1024.0 - atStart;
+    const DrawingCost estimate = window.getPageEstimate();
+    const int refused = window.getHtmlDocument().toString(-1).count(
+        QStringLiteral("is not displayed: with the page's texts and the charts and drawings before it"));
+    // Closing the page, as File Close does.
+    timer.restart();
+    window.on_actionClose_triggered();
+    window.getWebView()->grab();
+    const qint64 closed = timer.elapsed();
+    out << shape.name << ';' << estimate.milliseconds << ';' << estimate.megabytes << ';' << refused << ';'
+        << (drawn ? elapsed : -1) << ';' << peak << ';' << built << ';' << atStart << ';' << closed << '\n';
+    out.flush();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    const int runs = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 3;
+    const int timeout = (argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 180) * 1000;
+    const QString filter = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    QTextStream out(stdout);
+    const QVector<Shape> cases = shapes();
+    if (argc > 4 && qstrcmp(argv[4], "--single") == 0) {
+        for (const Shape& shape : cases) {
+            if (shape.name == filter) return runOnce(shape, timeout, out);
+        }
+        return 1;
+    }
+
+    out << "case; estimate s; estimate MB; refused; drawn s (least of " << runs
+        << "); peak MB (most); drawn / estimate; peak / estimate; of it read and built s; MB at start; closed s\n";
+    out.flush();
+    for (const Shape& shape : cases) {
+        if (!shape.name.contains(filter)) continue;
+        qint64 least = -1;
+        qint64 built = -1;
+        qint64 closedLeast = -1;
+        double most = 0.0;
+        double atStart = 0.0;
+        QStringList estimate;
+        for (int run = 0; run < runs; ++run) {
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QString::number(1), QString::number(timeout / 1000), shape.name, QStringLiteral("--single")});
+            child.waitForFinished(-1);
+            for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+                const QStringList fields = QString::fromUtf8(line).split(QLatin1Char(';'));
+                if (fields.size() != 9 || fields.first() != shape.name) continue;
+                estimate = fields.mid(1, 3);
+                const qint64 elapsed = fields.at(4).toLongLong();
+                if (elapsed >= 0 && (least < 0 || elapsed < least)) {
+                    least = elapsed;
+                    built = fields.at(6).toLongLong();
+                }
+                most = std::max(most, fields.at(5).toDouble());
+                atStart = fields.at(7).toDouble();
+                const qint64 closed = fields.at(8).toLongLong();
+                if (closedLeast < 0 || closed < closedLeast) closedLeast = closed;
+            }
+        }
+        if (estimate.isEmpty()) {
+            out << shape.name << "; failed\n";
+            out.flush();
+            continue;
+        }
+        const double estimatedSeconds = estimate.at(0).toDouble() / 1000.0;
+        const double estimatedMegabytes = estimate.at(1).toDouble();
+        const double seconds = least / 1000.0;
+        out << shape.name << "; " << QString::number(estimatedSeconds, 'f', 1) << "; "
+            << QString::number(estimatedMegabytes, 'f', 0) << "; " << estimate.at(2) << "; "
+            << (least < 0 ? QStringLiteral("not drawn") : QString::number(seconds, 'f', 1)) << "; "
+            << QString::number(most, 'f', 0) << "; "
+            << QString::number(seconds / std::max(estimatedSeconds, 0.001), 'f', 2) << "; "
+            << QString::number(most / std::max(estimatedMegabytes, 0.001), 'f', 2) << "; "
+            << QString::number(built / 1000.0, 'f', 1) << "; " << QString::number(atStart, 'f', 0) << "; "
+            << QString::number(closedLeast / 1000.0, 'f', 1) << "\n";
+        out.flush();
+    }
+    return 0;
+}
