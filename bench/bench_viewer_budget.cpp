@@ -108,12 +108,18 @@ QVector<Shape> shapes()
          [repeated] { return repeated(histogramDocument(16000), 100); }},
         {QStringLiteral("350 histograms of 16000 bins"),
          [repeated] { return repeated(histogramDocument(16000), 350); }},
+        // A chart for each variable of a wide data set.
+        {QStringLiteral("1000 histograms of 10 bins"), [repeated] { return repeated(histogramDocument(10), 1000); }},
+        {QStringLiteral("2000 histograms of 10 bins"), [repeated] { return repeated(histogramDocument(10), 2000); }},
         {QStringLiteral("11 lines of 10000 points"), [repeated] { return repeated(lineDocument(10000), 11); }},
         {QStringLiteral("11 lines of 16000 points"), [repeated] { return repeated(lineDocument(16000), 11); }},
         {QStringLiteral("60 lines of 16000 points"), [repeated] { return repeated(lineDocument(16000), 60); }},
         {QStringLiteral("lines of 16000 points at the budget"),
          [repeated] { return repeated(lineDocument(16000), 400); }},
         {QStringLiteral("3 regressions of 7000 points"), [repeated] { return repeated(regressionDocument(7000), 3); }},
+        // A regression for each output, on thousands of instances.
+        {QStringLiteral("50 regressions of 5000 points"),
+         [repeated] { return repeated(regressionDocument(5000), 50); }},
         {QStringLiteral("20 regressions of 20000 points"),
          [repeated] { return repeated(regressionDocument(20000), 20); }},
         {QStringLiteral("regressions of 20000 points at the budget"),
@@ -170,6 +176,12 @@ int runOnce(const Shape& shape, int timeout, QTextStream& out)
     window.setExistingOutput(path);
     const qint64 built = timer.elapsed();
     const bool drawn = waitUntilDrawn(window, timeout);
+    // A page whose script modules did not load ends at once: its figures would say nothing.
+    const QString failure = window.getWebPage()->pageDrawing()->failure();
+    if (!failure.isEmpty()) {
+        QTextStream(stderr) << shape.name << ": the page was not drawn: " << failure << '\n';
+        return 1;
+    }
     // Laid out and painted as the window shows it.
     window.getWebView()->page()->mainFrame()->evaluateJavaScript(QStringLiteral("document.body.offsetHeight"));
     window.getWebView()->grab();
