@@ -4,10 +4,11 @@
 // small, middling and at the budget, the estimated time and memory of the
 // page, how many of its charts and drawings the budget refused, and the time
 // from opening the document until the page is drawn and laid out and the
-// peak memory the page took above the empty window. Each case runs three
-// times, each in a process of its own: the time is the least of the three
-// (other programs load the machine; they only add to it), the memory the
-// most (it does not depend on the load).
+// peak memory the page took above the empty window; then the time File Close
+// takes, and the longest step of the page's drawing, during which the window
+// cannot answer. Each case runs three times, each in a process of its own:
+// the time is the least of the three (other programs load the machine; they
+// only add to it), the memory and the longest step the most.
 //
 // Arguments: the number of runs (3), the timeout of a run in seconds (180),
 // and a text the case names must hold.
@@ -173,6 +174,14 @@ int runOnce(const Shape& shape, int timeout, QTextStream& out)
     std::ofstream("/proc/self/clear_refs") << "5";
     QElapsedTimer timer;
     timer.start();
+    // The longest the page's scripts hold the window between two reports of
+    // their progress: the window answers (a Close, a Quit) only between them.
+    QElapsedTimer sinceReport;
+    qint64 longestStep = 0;
+    QObject::connect(window.getWebPage()->pageDrawing(), &PageDrawing::progressed, [&](int, int) {
+        if (sinceReport.isValid()) longestStep = std::max(longestStep, sinceReport.elapsed());
+        sinceReport.restart();
+    });
     window.setExistingOutput(path);
     const qint64 built = timer.elapsed();
     const bool drawn = waitUntilDrawn(window, timeout);
@@ -196,7 +205,8 @@ int runOnce(const Shape& shape, int timeout, QTextStream& out)
     window.getWebView()->grab();
     const qint64 closed = timer.elapsed();
     out << shape.name << ';' << estimate.milliseconds << ';' << estimate.megabytes << ';' << refused << ';'
-        << (drawn ? elapsed : -1) << ';' << peak << ';' << built << ';' << atStart << ';' << closed << '\n';
+        << (drawn ? elapsed : -1) << ';' << peak << ';' << built << ';' << atStart << ';' << closed << ';' << longestStep
+        << '\n';
     out.flush();
     return 0;
 }
@@ -219,13 +229,15 @@ int main(int argc, char* argv[])
     }
 
     out << "case; estimate s; estimate MB; refused; drawn s (least of " << runs
-        << "); peak MB (most); drawn / estimate; peak / estimate; of it read and built s; MB at start; closed s\n";
+        << "); peak MB (most); drawn / estimate; peak / estimate; of it read and built s; MB at start; closed s;"
+           " longest step s (most)\n";
     out.flush();
     for (const Shape& shape : cases) {
         if (!shape.name.contains(filter)) continue;
         qint64 least = -1;
         qint64 built = -1;
         qint64 closedLeast = -1;
+        qint64 longestStep = 0;
         double most = 0.0;
         double atStart = 0.0;
         QStringList estimate;
@@ -237,7 +249,7 @@ int main(int argc, char* argv[])
             child.waitForFinished(-1);
             for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
                 const QStringList fields = QString::fromUtf8(line).split(QLatin1Char(';'));
-                if (fields.size() != 9 || fields.first() != shape.name) continue;
+                if (fields.size() != 10 || fields.first() != shape.name) continue;
                 estimate = fields.mid(1, 3);
                 const qint64 elapsed = fields.at(4).toLongLong();
                 if (elapsed >= 0 && (least < 0 || elapsed < least)) {
@@ -248,6 +260,7 @@ int main(int argc, char* argv[])
                 atStart = fields.at(7).toDouble();
                 const qint64 closed = fields.at(8).toLongLong();
                 if (closedLeast < 0 || closed < closedLeast) closedLeast = closed;
+                longestStep = std::max(longestStep, fields.at(9).toLongLong());
             }
         }
         if (estimate.isEmpty()) {
@@ -265,7 +278,8 @@ int main(int argc, char* argv[])
             << QString::number(seconds / std::max(estimatedSeconds, 0.001), 'f', 2) << "; "
             << QString::number(most / std::max(estimatedMegabytes, 0.001), 'f', 2) << "; "
             << QString::number(built / 1000.0, 'f', 1) << "; " << QString::number(atStart, 'f', 0) << "; "
-            << QString::number(closedLeast / 1000.0, 'f', 1) << "\n";
+            << QString::number(closedLeast / 1000.0, 'f', 1) << "; " << QString::number(longestStep / 1000.0, 'f', 2)
+            << "\n";
         out.flush();
     }
     return 0;

@@ -1029,23 +1029,58 @@ QString checkedAlignment(const QString& alignment)
     return accepted.contains(keyword) ? keyword : QString();
 }
 
+namespace {
+
+// Appends the text as a JSON string, itself within a script's quoted string:
+// escaped for JSON, and the JSON escaped for the script, in one pass.
+void appendJsonInScript(QString* script, const QString& text)
+{
+    script->append(QLatin1String("\\\""));
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '"': script->append(QLatin1String("\\\\\\\"")); break;
+        case '\\': script->append(QLatin1String("\\\\\\\\")); break;
+        case '\'': script->append(QLatin1String("\\'")); break;
+        case '<': script->append(QLatin1String("\\u003C")); break;
+        case '>': script->append(QLatin1String("\\u003E")); break;
+        case '&': script->append(QLatin1String("\\u0026")); break;
+        case 0x2028: script->append(QLatin1String("\\u2028")); break;
+        case 0x2029: script->append(QLatin1String("\\u2029")); break;
+        default:
+            if (c.unicode() < 0x20) {
+                script->append(QStringLiteral("\\\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0')));
+            } else {
+                script->append(c);
+            }
+        }
+    }
+    script->append(QLatin1String("\\\""));
+}
+
+} // namespace
+
+// The rows go to the page as one JSON text of a list of cells to a row, which
+// the page parses and names c0 (the row's name), c1, ...: as a literal of an
+// object to a row, the script engine takes seconds to compile a long table,
+// and holds the window as long.
 QString DojoInterface::writeTableData(const QVector<QStringList>& rows, const QStringList& rowsName) const
 {
     const int columns = rows.isEmpty() ? 0 : rows.first().size();
-    QStringList entries;
+    QString text = QStringLiteral("var data = JSON.parse('[");
     // Short rows and a short name list are padded with empty cells.
     for (int i = 0; i < rows.size(); ++i) {
         const QStringList& row = rows.at(i);
-        QString entry = QStringLiteral("c0:") + quoted(i < rowsName.size() ? rowsName.at(i) : QString())
-            + QStringLiteral(", ");
-        for (int j = 1; j <= columns; ++j) {
-            if (j > 1) entry += QStringLiteral(", ");
-            entry += QLatin1Char('c') + QString::number(j) + QLatin1Char(':')
-                + quoted(j - 1 < row.size() ? row.at(j - 1) : QString());
+        text += i > 0 ? QLatin1String(",[") : QLatin1String("[");
+        appendJsonInScript(&text, i < rowsName.size() ? rowsName.at(i) : QString());
+        for (int j = 0; j < columns; ++j) {
+            text += QLatin1Char(',');
+            appendJsonInScript(&text, j < row.size() ? row.at(j) : QString());
         }
-        entries << entry;
+        text += QLatin1Char(']');
     }
-    return scriptArray(QStringLiteral("data"), entries);
+    return text
+        + QStringLiteral("]').map(function(cells){\nvar row = {};\n"
+                         "cells.forEach(function(cell, k){ row['c' + k] = cell; });\nreturn row;\n});\n");
 }
 
 QString DojoInterface::writeTableStructure(const QStringList& columnsName, const QString& alignment,
@@ -1103,7 +1138,9 @@ QString DojoInterface::writeTableEntry(const QString& data, const QString& struc
 // each makes the page's start grow with the square of its tables. Even so a
 // grid takes the web engine a layout or more of the whole page to make, so
 // past the first gridsMadeAtOnce a grid is made when its division comes near
-// the window, and until then holds about the height it will have. A grid that
+// the window, and until then holds about the height it will have. Each of the
+// first is a part of the page's drawing of its own, so that the window answers
+// between them. A grid that
 // fails leaves the others to be made. The tables stay in kyvernTables for the
 // printer, which does not need the grids. Like every script of the page, it
 // holds no '<', '>' or '&'.
@@ -1120,7 +1157,7 @@ QString DojoInterface::writeTables(const QStringList& entries) const
             "tables.slice(0, ")
         + QString::number(gridsMadeAtOnce)
         + QStringLiteral(
-            ").forEach(makeGrid);\n"
+            ").forEach(function(table){ require(['dojo/domReady!'], function(){ makeGrid(table); }); });\n"
             "var pending = tables.slice(")
         + QString::number(gridsMadeAtOnce)
         + QStringLiteral(

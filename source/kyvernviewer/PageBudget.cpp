@@ -23,7 +23,7 @@ constexpr DrawingCost textBox{0.07, 0.0125};
 constexpr DrawingCost textCharacter{0.00012, 0.000007};
 constexpr DrawingCost table{2.0, 0.055};
 constexpr DrawingCost gridMadeAtLoad{13.0, 0.0};
-constexpr DrawingCost tableCell{0.0095, 0.00055};
+constexpr DrawingCost tableCell{0.004, 0.00055};
 // Each chart or drawing lays the page out again as it draws: by its items
 // (a heading each, with its caption, text, chart or the error box of a chart
 // refused) and the characters of its titles and texts.

@@ -8,6 +8,14 @@
 #include <limits>
 #include <stdexcept>
 
+namespace {
+
+// What follows a table's JSON text: the page names each row's cells.
+const QString tableDataEnd = QStringLiteral(
+    ".map(function(cells){\nvar row = {};\ncells.forEach(function(cell, k){ row['c' + k] = cell; });\nreturn row;\n});\n");
+
+} // namespace
+
 class TestDojoInterface : public QObject
 {
     Q_OBJECT
@@ -685,10 +693,16 @@ void TestDojoInterface::tableRows()
     QCOMPARE(rows.at(3), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
     QCOMPARE(dojo.readTableData(QStringLiteral("\n\n\n")).size(), 3);
     QVERIFY(dojo.readTableData(QString()).isEmpty());
-    QCOMPARE(dojo.writeTableData({}, {}), QStringLiteral("var data = [\n];\n"));
+    QCOMPARE(dojo.writeTableData({}, {}), QStringLiteral("var data = JSON.parse('[]')") + tableDataEnd);
     QCOMPARE(dojo.writeTableData({{QStringLiteral("a"), QStringLiteral("b")}, {QStringLiteral("c"), QStringLiteral("d")}},
                                  {QStringLiteral("r1"), QStringLiteral("r2")}),
-             QStringLiteral("var data = [\n{c0:'r1', c1:'a', c2:'b'},\n{c0:'r2', c1:'c', c2:'d'}\n];\n"));
+             QStringLiteral("var data = JSON.parse('[[\\\"r1\\\",\\\"a\\\",\\\"b\\\"],[\\\"r2\\\",\\\"c\\\",\\\"d\\\"]]')")
+                 + tableDataEnd);
+    // A cell's text is escaped for the JSON text and that again for the
+    // script's string, which holds no markup characters.
+    QCOMPARE(dojo.writeTableData({{QStringLiteral("\"\\'\t<>&")}}, {QStringLiteral("r")}),
+             QStringLiteral("var data = JSON.parse('[[\\\"r\\\",\\\"\\\\\\\"\\\\\\\\\\'\\\\u0009\\u003C\\u003E\\u0026\\\"]]')")
+                 + tableDataEnd);
 }
 
 void TestDojoInterface::tableDataPadsShortRowsAndNames()
@@ -697,10 +711,12 @@ void TestDojoInterface::tableDataPadsShortRowsAndNames()
     // Two rows of three columns written as one line of five cells and one of
     // one: the second row and the missing third name are padded.
     const QVector<QStringList> rows = dojo.readTableData(QStringLiteral("a\\b\\c\\d\\e\nf\ng"));
+    const QString e = QStringLiteral("\\\"\\\"");
     QCOMPARE(dojo.writeTableData(rows, {QStringLiteral("r1"), QStringLiteral("r2")}),
-             QStringLiteral("var data = [\n{c0:'r1', c1:'a', c2:'b', c3:'c', c4:'d', c5:'e'},\n"
-                            "{c0:'r2', c1:'f', c2:'', c3:'', c4:'', c5:''},\n"
-                            "{c0:'', c1:'g', c2:'', c3:'', c4:'', c5:''}\n];\n"));
+             QStringLiteral("var data = JSON.parse('[[\\\"r1\\\",\\\"a\\\",\\\"b\\\",\\\"c\\\",\\\"d\\\",\\\"e\\\"],"
+                            "[\\\"r2\\\",\\\"f\\\",%1,%1,%1,%1],[%1,\\\"g\\\",%1,%1,%1,%1]]')")
+                     .arg(e)
+                 + tableDataEnd);
 }
 
 void TestDojoInterface::tableStructure_data()
@@ -752,7 +768,9 @@ void TestDojoInterface::tableStructureWithoutColumns()
     const QString tables = dojo.writeTables({entry, entry});
     QVERIFY(tables.contains(QStringLiteral("var tables = [\n") + entry + QStringLiteral(",\n") + entry
                             + QStringLiteral("\n];\n")));
-    QCOMPARE(tables.count(QStringLiteral("require(")), 1);
+    // (Each grid it makes at once is a part of the page's drawing of its own.)
+    QCOMPARE(tables.count(QStringLiteral("require(\n")), 1);
+    QCOMPARE(tables.count(QStringLiteral("require(['dojo/domReady!'], function(){ makeGrid(table); })")), 1);
     QVERIFY(!tables.contains(QLatin1Char('<')) && !tables.contains(QLatin1Char('>')) && !tables.contains(QLatin1Char('&')));
 }
 

@@ -362,8 +362,8 @@ void TestOutputDocument::longFirstRowOverEmptyLines()
     window.setExistingOutput(path);
     output.stop();
     const QString page = window.getHtmlDocument().toString(1);
-    QVERIFY(page.contains(QStringLiteral("var data = [\n{c0:'r', c1:'7', ")));
-    QVERIFY(page.contains(QStringLiteral(", c1000:'7'}\n];\n")));
+    const QString seven = QStringLiteral(",\\\"7\\\"");
+    QVERIFY(page.contains(QStringLiteral("var data = JSON.parse('[[\\\"r\\\"") + seven.repeated(1000) + QStringLiteral("]]')")));
     QVERIFY(page.size() < 20 * QFileInfo(path).size());
 }
 
@@ -646,12 +646,23 @@ void TestOutputDocument::oneColumnTables_data()
     QTest::addColumn<QString>("data");
     QTest::addColumn<QString>("rowsName");
     QTest::addColumn<QString>("script");
-    QTest::newRow("last cell empty") << "x\n" << "a\\b" << "{c0:'a', c1:'x'},\n{c0:'b', c1:''}\n];";
-    QTest::newRow("every cell empty") << "\n\n" << "a\\b\\c" << "{c0:'b', c1:''},\n{c0:'c', c1:''}\n];";
-    QTest::newRow("every cell empty, written as reference") << "&#10;" << "a\\b" << "{c0:'a', c1:''},\n{c0:'b', c1:''}\n];";
-    QTest::newRow("the only cell empty") << "" << "a" << "var data = [\n{c0:'a', c1:''}\n];";
-    QTest::newRow("middle and last empty") << "x\n\n" << "a\\b\\c" << "{c0:'b', c1:''},\n{c0:'c', c1:''}\n];";
-    QTest::newRow("each line a row") << "x\ny\n" << "a\\b" << "{c0:'a', c1:'x'},\n{c0:'b', c1:'y'}\n];";
+    // The page's table data: a JSON list of rows, each its name and its
+    // cells, within the script's quoted string.
+    const auto rows = [](const QVector<QStringList>& list) {
+        QStringList written;
+        for (const QStringList& row : list) {
+            QStringList cells;
+            for (const QString& cell : row) cells << QStringLiteral("\\\"") + cell + QStringLiteral("\\\"");
+            written << QLatin1Char('[') + cells.join(QLatin1Char(',')) + QLatin1Char(']');
+        }
+        return QStringLiteral("var data = JSON.parse('[") + written.join(QLatin1Char(',')) + QStringLiteral("]')");
+    };
+    QTest::newRow("last cell empty") << "x\n" << "a\\b" << rows({{"a", "x"}, {"b", ""}});
+    QTest::newRow("every cell empty") << "\n\n" << "a\\b\\c" << rows({{"a", ""}, {"b", ""}, {"c", ""}});
+    QTest::newRow("every cell empty, written as reference") << "&#10;" << "a\\b" << rows({{"a", ""}, {"b", ""}});
+    QTest::newRow("the only cell empty") << "" << "a" << rows({{"a", ""}});
+    QTest::newRow("middle and last empty") << "x\n\n" << "a\\b\\c" << rows({{"a", "x"}, {"b", ""}, {"c", ""}});
+    QTest::newRow("each line a row") << "x\ny\n" << "a\\b" << rows({{"a", "x"}, {"b", "y"}});
     QTest::newRow("a row missing") << "x" << "a\\b" << QString();
 }
 
