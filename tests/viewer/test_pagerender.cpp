@@ -55,6 +55,16 @@ QString pdfInfo(const QString& pdf, const QString& field)
     return line.match(runTool(QStringLiteral("pdfinfo"), {pdf})).captured(1).trimmed();
 }
 
+// Writes a document of one task holding the items at path, opens it, waits
+// until its page is drawn and exports it to the PDF; false at the first step
+// that fails.
+bool openAndExport(MainWindow& window, const QString& path, const QString& taskTitle, const QString& items,
+                   const QString& pdf)
+{
+    return writeTaskDocument(path, QStringLiteral("Testing analysis"), taskTitle, items) && openAndWait(window, path)
+        && window.exportPdf(pdf);
+}
+
 // Double-clicks an entry of the index, as a user does, and returns it: the
 // entry under the heading's entry, or the heading's own for a negative one.
 QTreeWidgetItem* doubleClickIndexEntry(MainWindow& window, int heading, int entry)
@@ -1591,11 +1601,8 @@ void TestPageRender::printPreviewShowsEverySheet()
     QString items;
     for (int i = 1; i <= 3; ++i) items += QStringLiteral("<Text Title=\"Item %1\">%2</Text>").arg(i).arg(words);
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("long.kvo"));
-    QVERIFY(writeTaskDocument(path, QStringLiteral("Testing analysis"), QStringLiteral("Long"), items));
-    QVERIFY(openAndWait(*window, path));
     const QString pdf = folder.filePath(QStringLiteral("long.pdf"));
-    QVERIFY(window->exportPdf(pdf));
+    QVERIFY(openAndExport(*window, folder.filePath(QStringLiteral("long.kvo")), QStringLiteral("Long"), items, pdf));
     const QString printed = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     const int sheets = printed.count(QLatin1Char('\f'));
     QVERIFY(sheets > 3);
@@ -1658,11 +1665,8 @@ void TestPageRender::previewSheetsAreThePrintsSheets()
             + QStringLiteral("</Text>");
     }
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("long.kvo"));
-    QVERIFY(writeTaskDocument(path, QStringLiteral("Testing analysis"), QStringLiteral("Long"), items));
-    QVERIFY(openAndWait(*window, path));
     const QString pdf = folder.filePath(QStringLiteral("long.pdf"));
-    QVERIFY(window->exportPdf(pdf));
+    QVERIFY(openAndExport(*window, folder.filePath(QStringLiteral("long.kvo")), QStringLiteral("Long"), items, pdf));
     const int printed = pdfInfo(pdf, QStringLiteral("Pages")).toInt();
     QVERIFY(printed >= texts * 7);
 
@@ -1784,11 +1788,9 @@ void TestPageRender::sheetsKeepItemsWhole()
                   .arg(rows.join(QLatin1Char('\n')), rowNames.join(QLatin1Char('\\')));
     }
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("Sheet report.kvo"));
-    QVERIFY(writeTaskDocument(path, QStringLiteral("Testing analysis"), QStringLiteral("Items"), items));
-    QVERIFY(openAndWait(*window, path));
     const QString pdf = folder.filePath(QStringLiteral("sheets.pdf"));
-    QVERIFY(window->exportPdf(pdf));
+    QVERIFY(openAndExport(*window, folder.filePath(QStringLiteral("Sheet report.kvo")), QStringLiteral("Items"), items,
+                          pdf));
     QCOMPARE(pdfInfo(pdf, QStringLiteral("Title")), QStringLiteral("Sheet report"));
     const QStringList sheets = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).split(QLatin1Char('\f'));
     QVERIFY(sheets.size() > 4);
