@@ -26,13 +26,6 @@ QString childText(const QDomElement& item, const QString& tag)
     return item.firstChildElement(tag).text();
 }
 
-QString pageError(const char* signature, const char* reason, const char* prefix = "KyvernViewer")
-{
-    return QString::fromLatin1(prefix) + QStringLiteral(" Exception: MainWindow class.\n")
-        + QString::fromLatin1(signature) + QStringLiteral(" method.\n") + QString::fromLatin1(reason)
-        + QLatin1Char('\n');
-}
-
 // True when every text reads as an unsigned whole number or as none (which
 // draws as 0); false at one beyond 32 bits or beyond the reals.
 bool wholeNumbersFinite(const QStringList& texts)
@@ -166,8 +159,8 @@ QString ReportPage::build(const QDomDocument& document, const QString& name, qin
     outputDocument = document;
     outputName = name;
     readBytes = documentBytes;
-    createHTMLDocument();
-    if (!outputName.isEmpty()) parseOutput();
+    startPage();
+    if (!outputName.isEmpty()) appendDocument();
     // One script makes every caption and text an edit box: a script of its
     // own for each makes the page's start grow with the square of its items.
     if (!inlineEditBoxIds.isEmpty()) appendScript(dojoInterface.writeInlineEditBoxes(inlineEditBoxIds));
@@ -178,7 +171,7 @@ QString ReportPage::build(const QDomDocument& document, const QString& name, qin
     return htmlDocument.toString(1);
 }
 
-void ReportPage::createHTMLDocument()
+void ReportPage::startPage()
 {
     htmlDocument.clear();
     htmlDocument = QDomDocument();
@@ -287,7 +280,7 @@ quint64 shownLength(const QString& text)
 }
 
 // What the page's texts, titles and tables cost, which it always shows, and
-// what a layout of it costs: the page is built in the order parseOutput follows.
+// what a layout of it costs: the page is built in the order appendDocument follows.
 DrawingCost shownContentCost(const QDomElement& root, DrawingCost* layout, quint64* gridsMade)
 {
     DrawingCost cost;
@@ -349,9 +342,9 @@ PageBudget ReportPage::startingBudget(const QDomDocument& document, qint64 docum
     return budget;
 }
 
-void ReportPage::parseOutput()
+void ReportPage::appendDocument()
 {
-    append_title();
+    appendTitle();
     const QDomElement root = outputDocument.firstChildElement(OutputTags::root);
     if (root.isNull()) {
         writeOutputLine(QStringLiteral("void MainWindow::parseOutput() \nError: kyvern designer output element is NULL."));
@@ -359,91 +352,71 @@ void ReportPage::parseOutput()
     }
     pageBudget = startingBudget(outputDocument, readBytes);
     const QDomElement description = root.firstChildElement(OutputTags::description);
-    if (!description.isNull()) parseDescription(description);
+    if (!description.isNull()) appendDescription(description);
     for (QDomElement task = root.firstChildElement(OutputTags::task); !task.isNull();
          task = task.nextSiblingElement()) {
-        parseTask(task);
+        appendTask(task);
     }
 }
 
-void ReportPage::append_title()
+void ReportPage::appendTitle()
 {
-    QDomElement body = bodyElement();
-    if (body.isNull()) throw std::logic_error(pageError("void append_title(void)", "Body element is NULL.").toStdString());
     QDomElement title = htmlDocument.createElement(titleTag);
-    body.appendChild(title);
+    bodyElement().appendChild(title);
     title.appendChild(htmlDocument.createTextNode(outputName));
 }
 
-void ReportPage::parseDescription(const QDomElement& description)
+void ReportPage::appendDescription(const QDomElement& description)
 {
-    append_section(QStringLiteral("Project description"));
+    appendSection(QStringLiteral("Project description"));
     const QString text = shownText(description.text(), QStringLiteral("texts"), QStringLiteral("project description"));
     const QString id = newElementId();
     inlineEditBoxIds << id;
     appendParagraph(id, text);
 }
 
-void ReportPage::parseTask(const QDomElement& task)
+void ReportPage::appendTask(const QDomElement& task)
 {
-    append_section(shownTitle(task));
+    appendSection(shownTitle(task));
     for (QDomElement item = task.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) {
-        parseSubtask(item);
+        appendItem(item);
     }
 }
 
-void ReportPage::append_section(const QString& title)
+void ReportPage::appendSection(const QString& title)
 {
-    QDomElement body = bodyElement();
-    if (body.isNull()) {
-        throw std::logic_error(
-            pageError("void append_section(const QString&)", "Body element is NULL.", "MainWindow").toStdString());
-    }
     QDomElement section = htmlDocument.createElement(QStringLiteral("section"));
     section.setAttribute(QStringLiteral("title"), title);
-    body.appendChild(section);
+    bodyElement().appendChild(section);
     ++sectionCount;
     subsectionCount = 0;
     QDomElement heading = htmlDocument.createElement(sectionTag);
     section.appendChild(heading);
-    heading.appendChild(htmlDocument.createTextNode(QString::number(count_current_section_number())
-                                                    + QStringLiteral(". ") + title));
+    heading.appendChild(htmlDocument.createTextNode(QString::number(sectionCount) + QStringLiteral(". ") + title));
 }
 
-unsigned ReportPage::count_current_section_number() const
-{
-    const QDomElement body = bodyElement();
-    if (body.isNull()) {
-        throw std::logic_error(
-            pageError("unsigned count_current_section_number(void) const", "Body element is NULL.").toStdString());
-    }
-    // Sections and subsections are only ever appended, so running counts are
-    // the counts in the page; counting the page for every heading is quadratic.
-    return sectionCount;
-}
-
-void ReportPage::parseSubtask(const QDomElement& item)
+void ReportPage::appendItem(const QDomElement& item)
 {
     appendSubsection(shownTitle(item));
     const QString name = item.tagName();
     if (name == OutputTags::text) {
-        parseText(item);
+        appendText(item);
     } else if (name == OutputTags::preformattedText) {
-        parsePreformattedText(item);
+        appendPreformattedText(item);
     } else if (name == OutputTags::table) {
-        parseTable(item);
+        appendTable(item);
     } else if (name == OutputTags::barsChart) {
-        parseBarsChart(item);
+        appendBarsChart(item);
     } else if (name == OutputTags::pieChart) {
-        parsePieChart(item);
+        appendPieChart(item);
     } else if (name == OutputTags::histogramChart) {
-        parseHistogramChart(item);
+        appendHistogramChart(item);
     } else if (name == OutputTags::lineChart) {
-        parseLineChart(item);
+        appendLineChart(item);
     } else if (name == OutputTags::linearRegressionChart) {
-        parseLinearRegressionChart(item);
+        appendLinearRegressionChart(item);
     } else if (name == OutputTags::neuralNetworkGraph) {
-        parseNeuralNetworkGraph(item);
+        appendNeuralNetworkGraph(item);
     } else {
         writeOutputLine(QStringLiteral("void MainWindow::parseSubtask(const QDomElement&) \nUnknown subtask name: ")
                         + quotedInLine(name) + QLatin1Char('.'));
@@ -452,34 +425,17 @@ void ReportPage::parseSubtask(const QDomElement& item)
 
 void ReportPage::appendSubsection(const QString& title)
 {
-    QDomElement section = lastSection();
-    if (section.isNull()) {
-        throw std::logic_error(
-            pageError("void appendSubsection(const QString&)", "Section element is NULL.", "MainWindow").toStdString());
-    }
     QDomElement subsection = htmlDocument.createElement(QStringLiteral("section"));
     subsection.setAttribute(QStringLiteral("title"), title);
-    section.appendChild(subsection);
+    lastSection().appendChild(subsection);
     ++subsectionCount;
     QDomElement heading = htmlDocument.createElement(subsectionTag);
     subsection.appendChild(heading);
-    heading.appendChild(htmlDocument.createTextNode(QString::number(count_current_section_number())
-                                                    + QLatin1Char('.')
-                                                    + QString::number(countCurrentSubsectionNumber())
-                                                    + QStringLiteral(". ") + title));
+    heading.appendChild(htmlDocument.createTextNode(QString::number(sectionCount) + QLatin1Char('.')
+                                                    + QString::number(subsectionCount) + QStringLiteral(". ") + title));
 }
 
-unsigned ReportPage::countCurrentSubsectionNumber() const
-{
-    const QDomElement section = lastSection();
-    if (section.isNull()) {
-        throw std::logic_error(
-            pageError("unsigned countCurrentSubsectionNumber(void) const", "Section element is NULL.").toStdString());
-    }
-    return subsectionCount;
-}
-
-void ReportPage::parseText(const QDomElement& item)
+void ReportPage::appendText(const QDomElement& item)
 {
     const QString text = shownText(item.text(), QStringLiteral("texts"), itemLabel(item));
     const QString id = newElementId();
@@ -487,23 +443,19 @@ void ReportPage::parseText(const QDomElement& item)
     appendParagraph(id, text);
 }
 
-void ReportPage::parsePreformattedText(const QDomElement& item)
+void ReportPage::appendPreformattedText(const QDomElement& item)
 {
     appendCaption(item);
     const QString text = shownText(childText(item, OutputTags::text), QStringLiteral("texts"), itemLabel(item));
     const QString textId = newElementId();
     inlineEditBoxIds << textId;
-    appendPreformattedText(textId, text);
+    appendPreformattedParagraph(textId, text);
 }
 
 void ReportPage::appendScript(const QString& script)
 {
-    QDomElement head = headElement();
-    if (head.isNull()) {
-        throw std::logic_error(pageError("void appendScript(const QString&)", "Head element is NULL.").toStdString());
-    }
     QDomElement element = htmlDocument.createElement(QStringLiteral("script"));
-    head.appendChild(element);
+    headElement().appendChild(element);
     element.appendChild(htmlDocument.createTextNode(script));
 }
 
@@ -528,7 +480,7 @@ void ReportPage::appendParagraph(const QString& id, const QString& text)
     division.appendChild(htmlDocument.createTextNode(text));
 }
 
-void ReportPage::appendPreformattedText(const QString& id, const QString& text)
+void ReportPage::appendPreformattedParagraph(const QString& id, const QString& text)
 {
     QDomElement paragraph = htmlDocument.createElement(QStringLiteral("p"));
     QDomElement pre = htmlDocument.createElement(QStringLiteral("pre"));
@@ -677,7 +629,7 @@ QStringList pointEntries(QStringList entries)
 
 } // namespace
 
-void ReportPage::parseBarsChart(const QDomElement& item)
+void ReportPage::appendBarsChart(const QDomElement& item)
 {
     appendCaption(item);
     if (!roomForDrawing(QStringLiteral("bars chart"), barsCost(quint64(listLength(item, OutputTags::data))))) return;
@@ -709,7 +661,7 @@ void ReportPage::parseBarsChart(const QDomElement& item)
     appendDivision(id, chartStyle(barsChartHeight(values.size())));
 }
 
-void ReportPage::parsePieChart(const QDomElement& item)
+void ReportPage::appendPieChart(const QDomElement& item)
 {
     appendCaption(item);
     if (!roomForDrawing(QStringLiteral("pie chart"), pieCost(quint64(listLength(item, OutputTags::data)), 0))) return;
@@ -745,7 +697,7 @@ void ReportPage::parsePieChart(const QDomElement& item)
     appendPieChartDivisions(chartId, legendId);
 }
 
-void ReportPage::parseHistogramChart(const QDomElement& item)
+void ReportPage::appendHistogramChart(const QDomElement& item)
 {
     appendCaption(item);
     if (!roomForDrawing(QStringLiteral("histogram chart"),
@@ -929,7 +881,7 @@ void noteAndKeep(ChartValues* values, const QVector<int>& kept, bool reduced, co
 
 } // namespace
 
-void ReportPage::parseLineChart(const QDomElement& item)
+void ReportPage::appendLineChart(const QDomElement& item)
 {
     appendCaption(item);
     if (!roomForDrawing(QStringLiteral("line chart"), lineCost(wholeSeriesLength(pointCount(item, OutputTags::yData))))) {
@@ -981,7 +933,7 @@ void ReportPage::parseLineChart(const QDomElement& item)
     appendDivision(id, chartStyle());
 }
 
-void ReportPage::parseLinearRegressionChart(const QDomElement& item)
+void ReportPage::appendLinearRegressionChart(const QDomElement& item)
 {
     appendCaption(item);
     if (!roomForDrawing(QStringLiteral("linear regression chart"),
@@ -1056,7 +1008,7 @@ void ReportPage::parseLinearRegressionChart(const QDomElement& item)
     appendDivision(id, chartStyle());
 }
 
-void ReportPage::parseNeuralNetworkGraph(const QDomElement& item)
+void ReportPage::appendNeuralNetworkGraph(const QDomElement& item)
 {
     appendCaption(item);
     if (!roomForDrawing(QStringLiteral("neural network graph"), networkCost(0, 0))) return;
@@ -1113,7 +1065,7 @@ void ReportPage::parseNeuralNetworkGraph(const QDomElement& item)
     appendDivision(id, QStringLiteral("border:0px solid #ccc;"));
 }
 
-void ReportPage::parseTable(const QDomElement& item)
+void ReportPage::appendTable(const QDomElement& item)
 {
     appendCaption(item);
     const QString dataText = childText(item, OutputTags::data);

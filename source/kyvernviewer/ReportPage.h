@@ -40,35 +40,34 @@ public:
     // the two are cut alike, so that the entry still finds its heading.
     static QString indexTitle(const QDomElement& element);
 
-    void createHTMLDocument();
-    void parseOutput();
-    void append_title();
-    void parseDescription(const QDomElement& description);
-    void parseTask(const QDomElement& task);
-    void append_section(const QString& title);
-    unsigned count_current_section_number() const;
-    void parseSubtask(const QDomElement& item);
+private:
+    // The page's skeleton: head, styles, loader and banner, no sections.
+    void startPage();
+    void appendDocument();
+    void appendTitle();
+    void appendDescription(const QDomElement& description);
+    void appendTask(const QDomElement& task);
+    void appendSection(const QString& title);
+    void appendItem(const QDomElement& item);
     void appendSubsection(const QString& title);
-    unsigned countCurrentSubsectionNumber() const;
-    void parseText(const QDomElement& item);
-    void parsePreformattedText(const QDomElement& item);
     void appendScript(const QString& script);
     void appendDivision(const QString& id, const QString& style);
     void appendParagraph(const QString& id, const QString& text);
-    void appendPreformattedText(const QString& id, const QString& text);
+    void appendPreformattedParagraph(const QString& id, const QString& text);
     void appendPieChartDivisions(const QString& chartId, const QString& legendId);
     void appendErrorMessage(const QString& message);
 
     // Item writers.
-    void parseBarsChart(const QDomElement& item);
-    void parsePieChart(const QDomElement& item);
-    void parseHistogramChart(const QDomElement& item);
-    void parseLineChart(const QDomElement& item);
-    void parseLinearRegressionChart(const QDomElement& item);
-    void parseNeuralNetworkGraph(const QDomElement& item);
-    void parseTable(const QDomElement& item);
+    void appendText(const QDomElement& item);
+    void appendPreformattedText(const QDomElement& item);
+    void appendBarsChart(const QDomElement& item);
+    void appendPieChart(const QDomElement& item);
+    void appendHistogramChart(const QDomElement& item);
+    void appendLineChart(const QDomElement& item);
+    void appendLinearRegressionChart(const QDomElement& item);
+    void appendNeuralNetworkGraph(const QDomElement& item);
+    void appendTable(const QDomElement& item);
 
-private:
     QString newElementId();
     QDomElement htmlElement() const;
     QDomElement headElement() const;
