@@ -827,14 +827,14 @@ void TestOutputDocument::failedSaveStaysUnsaved()
 }
 
 // Save writes over the file the document came from (or was last saved to),
-// never over one another program put at its name since: the editor sets the
-// output aside while the engine runs, and the engine writes a new one.
+// never over one another program put at its name since, as the engine does
+// each time it runs a task, nor where another program moved it away.
 void TestOutputDocument::saveWritesOnlyOverTheFileRead_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<bool>("written");
     QTest::newRow("unchanged, saved twice") << QStringLiteral("none") << true;
-    QTest::newRow("set aside") << QStringLiteral("aside") << false;
+    QTest::newRow("moved away") << QStringLiteral("moved") << false;
     QTest::newRow("replaced by a rename") << QStringLiteral("replaced") << false;
     // In place, at the same size, its modification time set back as archive
     // and sync tools do.
@@ -854,8 +854,8 @@ void TestOutputDocument::saveWritesOnlyOverTheFileRead()
         window.removeTasks();
         window.on_actionSave_triggered();
         QVERIFY(window.getSaved());
-    } else if (change == QStringLiteral("aside")) {
-        QVERIFY(QFile::rename(path, path + QStringLiteral(".aside")));
+    } else if (change == QStringLiteral("moved")) {
+        QVERIFY(QFile::rename(path, path + QStringLiteral(".moved")));
     } else if (change == QStringLiteral("rewritten")) {
         const QByteArray encoded = QFile::encodeName(path);
         struct stat read {};
@@ -896,7 +896,7 @@ void TestOutputDocument::saveWritesOnlyOverTheFileRead()
                            + QStringLiteral(" is not written: the file at its name is no longer the one the viewer read")),
              qPrintable(text));
     QVERIFY(question.startsWith(QStringLiteral("Save output file|")));
-    if (change == QStringLiteral("aside"))
+    if (change == QStringLiteral("moved"))
         QVERIFY(!QFile::exists(path));
     else
         QCOMPARE(readFile(path), other);
