@@ -664,11 +664,16 @@ namespace {
 // neither above zero it runs to 1. Returns the axis's end; note is what the
 // page shows beside the chart (empty when the axis ends at the Maximum), and
 // the log gets it too. Only values beyond any axis's reach are cut, and the
-// note names them.
-double valueAxisEnd(double documentMaximum, const QVector<double>& values, const QString& axisName,
+// note names them. A Maximum that is no whole number reads as 0: the note
+// names its text.
+double valueAxisEnd(const QString& maximumText, const QVector<double>& values, const QString& axisName,
                     const QString& what, const QString& unit, const QString& itemName, QString* note)
 {
     note->clear();
+    const double documentMaximum = readUnsigned(maximumText);
+    const QString maximumShown = maximumText.trimmed() == formatReal(documentMaximum)
+        ? formatReal(documentMaximum)
+        : QLatin1Char('"') + quotedInLine(maximumText) + QStringLiteral("\" (read as 0)");
     const double highest = values.isEmpty() ? 0.0 : *std::max_element(values.cbegin(), values.cend());
     const double wanted = std::max(documentMaximum, highest);
     const double end = wanted > 0.0 ? std::min(wanted, largestAxisEnd()) : 1.0;
@@ -680,7 +685,7 @@ double valueAxisEnd(double documentMaximum, const QVector<double>& values, const
     } else {
         reason += (end == highest ? QStringLiteral(", the highest ") + what
                                   : QStringLiteral(", as far as a chart's axis reaches"))
-            + QStringLiteral(", above the Maximum of ") + formatReal(documentMaximum)
+            + QStringLiteral(", above the Maximum of ") + maximumShown
             + QStringLiteral(" that the document gives");
         QStringList cut;
         for (int k = 0; k < values.size(); ++k) {
@@ -730,10 +735,10 @@ void ReportPage::parseBarsChart(const QDomElement& item)
     pageHasCharts = true;
     const QVector<unsigned> numbers = dojoInterface.toUnsignedVector(values);
     QString note;
-    const unsigned maximum =
-        unsigned(valueAxisEnd(readUnsigned(childText(item, OutputTags::maximum)),
-                              QVector<double>(numbers.cbegin(), numbers.cend()), QStringLiteral("value"),
-                              QStringLiteral("value"), QStringLiteral("bar"), QStringLiteral("bars chart"), &note));
+    const unsigned maximum = unsigned(valueAxisEnd(childText(item, OutputTags::maximum),
+                                                   QVector<double>(numbers.cbegin(), numbers.cend()),
+                                                   QStringLiteral("value"), QStringLiteral("value"),
+                                                   QStringLiteral("bar"), QStringLiteral("bars chart"), &note));
     const QString data = dojoInterface.writeBarsChartData(numbers);
     const QString labels =
         dojoInterface.writeLabels(drawnLabels(names, QStringLiteral("bar names"), QStringLiteral("bars chart")));
@@ -818,7 +823,7 @@ void ReportPage::parseHistogramChart(const QDomElement& item)
     values.reserve(numbers.size());
     for (const QString& number : numbers) values << readReal(number);
     QString note;
-    const double maximum = valueAxisEnd(readUnsigned(childText(item, OutputTags::maximum)), values,
+    const double maximum = valueAxisEnd(childText(item, OutputTags::maximum), values,
                                         QStringLiteral("frequency"), QStringLiteral("frequency"), QStringLiteral("bin"),
                                         itemName, &note);
     const AxisRange frequencyAxis = drawableAxis(0.0, maximum, true);

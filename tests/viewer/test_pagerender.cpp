@@ -980,7 +980,7 @@ void TestPageRender::chartsBoundedByWhatTheyShow_data()
     QTest::newRow("bars on an empty axis")
         << bars.arg(QStringLiteral("1"), QStringLiteral("a"), QString())
         << QStringLiteral("Warning: the value axis of the bars chart runs to 1, the highest value, above the Maximum of"
-                          " 0 that the document gives.")
+                          " \"\" (read as 0) that the document gives.")
         << false << -1;
     const QString histogram = QStringLiteral("<HistogramChart Title=\"h\"><Centers>%1</Centers><Frequencies>%2"
                                              "</Frequencies><Maximum>%3</Maximum></HistogramChart>");
@@ -1005,7 +1005,7 @@ void TestPageRender::chartsBoundedByWhatTheyShow_data()
     QTest::newRow("histogram on an empty axis")
         << histogram.arg(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0.5"))
         << QStringLiteral("Warning: the frequency axis of the histogram chart runs to 1, the highest frequency, above"
-                          " the Maximum of 0 that the document gives.")
+                          " the Maximum of \"0.5\" (read as 0) that the document gives.")
         << false << -1;
     const QString line = QStringLiteral("<LineChart Title=\"l\"><XData>%1</XData><YData>%2</YData><XMinimum>%3</XMinimum>"
                                         "<XMaximum>%4</XMaximum><YMinimum>%5</YMinimum><YMaximum>%6</YMaximum>"
