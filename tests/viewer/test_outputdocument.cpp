@@ -896,7 +896,10 @@ void TestOutputDocument::saveWritesOnlyOverTheFileRead()
         return;
     }
     QVERIFY2(text.contains(QStringLiteral("The output file ") + path
-                           + QStringLiteral(" is not written: the file at its name is no longer the one the viewer read")),
+                           + QStringLiteral(" is not written: the file at its name is no longer the one the viewer read;"
+                                            " another program has moved, replaced or changed it (Kyvern Engine writes a"
+                                            " new one each time it runs a task). Save As writes the document to a file"
+                                            " of your choice.\n")),
              qPrintable(text));
     QVERIFY(question.startsWith(QStringLiteral("Save output file|")));
     if (change == QStringLiteral("moved"))
