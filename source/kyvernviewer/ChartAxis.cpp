@@ -40,8 +40,15 @@ void axisEnds(const AxisRange& axis, bool includeZero, double* low, double* high
 
 AxisRange drawableAxis(double minimum, double maximum, bool includeZero)
 {
-    const double clampedMinimum = std::clamp(minimum, -largestEnd, largestEnd);
-    const double clampedMaximum = std::clamp(maximum, -largestEnd, largestEnd);
+    if (minimum > maximum) std::swap(minimum, maximum);
+    double clampedMinimum = std::clamp(minimum, -largestEnd, largestEnd);
+    double clampedMaximum = std::clamp(maximum, -largestEnd, largestEnd);
+    if (clampedMinimum == clampedMaximum) {
+        const double value = clampedMinimum;
+        const double spread = value == 0.0 ? 1.0 : std::max(std::abs(value) / 2, smallestWidth);
+        clampedMinimum = std::max(value - spread, -largestEnd);
+        clampedMaximum = std::min(value + spread, largestEnd);
+    }
     double low = includeZero ? std::min(clampedMinimum, 0.0) : clampedMinimum;
     double high = includeZero ? std::max(clampedMaximum, 0.0) : clampedMaximum;
     const double needed = neededWidth(low, high);
@@ -52,6 +59,16 @@ AxisRange drawableAxis(double minimum, double maximum, bool includeZero)
         low = high - needed;
     }
     return {low, high};
+}
+
+bool axisOutOfReach(double minimum, double maximum)
+{
+    return (minimum > largestEnd && maximum > largestEnd) || (minimum < -largestEnd && maximum < -largestEnd);
+}
+
+double largestAxisEnd()
+{
+    return largestEnd;
 }
 
 namespace {

@@ -16,10 +16,16 @@ struct AxisRange
 
 // The ends to write for an axis: the given ones, or, where the library could
 // not divide them, the nearest range it can (grown from the end nearer zero).
-// With includeZero the axis reaches zero whatever its ends. Ends that are
-// equal or in the wrong order are left as they are (the chart parsers refuse
-// such an axis before it gets here).
+// With includeZero the axis reaches zero whatever its ends. Ends in the wrong
+// order are swapped; equal ends (a series that never changes) are spread
+// around their value, by half of it, or by 1 around zero, so that the value
+// lies inside the axis.
 AxisRange drawableAxis(double minimum, double maximum, bool includeZero);
+
+// True when no axis the library can divide reaches the ends: both lie
+// beyond largestAxisEnd on the same side of zero.
+bool axisOutOfReach(double minimum, double maximum);
+double largestAxisEnd();
 
 // The ends the chart draws an axis between, zero included where asked.
 void axisEnds(const AxisRange& axis, bool includeZero, double* low, double* high);

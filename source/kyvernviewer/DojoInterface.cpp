@@ -261,7 +261,7 @@ QString DojoInterface::writeBarsChartData(const QVector<unsigned>& values) const
 }
 
 QString DojoInterface::writeBarsChart(const QString& data, const QString& labels, const QString& id,
-                                      const unsigned& maximum) const
+                                      const unsigned& maximum, const QString& note) const
 {
     return QStringLiteral("\nrequire(\n['dojox/charting/Chart',\n'dojox/charting/themes/") + theme
         + QStringLiteral("',\n'dojox/charting/plot2d/Bars',\n'dojox/charting/axis2d/Default',\n"
@@ -282,7 +282,13 @@ QString DojoInterface::writeBarsChart(const QString& data, const QString& labels
         + (labels == noLabels ? QString() : QStringLiteral(", majorTickStep:1"))
         + QStringLiteral("});\nchart.addSeries('default', data);\n")
         + writeLabelMeasurement()
-        + QStringLiteral("kyvernPlots.fitBars(chart);\nchart.render();\n}\n);\n");
+        + QStringLiteral("kyvernPlots.fitBars(chart);\n") + writeChartNote(note)
+        + QStringLiteral("chart.render();\n}\n);\n");
+}
+
+QString DojoInterface::writeChartNote(const QString& note) const
+{
+    return note.isEmpty() ? QString() : QStringLiteral("kyvernPlots.note(chart, ") + quoted(note) + QStringLiteral(");\n");
 }
 
 // The axis measures its labels by joining them with <br> into innerHTML
@@ -379,8 +385,8 @@ QString DojoInterface::writeMergedHistogramData(const QStringList& highest, int 
     return scriptArray(QStringLiteral("data"), entries);
 }
 
-QString DojoInterface::writeHistogramChart(const unsigned& maximum, const QString& data,
-                                           const QString& labels, const QString& id) const
+QString DojoInterface::writeHistogramChart(const double& maximum, const QString& data,
+                                           const QString& labels, const QString& id, const QString& note) const
 {
     const QString axisTitle = labels == noLabels ? QStringLiteral("Bin") : QStringLiteral("Center");
     return QStringLiteral("\nrequire(\n['dojox/charting/Chart',\n'dojox/charting/themes/") + theme
@@ -397,10 +403,11 @@ QString DojoInterface::writeHistogramChart(const unsigned& maximum, const QStrin
         + QStringLiteral(", font:'") + font
         + QStringLiteral("'};\nchart.addAxis('x', xAxisOptions);\nchart.addAxis('y', {vertical:true, titleFont:'") + font
         + QStringLiteral("', font:'") + font + QStringLiteral("', includeZero: true, max:")
-        + QString::number(maximum)
+        + formatReal(maximum)
         + QStringLiteral(", minorTicks:false, title:'Frequency'});\nchart.addSeries('default', data);\n")
         + writeLabelMeasurement()
-        + QStringLiteral("kyvernPlots.fitColumns(chart, 'default', xAxisOptions);\nchart.render();\n}\n);\n");
+        + QStringLiteral("kyvernPlots.fitColumns(chart, 'default', xAxisOptions);\n") + writeChartNote(note)
+        + QStringLiteral("chart.render();\n}\n);\n");
 }
 
 // ---------------------------------------------------------------- line, scatter, regression
@@ -570,7 +577,17 @@ QString DojoInterface::writeChartFitting() const
                "return axis;\n"
                "};\n"
                "};\n"
+               // A line of text below the chart, after the notes before it.
+               "var addNote = function(chart, text){\n"
+               "var note = document.createElement('div');\n"
+               "note.className = 'kyvernChartNote';\n"
+               "note.textContent = text;\n"
+               "var after = chart.node;\n"
+               "while(after.nextElementSibling ? after.nextElementSibling.className == 'kyvernChartNote' : false){ after = after.nextElementSibling; }\n"
+               "after.parentNode.insertBefore(note, after.nextSibling);\n"
+               "};\n"
                "return {\n"
+               "note: addNote,\n"
                // Bars keep their gap while it leaves them half of their pitch.
                "fitBars: function(chart){\n"
                "chart.fullGeometry();\n"
@@ -632,11 +649,9 @@ QString DojoInterface::writeChartFitting() const
                "if(Math.ceil(entries.length / Math.max(1, Math.floor(chart.plotArea.width))) == group){ break; }\n"
                "}\n"
                "if(merged){\n"
-               "var note = document.createElement('div');\n"
-               "note.textContent = bins + ' bins are shown in ' + merged.columns + ' columns of ' + merged.perColumn"
+               "addNote(chart, bins + ' bins are shown in ' + merged.columns + ' columns of ' + merged.perColumn"
                " + ' bins each' + (merged.last == merged.perColumn ? '' : ', the last of ' + merged.last)"
-               " + '; a column is as high as the highest frequency of its bins.';\n"
-               "chart.node.parentNode.insertBefore(note, chart.node.nextSibling);\n"
+               " + '; a column is as high as the highest frequency of its bins.');\n"
                "}\n"
                "if(options.labels.length ? chart.getAxis('x')._skipInterval : false){\n"
                "var turned = {};\n"

@@ -36,8 +36,9 @@ public:
 
     // Bars, pie and histogram charts.
     QString writeBarsChartData(const QVector<unsigned>& values) const;
+    // A note, when given, is shown beside the chart.
     QString writeBarsChart(const QString& data, const QString& labels, const QString& id,
-                           const unsigned& maximum) const;
+                           const unsigned& maximum, const QString& note = QString()) const;
     QString writePieChartData(const QStringList& values, const QStringList& legends) const;
     QString writePiePlotOptions() const;
     QString writePieChart(const QString& data, const QString& chartId, const QString& legendId) const;
@@ -45,8 +46,8 @@ public:
     // Bins merged binsPerEntry to an entry (the last holding those left of
     // bins), each entry the highest frequency of its bins.
     QString writeMergedHistogramData(const QStringList& highest, int binsPerEntry, int bins) const;
-    QString writeHistogramChart(const unsigned& maximum, const QString& data, const QString& labels,
-                                const QString& id) const;
+    QString writeHistogramChart(const double& maximum, const QString& data, const QString& labels,
+                                const QString& id, const QString& note = QString()) const;
 
     // Line, scatter and linear regression charts.
     QString writeXAxisOptions(const QString& title, const double& minimum, const double& maximum) const;
@@ -113,6 +114,7 @@ private:
     QString writeLabelMeasurement() const;
     QString writePlainFills() const;
     QString writeLegendFit() const;
+    QString writeChartNote(const QString& note) const;
 
     QString theme;
     QString font;

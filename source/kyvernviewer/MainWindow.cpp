@@ -385,12 +385,12 @@ bool MainWindow::save()
 {
     QString reason;
     // Another program may have put its own file at the name since (the
-    // editor sets the output aside while the engine runs, and the engine
-    // writes a new one): that file was never read here.
+    // engine writes a new one each time it runs a task): that file was never
+    // read here.
     const QString fileName = getOutputFileName();
     if (fileName == documentFileName && FileIdentity::of(fileName) != documentFile) {
         reason = QStringLiteral("the file at its name is no longer the one the viewer read; another program has moved,"
-                                " replaced or changed it (Kyvern Designer sets it aside while Kyvern Engine runs). Save As"
+                                " replaced or changed it (Kyvern Engine writes a new one each time it runs a task). Save As"
                                 " writes the document to a file of your choice");
         writeOutputLine(QStringLiteral("The output file ") + fileName + QStringLiteral(" is not written: ") + reason
                         + QLatin1Char('.'));

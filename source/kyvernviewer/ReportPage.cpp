@@ -38,10 +38,7 @@ bool wholeNumbersFinite(const QStringList& texts)
     return true;
 }
 
-QString notFiniteWholeNumber(const QString& itemName)
-{
-    return QStringLiteral("Error: a value of the ") + itemName + QStringLiteral(" is not a finite whole number.");
-}
+const QString notFiniteWholeNumber = QStringLiteral("a value is not a finite whole number");
 
 // Cuts each text longer than the length as drawnText does; returns how many were.
 int cutTexts(QStringList* texts, int length)
@@ -545,6 +542,14 @@ void ReportPage::appendItemError(const QString& logMessage, const QString& itemN
                        + QStringLiteral(" is not displayed."));
 }
 
+void ReportPage::refuseChart(const QString& itemName, const QString& reason)
+{
+    writeLogMessage(QStringLiteral("Error: the ") + itemName + QStringLiteral(" is not drawn: ") + reason
+                    + QLatin1Char('.'));
+    appendErrorMessage(QStringLiteral("The ") + itemName + QStringLiteral(" is not displayed: ") + reason
+                       + QLatin1Char('.'));
+}
+
 bool ReportPage::listSizesMatch(const QStringList& first, const QStringList& second, const QString& logMessage,
                                 const QString& itemName)
 {
@@ -553,11 +558,10 @@ bool ReportPage::listSizesMatch(const QStringList& first, const QStringList& sec
     return false;
 }
 
-bool ReportPage::readScriptNumbers(const QStringList& texts, QStringList* numbers, const QString& logMessage,
-                                   const QString& itemName)
+bool ReportPage::readScriptNumbers(const QStringList& texts, QStringList* numbers, const QString& itemName)
 {
     if (toScriptNumbers(texts, numbers)) return true;
-    appendItemError(logMessage, itemName);
+    refuseChart(itemName, QStringLiteral("a value is not a finite number"));
     return false;
 }
 
@@ -607,16 +611,51 @@ int ReportPage::pointCount(const QDomElement& item, const QString& tag) const
 
 namespace {
 
-// An axis from zero to a maximum of zero has no length to draw on; empty
-// when the maximum is above zero. The maximum's text is named: one that is
-// no whole number reads as 0.
-QString zeroAxisError(unsigned maximum, const QString& maximumText, const QString& axisName,
-                      const QString& itemName)
+// A value axis runs from zero to the document's Maximum, or to the highest
+// value where that lies above it, so that no bar or column is cut; with
+// neither above zero it runs to 1. Returns the axis's end; note is what the
+// page shows beside the chart (empty when the axis ends at the Maximum), and
+// the log gets it too. Only values beyond any axis's reach are cut, and the
+// note names them. A Maximum that is no whole number reads as 0: the note
+// names its text.
+double valueAxisEnd(const QString& maximumText, const QVector<double>& values, const QString& axisName,
+                    const QString& what, const QString& unit, const QString& itemName, QString* note)
 {
-    if (maximum > 0) return QString();
-    return QStringLiteral("Error: the ") + axisName + QStringLiteral(" axis of the ") + itemName
-        + QStringLiteral(" runs from 0 to 0 (Maximum \"") + quotedInLine(maximumText)
-        + QStringLiteral("\"); its maximum must be a whole number greater than 0.");
+    note->clear();
+    const double documentMaximum = readUnsigned(maximumText);
+    const QString maximumShown = maximumText.trimmed() == formatReal(documentMaximum)
+        ? formatReal(documentMaximum)
+        : QLatin1Char('"') + quotedInLine(maximumText) + QStringLiteral("\" (read as 0)");
+    const double highest = values.isEmpty() ? 0.0 : *std::max_element(values.cbegin(), values.cend());
+    const double wanted = std::max(documentMaximum, highest);
+    const double end = wanted > 0.0 ? std::min(wanted, largestAxisEnd()) : 1.0;
+    if (end == documentMaximum) return end;
+    QString reason = QStringLiteral(" runs to ") + formatReal(end);
+    if (wanted <= 0.0) {
+        reason += QStringLiteral(": neither the Maximum that the document gives nor any ") + what
+            + QStringLiteral(" is above 0.");
+    } else {
+        reason += (end == highest ? QStringLiteral(", the highest ") + what
+                                  : QStringLiteral(", as far as a chart's axis reaches"))
+            + QStringLiteral(", above the Maximum of ") + maximumShown
+            + QStringLiteral(" that the document gives");
+        QStringList cut;
+        for (int k = 0; k < values.size(); ++k) {
+            if (values.at(k) > end) cut << QString::number(k + 1);
+        }
+        if (cut.size() == 1) {
+            reason += QStringLiteral("; ") + unit + QLatin1Char(' ') + cut.first()
+                + QStringLiteral(" goes beyond it and is drawn cut at its end");
+        } else if (!cut.isEmpty()) {
+            reason += QStringLiteral("; ") + QString::number(cut.size()) + QLatin1Char(' ') + unit
+                + QStringLiteral("s go beyond it and are drawn cut at its end, the first ") + unit + QLatin1Char(' ')
+                + cut.first();
+        }
+        reason += QLatin1Char('.');
+    }
+    *note = QStringLiteral("The ") + axisName + QStringLiteral(" axis") + reason;
+    writeLogMessage(QStringLiteral("Warning: the ") + axisName + QStringLiteral(" axis of the ") + itemName + reason);
+    return end;
 }
 
 // A chart of no points or bins has an empty list: no entry, rather than one empty one
@@ -641,23 +680,22 @@ void ReportPage::appendBarsChart(const QDomElement& item)
         return;
     }
     if (!wholeNumbersFinite(values + QStringList(childText(item, OutputTags::maximum)))) {
-        appendItemError(notFiniteWholeNumber(QStringLiteral("bars chart")), QStringLiteral("bars chart"));
-        return;
-    }
-    const unsigned maximum = readUnsigned(childText(item, OutputTags::maximum));
-    const QString emptyAxis =
-        zeroAxisError(maximum, childText(item, OutputTags::maximum), QStringLiteral("value"), QStringLiteral("bars chart"));
-    if (!emptyAxis.isEmpty()) {
-        appendItemError(emptyAxis, QStringLiteral("bars chart"));
+        refuseChart(QStringLiteral("bars chart"), notFiniteWholeNumber);
         return;
     }
     if (!chargePageDrawing(QStringLiteral("bars chart"), barsCost(quint64(values.size())))) return;
     pageHasCharts = true;
-    const QString data = dojoInterface.writeBarsChartData(dojoInterface.toUnsignedVector(values));
+    const QVector<unsigned> numbers = dojoInterface.toUnsignedVector(values);
+    QString note;
+    const unsigned maximum = unsigned(valueAxisEnd(childText(item, OutputTags::maximum),
+                                                   QVector<double>(numbers.cbegin(), numbers.cend()),
+                                                   QStringLiteral("value"), QStringLiteral("value"),
+                                                   QStringLiteral("bar"), QStringLiteral("bars chart"), &note));
+    const QString data = dojoInterface.writeBarsChartData(numbers);
     const QString labels =
         dojoInterface.writeLabels(drawnLabels(names, QStringLiteral("bar names"), QStringLiteral("bars chart")));
     const QString id = newElementId();
-    appendScript(dojoInterface.writeBarsChart(data, labels, id, maximum));
+    appendScript(dojoInterface.writeBarsChart(data, labels, id, maximum, note));
     appendDivision(id, chartStyle(barsChartHeight(values.size())));
 }
 
@@ -681,9 +719,7 @@ void ReportPage::appendPieChart(const QDomElement& item)
         return;
     }
     QStringList numbers;
-    if (!readScriptNumbers(values, &numbers, QStringLiteral("Error: a pie chart value is not a number."), itemName)) {
-        return;
-    }
+    if (!readScriptNumbers(values, &numbers, itemName)) return;
     // The legend draws a name to a line beside the pie: a name is cut to a
     // drawn length, as a bar's or a network's is.
     const QStringList names = drawnTexts(legends, drawnTitleLength, QStringLiteral("names"), itemLabel(item));
@@ -713,19 +749,9 @@ void ReportPage::appendHistogramChart(const QDomElement& item)
         return;
     }
     QStringList numbers;
-    if (!readScriptNumbers(frequencies, &numbers, QStringLiteral("Error: a histogram frequency is not a number."),
-                           itemName)) {
-        return;
-    }
+    if (!readScriptNumbers(frequencies, &numbers, itemName)) return;
     if (!wholeNumbersFinite(QStringList(childText(item, OutputTags::maximum)))) {
-        appendItemError(notFiniteWholeNumber(itemName), itemName);
-        return;
-    }
-    const unsigned documentMaximum = readUnsigned(childText(item, OutputTags::maximum));
-    const QString emptyAxis =
-        zeroAxisError(documentMaximum, childText(item, OutputTags::maximum), QStringLiteral("frequency"), itemName);
-    if (!emptyAxis.isEmpty()) {
-        appendItemError(emptyAxis, itemName);
+        refuseChart(itemName, notFiniteWholeNumber);
         return;
     }
     // The page draws more bins than its plot's pixel columns merged, each
@@ -745,13 +771,19 @@ void ReportPage::appendHistogramChart(const QDomElement& item)
                                          " are drawn as one column, as high as the highest frequency among them, the"
                                          " last column holding the bins left over."));
     }
-    const AxisRange frequencyAxis = drawableAxis(0.0, documentMaximum, true);
-    reportFarOutside(numbers, true, QStringLiteral("frequencies"), itemName, frequencyAxis);
+    QVector<double> values;
+    values.reserve(numbers.size());
+    for (const QString& number : numbers) values << readReal(number);
+    QString note;
+    const double maximum = valueAxisEnd(childText(item, OutputTags::maximum), values,
+                                        QStringLiteral("frequency"), QStringLiteral("frequency"), QStringLiteral("bin"),
+                                        itemName, &note);
+    const AxisRange frequencyAxis = drawableAxis(0.0, maximum, true);
     const QStringList drawn = drawableValues(entries, frequencyAxis, true);
     const QString data = binsPerEntry == 1 ? dojoInterface.writeHistogramData(drawn)
                                            : dojoInterface.writeMergedHistogramData(drawn, binsPerEntry, bins);
     const QString id = newElementId();
-    appendScript(dojoInterface.writeHistogramChart(documentMaximum, data, labels, id));
+    appendScript(dojoInterface.writeHistogramChart(frequencyAxis.maximum, data, labels, id, note));
     appendDivision(id, chartStyle());
 }
 
@@ -825,17 +857,20 @@ void reportRedrawnAxes(const ChartValues& values, const QString& itemName)
     for (const auto& axis : axes) {
         const AxisRange drawn = drawableAxis(axis.minimum, axis.maximum, axis.includeZero);
         if (drawn.minimum == axis.minimum && drawn.maximum == axis.maximum) continue;
+        const QString why = axis.minimum > axis.maximum ? QStringLiteral(" has its ends in the wrong order")
+            : axis.minimum == axis.maximum              ? QStringLiteral(" has no length")
+                                                        : QStringLiteral(" cannot be divided into ticks");
         writeLogMessage(QStringLiteral("Warning: the ") + QLatin1String(axis.name) + QStringLiteral(" axis of the ")
                         + itemName + QStringLiteral(" from ") + formatReal(axis.minimum) + QStringLiteral(" to ")
-                        + formatReal(axis.maximum) + QStringLiteral(" cannot be divided into ticks; it is drawn from ")
+                        + formatReal(axis.maximum) + why + QStringLiteral("; it is drawn from ")
                         + formatReal(drawn.minimum) + QStringLiteral(" to ") + formatReal(drawn.maximum)
                         + QLatin1Char('.'));
     }
 }
 
-// An axis whose minimum is not below its maximum has no length to draw on;
-// empty when both axes have.
-QString emptyAxisError(const ChartValues& values, const QString& itemName)
+// An axis whose ends both lie past what the library divides, on one side of
+// zero, cannot hold a point; empty when both axes can.
+QString outOfReachAxis(const ChartValues& values)
 {
     const struct
     {
@@ -844,10 +879,11 @@ QString emptyAxisError(const ChartValues& values, const QString& itemName)
         double maximum;
     } axes[] = {{"x", values.xMinimum, values.xMaximum}, {"y", values.yMinimum, values.yMaximum}};
     for (const auto& axis : axes) {
-        if (axis.minimum < axis.maximum) continue;
-        return QStringLiteral("Error: the ") + QLatin1String(axis.name) + QStringLiteral(" axis of the ") + itemName
-            + QStringLiteral(" runs from ") + formatReal(axis.minimum) + QStringLiteral(" to ")
-            + formatReal(axis.maximum) + QStringLiteral("; its minimum must be less than its maximum.");
+        if (!axisOutOfReach(axis.minimum, axis.maximum)) continue;
+        return QStringLiteral("its ") + QLatin1String(axis.name) + QStringLiteral(" axis from ")
+            + formatReal(axis.minimum) + QStringLiteral(" to ") + formatReal(axis.maximum)
+            + QStringLiteral(" lies beyond ") + formatReal(largestAxisEnd())
+            + QStringLiteral(" from zero, as far as a chart's axis reaches");
     }
     return QString();
 }
@@ -898,15 +934,12 @@ void ReportPage::appendLineChart(const QDomElement& item)
     ChartValues values;
     QString problem;
     if (!readChartNumbers(xTexts, yTexts, item, &values, &problem)) {
-        appendItemError(problem.isEmpty() ? QStringLiteral("Error: a value of the line chart is not a finite number.")
-                                          : QStringLiteral("Error: the line chart is not drawn: ") + problem
-                                                + QLatin1Char('.'),
-                        itemName);
+        refuseChart(itemName, problem.isEmpty() ? QStringLiteral("a value is not a finite number") : problem);
         return;
     }
-    const QString axisFault = emptyAxisError(values, itemName);
+    const QString axisFault = outOfReachAxis(values);
     if (!axisFault.isEmpty()) {
-        appendItemError(axisFault, itemName);
+        refuseChart(itemName, axisFault);
         return;
     }
     // Of the points in one pixel column only the way in, the lowest, the
@@ -959,17 +992,18 @@ void ReportPage::appendLinearRegressionChart(const QDomElement& item)
     if (problem.isEmpty()) problem = axisProblem;
     const double regressionStart = slope * values.xMinimum + intercept;
     const double regressionEnd = slope * values.xMaximum + intercept;
-    if (!numbersOk || !std::isfinite(regressionStart) || !std::isfinite(regressionEnd)) {
-        appendItemError(problem.isEmpty()
-                            ? QStringLiteral("Error: a value of the linear regression chart is not a finite number.")
-                            : QStringLiteral("Error: the linear regression chart is not drawn: ") + problem
-                                + QLatin1Char('.'),
-                        itemName);
+    if (!numbersOk) {
+        refuseChart(itemName, problem.isEmpty() ? QStringLiteral("a value is not a finite number") : problem);
         return;
     }
-    const QString axisFault = emptyAxisError(values, itemName);
+    if (!std::isfinite(regressionStart) || !std::isfinite(regressionEnd)) {
+        refuseChart(itemName, QStringLiteral("its regression line, Slope times x plus Intercept, goes beyond the reals"
+                                             " between the ends of its x axis"));
+        return;
+    }
+    const QString axisFault = outOfReachAxis(values);
     if (!axisFault.isEmpty()) {
-        appendItemError(axisFault, itemName);
+        refuseChart(itemName, axisFault);
         return;
     }
     // Markers on one pixel draw alike: the page draws one on each pixel of

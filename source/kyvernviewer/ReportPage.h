@@ -77,6 +77,9 @@ private:
     QDomElement paragraphParent() const;
     void appendCaption(const QDomElement& item);
     void appendItemError(const QString& logMessage, const QString& itemName);
+    // A chart that cannot be drawn: a log line and an error box that both
+    // say why.
+    void refuseChart(const QString& itemName, const QString& reason);
     // An item past one of the viewer's limits: a log line and an error box
     // that name its count and the limit ("in a layer", "on a page": where).
     void refuseOverLimit(const QString& itemName, const QString& count, quint64 maximum,
@@ -92,8 +95,7 @@ private:
     // Log messages carry %1 and %2 for the two list sizes.
     bool listSizesMatch(const QStringList& first, const QStringList& second, const QString& logMessage,
                         const QString& itemName);
-    bool readScriptNumbers(const QStringList& texts, QStringList* numbers, const QString& logMessage,
-                           const QString& itemName);
+    bool readScriptNumbers(const QStringList& texts, QStringList* numbers, const QString& itemName);
     QStringList splitList(const QDomElement& item, const QString& tag) const;
     // The entries splitList gives, counted without splitting; pointCount
     // counts none in an empty list, as a chart of no points has.

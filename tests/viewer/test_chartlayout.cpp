@@ -85,6 +85,10 @@ private slots:
     void mergedHistogramTrue();
     void mergedPeaksAtFullHeight_data();
     void mergedPeaksAtFullHeight();
+    void flatChartsOnASoundAxis_data();
+    void flatChartsOnASoundAxis();
+    void valuesAboveTheMaximumDrawnWhole_data();
+    void valuesAboveTheMaximumDrawnWhole();
 
 private:
     TemporaryHome* home = nullptr;
@@ -391,6 +395,150 @@ void TestChartLayout::mergedPeaksAtFullHeight()
                                 .arg(columns.at(highest).toList().at(3).toDouble()).arg(full)));
         QCOMPARE(chartNote(*window, ids.at(chart)).startsWith(QStringLiteral("%1 bins are shown in %2 columns of %3 bins each").arg(bins).arg(columns.size()).arg(perColumn)),
                  perColumn > 1);
+    }
+}
+
+// A chart whose values never change (a training that makes no progress, a
+// network that answers the same for every target), or whose axis has no
+// length, is drawn on an axis that has one, its values within it; what no axis
+// can hold says why on the page.
+void TestChartLayout::flatChartsOnASoundAxis_data()
+{
+    QTest::addColumn<QString>("item");
+    // The value that the axis must hold; ignored where the chart is refused.
+    QTest::addColumn<double>("value");
+    // What the page says instead of the chart, or nothing where it is drawn.
+    QTest::addColumn<QString>("refusal");
+    const QString line = QStringLiteral("<LineChart Title=\"l\"><XLabel>x</XLabel><YLabel>y</YLabel><XData>%1</XData>"
+                                        "<YData>%2</YData><XMinimum>%3</XMinimum><XMaximum>%4</XMaximum>"
+                                        "<YMinimum>%5</YMinimum><YMaximum>%6</YMaximum></LineChart>");
+    const auto flatLine = [&line](const QString& value) {
+        return line.arg(QStringLiteral("1\\2\\3"), QStringList{value, value, value}.join(QLatin1Char('\\')), QStringLiteral("1"),
+                        QStringLiteral("3"), value, value);
+    };
+    QTest::newRow("line of no progress") << flatLine(QStringLiteral("0.5")) << 0.5 << QString();
+    QTest::newRow("line of zeros") << flatLine(QStringLiteral("0")) << 0.0 << QString();
+    QTest::newRow("negative line") << flatLine(QStringLiteral("-3")) << -3.0 << QString();
+    QTest::newRow("huge line within reach") << flatLine(QStringLiteral("1e307")) << 1e307 << QString();
+    QTest::newRow("single point")
+        << line.arg(QStringLiteral("2"), QStringLiteral("7"), QStringLiteral("2"), QStringLiteral("2"),
+                    QStringLiteral("7"), QStringLiteral("7"))
+        << 7.0 << QString();
+    QTest::newRow("flat x range")
+        << line.arg(QStringLiteral("5\\5"), QStringLiteral("0\\1"), QStringLiteral("5"), QStringLiteral("5"),
+                    QStringLiteral("0"), QStringLiteral("1"))
+        << 5.0 << QString();
+    const QString regression = QStringLiteral(
+        "<LinearRegressionChart Title=\"r\"><XData>%1</XData><YData>%2</YData><XMinimum>%3</XMinimum>"
+        "<XMaximum>%4</XMaximum><YMinimum>%5</YMinimum><YMaximum>%5</YMaximum><Intercept>%5</Intercept>"
+        "<Slope>0</Slope></LinearRegressionChart>");
+    QTest::newRow("regression answering the same")
+        << regression.arg(QStringLiteral("0\\0.5\\1"), QStringLiteral("0.3\\0.3\\0.3"), QStringLiteral("0"),
+                          QStringLiteral("1"), QStringLiteral("0.3"))
+        << 0.3 << QString();
+    QTest::newRow("regression flat on both axes")
+        << regression.arg(QStringLiteral("2\\2"), QStringLiteral("2\\2"), QStringLiteral("2"), QStringLiteral("2"),
+                          QStringLiteral("2"))
+        << 2.0 << QString();
+    QTest::newRow("bars of zeros")
+        << QStringLiteral("<BarsChart Title=\"b\"><Data>0\\0</Data><Names>a\\b</Names><Maximum>0</Maximum></BarsChart>")
+        << 0.0 << QString();
+    const QString histogram = QStringLiteral("<HistogramChart Title=\"h\"><Centers>%1</Centers><Frequencies>%2"
+                                             "</Frequencies><Maximum>%3</Maximum></HistogramChart>");
+    QTest::newRow("histogram of one bin")
+        << histogram.arg(QStringLiteral("c"), QStringLiteral("4"), QStringLiteral("4")) << 4.0 << QString();
+    QTest::newRow("histogram of zeros")
+        << histogram.arg(QStringLiteral("c\\d"), QStringLiteral("0\\0"), QStringLiteral("0")) << 0.0 << QString();
+    QTest::newRow("line beyond any axis")
+        << flatLine(QStringLiteral("1e308")) << 0.0
+        << QStringLiteral("The line chart is not displayed: its y axis from 1e+308 to 1e+308 lies beyond"
+                          " 1.1235582092889473e+307 from zero, as far as a chart's axis reaches.");
+    QTest::newRow("line with no number")
+        << line.arg(QStringLiteral("1\\2"), QStringLiteral("nan\\1"), QStringLiteral("1"), QStringLiteral("2"),
+                    QStringLiteral("1"), QStringLiteral("1"))
+        << 0.0 << QStringLiteral("The line chart is not displayed: a value is not a finite number.");
+}
+
+void TestChartLayout::flatChartsOnASoundAxis()
+{
+    QFETCH(QString, item);
+    QFETCH(double, value);
+    QFETCH(QString, refusal);
+    QTemporaryDir folder;
+    if (!refusal.isEmpty()) {
+        openItems(*window, folder, item);
+        QVERIFY(containerIds(*window).isEmpty());
+        const QString page = window->getHtmlDocument().toString(-1);
+        QVERIFY2(page.contains(QStringLiteral(">") + refusal + QStringLiteral("<")), qPrintable(page));
+        return;
+    }
+    QStringList ids;
+    QVERIFY(openDrawn(*window, folder, item, &ids));
+    QCOMPARE(ids.size(), 1);
+    QVERIFY(!window->getHtmlDocument().toString(-1).contains(QStringLiteral(" is not displayed")));
+    // The tick labels: finite numbers, at least two apart, around the value.
+    QList<double> ticks;
+    for (const QString& text : textsOf(chartTexts(*window, ids.first()))) {
+        QVERIFY2(!text.contains(QStringLiteral("NaN")) && !text.contains(QStringLiteral("Infinity")), qPrintable(text));
+        bool number = false;
+        const double tick = text.toDouble(&number);
+        if (number) ticks << tick;
+    }
+    QVERIFY(ticks.size() >= 2);
+    const double lowest = *std::min_element(ticks.cbegin(), ticks.cend());
+    const double highest = *std::max_element(ticks.cbegin(), ticks.cend());
+    QVERIFY2(lowest < highest && lowest <= value && value <= highest,
+             qPrintable(QStringLiteral("%1 to %2").arg(lowest).arg(highest)));
+}
+
+// A Maximum below the highest bar or bin gives way: the axis runs to the
+// highest, every bar and column is drawn at its true length, and the note
+// below the chart says so.
+void TestChartLayout::valuesAboveTheMaximumDrawnWhole_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QList<double>>("values");
+    QTest::addColumn<bool>("columns");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("histogram")
+        << QStringLiteral("<HistogramChart Title=\"h\"><Centers>1\\2\\3\\4\\5\\6</Centers>"
+                          "<Frequencies>10\\54\\60\\85\\71\\20</Frequencies><Maximum>50</Maximum></HistogramChart>")
+        << QList<double>{10, 54, 60, 85, 71, 20} << true
+        << QStringLiteral("The frequency axis runs to 85, the highest frequency, above the Maximum of 50 that the"
+                          " document gives.");
+    QTest::newRow("bars")
+        << QStringLiteral("<BarsChart Title=\"b\"><Data>54\\85\\20</Data><Names>a\\b\\c</Names><Maximum>50</Maximum>"
+                          "</BarsChart>")
+        << QList<double>{54, 85, 20} << false
+        << QStringLiteral("The value axis runs to 85, the highest value, above the Maximum of 50 that the document"
+                          " gives.");
+}
+
+void TestChartLayout::valuesAboveTheMaximumDrawnWhole()
+{
+    QFETCH(QString, item);
+    QFETCH(QList<double>, values);
+    QFETCH(bool, columns);
+    QFETCH(QString, note);
+    QTemporaryDir folder;
+    QStringList ids;
+    QString log;
+    QVERIFY(openDrawn(*window, folder, item, &ids, &log));
+    QCOMPARE(ids.size(), 1);
+    QCOMPARE(chartNote(*window, ids.first()), note);
+    QVERIFY2(log.contains(note.mid(note.indexOf(QStringLiteral(" runs to"))) + QLatin1Char('\n')), qPrintable(log));
+    const ChartAxes axes = chartAxes(*window, ids.first());
+    const double full = columns ? axes.y.length() : axes.x.length();
+    const QVariantList drawn = chartRectangles(*window, ids.first());
+    QCOMPARE(drawn.size(), values.size());
+    const double highest = *std::max_element(values.cbegin(), values.cend());
+    QList<double> lengths;
+    for (const QVariant& rectangle : drawn) lengths << rectangle.toList().at(columns ? 3 : 2).toDouble();
+    std::sort(lengths.begin(), lengths.end());
+    std::sort(values.begin(), values.end());
+    for (int k = 0; k < values.size(); ++k) {
+        QVERIFY2(std::abs(lengths.at(k) - full * values.at(k) / highest) < 1.0,
+                 qPrintable(QStringLiteral("value %1 drawn %2 of %3").arg(values.at(k)).arg(lengths.at(k)).arg(full)));
     }
 }
 

@@ -398,10 +398,16 @@ void TestDojoInterface::drawableAxes_data()
     QTest::newRow("negative") << -1.0000000000000002 << -1.0 << false << -1.0000000001 << -1.0;
     // Too small to label.
     QTest::newRow("tiny") << 0.0 << 1e-300 << false << 0.0 << 1e-15;
-    QTest::newRow("tiny y") << 1e-300 << 1e-300 << true << 0.0 << 1e-15;
-    // The library draws equal or reversed ends without ticks.
-    QTest::newRow("equal") << 1.0 << 1.0 << false << 1.0 << 1.0;
-    QTest::newRow("reversed") << 1.0 << 0.0 << false << 1.0 << 0.0;
+    QTest::newRow("tiny y") << 0.0 << 1e-300 << true << 0.0 << 1e-15;
+    // The library draws equal or reversed ends without ticks: reversed ends
+    // are swapped, equal ones spread around their value.
+    QTest::newRow("reversed") << 1.0 << 0.0 << false << 0.0 << 1.0;
+    QTest::newRow("equal") << 1.0 << 1.0 << false << 0.5 << 1.5;
+    QTest::newRow("equal negative y") << -3.0 << -3.0 << true << -4.5 << -1.5;
+    QTest::newRow("equal at zero") << 0.0 << 0.0 << true << -1.0 << 1.0;
+    QTest::newRow("equal and tiny") << 1e-300 << 1e-300 << true << -1e-15 << 1e-15;
+    QTest::newRow("equal and huge") << 1e307 << 1e307 << false << 5e306 << largest / 16;
+    QTest::newRow("equal beyond reach") << largest << largest << false << largest / 32 << largest / 16;
     // Ends whose distance, or a tick beyond them, overflows.
     QTest::newRow("whole range") << -largest << largest << false << -largest / 16 << largest / 16;
     QTest::newRow("largest end") << 1e307 << largest << false << 1e307 << largest / 16;
@@ -438,7 +444,7 @@ void TestDojoInterface::drawableValues_data()
     QTest::newRow("somewhat outside") << 0.0 << 1.0 << false << -250.0 << -250.0;
     QTest::newRow("far above") << 0.0 << 1.0 << false << 1e308 << 10001.0;
     QTest::newRow("far below") << 0.0 << 1.0 << true << -largest << -10000.0;
-    QTest::newRow("equal ends") << 2.0 << 2.0 << false << 1e300 << 10002.0;
+    QTest::newRow("equal ends") << 2.0 << 2.0 << false << 1e300 << 20003.0;
     QTest::newRow("whole range") << -largest << largest << false << largest << largest / 4;
     QTest::newRow("too small to show") << 0.0 << 10.0 << true << 1e-320 << 0.0;
 }

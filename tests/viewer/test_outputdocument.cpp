@@ -476,23 +476,23 @@ void TestOutputDocument::itemChecks_data()
     const QString bars = QStringLiteral("<BarsChart Title=\"b\"><Data>%1</Data><Names>a\\b</Names><Maximum>%2</Maximum>"
                                         "</BarsChart>");
     QTest::newRow("bar value beyond 32 bits") << bars.arg(QStringLiteral("1\\4294967296"), QStringLiteral("10"))
-                                              << "Error: a value of the bars chart is not a finite whole number."
+                                              << "Error: the bars chart is not drawn: a value is not a finite whole number."
                                               << "bars chart";
     QTest::newRow("bars maximum overflows") << bars.arg(QStringLiteral("1\\2"), QStringLiteral("1e999"))
-                                            << "Error: a value of the bars chart is not a finite whole number."
+                                            << "Error: the bars chart is not drawn: a value is not a finite whole number."
                                             << "bars chart";
     QTest::newRow("histogram maximum beyond 32 bits")
         << QStringLiteral("<HistogramChart Title=\"h\"><Centers>1</Centers><Frequencies>1</Frequencies>"
                           "<Maximum>99999999999</Maximum></HistogramChart>")
-        << "Error: a value of the histogram chart is not a finite whole number." << "histogram chart";
+        << "Error: the histogram chart is not drawn: a value is not a finite whole number." << "histogram chart";
     const QString line = QStringLiteral("<LineChart Title=\"l\"><XLabel>%1</XLabel><YLabel>y</YLabel><XData>0\\1</XData>"
                                         "<YData>0\\1</YData><XMinimum>0</XMinimum><XMaximum>%2</XMaximum>"
                                         "<YMinimum>0</YMinimum><YMaximum>1</YMaximum></LineChart>");
     QTest::newRow("axis end overflows") << line.arg(QStringLiteral("x"), QStringLiteral("1e999"))
-                                        << "Error: a value of the line chart is not a finite number."
+                                        << "Error: the line chart is not drawn: a value is not a finite number."
                                         << "line chart";
     QTest::newRow("axis end negative overflow") << line.arg(QStringLiteral("x"), QStringLiteral("-1e999"))
-                                                << "Error: a value of the line chart is not a finite number."
+                                                << "Error: the line chart is not drawn: a value is not a finite number."
                                                 << "line chart";
     // A comma or a word is no number: it is named, not read as 0.
     QTest::newRow("axis end with a comma")
@@ -518,7 +518,8 @@ void TestOutputDocument::itemChecks_data()
         << QStringLiteral("<LinearRegressionChart Title=\"r\"><XData>0</XData><YData>0</YData><XMinimum>0</XMinimum>"
                           "<XMaximum>1</XMaximum><YMinimum>0</YMinimum><YMaximum>1</YMaximum><Intercept>0</Intercept>"
                           "<Slope>1e400</Slope></LinearRegressionChart>")
-        << "Error: a value of the linear regression chart is not a finite number." << "linear regression chart";
+        << "Error: the linear regression chart is not drawn: a value is not a finite number."
+        << "linear regression chart";
     QTest::newRow("table width past the page")
         << QStringLiteral("<Table Title=\"t\"><Data>1</Data><RowsName>r</RowsName><ColumnsName>c</ColumnsName>"
                           "<RowHeadingsWidth>4294967296</RowHeadingsWidth><ColumnHeadingsWidth>6</ColumnHeadingsWidth>"
@@ -561,10 +562,12 @@ void TestOutputDocument::itemChecks_data()
                                       << "Error: the neural network graph has 2001 neurons in a layer; at most 2000"
                                          " are drawn in a layer."
                                       << "neural network graph";
-    QTest::newRow("frequency far above the axis")
+    // No column is cut: the axis runs to the highest.
+    QTest::newRow("frequency far above the Maximum")
         << QStringLiteral("<HistogramChart Title=\"h\"><Centers>1\\2</Centers><Frequencies>1e300\\1</Frequencies>"
                           "<Maximum>10</Maximum></HistogramChart>")
-        << "Warning: frequencies of the histogram chart far outside its axis from 0 to 10 are drawn at its edge: 1 of 2."
+        << "Warning: the frequency axis of the histogram chart runs to 1e+300, the highest frequency, above the Maximum"
+           " of 10 that the document gives."
         << QString();
 }
 
@@ -827,14 +830,14 @@ void TestOutputDocument::failedSaveStaysUnsaved()
 }
 
 // Save writes over the file the document came from (or was last saved to),
-// never over one another program put at its name since: the editor sets the
-// output aside while the engine runs, and the engine writes a new one.
+// never over one another program put at its name since, as the engine does
+// each time it runs a task, nor where another program moved it away.
 void TestOutputDocument::saveWritesOnlyOverTheFileRead_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<bool>("written");
     QTest::newRow("unchanged, saved twice") << QStringLiteral("none") << true;
-    QTest::newRow("set aside") << QStringLiteral("aside") << false;
+    QTest::newRow("moved away") << QStringLiteral("moved") << false;
     QTest::newRow("replaced by a rename") << QStringLiteral("replaced") << false;
     // In place, at the same size, its modification time set back as archive
     // and sync tools do.
@@ -854,8 +857,8 @@ void TestOutputDocument::saveWritesOnlyOverTheFileRead()
         window.removeTasks();
         window.on_actionSave_triggered();
         QVERIFY(window.getSaved());
-    } else if (change == QStringLiteral("aside")) {
-        QVERIFY(QFile::rename(path, path + QStringLiteral(".aside")));
+    } else if (change == QStringLiteral("moved")) {
+        QVERIFY(QFile::rename(path, path + QStringLiteral(".moved")));
     } else if (change == QStringLiteral("rewritten")) {
         const QByteArray encoded = QFile::encodeName(path);
         struct stat read {};
@@ -893,10 +896,13 @@ void TestOutputDocument::saveWritesOnlyOverTheFileRead()
         return;
     }
     QVERIFY2(text.contains(QStringLiteral("The output file ") + path
-                           + QStringLiteral(" is not written: the file at its name is no longer the one the viewer read")),
+                           + QStringLiteral(" is not written: the file at its name is no longer the one the viewer read;"
+                                            " another program has moved, replaced or changed it (Kyvern Engine writes a"
+                                            " new one each time it runs a task). Save As writes the document to a file"
+                                            " of your choice.\n")),
              qPrintable(text));
     QVERIFY(question.startsWith(QStringLiteral("Save output file|")));
-    if (change == QStringLiteral("aside"))
+    if (change == QStringLiteral("moved"))
         QVERIFY(!QFile::exists(path));
     else
         QCOMPARE(readFile(path), other);

@@ -348,10 +348,13 @@ void TestPageRender::badItemsShowErrorBoxes()
                                        " more than the 50000 that the viewer draws.")),
              1);
     QCOMPARE(text.count(QStringLiteral("The table is not displayed.")), 2);
-    QCOMPARE(text.count(QStringLiteral("The pie chart is not displayed.")), 1);
-    QCOMPARE(text.count(QStringLiteral("The histogram chart is not displayed.")), 1);
-    QCOMPARE(text.count(QStringLiteral("The line chart is not displayed.")), 2);
-    QCOMPARE(text.count(QStringLiteral("The linear regression chart is not displayed.")), 1);
+    // A chart refused for its values says why on the page.
+    QCOMPARE(text.count(QStringLiteral("The pie chart is not displayed: a value is not a finite number.")), 1);
+    QCOMPARE(text.count(QStringLiteral("The histogram chart is not displayed: a value is not a finite number.")), 1);
+    QCOMPARE(text.count(QStringLiteral("The line chart is not displayed: a value is not a finite number.")), 2);
+    QCOMPARE(text.count(QStringLiteral("The linear regression chart is not displayed: its regression line, Slope times"
+                                       " x plus Intercept, goes beyond the reals between the ends of its x axis.")),
+             1);
     QCOMPARE(count(*window, QStringLiteral("img[src='dojo/error.svg']")), 14);
     QVERIFY(text.contains(QStringLiteral("The page goes on after every bad item.")));
 
@@ -379,7 +382,7 @@ void TestPageRender::badItemsShowErrorBoxes()
     QVERIFY(logText.contains(QStringLiteral("Error: the neural network graph has 8000000006 shapes; at most 50000 are drawn.\n")));
     QVERIFY(logText.contains(QStringLiteral("Error: row 1 of the table has 5 cells for 3 columns\n")));
     QVERIFY(logText.contains(QStringLiteral("Error: the number of table rows = 3 is different from the number of row names = 1\n")));
-    QVERIFY(logText.contains(QStringLiteral("Error: a pie chart value is not a number.\n")));
+    QVERIFY(logText.contains(QStringLiteral("Error: the pie chart is not drawn: a value is not a finite number.\n")));
 }
 
 void TestPageRender::onlyLocalRequests_data()
@@ -944,8 +947,9 @@ void TestPageRender::everyAxisFinishesDrawing()
                          " 2 of 3.\n"),
           QStringLiteral("Warning: x values of the linear regression chart far outside its axis from"
                          " -1.1235582092889473e+307 to 1.1235582092889473e+307 are drawn at its edge: 1 of 3.\n"),
-          QStringLiteral("Warning: frequencies of the histogram chart far outside its axis from 0 to 10 are drawn at"
-                         " its edge: 1 of 3.\n")}) {
+          QStringLiteral("Warning: the frequency axis of the histogram chart runs to 1.1235582092889473e+307, as far as"
+                         " a chart's axis reaches, above the Maximum of 10 that the document gives; bin 1 goes beyond"
+                         " it and is drawn cut at its end.\n")}) {
         QVERIFY2(logText.contains(line), qPrintable(logText));
     }
     // And the regression's x axis, and its y values.
@@ -954,8 +958,8 @@ void TestPageRender::everyAxisFinishesDrawing()
 
 // A chart draws no more than it can show: what a series holds past its plot's
 // pixels the page draws as those pixels show it, and one log line says so;
-// what no pixels can hold apart is refused. An axis with no length is refused
-// like any other bad value.
+// what no pixels can hold apart is refused. An axis with no length, or with its
+// ends in the wrong order, is drawn on one that has, and the log says so.
 void TestPageRender::chartsBoundedByWhatTheyShow_data()
 {
     QTest::addColumn<QString>("item");
@@ -975,9 +979,9 @@ void TestPageRender::chartsBoundedByWhatTheyShow_data()
                                         "</BarsChart>");
     QTest::newRow("bars on an empty axis")
         << bars.arg(QStringLiteral("1"), QStringLiteral("a"), QString())
-        << QStringLiteral("Error: the value axis of the bars chart runs from 0 to 0 (Maximum \"\"); its maximum must"
-                          " be a whole number greater than 0.")
-        << true << -1;
+        << QStringLiteral("Warning: the value axis of the bars chart runs to 1, the highest value, above the Maximum of"
+                          " \"\" (read as 0) that the document gives.")
+        << false << -1;
     const QString histogram = QStringLiteral("<HistogramChart Title=\"h\"><Centers>%1</Centers><Frequencies>%2"
                                              "</Frequencies><Maximum>%3</Maximum></HistogramChart>");
     QTest::newRow("histogram within every plot")
@@ -1000,9 +1004,9 @@ void TestPageRender::chartsBoundedByWhatTheyShow_data()
         << false << finePlotColumns;
     QTest::newRow("histogram on an empty axis")
         << histogram.arg(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0.5"))
-        << QStringLiteral("Error: the frequency axis of the histogram chart runs from 0 to 0 (Maximum \"0.5\"); its"
-                          " maximum must be a whole number greater than 0.")
-        << true << -1;
+        << QStringLiteral("Warning: the frequency axis of the histogram chart runs to 1, the highest frequency, above"
+                          " the Maximum of \"0.5\" (read as 0) that the document gives.")
+        << false << -1;
     const QString line = QStringLiteral("<LineChart Title=\"l\"><XData>%1</XData><YData>%2</YData><XMinimum>%3</XMinimum>"
                                         "<XMaximum>%4</XMaximum><YMinimum>%5</YMinimum><YMaximum>%6</YMaximum>"
                                         "</LineChart>");
@@ -1034,19 +1038,17 @@ void TestPageRender::chartsBoundedByWhatTheyShow_data()
     };
     QTest::newRow("line x minimum equals maximum")
         << axes(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1"))
-        << QStringLiteral("Error: the x axis of the line chart runs from 1 to 1; its minimum must be less than its"
-                          " maximum.")
-        << true << -1;
+        << QStringLiteral("Warning: the x axis of the line chart from 1 to 1 has no length; it is drawn from 0.5 to 1.5.")
+        << false << -1;
     QTest::newRow("line y minimum above maximum")
         << axes(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2.5"), QStringLiteral("-1"))
-        << QStringLiteral("Error: the y axis of the line chart runs from 2.5 to -1; its minimum must be less than its"
-                          " maximum.")
-        << true << -1;
+        << QStringLiteral("Warning: the y axis of the line chart from 2.5 to -1 has its ends in the wrong order; it is"
+                          " drawn from -1 to 2.5.")
+        << false << -1;
     QTest::newRow("line y axis of zero length")
         << axes(QStringLiteral("0"), QStringLiteral("1"), QString(), QString())
-        << QStringLiteral("Error: the y axis of the line chart runs from 0 to 0; its minimum must be less than its"
-                          " maximum.")
-        << true << -1;
+        << QStringLiteral("Warning: the y axis of the line chart from 0 to 0 has no length; it is drawn from -1 to 1.")
+        << false << -1;
     const QString regression = QStringLiteral(
         "<LinearRegressionChart Title=\"r\"><XData>%1</XData><YData>%2</YData><XMinimum>%3</XMinimum>"
         "<XMaximum>1</XMaximum><YMinimum>0</YMinimum><YMaximum>1</YMaximum><Intercept>0</Intercept><Slope>1</Slope>"
@@ -1074,9 +1076,9 @@ void TestPageRender::chartsBoundedByWhatTheyShow_data()
         << false << 100 + 2 + 2;
     QTest::newRow("regression x minimum above maximum")
         << regression.arg(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("3"))
-        << QStringLiteral("Error: the x axis of the linear regression chart runs from 3 to 1; its minimum must be less"
-                          " than its maximum.")
-        << true << -1;
+        << QStringLiteral("Warning: the x axis of the linear regression chart from 3 to 1 has its ends in the wrong"
+                          " order; it is drawn from 1 to 3.")
+        << false << -1;
 }
 
 void TestPageRender::chartsBoundedByWhatTheyShow()
