@@ -1030,6 +1030,23 @@ QDomDocument DataSetWidget::toXML(bool withInstanceItems) const
     return document;
 }
 
+bool DataSetWidget::showSavedTexts()
+{
+    const int variables = static_cast<int>(getVariablesNumber());
+    if (variablesTableShown()) return showArrangedTexts(ui->variablesTableWidget, variables, 3);
+    bool changed = false;
+    for (int column = 0; column < qMin(3, hiddenVariablesLists.size()); ++column) {
+        QStringList& texts = hiddenVariablesLists[column];
+        for (int variable = 0; variable < qMin(variables, texts.size()); ++variable) {
+            const QString arranged = arrangeText(texts.at(variable));
+            if (arranged == texts.at(variable)) continue;
+            texts[variable] = arranged;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 QDomDocument DataSetWidget::variablesToXML() const
 {
     QDomDocument document;

@@ -115,6 +115,8 @@ public:
     // writeWithInstanceItems writes them into the text of the whole document.
     QDomDocument toXML(bool withInstanceItems = true) const;
     QDomDocument variablesToXML() const;
+    // After a save: the variables' names, units and descriptions as written; true when one changed.
+    bool showSavedTexts();
     QDomDocument instancesToXML(bool withItems = true) const;
     bool writeWithInstanceItems(QIODevice& device, const QString& documentText) const;
     XmlText::Fault instanceUsesFault() const;

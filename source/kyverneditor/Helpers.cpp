@@ -46,6 +46,28 @@ QString arrangeText(const QString& text)
     return arranged;
 }
 
+bool showArrangedTexts(QTableWidget* table, int rows, int columns)
+{
+    bool changed = false;
+    for (int row = 0; row < qMin(rows, table->rowCount()); ++row) {
+        for (int column = 0; column < qMin(columns, table->columnCount()); ++column) {
+            QTableWidgetItem* item = table->item(row, column);
+            if (!item) continue;
+            const QString arranged = arrangeText(item->text());
+            if (arranged == item->text()) continue;
+            item->setText(arranged);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+QString arrangedTextsWarning()
+{
+    return "Warning: Names, units and descriptions are saved with a blank for each apostrophe and a slash for each "
+           "backslash; the pages show them as saved.";
+}
+
 QStringList shuffleStringList(const QStringList& list)
 {
     QVector<QString> array = list.toVector();

@@ -22,6 +22,13 @@ double calculateTableHeight(const unsigned& rowsNumber);
 
 QString arrangeText(const QString& text);
 
+// Gives the first rows of the table's first columns their text as arrangeText
+// writes it; true when a text shown changed.
+bool showArrangedTexts(QTableWidget* table, int rows, int columns);
+
+// What a save says when it wrote a name, unit or description otherwise than shown.
+QString arrangedTextsWarning();
+
 QStringList shuffleStringList(const QStringList& list);
 
 // Writes the text as UTF-8 a block at a time, so that no copy of a long text

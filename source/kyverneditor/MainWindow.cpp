@@ -7,6 +7,7 @@
 #include "Helpers.h"
 #include "NeuralNetworkWidget.h"
 #include "NewProjectDialog.h"
+#include "OpenEdits.h"
 #include "OutputWidget.h"
 #include "PerformanceFunctionalWidget.h"
 #include "ProcessWindow.h"
@@ -212,7 +213,7 @@ QMessageBox::StandardButton MainWindow::askQuestion(const QString& title, const 
 // rather than let through the event loop. True when the file holds every edit.
 bool MainWindow::saveProjectFile()
 {
-    if (!project) return false;
+    if (!project || !finishOpenEdits()) return false;
     const int errorLinesBefore = outputWidget->getErrorLinesNumber();
     try {
         project->writeKVP();
@@ -228,12 +229,24 @@ bool MainWindow::saveProjectFile()
     return project && project->getSaved();
 }
 
+bool MainWindow::finishOpenEdits()
+{
+    if (!project) return true;
+    const QString refusal = OpenEdits::finish(this);
+    if (refusal.isEmpty()) return true;
+    project->setSaved(false);
+    setWindowTitle(arrangeWindowTitle());
+    outputWidget->writeErrorMessage(refusal);
+    return false;
+}
+
 // Asks before the open project is discarded. Yes saves first; a save that
 // fails counts as Cancel so the unsaved work is never thrown away. Saved
 // tells whether the answer wrote the project file.
 bool MainWindow::closeProjectAfterQuestion(const QString& title, const QString& text, bool* saved)
 {
     if (saved) *saved = false;
+    if (!finishOpenEdits()) return false;
     const QMessageBox::StandardButton answer = askQuestion(title, text);
     // The engine's end can close the project while the question is shown.
     if (!project) return answer != QMessageBox::Cancel;
@@ -342,6 +355,7 @@ void MainWindow::setExistingProject(const QString& fileName)
         return;
     }
 
+    if (!finishOpenEdits()) return;
     const int errorLinesBefore = outputWidget->getErrorLinesNumber();
     try {
         if (project && project->getSaved()) {
@@ -380,12 +394,12 @@ void MainWindow::closeUnreadableProject(const QString& fileName, const std::exce
 
 void MainWindow::on_actionSaveProject_triggered()
 {
-    if (project && !project->getSaved()) saveProjectFile();
+    if (project && finishOpenEdits() && !project->getSaved()) saveProjectFile();
 }
 
 void MainWindow::on_actionSaveAs_triggered()
 {
-    if (!project) return;
+    if (!project || !finishOpenEdits()) return;
 
     const QString fileName = QFileDialog::getSaveFileName(this, "Save data file", getDocumentsPath(),
                                                           "KVP Files (*.kvp);;");
@@ -464,6 +478,7 @@ void MainWindow::on_actionCloseProject_triggered()
         if (!project) return;
     }
 
+    if (!finishOpenEdits()) return;
     if (project->getSaved()) {
         deleteProject();
     } else if (!closeProjectAfterQuestion("Close project", "The current project will be closed. Save changes?")) {
@@ -480,6 +495,7 @@ void MainWindow::on_actionCloseProject_triggered()
 
 void MainWindow::on_actionExit_triggered()
 {
+    if (!finishOpenEdits()) return;
     if (project && !project->getSaved()
         && !closeProjectAfterQuestion("Exit Kyvern Designer - Editor", "Save actual project before exit?"))
         return;
@@ -490,6 +506,10 @@ void MainWindow::on_actionExit_triggered()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    if (!finishOpenEdits()) {
+        event->ignore();
+        return;
+    }
     if (project && !project->getSaved()
         && !closeProjectAfterQuestion("Exit Kyvern Designer - Editor", "Save actual project before exit?")) {
         event->ignore();
@@ -942,6 +962,7 @@ bool MainWindow::askToReplaceProject(bool* saved)
 {
     if (saved) *saved = false;
     if (!endEngineAfterQuestion("Open project")) return false;
+    if (!finishOpenEdits()) return false;
     if (!project || project->getSaved()) return true;
     return closeProjectAfterQuestion("Open project", closeBeforeOpenQuestion(project->getName()), saved);
 }

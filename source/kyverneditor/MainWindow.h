@@ -45,6 +45,10 @@ public:
     // Writes the open project; true when the file holds every edit. A failure
     // has given its line.
     bool saveProjectFile();
+    // Takes into the project the edit still open in a cell or field, before
+    // anything takes the project from the pages. False, with its line and the
+    // project unsaved, when the text typed is refused.
+    bool finishOpenEdits();
 
     Project* getProject() const;
     StartPageWidget* getStartPageWidget() const;

@@ -110,6 +110,18 @@ QString statisticsCellName(const QString& tableName, const int& row, const int& 
     return tableName + ", row " + QString::number(row + 1) + ", column " + statisticsColumnNames.at(column);
 }
 
+// A cell named at the start of a sentence: "Scaling table, row 1, column Mean".
+QString sentenceStart(const QString& cellName)
+{
+    return cellName.left(1).toUpper() + cellName.mid(1);
+}
+
+// Why a typed cell is refused, in the words of every field that takes a real.
+QString typedCellRefusal(const QString& text, const QString& cellName)
+{
+    return PointDecimalValidator::typedRefusal(sentenceStart(cellName), text);
+}
+
 // "3 3 1": the sizes as the architecture field shows them.
 QString architectureText(const QVector<unsigned int>& architecture)
 {
@@ -132,8 +144,8 @@ QString parameterCellName(const int& index)
     return "parameters table, parameter " + QString::number(index + 1);
 }
 
-// A cell's text is written as it stands: one that is no number, or a number
-// that would be kept as 0, is refused.
+// A stored cell's text is read as it stands: one that is no number, or a
+// number that would be kept as 0, is refused.
 QString refusedNumberText(const QString& text, const QString& cellName)
 {
     const bool outOfRange = PointDecimalValidator::read(text) == PointDecimalValidator::OutOfRange;
@@ -1310,7 +1322,7 @@ void NeuralNetworkWidget::checkStatisticsTable(const QString& taskName, const QT
         const QStringList texts{minimumText, maximumText, meanText, deviationText};
         for (int column = 0; column < texts.size(); ++column) {
             if (!isWholeNumber(texts[column])) {
-                writeError(taskName + " error: " + refusedNumberText(texts[column], statisticsCellName(tableName, row, column)));
+                writeError(taskName + " error: " + typedCellRefusal(texts[column], statisticsCellName(tableName, row, column)));
             }
         }
         const double minimum = toReal(minimumText);
@@ -1359,7 +1371,7 @@ void NeuralNetworkWidget::checkParametersTable(const QString& taskName)
             writeError(taskName + " error: some value cell of parameters table is empty.");
         }
         if (!isWholeNumber(text)) {
-            writeError(taskName + " error: " + refusedNumberText(text, parameterCellName(static_cast<int>(i))));
+            writeError(taskName + " error: " + typedCellRefusal(text, parameterCellName(static_cast<int>(i))));
         }
     }
 }
@@ -1397,7 +1409,7 @@ void NeuralNetworkWidget::checkNumberCells()
             for (int column = 0; column < statisticsColumnNames.size(); ++column) {
                 const QString text = cellText(table.first, row, column);
                 if (!text.isEmpty() && !isWholeNumber(text)) {
-                    writeError("Error: Project not saved. " + refusedNumberText(text, statisticsCellName(tableName, row, column)));
+                    writeError("Error: Project not saved. " + typedCellRefusal(text, statisticsCellName(tableName, row, column)));
                 }
             }
         }
@@ -1408,7 +1420,7 @@ void NeuralNetworkWidget::checkNumberCells()
         for (int i = 0; i < static_cast<int>(parametersNumber); ++i) {
             const QString text = cellText(ui->parametersTableWidget, i / parametersPerRow, i % parametersPerRow);
             if (!text.isEmpty() && !isWholeNumber(text)) {
-                writeError("Error: Project not saved. " + refusedNumberText(text, parameterCellName(i)));
+                writeError("Error: Project not saved. " + typedCellRefusal(text, parameterCellName(i)));
             }
         }
     }
@@ -1449,6 +1461,13 @@ QDomDocument NeuralNetworkWidget::toXML() const
 
     root.appendChild(document.importNode(outputsToXML().documentElement(), true));
     return document;
+}
+
+bool NeuralNetworkWidget::showSavedTexts()
+{
+    const bool inputs = showArrangedTexts(ui->inputsTableWidget, static_cast<int>(getInputsNumber()), 3);
+    const bool outputs = showArrangedTexts(ui->outputsTableWidget, static_cast<int>(getOutputsNumber()), 3);
+    return inputs || outputs;
 }
 
 QDomDocument NeuralNetworkWidget::itemsToXML(const QString& sectionTag, const QString& numberTag,

@@ -129,6 +129,8 @@ public:
     QDomDocument unscalingToXML() const;
     QDomDocument probabilisticToXML() const;
     QDomDocument outputsToXML() const;
+    // After a save: the inputs' and outputs' names, units and descriptions as written; true when one changed.
+    bool showSavedTexts();
 
     void fromXML(const QDomNode& document);
     void inputsFromXML(const QDomNode& document);

@@ -69,25 +69,26 @@ QString PointDecimalValidator::outOfRangeReason()
 
 QString PointDecimalValidator::refusal(const QString& page, const QString& fieldName, const QString& text)
 {
+    const QString reason = typedRefusal(fieldName, text);
+    return reason.isEmpty() ? reason : page + " error: " + reason;
+}
+
+QString PointDecimalValidator::typedRefusal(const QString& fieldName, const QString& text)
+{
+    const QString holds = fieldName + " holds \"" + text + "\"";
     switch (read(text)) {
     case Comma:
-        return commaRefusal(page, fieldName, text);
+        return holds + ". Please, use a point as decimal separator.";
     case NotFinite:
-        return page + " error: " + fieldName + " holds \"" + text + "\". Please, type a finite number.";
+        return holds + ". Please, type a finite number.";
     case NotANumber:
-        return page + " error: " + fieldName + " holds \"" + text + "\". Please, type a number.";
+        return holds + ". Please, type a number.";
     case OutOfRange:
-        return page + " error: " + fieldName + " holds \"" + text + "\", which is " + outOfRangeReason()
-               + ". Please, type 0 or a number further from 0.";
+        return holds + ", which is " + outOfRangeReason() + ". Please, type 0 or a number further from 0.";
     case Number:
         break;
     }
     return QString();
-}
-
-QString PointDecimalValidator::commaRefusal(const QString& page, const QString& fieldName, const QString& text)
-{
-    return page + " error: " + fieldName + " holds \"" + text + "\". Please, use a point as decimal separator.";
 }
 
 QString PointDecimalValidator::wholeRefusal(const QString& page, const QString& fieldName, const QString& text)

@@ -34,7 +34,11 @@ public:
     // point, e.g. "Training strategy error: Mutation rate holds "0,5". Please, ...";
     // empty when the field may be written or sent. An empty field is refused too.
     static QString refusal(const QString& page, const QString& fieldName, const QString& text);
-    static QString commaRefusal(const QString& page, const QString& fieldName, const QString& text);
+
+    // The same without the page: why a field or table cell that takes a real
+    // refuses the text typed, e.g. "Mutation rate holds "0,5". Please, use a
+    // point as decimal separator."; empty when it is a finite number with a point.
+    static QString typedRefusal(const QString& fieldName, const QString& text);
 
     // The line that refuses a count box whose text is not the whole number it
     // holds (empty, "2,5"): "Training strategy error: Elitism size holds "2,5". Please, type a whole number."

@@ -299,8 +299,12 @@ void Project::writeKVP()
     // What the pages show is what was saved.
     if (performanceFunctionalWidget) performanceFunctionalWidget->showSavedValues();
     if (trainingStrategyWidget) trainingStrategyWidget->showSavedValues();
+    const bool variablesArranged = dataSetWidget && dataSetWidget->showSavedTexts();
+    const bool itemsArranged = neuralNetworkWidget && neuralNetworkWidget->showSavedTexts();
     setSaved(true);
     if (!notice.isEmpty() && mainWindow) mainWindow->getOutputWidget()->writeWarningMessage("Warning: " + notice);
+    if ((variablesArranged || itemsArranged) && mainWindow)
+        mainWindow->getOutputWidget()->writeWarningMessage(arrangedTextsWarning());
 }
 
 void Project::throwError(const QString& message) const

@@ -262,8 +262,9 @@ void TaskManagerWidget::selectAction(QTreeWidgetItem* item)
 // Every failure of the save has given its line.
 bool TaskManagerWidget::saveProjectForRun()
 {
-    if (project->getSaved()) return true;
     MainWindow* mainWindow = project->getMainWindow();
+    if (mainWindow && !mainWindow->finishOpenEdits()) return false;
+    if (project->getSaved()) return true;
     return mainWindow && mainWindow->saveProjectFile();
 }
 

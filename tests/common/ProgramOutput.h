@@ -28,14 +28,14 @@ inline QString readOutputUntil(QProcess& process, const QString& expected, int h
 }
 
 // The temporary file of the write a program preloaded with the hold library
-// is held at, once its line has come; empty if it ended or the time is over.
-inline QString heldWriteOf(QProcess& process, int milliseconds = 60000)
+// is held at, once its line has come; empty if it ended first, or hung.
+inline QString heldWriteOf(QProcess& process)
 {
     static const QRegularExpression held(QStringLiteral("Holding (.*)\n"));
     QString output;
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds && process.state() == QProcess::Running) {
+    QDeadlineTimer deadline(Waits::hangBound);
+    if (process.state() == QProcess::Starting) process.waitForStarted(Waits::hangBound);
+    while (!deadline.hasExpired() && process.state() == QProcess::Running) {
         const QRegularExpressionMatch match = held.match(output);
         if (match.hasMatch()) return match.captured(1);
         process.waitForReadyRead(200);

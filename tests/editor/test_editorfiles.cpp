@@ -38,7 +38,7 @@ class TestEditorFiles : public QObject
         environment.insert("QT_HASH_SEED", hashSeed);
         editor.setProcessEnvironment(environment);
         editor.start(binFolder + "/kyverneditor", {path});
-        if (!editor.waitForStarted()) return QStringLiteral("not started");
+        if (!editor.waitForStarted(Waits::hangBound)) return QStringLiteral("not started");
         const QString output = readOutputUntil(editor, "ready\n");
         if (!editor.waitForFinished(Waits::hangBound)) return "never ended: " + output;
         return output;

@@ -166,7 +166,7 @@ private slots:
         dialog.show();
         // Focus moves, and with it an edit ends, only in the active window.
         QApplication::setActiveWindow(&dialog);
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(QTest::qWaitForWindowActive(&dialog, Waits::hangBound));
         type(cell(dialog, 0, 1), "2147483647");
         type(cell(dialog, 1, 1), "1.50");
         type(cell(dialog, 2, 1), "3");

@@ -71,7 +71,7 @@ private slots:
         environment.insert("KYVERNENGINE_STANDIN_WAIT_FILE", home.filePath("never"));
         editor.setProcessEnvironment(environment);
         editor.start(binFolder + "/kyverneditor", {projectFile});
-        QVERIFY(editor.waitForStarted());
+        QVERIFY(editor.waitForStarted(Waits::hangBound));
         const QString output = readOutputUntil(editor, "ready\n");
         QVERIFY2(output.contains("line: Running Data set task: Report data set...\nready\n"), qPrintable(output));
         editor.kill();

@@ -741,7 +741,8 @@ private slots:
 
     // A comma stays in a cell as typed, under a decimal-comma locale too, and
     // like an overflow or what the validator lets stand half-typed it stops the
-    // task with the cell's name; it never becomes another number.
+    // task with the cell's name and the reason a real-number field gives for
+    // the same text; it never becomes another number.
     void halfTypedCells_data()
     {
         QTest::addColumn<QString>("table");
@@ -749,23 +750,33 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("error");
-        QTest::newRow("decimal comma") << "parameters" << 4 << "0,5" << "0,5"
-            << "Perform training error: Value \"0,5\" in parameters table, parameter 5 is not a number.";
-        QTest::newRow("group separator") << "parameters" << 4 << "1,000" << "1,000"
-            << "Perform training error: Value \"1,000\" in parameters table, parameter 5 is not a number.";
-        QTest::newRow("statistics comma") << "scaling" << 2 << "0,5" << "0,5"
-            << "Perform training error: Value \"0,5\" in scaling table, row 1, column Mean is not a number.";
-        QTest::newRow("overflow") << "parameters" << 4 << "1e999" << "1e999"
-            << "Perform training error: Value \"1e999\" in parameters table, parameter 5 is not a number.";
-        QTest::newRow("underflow") << "parameters" << 4 << "1e-400" << "1e-400"
-            << "Perform training error: Value \"1e-400\" in parameters table, parameter 5 is out of range: too close "
-               "to 0 for a real number.";
-        QTest::newRow("lone minus") << "parameters" << 4 << "-" << "-"
-            << "Perform training error: Value \"-\" in parameters table, parameter 5 is not a number.";
-        QTest::newRow("exponent without digits") << "scaling" << 1 << "1e" << "1e"
-            << "Perform training error: Value \"1e\" in scaling table, row 1, column Maximum is not a number.";
-        QTest::newRow("point alone") << "unscaling" << 3 << "." << "."
-            << "Perform training error: Value \".\" in unscaling table, row 1, column Standard deviation is not a number.";
+        const struct {
+            const char* table;
+            int column;
+            const char* cell;
+        } tables[] = {{"parameters", 4, "Parameters table, parameter 5"},
+                      {"scaling", 1, "Scaling table, row 1, column Maximum"},
+                      {"unscaling", 2, "Unscaling table, row 1, column Mean"}};
+        const struct {
+            const char* name;
+            QString typed;
+            QString reason;
+        } texts[] = {
+            {"decimal comma", "1,5", ". Please, use a point as decimal separator."},
+            {"group separator", "1,000", ". Please, use a point as decimal separator."},
+            {"overflow", "1e309", ". Please, type a finite number."},
+            {"far overflow", "1e999", ". Please, type a finite number."},
+            {"underflow", "1e-400", ", which is out of range: too close to 0 for a real number. Please, type 0 or a "
+                                    "number further from 0."},
+            {"lone minus", "-", ". Please, type a number."},
+            {"exponent without digits", "1e", ". Please, type a number."},
+            {"point alone", ".", ". Please, type a number."},
+        };
+        for (const auto& table : tables)
+            for (const auto& text : texts)
+                QTest::newRow(QByteArray(table.table) + ", " + text.name)
+                    << table.table << table.column << text.typed << text.typed
+                    << "Perform training error: " + QString(table.cell) + " holds \"" + text.typed + "\"" + text.reason;
     }
     void halfTypedCells()
     {
@@ -798,7 +809,7 @@ private slots:
         QCOMPARE(editor.outputLines().mid(before).filter(" error: "), error.isEmpty() ? QStringList() : QStringList{error});
 
         // Saving is refused with the same reason.
-        const QString reason = error.mid(error.indexOf("Value "));
+        const QString reason = error.mid(QString("Perform training error: ").size());
         QCOMPARE(thrownBy([page] { page->checkNumberCells(); }),
                  error.isEmpty() ? QString() : "Error: Project not saved. " + reason);
     }

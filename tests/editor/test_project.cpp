@@ -15,8 +15,12 @@
 #include "ModalAnswers.h"
 
 #include <QtTest>
+#include <QAction>
 #include <QDockWidget>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
 #include <QTabWidget>
 
 #include <memory>
@@ -68,6 +72,31 @@ class TestProject : public QObject
     {
         Q_UNUSED(window);
         return page->findChild<QTableWidget*>(name);
+    }
+
+    // The shown, active window of a saved project with data, the given page in front.
+    static std::unique_ptr<MainWindow> shownProjectWithData(const QString& folderPath, const QString& pageName)
+    {
+        auto window = savedProjectWithData(folderPath, "FunctionRegression");
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        if (!QTest::qWaitForWindowActive(window.get(), Waits::hangBound)) return nullptr;
+        Project* project = window->getProject();
+        window->getTabWidget()->setCurrentWidget(pageName == "data set" ? static_cast<QWidget*>(project->getDataSetWidget())
+                                                                        : project->getNeuralNetworkWidget());
+        return window;
+    }
+
+    // The editor opened by F2 in the table's cell, as the user opens it.
+    static QLineEdit* openCellEditor(QTableWidget* table, int row, int column)
+    {
+        table->setCurrentCell(row, column);
+        table->setFocus();
+        QTest::keyClick(table, Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (!editor || !table->viewport()->isAncestorOf(editor)) return nullptr;
+        editor->selectAll();
+        return editor;
     }
 
 private slots:
@@ -631,6 +660,151 @@ private slots:
         QCOMPARE(readFile(folder.filePath("kept.kvp")), before);
         QVERIFY(!project.getSaved());
         QCOMPARE(QDir(folder.path()).entryList({"kept*"}, QDir::Files), QStringList({"kept.kvp"}));
+    }
+
+    // A name typed into a cell whose editor is still open is what the save
+    // takes: by Ctrl+S, and by the save Close asks about (which, without the
+    // edit taken, would not even ask).
+    void cellBeingEditedIsSaved_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("tableName");
+        QTest::addColumn<QString>("command");
+        const struct {
+            const char* name;
+            const char* page;
+            const char* table;
+        } tables[] = {{"network inputs", "neural network", "inputsTableWidget"},
+                      {"network outputs", "neural network", "outputsTableWidget"},
+                      {"data set variables", "data set", "variablesTableWidget"}};
+        for (const auto& table : tables)
+            for (const char* command : {"Ctrl+S", "Close, Yes"})
+                QTest::newRow(QByteArray(table.name) + ", " + command) << table.page << table.table << command;
+    }
+
+    void cellBeingEditedIsSaved()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, tableName);
+        QFETCH(QString, command);
+        QTemporaryDir here;
+        auto window = shownProjectWithData(here.path(), page);
+        QVERIFY(window);
+        Project* project = window->getProject();
+        const QString fileName = project->getProjectFileName();
+        auto* cells = window->findChild<QTableWidget*>(tableName);
+        QVERIFY(cells && cells->rowCount() > 0);
+        // Moving to a cell counts as an edit: saved first, only the typing is new.
+        cells->setCurrentCell(0, 0);
+        window->on_actionSaveProject_triggered();
+        QLineEdit* editor = openCellEditor(cells, 0, 0);
+        QVERIFY(editor);
+        QTest::keyClicks(editor, "typed name");
+        QVERIFY(project->getSaved());
+        QVERIFY(!readFile(fileName).contains("typed name"));
+
+        ModalAnswers answers;
+        if (command == "Ctrl+S") {
+            QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+            QVERIFY(project->getSaved());
+            QCOMPARE(cells->item(0, 0)->text(), QString("typed name"));
+            QCOMPARE(window->windowTitle(), QString("odd - Kyvern Designer - Editor"));
+        } else {
+            answers.button(QMessageBox::Yes);
+            window->findChild<QAction*>("actionCloseProject")->trigger();
+            QVERIFY(!window->getProject());
+            QCOMPARE(answers.texts, QStringList{"The current project will be closed. Save changes?"});
+        }
+        QCOMPARE(answers.unexpected, QStringList());
+        const QByteArray saved = readFile(fileName);
+        QVERIFY2(saved.contains("<Name>typed name</Name>"), saved.constData());
+
+        MainWindow reopened;
+        reopened.setExistingProject(fileName);
+        QVERIFY(reopened.getProject());
+        QCOMPARE(reopened.findChild<QTableWidget*>(tableName)->item(0, 0)->text(), QString("typed name"));
+    }
+
+    // A count typed half-way into a focused box stays as typed through the
+    // save, which it stops with its line: the value of before is not saved
+    // in its place.
+    void refusedFieldBeingEditedStopsTheSave()
+    {
+        QTemporaryDir here;
+        auto window = shownProjectWithData(here.path(), "neural network");
+        QVERIFY(window);
+        Project* project = window->getProject();
+        window->getTabWidget()->setCurrentWidget(project->getTrainingStrategyWidget());
+        // A box of the main algorithm's page, which the save writes.
+        auto* algorithms = window->findChild<QStackedWidget*>("mainTrainingStackedWidget");
+        QVERIFY(algorithms && algorithms->currentWidget());
+        auto* box = algorithms->currentWidget()->findChild<QSpinBox*>();
+        QVERIFY(box);
+        box->setFocus();
+        QVERIFY(box->hasFocus());
+        auto* typed = box->findChild<QLineEdit*>();
+        QVERIFY(typed);
+        typed->selectAll();
+        QTest::keyClicks(box, "2,5");
+        const QByteArray before = readFile(project->getProjectFileName());
+        const int linesBefore = outputLines(*window).size();
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        const QStringList lines = outputLines(*window).mid(linesBefore);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().contains("holds \"2,5\". Please, type a whole number."), qPrintable(lines.first()));
+        QCOMPARE(typed->text(), QString("2,5"));
+        QVERIFY(box->hasFocus());
+        QVERIFY(!project->getSaved());
+        QCOMPARE(readFile(project->getProjectFileName()), before);
+    }
+
+    // An apostrophe or backslash typed into a name, unit or description is
+    // written as a blank or slash: once saved, the page shows what the file
+    // holds, and one line says so.
+    void savedTextsShowAsWritten_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("tableName");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("element");
+        QTest::newRow("input name") << "neural network" << "inputsTableWidget" << 0 << "Name";
+        QTest::newRow("output units") << "neural network" << "outputsTableWidget" << 1 << "Units";
+        QTest::newRow("variable description") << "data set" << "variablesTableWidget" << 2 << "Description";
+    }
+
+    void savedTextsShowAsWritten()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, tableName);
+        QFETCH(int, column);
+        QFETCH(QString, element);
+        QTemporaryDir here;
+        auto window = shownProjectWithData(here.path(), page);
+        QVERIFY(window);
+        Project* project = window->getProject();
+        auto* cells = window->findChild<QTableWidget*>(tableName);
+        QLineEdit* editor = openCellEditor(cells, 0, column);
+        QVERIFY(editor);
+        QTest::keyClicks(editor, "O'Brien\\kg");
+        QTest::keyClick(editor, Qt::Key_Return);
+        WAIT_UNTIL(cells->item(0, column)->text() == "O'Brien\\kg", "the cell's text taken by Enter");
+        const int linesBefore = outputLines(*window).size();
+
+        window->findChild<QAction*>("actionSaveProject")->trigger();
+        QVERIFY(project->getSaved());
+        QCOMPARE(cells->item(0, column)->text(), QString("O Brien/kg"));
+        const QByteArray saved = readFile(project->getProjectFileName());
+        QVERIFY2(saved.contains(("<" + element + ">O Brien/kg</" + element + ">").toUtf8()), saved.constData());
+        QCOMPARE(outputLines(*window).mid(linesBefore),
+                 QStringList{"Warning: Names, units and descriptions are saved with a blank for each apostrophe and a "
+                             "slash for each backslash; the pages show them as saved."});
+
+        // Saved again as shown, nothing more is said.
+        project->setSaved(false);
+        window->findChild<QAction*>("actionSaveProject")->trigger();
+        QCOMPARE(readFile(project->getProjectFileName()), saved);
+        QCOMPARE(outputLines(*window).size(), linesBefore + 1);
     }
 
     void clearMarksUnsaved()

@@ -710,7 +710,7 @@ private slots:
         auto* lineEdit = pageWidget->findChild<QLineEdit*>(field);
         // Focus moves, and with it an edit ends, only in the active window.
         QApplication::setActiveWindow(window.get());
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QVERIFY(QTest::qWaitForWindowActive(window.get(), Waits::hangBound));
         lineEdit->setFocus();
         lineEdit->selectAll();
         QTest::keyClicks(lineEdit, typed);
@@ -743,7 +743,7 @@ private slots:
         auto* goal = window->findChild<QLineEdit*>("rsPerformanceGoalLineEdit");
         auto* rate = window->findChild<QLineEdit*>("rsFirstTraningRateLineEdit");
         QApplication::setActiveWindow(window.get());
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QVERIFY(QTest::qWaitForWindowActive(window.get(), Waits::hangBound));
         QCOMPARE(goal->text(), QString("1.0e-3"));
         goal->setFocus();
         rate->setFocus();

@@ -323,12 +323,12 @@ void TestCommandLine::opensTheDocumentTheSystemNames()
     QProcess process;
     process.setProcessEnvironment(viewerEnvironment(home.path()));
     process.start(viewer, {root + QFile::decodeName(argument)});
-    QVERIFY(process.waitForStarted());
+    QVERIFY(process.waitForStarted(Waits::hangBound));
     const QString output = readOutputUntil(process, QStringLiteral("Done!\n"));
     // The page file is written whole after the line, under its name beside the document.
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(documentFolder + QStringLiteral("/report.html")).size() > 0, Waits::hangBound);
     process.kill();
-    process.waitForFinished();
+    WAIT_FOR_FINISHED(process);
     QVERIFY2(output.startsWith(QStringLiteral("Setting output file report.kvo...\n")), qPrintable(output));
     QVERIFY2(output.endsWith(QStringLiteral("Done!\n")) && !output.contains(QStringLiteral("does not exist")),
              qPrintable(output));
@@ -356,7 +356,7 @@ void TestCommandLine::pageFileNotThroughAnotherUsersLink()
     QProcess process;
     process.setProcessEnvironment(viewerEnvironment(home.path()));
     process.start(viewer, {document});
-    QVERIFY(process.waitForStarted());
+    QVERIFY(process.waitForStarted(Waits::hangBound));
     const QString expected = QStringLiteral("Failed to open HTML file for writing.\nThe page file ") + link
         + QStringLiteral(" was not written: the link ") + link
         + QStringLiteral(" was made by another user; it is neither followed nor replaced.\n");
@@ -389,7 +389,7 @@ void TestCommandLine::signalEndsTheViewer()
     SessionProcess process;
     process.setProcessEnvironment(environment);
     process.start(viewer, QStringList());
-    QVERIFY(process.waitForStarted());
+    QVERIFY(process.waitForStarted(Waits::hangBound));
     auto pageFolders = [&]() {
         return QDir(temporary.path()).entryList({QStringLiteral("kyvernviewer-*")}, QDir::Dirs);
     };
@@ -422,7 +422,7 @@ void TestCommandLine::signalDuringExportPdfLeavesNoTemporaryFile()
     SessionProcess process;
     process.setProcessEnvironment(environment);
     process.start(viewer, {document});
-    QVERIFY(process.waitForStarted());
+    QVERIFY(process.waitForStarted(Waits::hangBound));
     const QString temporaryFile = heldWriteOf(process);
     QVERIFY2(!temporaryFile.isEmpty(), "the Export PDF was never held at its write");
     QCOMPARE(temporaryFiles(folder.path()), QStringList(QFileInfo(temporaryFile).fileName()));
