@@ -4,14 +4,42 @@
 #include <QFile>
 
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
+// The coarsest change time a file system in use keeps (whole seconds, or two
+// on some): a file changed longer ago than this gets a change time of its own
+// from any later change.
+const qint64 changeTimeGrain = 2;
+
+// Opened to be looked at, never to wait: a pipe or a device at the name
+// answers at once and is never read.
+int openWithoutBlocking(const QString& fileName)
+{
+    const QByteArray path = QFile::encodeName(fileName);
+    int fd = -1;
+    do {
+        fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+bool changedLongAgo(const struct stat& status)
+{
+    struct timespec now {};
+    if (::clock_gettime(CLOCK_REALTIME, &now) != 0) return false;
+    // A change time ahead of the clock tells nothing.
+    return qint64(status.st_ctim.tv_sec) + changeTimeGrain < qint64(now.tv_sec);
+}
+
+}
+
 // An open file, closed on every way out.
-class Handle
+class FileSnapshot::Handle
 {
 public:
     explicit Handle(int fd) : fd(fd) {}
@@ -21,34 +49,41 @@ public:
     }
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
+
+    // Read in blocks from the start: a file of any size is never held whole,
+    // and a cancel is heard within one block.
+    QByteArray digest(const Cancelled& cancelled, bool* wasCancelled) const
+    {
+        *wasCancelled = false;
+        // It tells contents apart, against no forger: the fastest of the digests.
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        QByteArray block(1 << 16, Qt::Uninitialized);
+        for (off_t offset = 0;;) {
+            if (cancelled && cancelled()) {
+                *wasCancelled = true;
+                return QByteArray();
+            }
+            const ssize_t read = ::pread(fd, block.data(), size_t(block.size()), offset);
+            if (read < 0 && errno == EINTR) continue;
+            if (read < 0) return QByteArray();
+            if (read == 0) break;
+            hash.addData(block.constData(), int(read));
+            offset += read;
+        }
+        return hash.result();
+    }
+
     const int fd;
 };
 
-QByteArray digestOf(int fd)
-{
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) return QByteArray();
-    // It tells contents apart, against no forger: the fastest of the digests.
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    // Read in blocks: an output document of any size is never held whole.
-    QByteArray block(1 << 16, Qt::Uninitialized);
-    for (;;) {
-        const qint64 read = file.read(block.data(), block.size());
-        if (read < 0) return QByteArray();
-        if (read == 0) break;
-        hash.addData(block.constData(), int(read));
-    }
-    return hash.result();
-}
-
-}
-
-FileSnapshot::FileSnapshot(const QString& fileName, const FileIdentity& identity, const QByteArray& digest)
-    : name(fileName), identity(identity), digest(digest)
-{
-}
-
 FileSnapshot FileSnapshot::of(const QString& fileName)
+{
+    FileSnapshot snapshot = identityOf(fileName);
+    snapshot.completeDigest();
+    return snapshot;
+}
+
+FileSnapshot FileSnapshot::identityOf(const QString& fileName)
 {
     return take(fileName, nullptr);
 }
@@ -58,32 +93,58 @@ bool FileSnapshot::exists() const
     return identity != FileIdentity();
 }
 
+bool FileSnapshot::completeDigest(const Cancelled& cancelled)
+{
+    if (!pending) return true;
+    bool wasCancelled = false;
+    const QByteArray read = pending->digest(cancelled, &wasCancelled);
+    if (wasCancelled) return false;
+    digest = read;
+    pending.reset();
+    return true;
+}
+
+FileSnapshot FileSnapshot::lookAgain() const
+{
+    return take(name, this);
+}
+
+bool FileSnapshot::differsFrom(const FileSnapshot& before) const
+{
+    if (identity != before.identity) return true;
+    return !before.settled && digest != before.digest;
+}
+
 bool FileSnapshot::isChanged() const
 {
-    const FileSnapshot now = take(name, this);
-    return now.identity != identity || now.digest != digest;
+    FileSnapshot now = lookAgain();
+    now.completeDigest();
+    return now.differsFrom(*this);
 }
 
 // With a snapshot before given, the digest is read only when the identity
 // alone cannot tell a change.
 FileSnapshot FileSnapshot::take(const QString& fileName, const FileSnapshot* before)
 {
-    const QByteArray path = QFile::encodeName(fileName);
+    FileSnapshot snapshot;
+    snapshot.name = fileName;
+    const int fd = openWithoutBlocking(fileName);
+    if (fd < 0) {
+        // Unreadable or gone: what stands there is still told apart.
+        snapshot.identity = FileIdentity::of(fileName);
+        return snapshot;
+    }
+    auto handle = std::make_shared<Handle>(fd);
+
+    // Identity and digest of the one file opened, whatever comes to the name meanwhile.
+    snapshot.identity = FileIdentity::ofOpen(fd);
     struct stat status {};
-    // A pipe or a device at the name is never opened: it might never end.
-    if (::stat(path.constData(), &status) != 0 || !S_ISREG(status.st_mode))
-        return FileSnapshot(fileName, FileIdentity::of(fileName), QByteArray());
-
-    int fd = -1;
-    do {
-        fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return FileSnapshot(fileName, FileIdentity::of(fileName), QByteArray());
-    const Handle handle(fd);
-
-    // Identity and digest of the one file opened, whatever came to the name meanwhile.
-    const FileIdentity identity = FileIdentity::ofOpen(fd);
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return FileSnapshot(fileName, identity, QByteArray());
-    if (before && before->identity != identity) return FileSnapshot(fileName, identity, QByteArray());
-    return FileSnapshot(fileName, identity, digestOf(fd));
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return snapshot;
+    snapshot.settled = changedLongAgo(status);
+    const bool needed = before ? !before->settled && before->identity == snapshot.identity : !snapshot.settled;
+    if (needed) {
+        snapshot.pending = handle;
+        snapshot.pendingSize = qint64(status.st_size);
+    }
+    return snapshot;
 }

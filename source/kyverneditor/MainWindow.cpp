@@ -139,6 +139,8 @@ MainWindow::MainWindow(QWidget* parent)
         if (outputWidget) outputWidget->setStopEnabled(state != QProcess::NotRunning);
     });
     connect(&viewerProcess, &QProcess::readyRead, this, &MainWindow::readViewerOutput);
+    connect(&runSnapshots, &RunSnapshots::taken, this, &MainWindow::startEngineAfterSnapshots);
+    connect(&runSnapshots, &RunSnapshots::judged, this, &MainWindow::finishRun);
 
     setWindowTitle(arrangeWindowTitle());
     raise();
@@ -264,7 +266,13 @@ void MainWindow::deleteProject()
 {
     Project* closing = project;
     project = nullptr;
-    if (closing == engineProject) engineProject = nullptr;
+    if (closing == engineProject) {
+        // A run not yet started or not yet judged ends with its project.
+        if (engineStartPending) abandonEngineStart();
+        runSnapshots.cancel();
+        runJudgementPending = false;
+        engineProject = nullptr;
+    }
     delete closing;
 }
 
@@ -711,24 +719,58 @@ void MainWindow::executeEngine()
     // neither taken for this one's nor cut short by it.
     if (isEngineRunning()) outputWidget->writeErrorMessageException(TaskManagerWidget::engineRunningRefusal());
 
-    // A run is judged by what its files hold before and after it, never by
-    // moving them: the engine writes where it would without the editor.
-    outputBeforeRun = FileSnapshot::of(taskManager->getOutputFileName());
-    projectFileBeforeRun = FileSnapshot::of(projectFileName);
     engineStopRequested = false;
     engineOutputDecoder.reset();
     engineErrorDecoder.reset();
+    engineProject = project;
+    setProjectLocked(true);
 
+    // A run is judged by what its files hold before and after it, never by
+    // moving them: the engine writes where it would without the editor. It
+    // starts once their 'before' is fixed; a long digest is read meanwhile
+    // on another thread, and Stop gives it up.
+    if (!runSnapshots.takeBefore(taskManager->getOutputFileName(), projectFileName)) {
+        engineStartPending = true;
+        outputWidget->setStopEnabled(true);
+        return;
+    }
+    startEngine();
+}
+
+void MainWindow::startEngine()
+{
     const QStringList arguments = {project->getName(), project->getLocation().absolutePath()};
     if (!startChildProcess(engineProcess, "kyvernengine", arguments)) {
         // Left open, the object would pass for a running engine.
         engineProcess.close();
+        engineProject = nullptr;
+        setProjectLocked(false);
         outputWidget->writeErrorMessageException("Error: Cannot start Kyvern Engine process.");
     }
-    engineProject = project;
-    setProjectLocked(true);
-
     readEngineOutput();
+}
+
+void MainWindow::startEngineAfterSnapshots()
+{
+    engineStartPending = false;
+    if (!project || project != engineProject) return;
+    try {
+        startEngine();
+    } catch (const std::logic_error& error) {
+        logDebug("void MainWindow::executeEngine() exception:\n" + QString::fromUtf8(error.what()));
+        outputWidget->setStopEnabled(false);
+        enableTaskManager();
+    }
+}
+
+// A run stopped, or its project closed, before its engine started.
+void MainWindow::abandonEngineStart()
+{
+    engineStartPending = false;
+    runSnapshots.cancel();
+    engineProject = nullptr;
+    setProjectLocked(false);
+    if (outputWidget) outputWidget->setStopEnabled(false);
 }
 
 void MainWindow::readEngineOutput()
@@ -776,7 +818,6 @@ void MainWindow::executeViewer(int exitCode, QProcess::ExitStatus exitStatus)
 {
     readEngineOutput();
     readEngineErrors();
-    setProjectLocked(false);
     // Nothing is left to stop, whoever ended the engine.
     if (outputWidget) outputWidget->setStopEnabled(false);
 
@@ -784,8 +825,9 @@ void MainWindow::executeViewer(int exitCode, QProcess::ExitStatus exitStatus)
     // and closing the engine lands here at once. The end of an engine that
     // ran for another project never acts on this one.
     const bool ownRun = project && project == engineProject;
-    engineProject = nullptr;
     if (!ownRun) {
+        engineProject = nullptr;
+        setProjectLocked(false);
         if (engineProcess.isOpen()) engineProcess.close();
         enableTaskManager();
         return;
@@ -799,8 +841,9 @@ void MainWindow::executeViewer(int exitCode, QProcess::ExitStatus exitStatus)
     }
     if (exitStatus == QProcess::CrashExit) {
         logDebug("Error: void MainWindow::executeViewer() \nKyvern Engine has crashed.");
-        // A stop by the user has said so already.
-        if (!isKilledByEditor(exitCode, exitStatus))
+        if (isKilledByEditor(exitCode, exitStatus))
+            outputWidget->writeEngineStoppedMessage();
+        else
             outputWidget->writeErrorMessage("Error: Kyvern Engine has crashed.");
     } else if (exitCode != 0) {
         outputWidget->writeErrorMessage("Error: Kyvern Engine exited with code " + QString::number(exitCode) + ".");
@@ -809,12 +852,25 @@ void MainWindow::executeViewer(int exitCode, QProcess::ExitStatus exitStatus)
         outputWidget->writeDoneMessage();
     }
 
+    // What the run left is looked at once its end has its line; a long digest
+    // is read on another thread, and the project stays locked until then.
+    runEndedNormally = exitStatus == QProcess::NormalExit;
+    runJudgementPending = true;
+    if (runSnapshots.lookAfter()) finishRun();
+}
+
+void MainWindow::finishRun()
+{
+    runJudgementPending = false;
+    engineProject = nullptr;
+    if (!project) return;
+    setProjectLocked(false);
     try {
         // However the run ended, what it wrote into the project file is taken
         // in: a later Save must not write the pages of before over it.
         reloadChangedProject();
         // A stopped or crashed engine leaves no result to show.
-        if (exitStatus == QProcess::NormalExit) openRunOutput();
+        if (runEndedNormally) openRunOutput();
     } catch (const std::logic_error& error) {
         logDebug("void MainWindow::executeViewer() exception:\n" + QString::fromUtf8(error.what()));
     }
@@ -823,7 +879,7 @@ void MainWindow::executeViewer(int exitCode, QProcess::ExitStatus exitStatus)
 
 void MainWindow::reloadChangedProject()
 {
-    if (!projectFileBeforeRun.isChanged()) return;
+    if (!runSnapshots.isProjectFileChanged()) return;
     // Re-reading would drop changes that never reached the file and call them saved.
     if (!project->getSaved()) {
         outputWidget->writeWarningMessage("Warning: Project file " + project->getProjectFileName()
@@ -837,9 +893,12 @@ void MainWindow::reloadChangedProject()
 // an earlier run's as this one's.
 void MainWindow::openRunOutput()
 {
-    const QString outputFileName = outputBeforeRun.fileName();
-    if (!QFileInfo(outputFileName).isFile()) outputWidget->writeMissingOutputFileException(outputFileName);
-    if (!outputBeforeRun.isChanged())
+    const QString outputFileName = runSnapshots.outputFileName();
+    const QFileInfo output(outputFileName);
+    if (output.exists() && !output.isFile())
+        outputWidget->writeErrorMessageException("Error: Output file " + outputFileName + " is not a regular file.");
+    if (!output.isFile()) outputWidget->writeMissingOutputFileException(outputFileName);
+    if (!runSnapshots.isOutputChanged())
         outputWidget->writeErrorMessageException("Error: Output file " + outputFileName
                                                  + " is unchanged by this run.");
 
@@ -853,7 +912,7 @@ void MainWindow::openRunOutput()
 }
 
 // Re-reads the project file into the same pages and keeps the tab in front.
-// A file that no longer reads closes the project, as a failed open does.
+// A file that no longer reads leaves the project as the pages show it.
 void MainWindow::reloadProject()
 {
     QTabWidget* tabs = ui->tabWidget;
@@ -863,10 +922,14 @@ void MainWindow::reloadProject()
 
     const int errorLinesBefore = outputWidget->getErrorLinesNumber();
     try {
+        // A pipe or a folder put at the name is never read: it might never end.
+        const QString fileName = project->getProjectFileName();
+        const QFileInfo file(fileName);
+        if (file.exists() && !file.isFile())
+            outputWidget->writeErrorMessageException("Error: Project file " + fileName + " is not a regular file.");
         project->readKVP();
     } catch (const std::exception& error) {
-        closeUnreadableProject(project->getProjectFileName(), error, errorLinesBefore);
-        throw std::logic_error(error.what());
+        keepUnreadableProject(error, errorLinesBefore);
     }
 
     if (startPageShown) setStartPage(true);
@@ -874,6 +937,19 @@ void MainWindow::reloadProject()
         tabs->setCurrentWidget(current);
     else if (currentIndex >= 0 && currentIndex < tabs->count())
         tabs->setCurrentIndex(currentIndex);
+}
+
+// The pages are then the one whole copy of the project: it stays open,
+// unsaved, so that Save or Save As writes the file again.
+void MainWindow::keepUnreadableProject(const std::exception& error, int errorLinesBefore)
+{
+    const QString fileName = project->getProjectFileName();
+    if (outputWidget->getErrorLinesNumber() == errorLinesBefore)
+        outputWidget->writeErrorMessage(readFailureLine(fileName, QString::fromUtf8(error.what())));
+    project->setSaved(false);
+    outputWidget->writeWarningMessage("Warning: The run left project file " + fileName
+                                      + " unreadable. The project stays open as it was before, unsaved: "
+                                        "Save or Save As writes it again.");
 }
 
 void MainWindow::enableTaskManager()
@@ -896,13 +972,22 @@ void MainWindow::setProjectLocked(bool locked)
         if (page) page->setEnabled(!locked);
 }
 
-// Stop in the output panel. True when a running engine was really stopped,
-// not one that had just ended by itself.
+// Stop in the output panel. Each step says what became of the run in its
+// place among the run's lines: an engine killed or ended by itself, at its end.
 bool MainWindow::stopEngine()
 {
-    if (!isEngineRunning()) return false;
-    if (!killEngine()) return true;
-    return isKilledByEditor(engineProcess.exitCode(), engineProcess.exitStatus());
+    if (engineStartPending) {
+        abandonEngineStart();
+        enableTaskManager();
+        outputWidget->writeEngineStoppedMessage();
+        return true;
+    }
+    if (engineProcess.state() != QProcess::NotRunning) {
+        killEngine();
+        return true;
+    }
+    // What is left is judging the run's end, which ends of itself.
+    return runJudgementPending;
 }
 
 // Ends a running engine at once; its end is handled before this returns.
@@ -910,15 +995,16 @@ bool MainWindow::stopEngine()
 bool MainWindow::endEngine()
 {
     if (!engineProcess.isOpen()) return false;
-    const bool running = isEngineRunning();
+    const bool running = engineProcess.state() != QProcess::NotRunning;
     if (running) killEngine();
     engineProcess.close();
     return running && isKilledByEditor(engineProcess.exitCode(), engineProcess.exitStatus());
 }
 
+// From the start of a run until its end has been judged.
 bool MainWindow::isEngineRunning() const
 {
-    return engineProcess.state() != QProcess::NotRunning;
+    return engineStartPending || runJudgementPending || engineProcess.state() != QProcess::NotRunning;
 }
 
 // The engine is ended first, whatever it is writing: only then is what it had
@@ -950,8 +1036,9 @@ bool MainWindow::endEngineAfterQuestion(const QString& title)
 {
     if (engineProcess.state() == QProcess::NotRunning) return true;
     if (askQuestion(title, engineRunningQuestion) != QMessageBox::Yes) return false;
-    // The engine may have finished by itself while the question was shown.
-    if (endEngine()) outputWidget->writeEngineStoppedMessage();
+    // The engine may have finished by itself while the question was shown;
+    // its end gives the line either way.
+    endEngine();
     return true;
 }
 
@@ -970,6 +1057,10 @@ bool MainWindow::askToReplaceProject(bool* saved)
 void MainWindow::closeProcesses()
 {
     endEngine();
+    // Nothing more of the run is read: the program is ending.
+    if (engineStartPending) abandonEngineStart();
+    runSnapshots.cancel();
+    runJudgementPending = false;
     if (viewerProcess.isOpen()) viewerProcess.close();
     if (assistantProcess.isOpen()) assistantProcess.close();
 }

@@ -3,7 +3,7 @@
 
 #include "ChildOutputDecoder.h"
 #include "ChildProcess.h"
-#include "FileSnapshot.h"
+#include "RunSnapshots.h"
 
 #include <QMainWindow>
 #include <QMessageBox>
@@ -39,6 +39,7 @@ public:
     void setNewProject(const QString& name, const QString& folder, const QString& learningTask);
     void setExistingProject(const QString& fileName);
     void closeProcesses();
+    // Stop: ends the run at whatever step it is. False when no run was there to stop.
     bool stopEngine();
     bool isEngineRunning() const;
     bool askToReplaceProject(bool* saved = nullptr);
@@ -115,6 +116,7 @@ private:
     void deleteProject();
     void showNoProject();
     void closeUnreadableProject(const QString& fileName, const std::exception& error, int errorLinesBefore);
+    void keepUnreadableProject(const std::exception& error, int errorLinesBefore);
     void rebaseDataFileName(const QDir& newLocation);
 
     static void postControlKey(int key);
@@ -128,6 +130,10 @@ private:
     bool killEngine();
     bool isKilledByEditor(int exitCode, QProcess::ExitStatus exitStatus) const;
     void setProjectLocked(bool locked);
+    void startEngine();
+    void startEngineAfterSnapshots();
+    void abandonEngineStart();
+    void finishRun();
     void reloadChangedProject();
     void openRunOutput();
     void readEngineErrors();
@@ -145,12 +151,15 @@ private:
     ChildOutputDecoder engineOutputDecoder;
     ChildOutputDecoder engineErrorDecoder;
     ChildOutputDecoder viewerOutputDecoder;
-    // The run in progress: whose it is, whether the editor ended it, and what
-    // its output document and project file held when it started.
+    // The run in progress, from its start to its end judged: whose it is,
+    // which step it is at, whether the editor ended it, and what its output
+    // document and project file held when it started.
     Project* engineProject = nullptr;
+    bool engineStartPending = false;
+    bool runJudgementPending = false;
+    bool runEndedNormally = false;
     bool engineStopRequested = false;
-    FileSnapshot outputBeforeRun;
-    FileSnapshot projectFileBeforeRun;
+    RunSnapshots runSnapshots;
 };
 
 #endif

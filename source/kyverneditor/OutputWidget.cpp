@@ -277,12 +277,9 @@ void OutputWidget::cleanAllOutput()
 
 void OutputWidget::stopEngine()
 {
-    // The task manager takes a new run only once the stopped engine's end has
-    // been handled, and that handling enables it.
-    if (mainWindow && mainWindow->stopEngine()) {
-        writeEngineStoppedMessage();
-        return;
-    }
+    // The task manager takes a new run only once the stopped run's end has
+    // been handled, and that handling enables it and writes the line.
+    if (mainWindow && mainWindow->stopEngine()) return;
 
     // Closing a project during a run can leave no project.
     Project* project = mainWindow ? mainWindow->getProject() : nullptr;

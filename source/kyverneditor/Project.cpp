@@ -342,8 +342,35 @@ void Project::readKVP()
     if (parsed != BoundedXml::Result::Parsed)
         throwError("Error: " + fileName + " is not a valid project file: " + reason + ". Load process aborted.");
 
-    fromKVP(document, &instances);
+    applyKeepingShown(document, &instances);
     setSaved(true);
+}
+
+// A page may refuse its element after others have taken theirs: the pages
+// then go back to what they showed, so that a failed read loses nothing.
+void Project::applyKeepingShown(const QDomDocument& document, const StreamedInstanceUses* streamedInstances)
+{
+    const bool shows = learningTask == FunctionRegression || learningTask == PatternRecognition;
+    const QString shownDescription = description;
+    QDomDocument shown;
+    try {
+        if (shows) shown = toKVP();
+    } catch (const std::exception&) {
+        shown.clear();
+    }
+    try {
+        fromKVP(document, streamedInstances);
+    } catch (const std::exception&) {
+        if (!shown.isNull()) {
+            try {
+                fromKVP(shown);
+            } catch (const std::exception& error) {
+                qDebug() << "void Project::applyKeepingShown() exception: \n" << error.what();
+            }
+        }
+        description = shownDescription;
+        throw;
+    }
 }
 
 void Project::fromKVP(const QDomDocument& document, const StreamedInstanceUses* streamedInstances)

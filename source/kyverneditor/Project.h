@@ -63,6 +63,7 @@ public:
     void readKVP();
 
 private:
+    void applyKeepingShown(const QDomDocument& document, const StreamedInstanceUses* streamedInstances);
     void setComponents();
     void deleteComponents();
     [[noreturn]] void throwError(const QString& message) const;

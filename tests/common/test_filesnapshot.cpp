@@ -92,6 +92,38 @@ private slots:
         QVERIFY(!snapshot.isChanged());
         QVERIFY(QFileInfo(fileName).exists());
     }
+
+    // The identity is there at once; the digest of a file just written is
+    // read apart and can be given up at any block.
+    void digestIsReadApart()
+    {
+        QTemporaryDir folder;
+        const QString fileName = folder.filePath("run.kvo");
+        {
+            QFile file(fileName);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(8 << 20));
+        }
+        FileSnapshot before = FileSnapshot::identityOf(fileName);
+        QVERIFY(before.exists());
+        QCOMPARE(before.pendingBytes(), qint64(8 << 20));
+        int asked = 0;
+        QVERIFY(!before.completeDigest([&asked] { return ++asked > 3; }));
+        QVERIFY(before.isDigestPending());
+        QVERIFY(before.completeDigest());
+        QVERIFY(!before.isDigestPending());
+
+        FileSnapshot untouched = before.lookAgain();
+        QVERIFY(untouched.isDigestPending());
+        QVERIFY(untouched.completeDigest());
+        QVERIFY(!untouched.differsFrom(before));
+
+        write(fileName, "x", QIODevice::ReadWrite);
+        FileSnapshot changed = before.lookAgain();
+        QVERIFY(changed.completeDigest());
+        QVERIFY(changed.differsFrom(before));
+        QVERIFY(before.isChanged());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFileSnapshot)

@@ -1227,8 +1227,10 @@ private slots:
         opened.setExistingProject(fileName);
         Project* reloaded = window->getProject();
         if (!opened.getProject()) {
-            QVERIFY(!reloaded);
-            QCOMPARE(lineTexts(*window).last(), lineTexts(opened).last());
+            // Refused as opening refuses it, and the pages are kept.
+            QVERIFY(reloaded);
+            QVERIFY(!reloaded->getSaved());
+            QCOMPARE(lineTexts(*window).mid(lineTexts(*window).size() - 2, 1), lineTexts(opened).mid(lineTexts(opened).size() - 1));
             return;
         }
         QVERIFY2(reloaded, qPrintable(lineTexts(*window).join('\n')));
@@ -1261,9 +1263,32 @@ private slots:
         QVERIFY(!QFileInfo::exists("/proc/" + QString::number(first)));
     }
 
-    // A project file that no longer reads closes the project as a failed open
-    // does, with one line that says why.
-    void failedReloadClosesTheProject_data()
+    // The line after a project file the run left unreadable.
+    static QString keptLine(const QString& fileName)
+    {
+        return "Warning: The run left project file " + fileName
+               + " unreadable. The project stays open as it was before, unsaved: Save or Save As writes it again.";
+    }
+
+    // Save As a new file that opens again as the pages showed the project.
+    void saveAsReopens(MainWindow& window, const QString& expected)
+    {
+        const QString copy = folder->filePath("kept.kvp");
+        ModalAnswers answers;
+        answers.chooseFile(copy);
+        window.on_actionSaveAs_triggered();
+        QCOMPARE(answers.pending(), 0);
+        QVERIFY2(window.getProject()->getSaved(), qPrintable(lineTexts(window).join('\n')));
+        MainWindow opened;
+        opened.setExistingProject(copy);
+        QVERIFY2(opened.getProject(), qPrintable(lineTexts(opened).join('\n')));
+        QCOMPARE(opened.getProject()->toKVP().toString(1), expected);
+    }
+
+    // A project file that no longer reads after a run leaves the project open
+    // as the pages showed it, unsaved, with a line that says why; a page that
+    // refuses its element after others took theirs gives them back.
+    void failedReloadKeepsTheProject_data()
     {
         QTest::addColumn<QByteArray>("contents");
         QTest::addColumn<QString>("error");
@@ -1272,18 +1297,25 @@ private slots:
                                           "Load process aborted.";
         QTest::newRow("page element refused")
             << QByteArray("<?xml version='1.0'?>\n<KyvernDesignerProject Version=\"1\" LearningTask=\"FunctionRegression\">"
+                          "<Description>by the engine</Description>"
                           "<PerformanceFunctional><Regularization Type=\"NONE\"/></PerformanceFunctional>"
                           "</KyvernDesignerProject>")
             << "Error: void PerformanceFunctionalWidget::fromXML(const QDomDocument&)\nMissing tag 'Objective'";
     }
 
-    void failedReloadClosesTheProject()
+    void failedReloadKeepsTheProject()
     {
         QFETCH(QByteArray, contents);
         QFETCH(QString, error);
         holdEngine();
         auto window = windowWithProject();
-        const QString fileName = window->getProject()->getProjectFileName();
+        Project* project = window->getProject();
+        project->setDescription("shown");
+        auto* scaling = project->getNeuralNetworkWidget()->findChild<QComboBox*>("scalingMethodComboBox");
+        scaling->setCurrentIndex(1);
+        QVERIFY(window->saveProjectFile());
+        const QString shown = project->toKVP().toString(1);
+        const QString fileName = project->getProjectFileName();
         startRun(*window, performTraining);
         waitUntilHeld(*window);
         QFile file(fileName);
@@ -1291,13 +1323,218 @@ private slots:
         file.write(contents);
         file.close();
         QVERIFY(hold->release());
+        waitForEnd(*window);
 
-        WAIT_UNTIL(!window->getProject(), "the project closed after the run");
-        QCOMPARE(lineTexts(*window).mid(1), QStringList({"Done!", error.replace("%1", fileName)}));
-        QVERIFY(logged("void MainWindow::executeViewer() exception:\n"));
+        QCOMPARE(window->getProject(), project);
+        QCOMPARE(lineTexts(*window).mid(1), QStringList({"Done!", error.replace("%1", fileName), keptLine(fileName)}));
+        QCOMPARE(project->toKVP().toString(1), shown);
+        QCOMPARE(project->getNeuralNetworkWidget()->findChild<QComboBox*>("scalingMethodComboBox")->currentIndex(), 1);
+        QVERIFY(!project->getSaved());
+        QCOMPARE(window->windowTitle(), QString("work* - Kyvern Designer - Editor"));
+        QCOMPARE(window->getTabWidget()->count(), 5);
+        // The run's own document is still shown.
+        QCOMPARE(window->getViewerProcess()->state(), QProcess::Running);
+
+        window->findChild<QAction*>("actionSaveProject")->trigger();
+        QVERIFY(project->getSaved());
+        MainWindow opened;
+        opened.setExistingProject(fileName);
+        QVERIFY(opened.getProject());
+        QCOMPARE(opened.getProject()->toKVP().toString(1), shown);
+    }
+
+    // An engine that spoils the project file and ends any way: the project
+    // stays open and unsaved, the lines come in the order things happened,
+    // Save As writes a file that opens again, and a document the run wrote is shown.
+    void spoiledProjectFileIsKept_data()
+    {
+        QTest::addColumn<QByteArray>("spoil");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("end");
+        const QString invalid = "Error: %1 is not a valid project file: ";
+        const QList<QPair<const char*, QPair<QByteArray, QString>>> spoils = {
+            {"cut", {"head -c 200 \"$P\" > \"$P.cut\" && cat \"$P.cut\" > \"$P\" && rm \"$P.cut\"", invalid}},
+            {"not XML", {"echo 'engine trouble' > \"$P\"", invalid}},
+            {"deleted", {"rm \"$P\"", "Error: Project file %1 does not exist."}},
+            {"folder", {"rm \"$P\" && mkdir \"$P\"", "Error: Project file %1 is not a regular file."}},
+            {"pipe", {"rm \"$P\" && mkfifo \"$P\"", "Error: Project file %1 is not a regular file."}},
+        };
+        for (const auto& spoil : spoils)
+            for (const char* end : {"normal", "exit code", "crash", "stop"})
+                QTest::addRow("%s, %s", spoil.first, end) << spoil.second.first << spoil.second.second << QString(end);
+    }
+
+    void spoiledProjectFileIsKept()
+    {
+        QFETCH(QByteArray, spoil);
+        QFETCH(QString, error);
+        QFETCH(QString, end);
+        // Held after its output document is written, or before it for the ends that write none.
+        QString endLine = "Done!";
+        if (end == "normal") {
+            holdEngine("KYVERNENGINE_STANDIN_WAIT_FILE_AFTER_OUTPUT");
+        } else if (end == "exit code") {
+            holdEngine("KYVERNENGINE_STANDIN_WAIT_FILE_AFTER_OUTPUT");
+            setEngineMode("KYVERNENGINE_STANDIN_EXIT_CODE", "3");
+            endLine = "Error: Kyvern Engine exited with code 3.";
+        } else if (end == "crash") {
+            holdEngine();
+            setEngineMode("KYVERNENGINE_STANDIN_CRASH");
+            endLine = "Error: Kyvern Engine has crashed.";
+        } else {
+            holdEngine();
+            endLine = "The engine process has been closed by the user.";
+        }
+        auto window = windowWithProject();
+        Project* project = window->getProject();
+        project->setDescription("typed before the run");
+        QVERIFY(window->saveProjectFile());
+        const QString shown = project->toKVP().toString(1);
+        const QString fileName = project->getProjectFileName();
+
+        startRun(*window, reportDataSet);
+        waitUntilHeld(*window);
+        // What the engine does to the file before it ends, as a shell would.
+        QProcess spoiler;
+        spoiler.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+        spoiler.start("/bin/sh", {"-c", "P=\"$1\"; " + QString::fromUtf8(spoil), "spoiler", fileName});
+        WAIT_FOR_FINISHED(spoiler);
+        QCOMPARE(spoiler.exitCode(), 0);
+        if (end == "stop")
+            QTest::mouseClick(stopButton(*window), Qt::LeftButton);
+        else
+            QVERIFY(hold->release());
+        waitForEnd(*window);
+
+        QCOMPARE(window->getProject(), project);
+        const QStringList lines = lineTexts(*window);
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines.mid(0, 2), QStringList({"Running Data set task: Report data set...", endLine}));
+        QVERIFY2(lines[2].startsWith(error.arg(fileName)), qPrintable(lines[2]));
+        QCOMPARE(lines[3], keptLine(fileName));
+        QVERIFY(!project->getSaved());
+        QCOMPARE(project->toKVP().toString(1), shown);
+        const bool written = end == "normal" || end == "exit code";
+        QCOMPARE(window->getViewerProcess()->state() == QProcess::Running, written);
+        QVERIFY(project->getTaskManagerWidget()->isEnabled());
+
+        saveAsReopens(*window, shown);
+    }
+
+    // What stands at the output document's name is looked at without waiting
+    // on it: a pipe is never read, and the run starts and ends with its lines.
+    void pipeAtTheOutputName_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("engine ends") << false;
+        QTest::newRow("stop") << true;
+    }
+
+    void pipeAtTheOutputName()
+    {
+        QFETCH(bool, stop);
+        if (stop) holdEngine();
+        auto window = windowWithProject();
+        const QString outputFileName = window->getProject()->getTaskManagerWidget()->getOutputFileName();
+        QCOMPARE(::mkfifo(QFile::encodeName(outputFileName).constData(), 0600), 0);
+
+        startRun(*window, reportDataSet);
+        if (stop) {
+            waitUntilHeld(*window);
+            QTest::mouseClick(stopButton(*window), Qt::LeftButton);
+        }
+        waitForEnd(*window);
+
+        const QStringList ended = stop ? QStringList{"The engine process has been closed by the user."}
+                                       : QStringList{"Error: Kyvern Engine exited with code 1.",
+                                                     "Error: Output file " + outputFileName + " is not a regular file."};
+        QCOMPARE(lineTexts(*window), QStringList{"Running Data set task: Report data set..."} + ended);
+        QVERIFY(QFileInfo(outputFileName).exists() && !QFileInfo(outputFileName).isFile());
         QCOMPARE(window->getViewerProcess()->state(), QProcess::NotRunning);
-        QCOMPARE(window->windowTitle(), QString("Kyvern Designer - Editor"));
-        QCOMPARE(window->getTabWidget()->indexOf(window->getStartPageWidget()), 0);
+    }
+
+    static void makeSparse(const QString& fileName, qint64 size)
+    {
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(size));
+    }
+
+    // A digest far longer than any test of the output document just written:
+    // the engine waits for it, the window does not, and every command that
+    // ends the run gives it up at once.
+    void longDigestIsGivenUp_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("stop") << "stop";
+        QTest::newRow("close project") << "close project";
+        QTest::newRow("exit") << "exit";
+    }
+
+    void longDigestIsGivenUp()
+    {
+        QFETCH(QString, command);
+        auto window = windowWithProject();
+        Project* project = window->getProject();
+        makeSparse(project->getTaskManagerWidget()->getOutputFileName(), qint64(1) << 40);
+
+        startRun(*window, reportDataSet);
+        QProcess* engine = window->getEngineProcess();
+        QCOMPARE(engine->state(), QProcess::NotRunning);
+        QVERIFY(stopButton(*window)->isEnabled());
+        QVERIFY(window->isEngineRunning());
+        QVERIFY(!project->getTaskManagerWidget()->isEnabled());
+
+        if (command == "stop") {
+            QTest::mouseClick(stopButton(*window), Qt::LeftButton);
+            QCOMPARE(lineTexts(*window), QStringList({"Running Data set task: Report data set...",
+                                                      "The engine process has been closed by the user."}));
+            QVERIFY(project->getTaskManagerWidget()->isEnabled());
+            QVERIFY(project->getNeuralNetworkWidget()->isEnabled());
+            QVERIFY(!window->isEngineRunning());
+        } else if (command == "close project") {
+            ModalAnswers answers;
+            window->on_actionCloseProject_triggered();
+            QVERIFY(answers.unexpected.isEmpty());
+            QVERIFY(!window->getProject());
+        } else {
+            window->closeProcesses();
+            QVERIFY(!window->isEngineRunning());
+        }
+        QVERIFY(!stopButton(*window)->isEnabled());
+        WAIT_FOR_POSTED_EVENTS();
+        QVERIFY(!engine->isOpen());
+        QVERIFY(!lineTexts(*window).contains("Done!"));
+    }
+
+    // A digest read beside the window still judges the run: the engine
+    // starts once it is read, and a document it left alone is told unchanged.
+    void digestedOutputJudgesTheRun_data()
+    {
+        QTest::addColumn<bool>("written");
+        QTest::newRow("new document") << true;
+        QTest::newRow("document left alone") << false;
+    }
+
+    void digestedOutputJudgesTheRun()
+    {
+        QFETCH(bool, written);
+        if (!written) setEngineMode("KYVERNENGINE_STANDIN_NO_OUTPUT");
+        auto window = windowWithProject();
+        const QString outputFileName = window->getProject()->getTaskManagerWidget()->getOutputFileName();
+        makeSparse(outputFileName, qint64(64) << 20);
+
+        startRun(*window, reportDataSet);
+        QCOMPARE(window->getEngineProcess()->state(), QProcess::NotRunning);
+        waitForEnd(*window);
+
+        const QStringList ended = written ? QStringList{"Done!"}
+                                          : QStringList{"Done!", "Error: Output file " + outputFileName
+                                                                     + " is unchanged by this run."};
+        QCOMPARE(lineTexts(*window), QStringList{"Running Data set task: Report data set..."} + ended);
+        WAIT_UNTIL(engineText(*window).contains("Task: Data set: Report data set"), "the engine's task line");
+        QCOMPARE(window->getViewerProcess()->state() == QProcess::Running, written);
+        QCOMPARE(QFileInfo(outputFileName).size() == (qint64(64) << 20), !written);
     }
 
     void viewerButton_data()
