@@ -49,7 +49,7 @@ QString standing(const QByteArray& path, const QByteArray& bare, const struct st
 }
 
 // The line for a name that a reader met as met (or could not follow, for metError).
-QString lineFor(const QString& fileName, const struct stat* met, int metError)
+QString lineFor(const QString& fileName, const struct stat* met, int metError, const QString& shownName = QString())
 {
     const QByteArray path = QFile::encodeName(fileName);
     const QByteArray bare = withoutEndingSlashes(path);
@@ -57,7 +57,7 @@ QString lineFor(const QString& fileName, const struct stat* met, int metError)
     if (::lstat(bare.constData(), &own) != 0) return QString();
     if (met && S_ISREG(met->st_mode)) return QString();
     const QString what = standing(path, bare, own, met, metError);
-    return fileName + QStringLiteral(" is ") + what + (met ? QStringLiteral(", not a regular file") : QString());
+    return (shownName.isEmpty() ? fileName : shownName) + QStringLiteral(" is ") + what + (met ? QStringLiteral(", not a regular file") : QString());
 }
 
 } // namespace
@@ -85,11 +85,11 @@ QString FileDoor::whatStands(const QString& fileName)
     return standing(path, bare, own, followed ? &met : nullptr, followed ? 0 : errno);
 }
 
-QString FileDoor::standingLine(const QString& fileName)
+QString FileDoor::standingLine(const QString& fileName, const QString& shownName)
 {
     struct stat met {};
     const bool followed = ::stat(QFile::encodeName(fileName).constData(), &met) == 0;
-    return lineFor(fileName, followed ? &met : nullptr, followed ? 0 : errno);
+    return lineFor(fileName, followed ? &met : nullptr, followed ? 0 : errno, shownName);
 }
 
 FileDoor::FileDoor(const QString& fileName, Mode mode)

@@ -39,8 +39,9 @@ public:
     // nothing stands there.
     static QString whatStands(const QString& fileName);
     // The line for a name that holds no regular file: the name and what stands
-    // there. Empty when nothing stands there, or a regular file does.
-    static QString standingLine(const QString& fileName);
+    // there. Empty when nothing stands there, or a regular file does. The
+    // name is shown as shownName when one is given.
+    static QString standingLine(const QString& fileName, const QString& shownName = QString());
     // "a regular file", "a folder", "a FIFO (named pipe)", ...
     static QString kindOf(mode_t mode);
 
