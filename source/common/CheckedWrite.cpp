@@ -1,10 +1,14 @@
 #include "CheckedWrite.h"
 
+#include "FileDoor.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStringList>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -18,6 +22,7 @@
 #include <pwd.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace CheckedWrite {
@@ -143,13 +148,22 @@ QString abandonedReason()
     return QStringLiteral("the program is ending");
 }
 
-QString kindOf(mode_t mode)
+const char accessListAttribute[] = "system.posix_acl_access";
+
+// The mode a file keeps when its access list is lost: the group bits, which
+// held the list's mask, give the group no more than its own entry did.
+mode_t modeWithoutAccessList(mode_t mode, const QByteArray& list)
 {
-    if (S_ISFIFO(mode)) return QStringLiteral("a FIFO (named pipe)");
-    if (S_ISCHR(mode)) return QStringLiteral("a character device");
-    if (S_ISBLK(mode)) return QStringLiteral("a block device");
-    if (S_ISSOCK(mode)) return QStringLiteral("a socket");
-    return QStringLiteral("not a regular file");
+    // A version word, then entries of a tag, permissions and an id.
+    int groupOwn = -1;
+    for (int at = 4; at + 8 <= list.size(); at += 8) {
+        const auto byte = [&](int i) { return static_cast<unsigned char>(list[at + i]); };
+        const int tag = byte(0) | byte(1) << 8;
+        if (tag == 0x04) groupOwn = (byte(2) | byte(3) << 8) & 7;
+    }
+    const mode_t mask = (mode >> 3) & 7;
+    const mode_t group = groupOwn < 0 ? 0 : mode_t(groupOwn) & mask;
+    return (mode & 07707) | (group << 3);
 }
 
 QString userName(uid_t uid)
@@ -173,6 +187,12 @@ ReadyFile::ReadyFile(const QString& fileName, Links links)
     const QFileInfo info(fileName);
     folderPath = QFile::encodeName(info.absolutePath());
     finalName = QFile::encodeName(info.fileName());
+    // "name/" is the folder name, however many slashes end it.
+    if (finalName.isEmpty() && fileName.endsWith(QLatin1Char('/'))) {
+        QString bare = fileName;
+        while (bare.size() > 1 && bare.endsWith(QLatin1Char('/'))) bare.chop(1);
+        folderPath = QFile::encodeName(QFileInfo(bare).absoluteFilePath());
+    }
 }
 
 // The link's own text, joined to the folder it lies in as the system joins
@@ -180,9 +200,10 @@ ReadyFile::ReadyFile(const QString& fileName, Links links)
 // where a tidied path would lead out of the link's. A link is followed only
 // where the system would follow it (see Links): following links here, the
 // program would otherwise bypass the system's own guard.
-bool ReadyFile::followLinks(QString* reason)
+bool followLinks(QByteArray& folderPath, QByteArray& finalName, Links links, QString* reason)
 {
     for (int depth = 0; depth < 40; ++depth) {
+        if (finalName.isEmpty()) return true;
         const QByteArray path = folderPath + '/' + finalName;
         struct stat link {};
         if (::lstat(path.constData(), &link) != 0 || !S_ISLNK(link.st_mode)) return true;
@@ -203,6 +224,15 @@ bool ReadyFile::followLinks(QString* reason)
         if (size == 0 || size >= target.size()) return failWithErrno(reason, size == 0 ? ENOENT : ENAMETOOLONG);
         target.truncate(int(size));
         if (!target.startsWith('/')) target = folderPath + '/' + target;
+        // "sub/" names the folder sub, as the system reads it: the folder
+        // stays in the path and the name left is empty.
+        const bool namesFolder = target.endsWith('/');
+        while (target.size() > 1 && target.endsWith('/')) target.chop(1);
+        if (namesFolder) {
+            folderPath = target;
+            finalName.clear();
+            return true;
+        }
         const int slash = target.lastIndexOf('/');
         folderPath = slash > 0 ? target.left(slash) : QByteArray("/");
         finalName = target.mid(slash + 1);
@@ -220,8 +250,11 @@ void ReadyFile::discard()
     if (folder < 0) return;
     unregisterTemporary(liveSlot);
     liveSlot = -1;
-    if (!temporaryName.isEmpty()) ::unlinkat(folder, temporaryName.constData(), 0);
+    // Only the file made here is removed, never one put at its name by another.
+    if (!temporaryName.isEmpty() && holdsTemporary(temporaryName)) ::unlinkat(folder, temporaryName.constData(), 0);
     temporaryName.clear();
+    if (temporary >= 0) ::close(temporary);
+    temporary = -1;
     ::close(folder);
     folder = -1;
 }
@@ -231,7 +264,13 @@ bool ReadyFile::create(QString* reason)
     discard();
     keptNotice.clear();
     if (abandoned.load()) return fail(reason, abandonedReason());
-    if (links != Links::Replace && !followLinks(reason)) return false;
+    if (links != Links::Replace && !followLinks(folderPath, finalName, links, reason)) return false;
+    if (finalName.isEmpty()) {
+        // A folder's name: a file is never put there.
+        struct stat named {};
+        const bool other = ::stat(folderPath.constData(), &named) == 0 && !S_ISDIR(named.st_mode);
+        return failWithErrno(reason, other ? ENOTDIR : EISDIR);
+    }
     folder = ::open(folderPath.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0) return failWithErrno(reason);
 
@@ -252,10 +291,11 @@ bool ReadyFile::create(QString* reason)
     madeAsNewFile = !replacesFile;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray name = freshName();
-        const int fd = openAt(folder, name, O_WRONLY | O_CREAT | O_EXCL, madeAsNewFile ? 0666 : S_IRUSR | S_IWUSR);
+        const int fd = openAt(folder, name, O_RDWR | O_CREAT | O_EXCL | O_NOCTTY,
+                              madeAsNewFile ? 0666 : S_IRUSR | S_IWUSR);
         if (fd >= 0) {
             temporaryName = name;
-            ::close(fd);
+            temporary = fd;
             liveSlot = registerTemporary(folder, name);
             // A signal that came before the file was registered did not see it.
             if (abandoned.load()) {
@@ -282,15 +322,16 @@ QString ReadyFile::refusalOf(const struct stat& status) const
         return QStringLiteral("the link ") + path
             + QStringLiteral(" was made by another user; it is neither followed nor replaced");
     }
-    return path + QStringLiteral(" is ") + kindOf(status.st_mode)
+    return path + QStringLiteral(" is ") + FileDoor::kindOf(status.st_mode)
         + QStringLiteral(", not a regular file; only a regular file is replaced");
 }
 
 bool ReadyFile::write(const Writer& writer, QString* reason)
 {
     if (abandoned.load()) return fail(reason, abandonedReason());
-    const int fd = openAt(folder, temporaryName, O_WRONLY | O_TRUNC);
-    if (fd < 0) return failWithErrno(reason);
+    if (temporary < 0) return failWithErrno(reason, EBADF);
+    const int fd = temporary;
+    if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) return failWithErrno(reason);
     QFile file;
     file.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle);
 
@@ -300,7 +341,6 @@ bool ReadyFile::write(const Writer& writer, QString* reason)
         written = writer(file);
     } catch (const std::bad_alloc&) {
         file.close();
-        ::close(fd);
         return fail(reason, outOfMemoryReason());
     }
     QString failure;
@@ -313,7 +353,6 @@ bool ReadyFile::write(const Writer& writer, QString* reason)
     }
     file.close();
     if (failure.isEmpty() && !syncFile(fd)) failure = qt_error_string(errno);
-    if (::close(fd) != 0 && failure.isEmpty() && errno != EINTR) failure = qt_error_string(errno);
     return failure.isEmpty() || fail(reason, failure);
 }
 
@@ -324,28 +363,45 @@ bool ReadyFile::write(const QByteArray& bytes, QString* reason)
 
 QString ReadyFile::path() const
 {
-    const QByteArray direct = folderPath + '/' + temporaryName;
-    if (direct.size() < PATH_MAX) return QFile::decodeName(direct);
-    // Too long a path for the system: the folder is reached through the open handle.
-    return QStringLiteral("/proc/self/fd/") + QString::number(folder) + QLatin1Char('/')
-        + QFile::decodeName(temporaryName);
+    return QStringLiteral("/proc/self/fd/") + QString::number(temporary);
+}
+
+// The temporary name still names the file made here: in a folder others may
+// write to, another user could have put something else at it.
+bool ReadyFile::holdsTemporary(const QByteArray& name) const
+{
+    struct stat made {};
+    struct stat named {};
+    return temporary >= 0 && ::fstat(temporary, &made) == 0
+        && ::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && made.st_dev == named.st_dev
+        && made.st_ino == named.st_ino;
+}
+
+QString ReadyFile::swappedReason() const
+{
+    return QStringLiteral("the temporary file ") + QFile::decodeName(folderPath + '/' + temporaryName)
+        + QStringLiteral(" was replaced by another file while it was written; nothing was saved");
 }
 
 // The ready file reaches the disk, with the mode and, where the system
 // allows, the owner of the file it replaces, else its group: a member of a
-// shared group who saves must not lock the file's owner out.
+// shared group who saves must not lock the file's owner out. Everything is
+// done through the file's own handle.
 bool ReadyFile::sync(QString* reason)
 {
-    if (folder < 0 || temporaryName.isEmpty()) return fail(reason, qt_error_string(EBADF));
+    if (folder < 0 || temporary < 0 || temporaryName.isEmpty()) return fail(reason, qt_error_string(EBADF));
     if (abandoned.load()) return fail(reason, abandonedReason());
-    const int fd = openAt(folder, temporaryName, O_RDONLY);
-    if (fd < 0) return failWithErrno(reason);
+    if (!holdsTemporary(temporaryName)) return fail(reason, swappedReason());
+    const int fd = temporary;
     struct stat target {};
     struct stat made {};
     bool ok = true;
     int code = 0;
     QString refusal;
-    if (::fstatat(folder, finalName.constData(), &target, AT_SYMLINK_NOFOLLOW) == 0) {
+    keptNotice.clear();
+    // What stands at the name is looked at through a handle that opens nothing.
+    const int place = openAt(folder, finalName, O_PATH);
+    if (place >= 0 && ::fstat(place, &target) == 0) {
         // Something else may have been put at the name since create().
         refusal = refusalOf(target);
         if (refusal.isEmpty() && S_ISREG(target.st_mode)) {
@@ -362,26 +418,86 @@ bool ReadyFile::sync(QString* reason)
                         + QStringLiteral(" and group ") + groupName(target.st_gid) + QLatin1Char('.');
                 }
             }
+            // An access list the folder's defaults gave the new file would
+            // grant what the old file did not; the old file's own comes after.
+            ::fremovexattr(fd, accessListAttribute);
             ok = setMode(fd, target.st_mode & 07777);
+            if (ok) keepAttributes(place, target);
         }
     } else if (!madeAsNewFile) {
         // The file it was to replace has gone meanwhile.
         ok = setMode(fd, 0666 & ~creationMask());
     }
+    if (place >= 0) ::close(place);
     if (ok && refusal.isEmpty()) ok = syncFile(fd);
     if (!ok) code = errno;
-    ::close(fd);
     if (!refusal.isEmpty()) return fail(reason, refusal);
     return ok || failWithErrno(reason, code);
+}
+
+// The replaced file's access list and other extended attributes, read through
+// a handle on it and set through the temporary file's. What cannot be kept is
+// said in the notice; an access list that cannot be kept leaves the group no
+// more than its own entry, under the list's mask, gave it.
+void ReadyFile::keepAttributes(int target, const struct stat& status)
+{
+    const QByteArray source = "/proc/self/fd/" + QByteArray::number(target);
+    QByteArray names(4096, '\0');
+    ssize_t size = ::listxattr(source.constData(), names.data(), size_t(names.size()));
+    if (size < 0 && errno == ERANGE) {
+        size = ::listxattr(source.constData(), nullptr, 0);
+        if (size > 0) {
+            names.resize(int(size));
+            size = ::listxattr(source.constData(), names.data(), size_t(names.size()));
+        }
+    }
+    if (size <= 0) return;
+    names.truncate(int(size));
+
+    QStringList lost;
+    int lostCode = 0;
+    QByteArray lostAccessList;
+    for (const QByteArray& name : names.split('\0')) {
+        if (name.isEmpty()) continue;
+        const ssize_t length = ::getxattr(source.constData(), name.constData(), nullptr, 0);
+        QByteArray value(int(std::max<ssize_t>(length, 0)), '\0');
+        const bool read = length >= 0
+            && ::getxattr(source.constData(), name.constData(), value.data(), size_t(value.size())) == length;
+        if (read && ::fsetxattr(temporary, name.constData(), value.constData(), size_t(value.size()), 0) == 0)
+            continue;
+        if (!lostCode) lostCode = errno;
+        if (name == accessListAttribute) {
+            lostAccessList = read ? value : QByteArray(" ");
+        } else {
+            lost << QString::fromLocal8Bit(name);
+        }
+    }
+    const QString path = QFile::decodeName(folderPath + '/' + finalName);
+    QStringList lines;
+    if (!lostAccessList.isEmpty()) {
+        setMode(temporary, modeWithoutAccessList(status.st_mode, lostAccessList));
+        lines << QStringLiteral("The access list of ") + path + QStringLiteral(" could not be kept (")
+                + qt_error_string(lostCode)
+                + QStringLiteral("): the users and groups it named lose their access, and its group keeps only"
+                                 " the group's own.");
+    }
+    if (!lost.isEmpty()) {
+        lines << QStringLiteral("The attributes ") + lost.join(QStringLiteral(", ")) + QStringLiteral(" of ") + path
+                + QStringLiteral(" could not be kept (") + qt_error_string(lostCode) + QStringLiteral(").");
+    }
+    if (!lines.isEmpty()) {
+        if (!keptNotice.isEmpty()) lines.prepend(keptNotice);
+        keptNotice = lines.join(QLatin1Char(' '));
+    }
 }
 
 QString ReadyFile::growthFailure() const
 {
     // A signal took the file away: that is why it is not whole.
     if (abandoned.load()) return abandonedReason();
-    if (folder < 0 || temporaryName.isEmpty()) return qt_error_string(EBADF);
-    const int fd = openAt(folder, temporaryName, O_WRONLY | O_APPEND);
-    if (fd < 0) return qt_error_string(errno);
+    if (temporary < 0) return qt_error_string(EBADF);
+    const int fd = temporary;
+    if (::lseek(fd, 0, SEEK_END) < 0) return qt_error_string(errno);
     // A few blocks: a write that fits in the last block's free room may
     // succeed on a full disk.
     const QByteArray block(65536, '\0');
@@ -390,15 +506,49 @@ QString ReadyFile::growthFailure() const
         if (::write(fd, block.constData(), size_t(block.size())) < 0 && errno != EINTR) failure = qt_error_string(errno);
     }
     if (failure.isEmpty() && !syncFile(fd)) failure = qt_error_string(errno);
-    ::close(fd);
     return failure;
+}
+
+// The temporary file takes the final name. The two names are exchanged, so
+// that when another user swapped the temporary file at the last moment, the
+// old file is put back and nothing else is left at the name.
+bool ReadyFile::putInPlace(QString* reason)
+{
+    if (!holdsTemporary(temporaryName)) return fail(reason, swappedReason());
+    struct stat old {};
+    const bool replaces = ::fstatat(folder, finalName.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+    const unsigned int how = replaces ? RENAME_EXCHANGE : RENAME_NOREPLACE;
+    bool exchanged = ::renameat2(folder, temporaryName.constData(), folder, finalName.constData(), how) == 0;
+    if (!exchanged && (errno == EINVAL || errno == ENOSYS)) {
+        // A file system without those renames: a plain one, looked at after.
+        if (::renameat(folder, temporaryName.constData(), folder, finalName.constData()) != 0)
+            return abandoned.load() ? fail(reason, abandonedReason()) : failWithErrno(reason);
+        if (holdsTemporary(finalName)) return true;
+        return fail(reason, swappedReason() + QStringLiteral(", and it now stands at ")
+                                + QFile::decodeName(folderPath + '/' + finalName));
+    }
+    if (!exchanged) return abandoned.load() ? fail(reason, abandonedReason()) : failWithErrno(reason);
+    if (!holdsTemporary(finalName)) {
+        // Back as it was: the old file at its name, the swapped one at the other.
+        if (replaces) {
+            ::renameat2(folder, temporaryName.constData(), folder, finalName.constData(), RENAME_EXCHANGE);
+        } else {
+            ::renameat2(folder, finalName.constData(), folder, temporaryName.constData(), RENAME_NOREPLACE);
+        }
+        return fail(reason, swappedReason());
+    }
+    // The old file now stands at the temporary name; it goes, unless another
+    // file came to that name meanwhile.
+    struct stat left {};
+    if (replaces && ::fstatat(folder, temporaryName.constData(), &left, AT_SYMLINK_NOFOLLOW) == 0
+        && left.st_dev == old.st_dev && left.st_ino == old.st_ino)
+        ::unlinkat(folder, temporaryName.constData(), 0);
+    return true;
 }
 
 bool ReadyFile::commit(QString* reason)
 {
-    bool committed = sync(reason);
-    if (committed && ::renameat(folder, temporaryName.constData(), folder, finalName.constData()) != 0)
-        committed = abandoned.load() ? fail(reason, abandonedReason()) : failWithErrno(reason);
+    const bool committed = sync(reason) && putInPlace(reason);
     if (committed) temporaryName.clear();
     discard();
     return committed;
@@ -439,9 +589,18 @@ bool commitAll(const std::vector<std::unique_ptr<ReadyFile>>& files, QString* re
                 if (moved) asides[i] = aside;
             }
         }
-        if (!moved
+        const bool swapped = moved && !file.holdsTemporary(file.temporaryName);
+        if (swapped) errno = 0;
+        if (!moved || swapped
             || ::renameat(file.folder, file.temporaryName.constData(), file.folder, file.finalName.constData()) != 0) {
             const int code = abandoned.load() ? 0 : errno;
+            if (swapped) {
+                if (!asides[i].isEmpty())
+                    ::renameat(file.folder, asides[i].constData(), file.folder, file.finalName.constData());
+                stepBack(i);
+                if (failedName) *failedName = file.fileName();
+                return fail(reason, file.swappedReason());
+            }
             if (moved && !asides[i].isEmpty())
                 ::renameat(file.folder, asides[i].constData(), file.folder, file.finalName.constData());
             stepBack(i);

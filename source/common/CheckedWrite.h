@@ -28,6 +28,11 @@ using Writer = std::function<bool(QIODevice& device)>;
 // user's link is never replaced.
 enum class Links { Follow, FollowOwn, Replace };
 
+// Follows the links at finalName in folderPath as Links allows, leaving the
+// folder and name of what they lead to. A name that ends in a slash (or a link
+// whose text does) leaves an empty finalName: it names a folder.
+bool followLinks(QByteArray& folderPath, QByteArray& finalName, Links links, QString* reason);
+
 // A file made whole beside its target and put in its place by commit(). Its
 // temporary name is short, and the file is reached through its folder, so it
 // fits wherever the target's name fits. Dropped uncommitted, it is removed.
@@ -44,12 +49,13 @@ public:
     // Fills the temporary file through a device.
     bool write(const Writer& writer, QString* reason = nullptr);
     bool write(const QByteArray& bytes, QString* reason = nullptr);
-    // A path by which another writer (a printer) can fill the temporary file.
+    // A path by which another writer (a printer) can fill the temporary file:
+    // the file's own handle, which no one can swap for another file.
     QString path() const;
     // Renames the temporary file over the target once it is on the disk.
     bool commit(QString* reason = nullptr);
-    // After a commit: a line saying the replaced file's owner and group could
-    // not be kept, or nothing when they were.
+    // After a commit: a line saying what of the replaced file's owner, group,
+    // access list and other attributes could not be kept, or nothing when all were.
     QString notice() const { return keptNotice; }
     // Why the temporary file cannot grow now, in the system's words, found by
     // trying: a printer that fails keeps its reason to itself. Empty if it can.
@@ -59,9 +65,12 @@ public:
 
 private:
     friend bool commitAll(const std::vector<std::unique_ptr<ReadyFile>>&, QString*, QString*);
-    bool followLinks(QString* reason);
     QString refusalOf(const struct stat& status) const;
     bool sync(QString* reason);
+    void keepAttributes(int target, const struct stat& status);
+    bool holdsTemporary(const QByteArray& name) const;
+    QString swappedReason() const;
+    bool putInPlace(QString* reason);
     void discard();
 
     QString targetName;
@@ -71,6 +80,9 @@ private:
     Links links;
     bool madeAsNewFile = false;
     int folder = -1;
+    // The temporary file, made here and written, synced and given its owner,
+    // group, mode and access list through this handle only.
+    int temporary = -1;
     int liveSlot = -1;
     QString keptNotice;
 };

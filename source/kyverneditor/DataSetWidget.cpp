@@ -1,6 +1,8 @@
 #include "DataSetWidget.h"
 #include "ui_DataSetWidget.h"
 
+#include "FileDoor.h"
+
 #include "BoundedXml.h"
 
 #include "DataFileReader.h"
@@ -367,30 +369,27 @@ void DataSetWidget::setDataFile(const QString& name)
     const QString path = QDir(QCoreApplication::applicationDirPath())
                              .filePath(getApplicationRelativeFilePath(name));
 
-    // A device or a pipe would never end: only regular files are data files.
-    // A folder exists but cannot be read as one.
-    const QFileInfo info(path);
-    if (info.isDir()) {
-        throwError("Error: Cannot open data file " + name + " for reading.");
-    }
-    if (!info.exists() || !info.isFile()) {
+    // A device or a pipe would never end: only a regular file is a data file,
+    // and anything else is refused at once with what it is.
+    FileDoor door(path);
+    if (door.isMissing()) {
         if (OutputWidget* output = outputWidget()) {
             output->writeMissingDataFileException(name);
         }
         throw std::logic_error(("Error: Data file " + name + " does not exist.").toStdString());
     }
-
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        throwError("Error: Cannot open data file " + name + " for reading.");
+    if (!door.isOpen()) {
+        const QString standing = OutputWidget::missingFileLine("Data", name, path);
+        if (!standing.endsWith(" does not exist.")) throwError(standing);
+        throwError("Error: Cannot open data file " + name + " for reading: " + door.reason() + ".");
     }
+    QIODevice& file = door.device();
 
     // A network the page would refuse stops the load before the first page
     // changes, and before more of a line is read than that network can take.
     QVector< QVector<double> > matrix;
     const size_t variablesLimit = defaultNetworkVariablesLimit();
     const DataFileReader::Failure failure = DataFileReader::read(file, matrix, variablesLimit);
-    file.close();
 
     if (failure == DataFileReader::VariablesLimit && variablesLimit < DataFileReader::maximumVariablesNumber) {
         throwError("Error: Data file " + name + " has more than " + QString::number(variablesLimit)

@@ -704,12 +704,13 @@ void MainWindow::executeEngine()
     if (!project) throw std::logic_error("Error: void MainWindow::executeEngine()\nNo project is open.");
 
     const QString projectFileName = project->getProjectFileName();
-    if (!QFileInfo::exists(projectFileName))
+    // The engine reads both: a FIFO or a folder at either name is named here.
+    if (!QFileInfo(projectFileName).isFile())
         outputWidget->writeMissingProjectFileException(QFileInfo(projectFileName).absoluteFilePath());
 
     TaskManagerWidget* taskManager = project->getTaskManagerWidget();
     const QString tasksFileName = taskManager ? taskManager->getTasksFileName() : QString();
-    if (!QFileInfo::exists(tasksFileName)) outputWidget->writeMissingTasksFileException(tasksFileName);
+    if (!QFileInfo(tasksFileName).isFile()) outputWidget->writeMissingTasksFileException(tasksFileName);
 
     // The engine reads the file its arguments name: it must be the one just saved.
     const QString projectFileRefusal = taskManager->getEngineProjectFileRefusal();

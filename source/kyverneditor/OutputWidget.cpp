@@ -1,6 +1,8 @@
 #include "OutputWidget.h"
 #include "ui_OutputWidget.h"
 
+#include "FileDoor.h"
+
 #include "ChildOutputTab.h"
 #include "MainWindow.h"
 #include "Project.h"
@@ -186,24 +188,31 @@ void OutputWidget::writeErrorMessageException(const QString& message, QWidget* p
     throw std::logic_error(message.toUtf8().toStdString());
 }
 
+QString OutputWidget::missingFileLine(const QString& kind, const QString& name, const QString& path)
+{
+    const QString standing = FileDoor::standingLine(path.isEmpty() ? name : path, name);
+    if (standing.isEmpty()) return "Error: " + kind + " file " + name + " does not exist.";
+    return "Error: " + kind + " file " + standing + ".";
+}
+
 void OutputWidget::writeMissingDataFileException(const QString& name)
 {
-    writeErrorMessageException("Error: Data file " + name + " does not exist.");
+    writeErrorMessageException(missingFileLine("Data", name));
 }
 
 void OutputWidget::writeMissingOutputFileException(const QString& name)
 {
-    writeErrorMessageException("Error: Output file " + name + " does not exist.");
+    writeErrorMessageException(missingFileLine("Output", name));
 }
 
 void OutputWidget::writeMissingTasksFileException(const QString& name)
 {
-    writeErrorMessageException("Error: Tasks file " + name + " does not exist.");
+    writeErrorMessageException(missingFileLine("Tasks", name));
 }
 
 void OutputWidget::writeMissingProjectFileException(const QString& name)
 {
-    writeErrorMessageException("Error: Project file " + name + " does not exist.");
+    writeErrorMessageException(missingFileLine("Project", name));
 }
 
 void OutputWidget::writeDoneMessage()

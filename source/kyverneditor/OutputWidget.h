@@ -34,6 +34,10 @@ public:
     [[noreturn]] void writeMissingOutputFileException(const QString& name);
     [[noreturn]] void writeMissingTasksFileException(const QString& name);
     [[noreturn]] void writeMissingProjectFileException(const QString& name);
+    // The line of a kind of file ("Data", "Project", ...) that cannot be read
+    // at name: "does not exist" only when nothing stands at path (name when
+    // none is given), else what stands there.
+    static QString missingFileLine(const QString& kind, const QString& name, const QString& path = QString());
 
     void writeDoneMessage();
 

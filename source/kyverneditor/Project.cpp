@@ -1,6 +1,7 @@
 #include "Project.h"
 #include "BoundedXml.h"
 #include "CheckedWrite.h"
+#include "FileDoor.h"
 #include "XmlText.h"
 
 #include "DataSetWidget.h"
@@ -317,16 +318,18 @@ void Project::readKVP()
 {
     const QString fileName = getProjectFileName();
 
-    if (!QFileInfo::exists(fileName)) {
+    // Bytes as they are: the document's own encoding decides, and a text-mode
+    // read would drop the 0x0D bytes of a UTF-16 file. A FIFO or a device at
+    // the name is refused at once, never waited on.
+    FileDoor door(fileName);
+    if (door.isMissing()) {
         if (mainWindow) mainWindow->getOutputWidget()->writeMissingProjectFileException(fileName);
         throw std::logic_error(("Error: Project file " + fileName + " does not exist.").toStdString());
     }
-
-    // Bytes as they are: the document's own encoding decides, and a text-mode
-    // read would drop the 0x0D bytes of a UTF-16 file.
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throwError("Error: Cannot open project file " + fileName + " for reading. Load process aborted.");
+    if (!door.isOpen())
+        throwError("Error: Cannot open project file " + fileName + " for reading: " + door.reason()
+                   + ". Load process aborted.");
+    QIODevice& file = door.device();
 
     QDomDocument document;
     QString reason;
@@ -338,7 +341,6 @@ void Project::readKVP()
     StreamedInstanceUses instances;
     DataSetWidget::streamInstanceUses(options, instances);
     const BoundedXml::Result parsed = BoundedXml::parse(file, document, &reason, options);
-    file.close();
     if (parsed != BoundedXml::Result::Parsed)
         throwError("Error: " + fileName + " is not a valid project file: " + reason + ". Load process aborted.");
 

@@ -1,6 +1,8 @@
 #include "StartPageWidget.h"
 #include "ui_StartPageWidget.h"
 
+#include "FileDoor.h"
+
 #include "AssistantArguments.h"
 #include "CheckedWrite.h"
 #include "Helpers.h"
@@ -186,15 +188,15 @@ QString StartPageWidget::openExample(QString exampleName)
     for (const QString& fileName : fileNames) {
         const QString copyName = copyFolder + "/" + fileName;
         if (QFileInfo::exists(copyName) && !replacedNames.contains(fileName)) continue;
-        QFile example(exampleFolder.filePath(fileName));
+        FileDoor example(exampleFolder.filePath(fileName));
         // The copy's own files are replaced; a link among them is not followed.
         auto ready = std::make_unique<CheckedWrite::ReadyFile>(copyName, CheckedWrite::Links::Replace);
         QString reason;
-        if (!example.open(QIODevice::ReadOnly)) {
-            writeLine(copyName, example.errorString());
+        if (!example.isOpen()) {
+            writeLine(copyName, example.reason());
             return QString();
         }
-        if (!ready->create(&reason) || !ready->write(example.readAll(), &reason)) {
+        if (!ready->create(&reason) || !ready->write(example.device().readAll(), &reason)) {
             writeLine(copyName, reason);
             return QString();
         }

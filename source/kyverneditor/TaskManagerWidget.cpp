@@ -1,6 +1,7 @@
 #include "TaskManagerWidget.h"
 #include "XmlText.h"
 #include "BinsNumberDialog.h"
+#include "FileDoor.h"
 #include "CheckedWrite.h"
 #include "Helpers.h"
 #include "ui_TaskManagerWidget.h"
@@ -790,24 +791,25 @@ void TaskManagerWidget::checkInputDataFile(const QString& fileName)
     OutputWidget* outputWidget = getOutputWidget();
     outputWidget->writeInformationMessage("Setting input data file " + fileName + "... ");
 
-    if (!QFile::exists(fileName)) outputWidget->writeMissingDataFileException(fileName);
+    // A pipe or a device would never end and would hang the editor: only a
+    // regular file is read, and anything else is refused with what it is.
+    FileDoor door(fileName);
+    if (door.isMissing()) outputWidget->writeMissingDataFileException(fileName);
 
     if (!fileName.contains(".txt") && !fileName.contains(".dat"))
         outputWidget->writeErrorMessageException("Error: File " + fileName + " is not a valid input data file.");
 
-    // A pipe or a device would never end and would hang the editor: only
-    // regular files are read.
-    QFile file(fileName);
-    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    if (!door.isOpen()) {
         debugLog("Error: void TaskManagerWidget::checkInputDataFile(const QString&)\n"
                  "Failed to open data file for reading.");
+        const QString standing = OutputWidget::missingFileLine("Data", fileName);
+        if (!standing.endsWith(" does not exist.")) outputWidget->writeErrorMessageException(standing);
         outputWidget->writeErrorMessageException(
             DataFileReader::inputDataFailureText(DataFileReader::ReadError, fileName));
     }
 
     // Read in blocks: a file without line breaks is never held whole.
-    const DataFileReader::Failure failure = DataFileReader::checkInputData(file);
-    file.close();
+    const DataFileReader::Failure failure = DataFileReader::checkInputData(door.device());
     if (failure != DataFileReader::NoFailure)
         outputWidget->writeErrorMessageException(DataFileReader::inputDataFailureText(failure, fileName));
 

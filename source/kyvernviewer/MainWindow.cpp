@@ -3,6 +3,7 @@
 #include "BoundedXml.h"
 #include "CheckedWrite.h"
 #include "ContextMenuStyle.h"
+#include "FileDoor.h"
 #include "WrittenFileQuestion.h"
 #include "XmlText.h"
 
@@ -239,8 +240,11 @@ void MainWindow::setExistingOutput(const QString& path)
     const QFileInfo info(path);
     // The name keeps every dot but the extension's: iris.final.kvo is iris.final.
     writeOutputLine(QStringLiteral("Setting output file ") + info.completeBaseName() + QStringLiteral(".kvo..."));
-    if (!info.exists()) {
-        const QString message = QStringLiteral("The file ") + path + QStringLiteral(" does not exist.");
+    const QString standing = FileDoor::standingLine(path);
+    if (!standing.isEmpty() || FileDoor::whatStands(path).isEmpty()) {
+        const QString message = standing.isEmpty()
+            ? QStringLiteral("The file ") + path + QStringLiteral(" does not exist.")
+            : QStringLiteral("The file ") + standing + QLatin1Char('.');
         writeOutputLine(message);
         writeLogMessage(message);
     }
@@ -253,11 +257,12 @@ void MainWindow::setExistingOutput(const QString& path)
 void MainWindow::readKVO()
 {
     const QString fileName = getOutputFileName();
-    if (!QFileInfo::exists(fileName)) {
+    // A FIFO or a device at the name is refused at once, never waited on.
+    FileDoor door(fileName);
+    if (door.isMissing())
         writeOutputLine(QStringLiteral("The file ") + fileName + QStringLiteral(" does not exist."));
-    }
-    QFile file(fileName);
-    const bool opened = file.open(QIODevice::ReadOnly);
+    QFile& file = door.device();
+    const bool opened = door.isOpen();
     if (!opened) writeOutputLine(QStringLiteral("Failed to open output file for reading."));
 
     outputDocument = emptyDocument();
@@ -265,7 +270,7 @@ void MainWindow::readKVO()
     unreadFileName.clear();
     documentFileName.clear();
     QDomDocument parsed;
-    QString reason = file.errorString();
+    QString reason = door.reason();
     if (opened && BoundedXml::parse(file, parsed, &reason) == BoundedXml::Result::Parsed) {
         outputDocument = parsed;
         documentFileName = fileName;

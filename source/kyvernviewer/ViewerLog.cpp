@@ -1,6 +1,9 @@
 #include "ViewerLog.h"
 #include "ScriptText.h"
 
+#include "CheckedWrite.h"
+#include "FileDoor.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -12,21 +15,25 @@ QString getLogFileName()
     return QDir::homePath() + QStringLiteral("/kyvernviewer.log");
 }
 
+// The log is only ever a regular file: a FIFO or a device at its name (or
+// where its link leads) is left alone, and the viewer goes on without a log.
 void createLogFile()
 {
-    QFile file(getLogFileName());
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.close();
+    QString reason;
+    if (!CheckedWrite::writeFile(getLogFileName(), QByteArray(), &reason))
+        writeOutputLine(QStringLiteral("The log ") + getLogFileName() + QStringLiteral(" is not written: ") + reason
+                        + QLatin1Char('.'));
 }
 
 void writeLogMessage(const QString& message)
 {
-    QFile file(getLogFileName());
-    if (!file.open(QIODevice::Append)) return;
+    FileDoor door(getLogFileName(), FileDoor::Mode::Append);
+    if (!door.isOpen()) return;
+    QFile& file = door.device();
     const QDateTime now = QDateTime::currentDateTime();
     const QString entry = now.toString(QStringLiteral("ddMMyyyy")) + QLatin1Char('-')
         + now.toString(QStringLiteral("HHmmss")) + QLatin1Char(' ') + message + QLatin1Char('\n');
     file.write(entry.toUtf8());
-    file.close();
 }
 
 void writeOutputLine(const QString& line)

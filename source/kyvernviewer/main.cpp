@@ -1,4 +1,5 @@
 #include "CheckedWrite.h"
+#include "FileDoor.h"
 #include "FileNameCodec.h"
 #include "MainWindow.h"
 #include "TerminationSignals.h"
@@ -6,7 +7,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
 
 int main(int argc, char* argv[])
@@ -41,10 +41,14 @@ int main(int argc, char* argv[])
 
         if (argc == 2) {
             const QString path = QFile::decodeName(argv[1]);
-            if (QFileInfo::exists(path)) {
-                window.setExistingOutput(path);
-            } else {
+            // A FIFO, a folder or a device is no document: it is named, never opened.
+            const QString standing = FileDoor::standingLine(path);
+            if (FileDoor::whatStands(path).isEmpty()) {
                 writeOutputLine(QStringLiteral("Kyvern Viewer error: \n") + path + QStringLiteral(" does not exist."));
+            } else if (!standing.isEmpty()) {
+                writeOutputLine(QStringLiteral("Kyvern Viewer error: \n") + standing + QLatin1Char('.'));
+            } else {
+                window.setExistingOutput(path);
             }
         }
         window.writeHTML();

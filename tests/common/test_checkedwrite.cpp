@@ -2,6 +2,7 @@
 #include "FileSizeLimit.h"
 #include "OtherUser.h"
 #include "TerminationSignals.h"
+#include "Waits.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +21,7 @@
 #include <sys/sysmacros.h>
 #include <sys/syscall.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -644,6 +646,195 @@ private slots:
         QVERIFY2(CheckedWrite::commitAll(files, &reason), qPrintable(reason));
         for (const QString& name : names) QCOMPARE(contents(folder.filePath(name)), "new " + name.toUtf8());
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), names);
+    }
+
+    // A link to a folder names the folder, with or without a slash at its end.
+    void linkToAFolderIsRefusedAsAFolder_data()
+    {
+        QTest::addColumn<QString>("linkText");
+        QTest::newRow("without a slash") << "sub";
+        QTest::newRow("with a slash") << "sub/";
+        QTest::newRow("with slashes") << "sub//";
+    }
+
+    void linkToAFolderIsRefusedAsAFolder()
+    {
+        QFETCH(QString, linkText);
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkdir("sub"));
+        const QString link = folder.filePath("l");
+        QVERIFY(::symlink(QFile::encodeName(linkText).constData(), QFile::encodeName(link).constData()) == 0);
+        QString reason;
+        QVERIFY(!CheckedWrite::writeFile(link, QByteArray("new"), &reason));
+        QCOMPARE(reason, qt_error_string(EISDIR));
+        QVERIFY(!CheckedWrite::writeFile(folder.filePath("sub/"), QByteArray("new"), &reason));
+        QCOMPARE(reason, qt_error_string(EISDIR));
+        QCOMPARE(entries(folder.filePath("sub")), QStringList());
+        QCOMPARE(entries(folder.path()), (QStringList {"l", "sub"}));
+    }
+
+    // A file with an access list keeps the list, and its group keeps exactly
+    // the access it had: the mode's group bits hold the list's mask.
+    void accessListIsKept()
+    {
+        QTemporaryDir folder;
+        const QString fileName = folder.filePath("p.kvp");
+        QVERIFY(CheckedWrite::writeFile(fileName, QByteArray("old")));
+        QVERIFY(::chmod(QFile::encodeName(fileName).constData(), 0600) == 0);
+        // user::rw- user:<member>:rw- group::--- mask::rw- other::---
+        QByteArray list;
+        auto put = [&list](quint16 value) { list.append(char(value & 0xFF)).append(char(value >> 8)); };
+        auto entry = [&](quint16 tag, quint16 permissions, quint32 id) {
+            put(tag);
+            put(permissions);
+            put(quint16(id & 0xFFFF));
+            put(quint16(id >> 16));
+        };
+        put(2);
+        put(0);
+        entry(0x01, 6, quint32(-1));
+        entry(0x02, 6, OtherUser::member);
+        entry(0x04, 0, quint32(-1));
+        entry(0x10, 6, quint32(-1));
+        entry(0x20, 0, quint32(-1));
+        const QByteArray path = QFile::encodeName(fileName);
+        if (::setxattr(path.constData(), "system.posix_acl_access", list.constData(), size_t(list.size()), 0) != 0)
+            QSKIP("The file system of the temporary folder keeps no access lists.");
+        QVERIFY(::setxattr(path.constData(), "user.kept", "yes", 3, 0) == 0 || errno == ENOTSUP);
+        const struct stat before = statusOf(fileName);
+        QCOMPARE(int(before.st_mode & 07777), 0660);
+
+        QString reason;
+        QString notice;
+        QVERIFY2(CheckedWrite::writeFile(fileName, QByteArray("new"), &reason, CheckedWrite::Links::Follow, &notice),
+                 qPrintable(reason));
+        QCOMPARE(notice, QString());
+        QByteArray kept(256, '\0');
+        const ssize_t size = ::getxattr(path.constData(), "system.posix_acl_access", kept.data(), size_t(kept.size()));
+        QVERIFY2(size > 0, "the access list was dropped");
+        kept.truncate(int(size));
+        QCOMPARE(kept.toHex(), list.toHex());
+        QCOMPARE(int(statusOf(fileName).st_mode & 07777), 0660);
+        char value[8] = {};
+        if (::getxattr(path.constData(), "user.kept", value, sizeof value) >= 0) QCOMPARE(QByteArray(value), "yes");
+        QVERIFY(statusOf(fileName).st_ino != before.st_ino);
+        QCOMPARE(contents(fileName), QByteArray("new"));
+    }
+
+    // A file whose replaced file had no access list gets none from the
+    // folder's defaults: it grants no one more than the old file did.
+    void noAccessListWhereTheOldFileHadNone()
+    {
+        QTemporaryDir folder;
+        const QByteArray folderPath = QFile::encodeName(folder.path());
+        QByteArray list;
+        auto put = [&list](quint16 value) { list.append(char(value & 0xFF)).append(char(value >> 8)); };
+        put(2);
+        put(0);
+        for (const auto& entry : {std::pair<int, int> {0x01, 7}, {0x02, 7}, {0x04, 7}, {0x10, 7}, {0x20, 7}}) {
+            put(quint16(entry.first));
+            put(quint16(entry.second));
+            const quint32 id = entry.first == 0x02 ? OtherUser::member : quint32(-1);
+            put(quint16(id & 0xFFFF));
+            put(quint16(id >> 16));
+        }
+        const QString fileName = folder.filePath("p.kvp");
+        QVERIFY(CheckedWrite::writeFile(fileName, QByteArray("old")));
+        QVERIFY(::chmod(QFile::encodeName(fileName).constData(), 0600) == 0);
+        if (::setxattr(folderPath.constData(), "system.posix_acl_default", list.constData(), size_t(list.size()), 0)
+            != 0)
+            QSKIP("The file system of the temporary folder keeps no access lists.");
+        QString reason;
+        QVERIFY2(CheckedWrite::writeFile(fileName, QByteArray("new"), &reason), qPrintable(reason));
+        QVERIFY(::getxattr(QFile::encodeName(fileName).constData(), "system.posix_acl_access", nullptr, 0) < 0);
+        QCOMPARE(int(statusOf(fileName).st_mode & 07777), 0600);
+    }
+
+    // In a group folder another member swaps each temporary save file for a
+    // FIFO, or for a link to the saver's private file, over and over. A save
+    // then never waits on the FIFO, never puts it (or the link) at the
+    // project's name, never writes through the link, and says why it failed.
+    void swappedTemporaryFileIsRefused_data()
+    {
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("swapped for a FIFO") << true;
+        QTest::newRow("swapped for a link") << false;
+    }
+
+    void swappedTemporaryFileIsRefused()
+    {
+        QFETCH(bool, fifo);
+        if (OtherUser::unavailable()) QSKIP(OtherUser::unavailable());
+        QTemporaryDir top;
+        openToOthers(top);
+        const QString folder = top.filePath("group");
+        const QString fileName = folder + "/p.kvp";
+        const QString secret = top.filePath("secret");
+        QVERIFY(QDir().mkdir(folder));
+        QVERIFY(CheckedWrite::writeFile(fileName, QByteArray("old")));
+        QVERIFY(CheckedWrite::writeFile(secret, QByteArray("private")));
+        QVERIFY(::chown(QFile::encodeName(folder).constData(), OtherUser::owner, OtherUser::sharedGroup) == 0);
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 02770) == 0);
+        QVERIFY(::chown(QFile::encodeName(fileName).constData(), OtherUser::member, OtherUser::sharedGroup) == 0);
+        QVERIFY(::chmod(QFile::encodeName(fileName).constData(), 0660) == 0);
+        QVERIFY(::chown(QFile::encodeName(secret).constData(), OtherUser::member, OtherUser::memberGroup) == 0);
+        QVERIFY(::chmod(QFile::encodeName(secret).constData(), 0600) == 0);
+
+        const pid_t swapper = ::fork();
+        if (swapper == 0) {
+            if (!OtherUser::become({OtherUser::owner, OtherUser::ownerGroup, {OtherUser::sharedGroup}})) ::_exit(2);
+            const QByteArray base = QFile::encodeName(folder) + '/';
+            const QByteArray target = QFile::encodeName(secret);
+            for (;;) {
+                QDir dir(folder);
+                for (const QString& name : dir.entryList({".kv*"}, QDir::Files | QDir::Hidden | QDir::System)) {
+                    const QByteArray path = base + QFile::encodeName(name);
+                    if (::unlink(path.constData()) != 0) continue;
+                    if (fifo) {
+                        ::mkfifo(path.constData(), 0666);
+                    } else {
+                        ::symlink(target.constData(), path.constData());
+                    }
+                }
+            }
+        }
+        QVERIFY(swapper > 0);
+
+        const QByteArray results = OtherUser::runAs(
+            {OtherUser::member, OtherUser::memberGroup, {OtherUser::sharedGroup}}, [&fileName]() {
+                // A save held by the FIFO ends the child, and the test fails.
+                ::alarm(Waits::hangBound / 1000);
+                QByteArray lines;
+                QByteArray last = "old";
+                for (int i = 0; i < 100; ++i) {
+                    const QByteArray bytes = "save " + QByteArray::number(i);
+                    QString reason;
+                    const bool written = CheckedWrite::writeFile(fileName, bytes, &reason);
+                    if (written) last = bytes;
+                    struct stat status {};
+                    const bool regular = ::lstat(QFile::encodeName(fileName).constData(), &status) == 0
+                        && S_ISREG(status.st_mode);
+                    if (!regular) return QByteArray("not a regular file after save ") + QByteArray::number(i);
+                    if (contents(fileName) != last) return QByteArray("other bytes after save ") + QByteArray::number(i);
+                    if (!written && reason.isEmpty()) return QByteArray("a failure without a reason");
+                    lines += written ? "written\n" : reason.toUtf8() + '\n';
+                }
+                return lines;
+            });
+        ::kill(swapper, SIGKILL);
+        ::waitpid(swapper, nullptr, 0);
+        QVERIFY2(results.endsWith('\n'), results.constData());
+        QCOMPARE(contents(secret), QByteArray("private"));
+        QCOMPARE(statusOf(fileName).st_mode & S_IFMT, mode_t(S_IFREG));
+        int refused = 0;
+        for (const QByteArray& line : results.split('\n')) {
+            if (line.isEmpty() || line == "written") continue;
+            ++refused;
+            QVERIFY2(line.contains("was replaced by another file while it was written; nothing was saved")
+                         || line.contains("No such file or directory"),
+                     line.constData());
+        }
+        qInfo("%d of 100 saves met a swapped temporary file", refused);
     }
 };
 

@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 
@@ -168,16 +169,21 @@ private slots:
         QCOMPARE(fixture.project->getSaved(), true);
     }
 
-    // A missing file, a device and a pipe read as "does not exist"; a folder
-    // exists but cannot be read.
+    // Only a missing file reads as "does not exist"; anything else that
+    // stands at the name is named, and never waited on.
     void notARegularFile_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
         QTest::newRow("missing") << "missing" << "Error: Data file %1 does not exist.";
-        QTest::newRow("device") << "device" << "Error: Data file %1 does not exist.";
-        QTest::newRow("pipe") << "pipe" << "Error: Data file %1 does not exist.";
-        QTest::newRow("folder") << "folder" << "Error: Cannot open data file %1 for reading.";
+        QTest::newRow("device") << "device" << "Error: Data file %1 is a character device, not a regular file.";
+        QTest::newRow("link to a device")
+            << "device link" << "Error: Data file %1 is a link to /dev/zero, a character device, not a regular file.";
+        QTest::newRow("pipe") << "pipe" << "Error: Data file %1 is a FIFO (named pipe), not a regular file.";
+        QTest::newRow("folder") << "folder" << "Error: Data file %1 is a folder, not a regular file.";
+        QTest::newRow("link to a folder with a slash")
+            << "folder link" << "Error: Data file %1 is a link to sub/, a folder, not a regular file.";
+        QTest::newRow("dangling link") << "dangling link" << "Error: Data file %1 is a link to nowhere, where nothing stands.";
     }
     void notARegularFile()
     {
@@ -193,6 +199,11 @@ private slots:
         } else if (kind == "folder") {
             QDir(fixture.folder.path()).mkdir("folder.dat");
             name = "folder.dat";
+        } else if (kind.endsWith("link")) {
+            QDir(fixture.folder.path()).mkdir("sub");
+            const QByteArray target = kind == "device link" ? "/dev/zero" : kind == "folder link" ? "sub/" : "nowhere";
+            QCOMPARE(::symlink(target.constData(), QFile::encodeName(fixture.path("link.dat")).constData()), 0);
+            name = "link.dat";
         }
         const QString expected = message.arg(name);
         QCOMPARE(fixture.load(name), expected);
@@ -234,7 +245,7 @@ private slots:
         QTest::newRow("1.7e308, -1.7e308 and 0") << "extreme.dat"
                                                   << QByteArray("17" + e307 + " 1\n-17" + e307 + " 2\n0 3\n") << QString()
                                                   << QVector<double>{-1.7e308, 1.7e308, 0, 1.7e308} << "1 2 1" << 7u;
-        QTest::newRow("a folder") << "folder.dat" << QByteArray() << "Error: Cannot open data file folder.dat for reading."
+        QTest::newRow("a folder") << "folder.dat" << QByteArray() << "Error: Data file folder.dat is a folder, not a regular file."
                                   << none << QString() << 0u;
     }
     void pageAfterLoad()

@@ -433,6 +433,65 @@ private slots:
                  QStringList({"Setting project file such.kvp...", "Error: Project file /no/such.kvp does not exist."}));
     }
 
+    // Open names what stands at a name that holds no project file, at once and
+    // without touching the open project.
+    void openNamesWhatStands_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("FIFO") << "fifo" << "Error: Project file %1 is a FIFO (named pipe), not a regular file.";
+        QTest::newRow("folder") << "folder" << "Error: Project file %1 is a folder, not a regular file.";
+        QTest::newRow("link to a device")
+            << "device link" << "Error: Project file %1 is a link to /dev/zero, a character device, not a regular file.";
+        QTest::newRow("dangling link") << "dangling link" << "Error: Project file %1 is a link to nowhere.kvp, where nothing stands.";
+        QTest::newRow("link to a folder with a slash")
+            << "folder link" << "Error: Project file %1 is a link to sub/, a folder, not a regular file.";
+    }
+
+    void openNamesWhatStands()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, line);
+        auto window = unsavedWindow();
+        Project* before = window->getProject();
+        QTemporaryDir folder;
+        const QString name = folder.path() + "/odd.kvp";
+        const QByteArray at = QFile::encodeName(name);
+        QVERIFY(QDir(folder.path()).mkdir("sub"));
+        if (kind == "fifo") QCOMPARE(::mkfifo(at.constData(), 0600), 0);
+        if (kind == "folder") QVERIFY(QDir(folder.path()).mkdir("odd.kvp"));
+        if (kind == "device link") QCOMPARE(::symlink("/dev/zero", at.constData()), 0);
+        if (kind == "dangling link") QCOMPARE(::symlink("nowhere.kvp", at.constData()), 0);
+        if (kind == "folder link") QCOMPARE(::symlink("sub/", at.constData()), 0);
+        ModalAnswers answers;
+        window->setExistingProject(name);
+        WAIT_FOR_POSTED_EVENTS();
+        QVERIFY(answers.unexpected.isEmpty());
+        QCOMPARE(window->getProject(), before);
+        QCOMPARE(outputLines(*window).last(), line.arg(name));
+    }
+
+    // A FIFO left at the project's name (by a run, say): reading the project
+    // again refuses it at once with what it is, never waiting on it.
+    void readingAFifoAtTheProjectsNameRefusesIt()
+    {
+        auto window = unsavedWindow();
+        const QString name = fileOf("work");
+        QVERIFY(QFile::remove(name));
+        QCOMPARE(::mkfifo(QFile::encodeName(name).constData(), 0600), 0);
+        const QString expected = "Error: Cannot open project file " + name + " for reading: " + name
+            + " is a FIFO (named pipe), not a regular file. Load process aborted.";
+        QString thrown;
+        try {
+            window->getProject()->readKVP();
+        } catch (const std::logic_error& error) {
+            thrown = QString::fromUtf8(error.what());
+        }
+        QCOMPARE(thrown, expected);
+        QCOMPARE(outputLines(*window).last(), expected);
+        QVERIFY(QFile::remove(name));
+    }
+
     // Every failed open says why in a visible panel and leaves no project behind.
     void failedOpenIsVisible_data()
     {

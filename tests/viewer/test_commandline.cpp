@@ -13,6 +13,7 @@
 #include <csignal>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -105,6 +106,9 @@ private slots:
     void signalEndsTheViewer_data();
     void signalEndsTheViewer();
     void signalDuringExportPdfLeavesNoTemporaryFile();
+    void documentThatIsNoFile_data();
+    void documentThatIsNoFile();
+    void logLinkedToAFifo();
 };
 
 void TestCommandLine::initTestCase()
@@ -437,6 +441,68 @@ void TestCommandLine::signalDuringExportPdfLeavesNoTemporaryFile()
     QCOMPARE(process.exitCode(), 128 + SIGTERM);
     QCOMPARE(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList({QStringLiteral("report.html"), QStringLiteral("report.kvo")}));
+}
+
+void TestCommandLine::documentThatIsNoFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("FIFO") << "fifo" << "%1 is a FIFO (named pipe), not a regular file.";
+    QTest::newRow("folder") << "folder" << "%1 is a folder, not a regular file.";
+    QTest::newRow("link to a device") << "device link" << "%1 is a link to /dev/zero, a character device, not a regular file.";
+    QTest::newRow("dangling link") << "dangling link" << "%1 is a link to nowhere.kvo, where nothing stands.";
+    QTest::newRow("link to a folder with a slash") << "folder link" << "%1 is a link to sub/, a folder, not a regular file.";
+}
+
+// A document that is no regular file is named for what it is at once; the
+// viewer starts without it, never waits on it, and one SIGTERM ends it.
+void TestCommandLine::documentThatIsNoFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, line);
+    QTemporaryDir home;
+    const QString document = QDir(home.path()).filePath(QStringLiteral("report.kvo"));
+    const QByteArray at = QFile::encodeName(document);
+    QVERIFY(QDir(home.path()).mkdir(QStringLiteral("sub")));
+    if (kind == QLatin1String("fifo")) QCOMPARE(::mkfifo(at.constData(), 0600), 0);
+    if (kind == QLatin1String("folder")) QVERIFY(QDir(home.path()).mkdir(QStringLiteral("report.kvo")));
+    if (kind == QLatin1String("device link")) QCOMPARE(::symlink("/dev/zero", at.constData()), 0);
+    if (kind == QLatin1String("dangling link")) QCOMPARE(::symlink("nowhere.kvo", at.constData()), 0);
+    if (kind == QLatin1String("folder link")) QCOMPARE(::symlink("sub/", at.constData()), 0);
+    SessionProcess process;
+    process.setProcessEnvironment(viewerEnvironment(home.path()));
+    process.start(viewer, {document});
+    const QString expected = QStringLiteral("Kyvern Viewer error: \n") + line.arg(document) + QLatin1Char('\n');
+    const QString output = readOutputUntil(process, expected);
+    QCOMPARE(output, expected);
+    QTRY_VERIFY_WITH_TIMEOUT(pageWritten(home.path() + QStringLiteral("/own-runtime/.html")), Waits::hangBound);
+    QCOMPARE(::kill(pid_t(process.processId()), SIGTERM), 0);
+    QVERIFY(process.waitForFinished(Waits::hangBound));
+    QCOMPARE(process.exitCode(), 128 + SIGTERM);
+}
+
+// A log that is a link to a FIFO holds no start: the viewer says it keeps no
+// log, shows its document, and the FIFO stays as it was.
+void TestCommandLine::logLinkedToAFifo()
+{
+    QTemporaryDir home;
+    const QString document = QDir(home.path()).filePath(QStringLiteral("report.kvo"));
+    QVERIFY(QFile::copy(QStringLiteral(KYVERN_TEST_DATA_DIR "/report.kvo"), document));
+    const QString pipe = QDir(home.path()).filePath(QStringLiteral("pipe"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString log = QDir(home.path()).filePath(QStringLiteral("kyvernviewer.log"));
+    QVERIFY(QFile::link(pipe, log));
+    SessionProcess process;
+    process.setProcessEnvironment(viewerEnvironment(home.path()));
+    process.start(viewer, {document});
+    const QString output = outputUntilThePage(process, QDir(home.path()).filePath(QStringLiteral("report.html")));
+    QVERIFY2(output.startsWith(QStringLiteral("The log ") + log + QStringLiteral(" is not written: ") + pipe
+                               + QStringLiteral(" is a FIFO (named pipe), not a regular file")),
+             qPrintable(output));
+    QVERIFY2(output.endsWith(QStringLiteral("Done!\n")), qPrintable(output));
+    struct stat status {};
+    QCOMPARE(::stat(QFile::encodeName(log).constData(), &status), 0);
+    QVERIFY(S_ISFIFO(status.st_mode));
 }
 
 QTEST_MAIN(TestCommandLine)

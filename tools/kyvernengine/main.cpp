@@ -26,6 +26,7 @@
 // needs, whatever the machine's load, rather than racing a fixed delay.
 #include "BoundedXml.h"
 #include "CheckedWrite.h"
+#include "FileDoor.h"
 #include "FileNameCodec.h"
 #include "SystemPath.h"
 #include "XmlText.h"
@@ -65,13 +66,13 @@ bool readDocument(const QString& path, QDomDocument& document, QString& error,
 {
     // Nothing here reads a comment or writes a document it read back.
     options.keepsComments = false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = "cannot open " + path;
+    FileDoor door(path);
+    if (!door.isOpen()) {
+        error = "cannot open " + path + ": " + door.reason();
         return false;
     }
     QString parseError;
-    if (BoundedXml::parse(file, document, &parseError, options) != BoundedXml::Result::Parsed) {
+    if (BoundedXml::parse(door.device(), document, &parseError, options) != BoundedXml::Result::Parsed) {
         error = path + " is not valid XML: " + parseError;
         return false;
     }
@@ -108,11 +109,12 @@ bool changesProject(const QString& taskName)
 // Writes the file again with the bytes it holds now, in blocks.
 bool rewriteFile(const QString& fileName, QString* reason)
 {
-    QFile source(fileName);
-    if (!source.open(QIODevice::ReadOnly)) {
-        *reason = source.errorString();
+    FileDoor door(fileName);
+    if (!door.isOpen()) {
+        *reason = door.reason();
         return false;
     }
+    QFile& source = door.device();
     return CheckedWrite::writeFile(
         fileName,
         [&source](QIODevice& device) {
@@ -243,9 +245,9 @@ int main(int argc, char* argv[])
         bool stampOk = false;
         const qint64 stamp = qEnvironmentVariable("KYVERNENGINE_STANDIN_OUTPUT_TIME").toLongLong(&stampOk);
         if (stampOk) {
-            QFile written(outputFileName);
-            if (!written.open(QIODevice::Append)
-                || !written.setFileTime(QDateTime::fromSecsSinceEpoch(stamp), QFileDevice::FileModificationTime)) {
+            FileDoor written(outputFileName, FileDoor::Mode::Append);
+            if (!written.isOpen()
+                || !written.device().setFileTime(QDateTime::fromSecsSinceEpoch(stamp), QFileDevice::FileModificationTime)) {
                 out << "Error: cannot stamp the output document " << outputFileName << Qt::endl;
                 return 1;
             }
