@@ -16,12 +16,13 @@ namespace BoundedXml {
 
 namespace {
 
-// The declaration kept as a processing instruction, spelt as the DOM parser did.
-QString declarationData(const QXmlStreamReader& reader)
+// The declaration kept as a processing instruction, spelt as the DOM parser
+// did: with the encoding it declares, also where the guard decoded it.
+QString declarationData(const QXmlStreamReader& reader, const QString& decodedEncoding)
 {
     QString data = QStringLiteral("version='") + reader.documentVersion().toString() + QLatin1Char('\'');
-    if (!reader.documentEncoding().isEmpty())
-        data += QStringLiteral(" encoding='") + reader.documentEncoding().toString() + QLatin1Char('\'');
+    const QString encoding = decodedEncoding.isEmpty() ? reader.documentEncoding().toString() : decodedEncoding;
+    if (!encoding.isEmpty()) data += QStringLiteral(" encoding='") + encoding + QLatin1Char('\'');
     if (reader.isStandaloneDocument()) data += QStringLiteral(" standalone='yes'");
     return data;
 }
@@ -199,7 +200,8 @@ public:
                 if (!reader.documentVersion().isEmpty()) {
                     if (!fits(1)) return Result::TooBig;
                     document.appendChild(
-                        document.createProcessingInstruction(QStringLiteral("xml"), declarationData(reader)));
+                        document.createProcessingInstruction(QStringLiteral("xml"),
+                                                           declarationData(reader, guard.decodedEncoding())));
                 }
             }
         }
@@ -208,6 +210,9 @@ public:
         // the document's, or none at all after the root.
         const bool cut = guard.stopped() && guard.badByteLine() == 0
                          && (!reader.hasError() || reader.error() == QXmlStreamReader::PrematureEndOfDocumentError);
+        // The reader refuses such a character itself, but without naming it.
+        if (!cut && !reader.hasError() && guard.forbiddenCharacterLine() > 0)
+            reader.raiseError(QStringLiteral("Invalid XML character."));
         if (cut || reader.hasError()) {
             document = QDomDocument();
             if (!cut) {
@@ -292,6 +297,14 @@ private:
             line = guard.badByteLine();
             column = guard.badByteColumn();
         }
+        // The reader leaves out the character it refuses, or takes it for the end.
+        const qint64 forbiddenLine = guard.forbiddenCharacterLine();
+        if (reason != badByte && forbiddenLine > 0
+            && (line > forbiddenLine || (line == forbiddenLine && column >= guard.forbiddenCharacterColumn())))
+            return QStringLiteral("its character U+%1 at line %2, column %3 is not allowed in XML")
+                .arg(QString::number(guard.forbiddenCharacter(), 16).toUpper().rightJustified(4, QLatin1Char('0')))
+                .arg(forbiddenLine)
+                .arg(guard.forbiddenCharacterColumn());
         if (reason.endsWith(QLatin1Char('.'))) reason.chop(1);
         // The reader quotes the offending character, which may be one no line can show.
         for (int position = XmlText::firstForbiddenCharacter(reason); position >= 0;

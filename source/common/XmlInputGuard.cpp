@@ -1,4 +1,5 @@
 #include "XmlInputGuard.h"
+#include "SingleByteEncoding.h"
 
 #include <QRegularExpression>
 #include <QTextCodec>
@@ -7,14 +8,22 @@
 
 XmlInputGuard::XmlInputGuard(QIODevice* device, int limit) : source(device), attributeLimit(limit) {}
 
+XmlInputGuard::~XmlInputGuard() = default;
+
 bool XmlInputGuard::atEnd() const
+{
+    if (decoding) return decoded.isEmpty() && (decodingEnded || unitsAtEnd());
+    return unitsAtEnd();
+}
+
+bool XmlInputGuard::unitsAtEnd() const
 {
     return stoppedEarly || (started && held.isEmpty() && source->atEnd());
 }
 
 qint64 XmlInputGuard::bytesAvailable() const
 {
-    return QIODevice::bytesAvailable() + (stoppedEarly ? 0 : held.size() + source->bytesAvailable());
+    return QIODevice::bytesAvailable() + decoded.size() + (stoppedEarly ? 0 : held.size() + source->bytesAvailable());
 }
 
 qint64 XmlInputGuard::badByteLine() const
@@ -27,10 +36,32 @@ qint64 XmlInputGuard::badByteColumn() const
     return utf8 ? badColumn : 0;
 }
 
+QString XmlInputGuard::decodedEncoding() const
+{
+    return decoding ? declaredEncoding : QString();
+}
+
 qint64 XmlInputGuard::readData(char* data, qint64 maxSize)
 {
-    if (stoppedEarly || maxSize <= 0) return 0;
+    if (maxSize <= 0) return 0;
     if (!started) start();
+    if (!decoding) return readUnits(data, maxSize);
+    // The reader gets what the converter made of the bytes looked at.
+    while (decoded.isEmpty() && !decodingEnded) {
+        QByteArray bytes(int(qMin<qint64>(maxSize, 16384)), Qt::Uninitialized);
+        const qint64 passed = readUnits(bytes.data(), bytes.size());
+        decodingEnded = passed <= 0 || unitsAtEnd();
+        decoded = encoding->decode(bytes.constData(), qMax<qint64>(passed, 0), decodingEnded);
+    }
+    const qint64 size = qMin<qint64>(decoded.size(), maxSize);
+    std::memcpy(data, decoded.constData(), size_t(size));
+    decoded.remove(0, int(size));
+    return size;
+}
+
+qint64 XmlInputGuard::readUnits(char* data, qint64 maxSize)
+{
+    if (stoppedEarly) return 0;
     qint64 size = qMin<qint64>(held.size(), maxSize);
     std::memcpy(data, held.constData(), size_t(size));
     held.remove(0, int(size));
@@ -182,7 +213,7 @@ struct Lexer
         closing(SubsetInstruction, Question, SubsetInstructionQuestion, SubsetInstructionQuestion, Subset);
 
         for (int byte = 0; byte < 256; ++byte)
-            plain[byte] = byte < 0x80 && classOf[byte] == Other && byte != '\n' && byte != '\r';
+            plain[byte] = ((byte >= 0x20 && byte < 0x7F) || byte == '\t') && classOf[byte] == Other;
         for (int state = 0; state < States; ++state) steady[state] = next[state][Other] == state;
         // A document type's keywords and literals are read unit by unit.
         steady[Doctype] = steady[DoctypeSingle] = steady[DoctypeDouble] = false;
@@ -259,6 +290,7 @@ void XmlInputGuard::start()
         held += more;
     }
     detectUnits(held);
+    if (unitWidth == 1) readDeclaration();
 }
 
 // A byte a unit: UTF-8 and the single-byte encodings, which hold all but a
@@ -267,7 +299,7 @@ qint64 XmlInputGuard::scanBytes(uchar* data, qint64 size)
 {
     qint64 i = 0;
     for (; i < size; ++i) {
-        if (lexer.steady[state] && continuationBytes == 0 && declarationState == Declaration::Read) {
+        if (lexer.steady[state] && continuationBytes == 0) {
             const qint64 start = i;
             while (i < size && lexer.plain[data[i]]) ++i;
             if (i > start) {
@@ -277,18 +309,17 @@ qint64 XmlInputGuard::scanBytes(uchar* data, qint64 size)
             }
         }
         const uchar byte = data[i];
-        if (byte >= 0x80 || continuationBytes > 0 || declarationState != Declaration::Read) {
+        if (byte >= 0x80 || continuationBytes > 0) {
             if (singleByte) {
                 checkDefined(byte);
                 if (stoppedEarly) break;
             } else if (badLine == 0) {
                 checkUtf8(byte);
             }
-            // Counted only while the start of the document matters.
-            if (declarationState != Declaration::Read) {
-                noteDeclaration(byte);
-                ++offset;
-            }
+        } else if (!lexer.plain[byte] && byte != '\n' && byte != '\r' && lexer.classOf[byte] == Class::Other) {
+            // A control, which a single-byte encoding may read as another.
+            const uint character = singleByte ? encoding->character(byte) : byte;
+            if (!SingleByteEncoding::isAllowedInXml(character)) noteForbidden(character, column + 1);
         }
         if (byte == '\n' || byte == '\r') {
             countLine(byte);
@@ -323,16 +354,50 @@ qint64 XmlInputGuard::scanUnits(uchar* data, qint64 size)
             return i;
         }
         const int unitClass = unit < 0x80 ? lexer.classOf[unit] : int(Class::Other);
-        if (unit == '\n' || unit == '\r')
+        if (unit == '\n' || unit == '\r') {
             countLine(unit);
-        else
+            column = 0;
+        } else {
             afterCarriageReturn = false;
+            ++column;
+        }
+        if (forbiddenLine == 0) checkUnit(unit);
         if (unitClass == Class::Other && lexer.steady[state]) continue;
         const Step step = lex(unit, unitClass);
         if (step == Stop) return i;
         if (step == Replace) data[i + (big ? width - 1 : 0)] = '_';
     }
     return size;
+}
+
+// A unit of UTF-16 or UTF-32, counted already.
+void XmlInputGuard::checkUnit(uint unit)
+{
+    const bool high = unit >= 0xD800 && unit <= 0xDBFF;
+    const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
+    if (highSurrogate != 0 && !low) noteForbidden(highSurrogate, highSurrogateColumn);
+    if (high && unitWidth == 2) {
+        highSurrogate = unit;
+        highSurrogateLine = line;
+        highSurrogateColumn = column;
+        return;
+    }
+    if (low && highSurrogate != 0 && unitWidth == 2) {
+        highSurrogate = 0;
+        return;
+    }
+    if (forbiddenLine != 0) return;
+    if (!SingleByteEncoding::isAllowedInXml(unit)) noteForbidden(unit, column);
+}
+
+void XmlInputGuard::noteForbidden(uint code, qint64 at)
+{
+    if (forbiddenLine != 0) return;
+    forbiddenCode = code;
+    // A lone high surrogate stands where it was met, maybe a line before.
+    forbiddenLine = code == highSurrogate && highSurrogate != 0 ? highSurrogateLine : line;
+    forbiddenColumn = at;
+    highSurrogate = 0;
 }
 
 void XmlInputGuard::detectUnits(const QByteArray& head)
@@ -367,18 +432,19 @@ void XmlInputGuard::detectUnits(const QByteArray& head)
     if (unitWidth > 1) utf8 = false;
     // The reader does not count a byte order mark as a character.
     utf8Mark = at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF;
-    if (utf8Mark) column = -1;
+    if (utf8Mark || unitWidth > 1) column = -1;
 }
 
 QString XmlInputGuard::encodingFault(const QString& declared) const
 {
+    if (decoding) return QString();
     // Without a name the reader keeps the encoding the first bytes show; a
     // name it knows no codec for it refuses itself.
     QTextCodec* const codec = declared.isEmpty() ? nullptr : QTextCodec::codecForName(declared.toLatin1());
-    if (!codec && ebcdic) return unsupportedReason(QStringLiteral("EBCDIC"));
-    if (!codec) return QString();
+    const bool tabled = !declared.isEmpty() && SingleByteEncoding(declared).isValid();
+    if (!codec && !tabled) return ebcdic ? unsupportedReason(QStringLiteral("EBCDIC")) : QString();
     bool fits = false;
-    switch (codec->mibEnum()) {
+    switch (tabled ? 0 : codec->mibEnum()) {
     case 106: fits = unitWidth == 1; break;
     case 1013: fits = unitWidth == 2 && bigEndian; break;
     case 1014: fits = unitWidth == 2 && !bigEndian; break;
@@ -387,9 +453,10 @@ QString XmlInputGuard::encodingFault(const QString& declared) const
     case 1019: fits = unitWidth == 4 && !bigEndian; break;
     case 1017: fits = unitWidth == 4; break;
     default:
-        bool defined[128];
-        if (!definedBytes(declared, defined) || !readsAsAscii(codec)) return unsupportedReason(declared);
-        fits = unitWidth == 1 && !utf8Mark;
+        // A single-byte encoding in single bytes is decoded here, unless its
+        // declaration is not one the guard takes apart: the reader's own
+        // codec of that name would read other characters.
+        if (!tabled || (unitWidth == 1 && !utf8Mark)) return unsupportedReason(declared);
     }
     if (fits) return QString();
     QString first = QStringLiteral("in single bytes");
@@ -406,127 +473,59 @@ QString XmlInputGuard::unsupportedReason(const QString& encoding)
         .arg(encoding);
 }
 
-bool XmlInputGuard::readsAsAscii(QTextCodec* codec)
+// The declaration is read whole before a byte of it goes on: the encoding it
+// names decides how the rest is read.
+void XmlInputGuard::readDeclaration()
 {
-    // Each byte alone; then every pair of bytes, which a multi-byte or
-    // shifting encoding reads as something else than the two alone.
-    QString alone[256];
-    for (int byte = 0; byte < 256; ++byte) {
-        const char text = char(byte);
-        alone[byte] = codec->toUnicode(&text, 1);
-        if (alone[byte].size() != 1 || (byte < 0x80) != (alone[byte].at(0).unicode() < 0x80)
-            || (byte < 0x80 && alone[byte].at(0).unicode() != byte))
-            return false;
+    const int from = utf8Mark ? 3 : 0;
+    const int longest = 1024;
+    int end = -1;
+    while (held.size() < from + longest) {
+        end = held.indexOf("?>", from);
+        if (end >= 0 || !QByteArray("<?xml").startsWith(held.mid(from, 5))) break;
+        const QByteArray more = source->read(from + longest - held.size());
+        if (more.isEmpty()) break;
+        held += more;
     }
-    QByteArray pairs;
-    QString expected;
-    pairs.reserve(2 * 256 * 256);
-    expected.reserve(2 * 256 * 256);
-    for (int first = 0; first < 256; ++first) {
-        for (int second = 0; second < 256; ++second) {
-            pairs += char(first);
-            pairs += char(second);
-            expected += alone[first];
-            expected += alone[second];
-        }
+    if (end < 0 || !held.mid(from).startsWith("<?xml")) return;
+    const QString declaration = QString::fromLatin1(held.constData() + from, end + 2 - from);
+
+    static const QRegularExpression named(QStringLiteral("encoding\\s*=\\s*(\"([^\"]*)\"|'([^']*)')"));
+    const QRegularExpressionMatch name = named.match(declaration);
+    if (!name.hasMatch()) return;
+    declaredEncoding = name.captured(2) + name.captured(3);
+    encoding.reset(new SingleByteEncoding(declaredEncoding));
+    if (!encoding->isValid()) {
+        encoding.reset();
+        const QTextCodec* codec = QTextCodec::codecForName(declaredEncoding.toLatin1());
+        utf8 = codec && codec->mibEnum() == 106;
+        return;
     }
-    QTextDecoder decoder(codec);
-    return decoder.toUnicode(pairs) == expected;
-}
-namespace {
-
-// The bytes from 0x80 up that each single-byte encoding read leaves
-// undefined, by the encodings' own tables, which strict readers follow. The
-// decoders read some of them as a control or private character (0x81 in
-// windows-1252 as U+0081), the others as U+FFFD: either way as a character
-// the document does not hold. Keyed by the codec's name; an encoding not
-// listed is not read.
-struct UndefinedBytes
-{
-    const char* codec;
-    const char* bytes;
-};
-
-const UndefinedBytes undefinedBytesTable[] = {
-    {"US-ASCII", "80-FF"},
-    {"ISO-8859-1", ""},
-    {"ISO-8859-2", ""},
-    {"ISO-8859-3", "A5 AE BE C3 D0 E3 F0"},
-    {"ISO-8859-4", ""},
-    {"ISO-8859-5", ""},
-    {"ISO-8859-6", "A1-A3 A5-AB AE-BA BC-BE C0 DB-DF F3-FF"},
-    {"ISO-8859-7", "AE D2 FF"},
-    {"ISO-8859-8", "A1 BF-DE FB-FC FF"},
-    {"ISO-8859-9", ""},
-    {"ISO-8859-10", ""},
-    {"ISO-8859-13", ""},
-    {"ISO-8859-14", ""},
-    {"ISO-8859-15", ""},
-    {"ISO-8859-16", ""},
-    {"KOI8-R", ""},
-    {"KOI8-U", ""},
-    {"windows-1250", "81 83 88 90 98"},
-    {"windows-1251", "98"},
-    {"windows-1252", "81 8D 8F-90 9D"},
-    {"windows-1253", "81 88 8A 8C-90 98 9A 9C-9F AA D2 FF"},
-    {"windows-1254", "81 8D-90 9D-9E"},
-    {"windows-1255", "81 8A 8C-90 9A 9C-9F CA D9-DF FB-FC FF"},
-    {"windows-1256", ""},
-    {"windows-1257", "81 83 88 8A 8C 90 98 9A 9C 9F A1 A5"},
-    {"windows-1258", "81 8A 8D-90 9A 9D-9E"},
-    // The codec of this name reads windows-874 (CP874)...
-    {"TIS-620", "81-84 86-90 98-9F DB-DE FC-FF"},
-    {"macintosh", ""},
-    {"x-mac-greek", ""},
-    {"x-mac-cyrillic", ""},
-    {"x-mac-centraleurroman", ""},
-    {"x-mac-turkish", ""},
-};
-
-// ...which defines 0x80-0xA0 where TIS-620 itself defines nothing (the codec
-// would read 0x80 as the euro sign): a document declared TIS-620 is held to
-// TIS-620.
-const char* const tis620Undefined = "80-A0 DB-DE FC-FF";
-
-bool isTis620Name(const QString& declared)
-{
-    QString name = declared.toUpper();
-    name.remove(QLatin1Char('-')).remove(QLatin1Char('_'));
-    return name.startsWith(QLatin1String("TIS620"));
-}
-
-void markUndefined(const char* ranges, bool defined[128])
-{
-    for (const QString& range : QString::fromLatin1(ranges).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const int first = range.left(2).toInt(nullptr, 16);
-        const int last = range.size() > 2 ? range.mid(3).toInt(nullptr, 16) : first;
-        for (int byte = first; byte <= last; ++byte) defined[byte - 0x80] = false;
-    }
-}
-
-}
-
-bool XmlInputGuard::definedBytes(const QString& declared, bool defined[128])
-{
-    QTextCodec* const codec = declared.isEmpty() ? nullptr : QTextCodec::codecForName(declared.toLatin1());
-    if (!codec) return false;
-    const QByteArray name = codec->name();
-    for (const UndefinedBytes& entry : undefinedBytesTable) {
-        if (name != entry.codec) continue;
-        for (int i = 0; i < 128; ++i) defined[i] = true;
-        markUndefined(isTis620Name(declared) ? tis620Undefined : entry.bytes, defined);
-        return true;
-    }
-    return false;
+    utf8 = false;
+    singleByte = true;
+    // The whole declaration, in its order, so that what is left of it after
+    // the name is blanked is what the reader would have checked.
+    static const QRegularExpression whole(QStringLiteral(
+        "^<\\?xml[ \t\r\n]+version[ \t\r\n]*=[ \t\r\n]*(\"[^\"]*\"|'[^']*')[ \t\r\n]+"
+        "(encoding[ \t\r\n]*=[ \t\r\n]*(\"[^\"]*\"|'[^']*'))"
+        "([ \t\r\n]+standalone[ \t\r\n]*=[ \t\r\n]*(\"[^\"]*\"|'[^']*'))?[ \t\r\n]*\\?>$"));
+    const QRegularExpressionMatch parts = whole.match(declaration);
+    if (utf8Mark || !parts.hasMatch()) return;
+    decoding = true;
+    held.replace(from + parts.capturedStart(2), parts.capturedLength(2), QByteArray(parts.capturedLength(2), ' '));
 }
 
 void XmlInputGuard::checkDefined(uchar byte)
 {
-    if (byte < 0x80 || defined[byte - 0x80]) return;
-    stoppedEarly = true;
-    undefinedLine = line;
-    undefinedColumn = column + 1;
-    undefinedValue = byte;
+    if (!encoding->defines(byte)) {
+        stoppedEarly = true;
+        undefinedLine = line;
+        undefinedColumn = column + 1;
+        undefinedValue = byte;
+        return;
+    }
+    const uint character = encoding->character(byte);
+    if (!SingleByteEncoding::isAllowedInXml(character)) noteForbidden(character, column + 1);
 }
 
 void XmlInputGuard::checkUtf8(uchar byte)
@@ -542,9 +541,13 @@ void XmlInputGuard::checkUtf8(uchar byte)
         --continuationBytes;
         lowest = 0x80;
         highest = 0xBF;
+        sequence = sequence << 6 | (byte & 0x3F);
+        // The column of its first byte, counted already.
+        if (continuationBytes == 0 && (sequence == 0xFFFE || sequence == 0xFFFF)) noteForbidden(sequence, column);
         return;
     }
     if (byte < 0x80) return;
+    sequence = byte & 0x0F;
     if (byte >= 0xC2 && byte <= 0xDF) {
         continuationBytes = 1;
     } else if (byte >= 0xE0 && byte <= 0xEF) {
@@ -560,30 +563,3 @@ void XmlInputGuard::checkUtf8(uchar byte)
         badColumn = column + 1;
     }
 }
-
-void XmlInputGuard::noteDeclaration(uchar byte)
-{
-    if (declarationState == Declaration::Unread) {
-        // A byte order mark comes before the declaration.
-        if (offset < 3 && byte == uchar("\xEF\xBB\xBF"[offset])) return;
-        declarationState = byte == '<' ? Declaration::Reading : Declaration::Read;
-    }
-    if (declarationState != Declaration::Reading) return;
-    declaration.append(char(byte));
-    if (declaration.size() <= 5 ? !QByteArray("<?xml").startsWith(declaration) : declaration.size() > 1024) {
-        declarationState = Declaration::Read;
-    } else if (declaration.endsWith("?>")) {
-        declarationState = Declaration::Read;
-        static const QRegularExpression encoding(QStringLiteral("encoding\\s*=\\s*(\"([^\"]*)\"|'([^']*)')"));
-        const QRegularExpressionMatch match = encoding.match(QString::fromLatin1(declaration));
-        if (match.hasMatch()) {
-            const QString name = match.captured(2) + match.captured(3);
-            const QTextCodec* codec = QTextCodec::codecForName(name.toLatin1());
-            utf8 = codec && codec->mibEnum() == 106;
-            singleByte = !utf8 && definedBytes(name, defined);
-            if (singleByte) declaredEncoding = name;
-        }
-        declaration.clear();
-    }
-}
-

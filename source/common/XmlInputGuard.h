@@ -5,7 +5,9 @@
 #include <QIODevice>
 #include <QString>
 
-class QTextCodec;
+#include <memory>
+
+class SingleByteEncoding;
 
 // Hands a device's bytes on to the XML stream reader and looks at them first.
 // The reader compares each attribute of a start tag with every other one, so
@@ -19,10 +21,16 @@ class QTextCodec;
 // reads in UTF-8, UTF-16, UTF-32 and the single-byte encodings that are ASCII
 // in their lower half. encodingFault() says when a document declares any
 // other encoding, in which the reader would see other characters.
+//
+// A single-byte encoding is read as the system's converter reads the name
+// declared, not as the reader's own codec of that name would: the guard
+// decodes it and hands the reader UTF-8, the declaration's encoding blanked
+// out (so every column stays where it was).
 class XmlInputGuard : public QIODevice
 {
 public:
     explicit XmlInputGuard(QIODevice* device, int limit);
+    ~XmlInputGuard() override;
 
     bool isSequential() const override { return true; }
     bool atEnd() const override;
@@ -41,26 +49,30 @@ public:
     qint64 badByteLine() const;
     qint64 badByteColumn() const;
 
-    // A byte of a declared single-byte encoding that the encoding leaves
-    // undefined, where the reader would read some other character (U+FFFD, or
-    // a control for 0x81 in windows-1252): the input ends before it. Its line,
-    // 0 while there is none, its column (from 1) and the encoding as declared.
+    // A byte of a declared single-byte encoding that the converter refuses
+    // for that name: the input ends before it. Its line, 0 while there is
+    // none, its column (from 1) and the encoding as declared.
     qint64 undefinedByteLine() const { return undefinedLine; }
     qint64 undefinedByteColumn() const { return undefinedColumn; }
     uchar undefinedByte() const { return undefinedValue; }
     QString undefinedByteEncoding() const { return declaredEncoding; }
 
-    // Why the reader would not read the encoding the document declares as the
+    // The first character XML does not allow anywhere (a control, U+FFFE,
+    // U+FFFF, a lone surrogate), which the reader refuses without naming it:
+    // its code, line (0 while there is none) and column (from 1).
+    uint forbiddenCharacter() const { return forbiddenCode; }
+    qint64 forbiddenCharacterLine() const { return forbiddenLine; }
+    qint64 forbiddenCharacterColumn() const { return forbiddenColumn; }
+
+    // The single-byte encoding the guard decodes itself, its name taken out
+    // of the declaration the reader gets; empty when the reader decodes.
+    QString decodedEncoding() const;
+
+    // Why the document would not be read in the encoding it declares as the
     // guard reads it, or the one its first bytes show when it declares none
     // (EBCDIC); empty when it would.
     QString encodingFault(const QString& declared) const;
     static QString unsupportedReason(const QString& encoding);
-    // Each byte one character, and the lower half ASCII.
-    static bool readsAsAscii(QTextCodec* codec);
-    // For each byte from 0x80 up, whether the encoding the document declares
-    // defines it, as the encoding's own table (and so a strict reader) has it;
-    // false when the encoding is none of the single-byte ones read.
-    static bool definedBytes(const QString& declared, bool defined[128]);
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override;
@@ -68,6 +80,10 @@ protected:
 
 private:
     void start();
+    void readDeclaration();
+    // The source's units, looked at: how many of them may go on.
+    qint64 readUnits(char* data, qint64 maxSize);
+    bool unitsAtEnd() const;
     // Returns how many of the bytes may go on to the reader.
     qint64 scanBytes(uchar* data, qint64 size);
     template <int width, bool bigEndian>
@@ -81,7 +97,8 @@ private:
     void countLine(uint unit);
     void checkUtf8(uchar byte);
     void checkDefined(uchar byte);
-    void noteDeclaration(uchar byte);
+    void checkUnit(uint unit);
+    void noteForbidden(uint code, qint64 at);
 
     QIODevice* source;
     const int attributeLimit;
@@ -98,8 +115,6 @@ private:
     bool bigEndian = false;
     bool utf8Mark = false;
     bool ebcdic = false;
-    // Bytes passed while the start of the document still matters.
-    qint64 offset = 0;
 
     uchar state = 0;
     int attributes = 0;
@@ -115,23 +130,33 @@ private:
     bool systemLiteral = false;
 
     // UTF-8: the declaration decides whether the bytes must be UTF-8.
-    enum class Declaration { Unread, Reading, Read };
-    Declaration declarationState = Declaration::Unread;
-    QByteArray declaration;
     bool utf8 = true;
     int continuationBytes = 0;
+    uint sequence = 0;
     uchar lowest = 0x80;
     uchar highest = 0xBF;
     qint64 badLine = 0;
     qint64 badColumn = 0;
 
-    // A declared single-byte encoding: which bytes from 0x80 up it defines.
+    // A declared single-byte encoding: which bytes it defines, and whether
+    // the guard decodes it (what it made and the reader has yet to get).
     bool singleByte = false;
-    bool defined[128] = {};
+    std::unique_ptr<SingleByteEncoding> encoding;
+    bool decoding = false;
+    bool decodingEnded = false;
+    QByteArray decoded;
     QString declaredEncoding;
     qint64 undefinedLine = 0;
     qint64 undefinedColumn = 0;
     uchar undefinedValue = 0;
+
+    uint forbiddenCode = 0;
+    qint64 forbiddenLine = 0;
+    qint64 forbiddenColumn = 0;
+    // A high surrogate in UTF-16 waits for its low one.
+    uint highSurrogate = 0;
+    qint64 highSurrogateLine = 0;
+    qint64 highSurrogateColumn = 0;
 };
 
 #endif

@@ -1,12 +1,51 @@
 #include "BoundedXml.h"
+#include "SingleByteEncoding.h"
+#include "Waits.h"
 #include "XmlInputGuard.h"
 #include "XmlText.h"
 
 #include <QDomDocument>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTextCodec>
 #include <QtTest>
 
+#include <iconv.h>
+
 namespace {
+
+// The system's converter itself, for the name as given: the bytes as UTF-8,
+// or false when it refuses them.
+bool converted(const QByteArray& name, const QByteArray& bytes, QString* text)
+{
+    const iconv_t converter = iconv_open("UTF-8", name.constData());
+    if (converter == iconv_t(-1)) return false;
+    QByteArray output(bytes.size() * 4 + 16, '\0');
+    char* in = const_cast<char*>(bytes.constData());
+    size_t inLeft = size_t(bytes.size());
+    char* out = output.data();
+    size_t outLeft = size_t(output.size());
+    const bool read = iconv(converter, &in, &inLeft, &out, &outLeft) != size_t(-1) && inLeft == 0
+                      && iconv(converter, nullptr, nullptr, &out, &outLeft) != size_t(-1);
+    iconv_close(converter);
+    if (read) *text = QString::fromUtf8(output.constData(), int(out - output.constData()));
+    return read;
+}
+
+// The names the converter knows, as a document could declare them.
+QStringList converterNames()
+{
+    QProcess list;
+    list.start(QStringLiteral("iconv"), {QStringLiteral("-l")});
+    if (!list.waitForFinished(Waits::hangBound)) return QStringList();
+    QStringList names;
+    static const QRegularExpression encodingName(QStringLiteral("^[A-Za-z][A-Za-z0-9._-]*$"));
+    for (QString name : QString::fromLatin1(list.readAllStandardOutput()).split(QRegularExpression("[\\s,]+"))) {
+        name.remove(QStringLiteral("//"));
+        if (encodingName.match(name).hasMatch()) names.append(name);
+    }
+    return names;
+}
 
 // The text in the codec, with no byte order mark of the codec's own.
 QByteArray inEncoding(const char* codec, const QString& text)
@@ -396,7 +435,7 @@ private slots:
         }
 
         const char* const refused[] = {"Shift_JIS", "EUC-JP", "GBK", "GB18030", "Big5", "EUC-KR", "ISO-2022-JP",
-                                       "UTF-7", "IBM037", "hp-roman8"};
+                                       "UTF-7", "IBM037", "x-mac-cyrillic"};
         for (const char* codec : refused) {
             const QString reason = QString("its encoding %1 is not supported (only UTF-8, UTF-16, UTF-32 and single-byte "
                                            "encodings that are ASCII in their lower half are read)")
@@ -551,9 +590,9 @@ private slots:
     }
 
     // A declared single-byte encoding defines every byte the document holds,
-    // as the encoding's own table has it, or the document is refused naming
-    // the byte: the decoder would read another character (U+FFFD, or U+0081
-    // for 0x81 in windows-1252) where a strict reader refuses.
+    // as the system's converter reads the name declared, or the document is
+    // refused naming the byte. Some names the reader's own codecs take for
+    // another encoding, or with another table.
     void holdsTheEncodingToItsDefinedBytes_data()
     {
         QTest::addColumn<QString>("declared");
@@ -566,6 +605,8 @@ private slots:
             {"windows-1254", 0x9E}, {"windows-1255", 0xCA}, {"windows-1257", 0xA1}, {"windows-1258", 0x8D},
             {"CP874", 0x81},        {"windows-874", 0xDB},  {"TIS-620", 0x80},      {"TIS-620", 0xA0},
             {"ISO-8859-3", 0xA5},   {"ISO-8859-6", 0xA1},   {"ISO-8859-7", 0xAE},   {"ISO-8859-8", 0xFF},
+            {"KOI8", 0x80},         {"KOI8", 0xBF},         {"KOI-8", 0x80},        {"koi-8", 0xA3},
+            {"IBM-9066", 0x80},
         };
         for (const auto& entry : undefined)
             QTest::newRow(QByteArray(entry.first) + " " + QByteArray::number(entry.second, 16))
@@ -574,8 +615,11 @@ private slots:
         const QVector<QPair<QPair<const char*, int>, ushort>> defined = {
             {{"ISO-8859-1", 0x81}, 0x0081},   {{"windows-1252", 0x80}, 0x20AC}, {{"windows-1251", 0x88}, 0x20AC},
             {{"windows-1256", 0x81}, 0x067E}, {{"CP874", 0x80}, 0x20AC},        {{"TIS-620", 0xA1}, 0x0E01},
-            {{"windows-1253", 0xA2}, 0x0386}, {{"macintosh", 0xF0}, 0xF8FF},    {{"KOI8-R", 0x9A}, 0x00A0},
-            {{"ISO-8859-8", 0xE0}, 0x05D0},
+            {{"windows-1253", 0xA2}, 0x0386}, {{"KOI8-R", 0x9A}, 0x00A0},       {{"ISO-8859-8", 0xE0}, 0x05D0},
+            {{"KOI8", 0xC0}, 0x044E},         {{"TURKISH8", 0xC6}, 0x00F3},     {{"TURKISH8", 0x80}, 0x0080},
+            {{"IBM-9066", 0xA1}, 0x0E01},     {{"IBM-9066", 0xDB}, 0x0E49},     {{"IBM-9066", 0xDE}, 0x0E4C},
+            {{"IBM-5347", 0x98}, 0x0098},     {{"MACINTOSH", 0xC6}, 0x0394},    {{"macintosh", 0xF0}, 0xE01E},
+            {{"MAC-CYRILLIC", 0xFF}, 0x00A4},
         };
         for (const auto& entry : defined)
             QTest::newRow(QByteArray(entry.first.first) + " " + QByteArray::number(entry.first.second, 16) + ", defined")
@@ -610,27 +654,51 @@ private slots:
         QCOMPARE(reason, refusal("line 4, column 6"));
     }
 
-    // Every single-byte encoding the reader would read has its table, and no
-    // byte the decoder reads as U+FFFD counts as defined in it.
-    void everySingleByteEncodingHasItsTable()
+    // Every name the system's converter knows is read as the converter reads
+    // that very name, each byte as it reads it or refused where it refuses
+    // it; or the document is refused naming the encoding.
+    void readsEveryNameAsTheConverterDoes()
     {
-        QSet<QTextCodec*> seen;
+        const QStringList names = converterNames();
         int tables = 0;
-        for (const QByteArray& name : QTextCodec::availableCodecs()) {
-            QTextCodec* const codec = QTextCodec::codecForName(name);
-            if (!codec || seen.contains(codec)) continue;
-            seen.insert(codec);
-            if (codec->mibEnum() == 106 || !XmlInputGuard::readsAsAscii(codec)) continue;
-            bool defined[128];
-            QVERIFY2(XmlInputGuard::definedBytes(QString::fromLatin1(name), defined), name.constData());
-            ++tables;
-            for (int byte = 0x80; byte < 0x100; ++byte) {
-                const char single = char(byte);
-                if (codec->toUnicode(&single, 1) == QString(QChar(QChar::ReplacementCharacter)))
-                    QVERIFY2(!defined[byte - 0x80], qPrintable(name + " " + QByteArray::number(byte, 16)));
+        for (const QString& name : names) {
+            const QByteArray head = "<?xml version='1.0' encoding='" + name.toLatin1() + "'?>\n<r>\n";
+            QDomDocument document;
+            QString reason;
+            const SingleByteEncoding encoding(name);
+            if (!encoding.isValid()) {
+                const QTextCodec* codec = QTextCodec::codecForName(name.toLatin1());
+                if (codec && codec->mibEnum() == 106) continue;
+                QVERIFY2(BoundedXml::parse(head + "a\xe9</r>\n", document, &reason) != BoundedXml::Result::Parsed,
+                         qPrintable(name));
+                QVERIFY2(reason.contains(name), qPrintable(name + ": " + reason));
+                continue;
             }
+            ++tables;
+            QByteArray defined;
+            for (int byte = 0x80; byte < 0x100; ++byte) {
+                QString alone;
+                if (converted(name.toLatin1(), QByteArray(1, char(byte)), &alone)) {
+                    const uint character = encoding.character(uchar(byte));
+                    QCOMPARE(QString::fromUcs4(&character, 1), alone);
+                    defined += char(byte);
+                    continue;
+                }
+                QVERIFY(!encoding.defines(uchar(byte)));
+                QCOMPARE(BoundedXml::parse(head + "ab" + char(byte) + "</r>\n", document, &reason),
+                         BoundedXml::Result::Malformed);
+                QCOMPARE(reason, QString("its byte 0x%1 at line 3, column 3 is not defined in its encoding %2")
+                                     .arg(QString::number(byte, 16).toUpper(), name));
+            }
+            QString text;
+            QVERIFY2(converted(name.toLatin1(), defined, &text), qPrintable(name));
+            QCOMPARE(BoundedXml::parse(head + defined + "</r>\n", document, &reason), BoundedXml::Result::Parsed);
+            QCOMPARE(document.documentElement().text(), "\n" + text);
+            // Kept with the name it declares.
+            QCOMPARE(document.firstChild().toProcessingInstruction().data(),
+                     "version='1.0' encoding='" + name + "'");
         }
-        QVERIFY(tables > 20);
+        QVERIFY2(tables > 100, qPrintable(names.join(' ')));
     }
 
     // Memory that runs out while reading is a refusal, not the end of the program.
