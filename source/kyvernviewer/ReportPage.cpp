@@ -38,7 +38,8 @@ bool wholeNumbersFinite(const QStringList& texts)
     return true;
 }
 
-const QString notFiniteWholeNumber = QStringLiteral("a value is not a finite whole number");
+// Why wholeNumbersFinite fails.
+const QString pastWholeNumbers = QStringLiteral("a value is past 4294967295, the largest whole number that it draws");
 
 // Cuts each text longer than the length as drawnText does; returns how many were.
 int cutTexts(QStringList* texts, int length)
@@ -625,7 +626,8 @@ double valueAxisEnd(const QString& maximumText, const QVector<double>& values, c
     const double documentMaximum = readUnsigned(maximumText);
     const QString maximumShown = maximumText.trimmed() == formatReal(documentMaximum)
         ? formatReal(documentMaximum)
-        : QLatin1Char('"') + quotedInLine(maximumText) + QStringLiteral("\" (read as 0)");
+        : QLatin1Char('"') + quotedInLine(maximumText) + QStringLiteral("\" (read as ") + formatReal(documentMaximum)
+            + QLatin1Char(')');
     const double highest = values.isEmpty() ? 0.0 : *std::max_element(values.cbegin(), values.cend());
     const double wanted = std::max(documentMaximum, highest);
     const double end = wanted > 0.0 ? std::min(wanted, largestAxisEnd()) : 1.0;
@@ -680,7 +682,7 @@ void ReportPage::appendBarsChart(const QDomElement& item)
         return;
     }
     if (!wholeNumbersFinite(values + QStringList(childText(item, OutputTags::maximum)))) {
-        refuseChart(QStringLiteral("bars chart"), notFiniteWholeNumber);
+        refuseChart(QStringLiteral("bars chart"), pastWholeNumbers);
         return;
     }
     if (!chargePageDrawing(QStringLiteral("bars chart"), barsCost(quint64(values.size())))) return;
@@ -751,7 +753,7 @@ void ReportPage::appendHistogramChart(const QDomElement& item)
     QStringList numbers;
     if (!readScriptNumbers(frequencies, &numbers, itemName)) return;
     if (!wholeNumbersFinite(QStringList(childText(item, OutputTags::maximum)))) {
-        refuseChart(itemName, notFiniteWholeNumber);
+        refuseChart(itemName, pastWholeNumbers);
         return;
     }
     // The page draws more bins than its plot's pixel columns merged, each

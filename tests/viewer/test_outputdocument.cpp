@@ -475,16 +475,18 @@ void TestOutputDocument::itemChecks_data()
     QTest::addColumn<QString>("notDisplayed");
     const QString bars = QStringLiteral("<BarsChart Title=\"b\"><Data>%1</Data><Names>a\\b</Names><Maximum>%2</Maximum>"
                                         "</BarsChart>");
+    const QString pastWholeNumbers = QStringLiteral(" is not drawn: a value is past 4294967295, the largest whole"
+                                                    " number that it draws.");
     QTest::newRow("bar value beyond 32 bits") << bars.arg(QStringLiteral("1\\4294967296"), QStringLiteral("10"))
-                                              << "Error: the bars chart is not drawn: a value is not a finite whole number."
+                                              << QStringLiteral("Error: the bars chart") + pastWholeNumbers
                                               << "bars chart";
     QTest::newRow("bars maximum overflows") << bars.arg(QStringLiteral("1\\2"), QStringLiteral("1e999"))
-                                            << "Error: the bars chart is not drawn: a value is not a finite whole number."
+                                            << QStringLiteral("Error: the bars chart") + pastWholeNumbers
                                             << "bars chart";
     QTest::newRow("histogram maximum beyond 32 bits")
         << QStringLiteral("<HistogramChart Title=\"h\"><Centers>1</Centers><Frequencies>1</Frequencies>"
                           "<Maximum>99999999999</Maximum></HistogramChart>")
-        << "Error: the histogram chart is not drawn: a value is not a finite whole number." << "histogram chart";
+        << QStringLiteral("Error: the histogram chart") + pastWholeNumbers << "histogram chart";
     const QString line = QStringLiteral("<LineChart Title=\"l\"><XLabel>%1</XLabel><YLabel>y</YLabel><XData>0\\1</XData>"
                                         "<YData>0\\1</YData><XMinimum>0</XMinimum><XMaximum>%2</XMaximum>"
                                         "<YMinimum>0</YMinimum><YMaximum>1</YMaximum></LineChart>");
@@ -584,6 +586,12 @@ void TestOutputDocument::itemChecks()
     const QString page = window.getHtmlDocument().toString();
     QCOMPARE(page.contains(QStringLiteral("The ") + notDisplayed + QStringLiteral(" is not displayed")),
              !notDisplayed.isEmpty());
+    // A chart refused for its values says why on the page too.
+    const QString reason = logLine.section(QStringLiteral(" is not drawn: "), 1);
+    if (!reason.isEmpty()) {
+        QVERIFY(window.getHtmlDocument().documentElement().text().contains(
+            QStringLiteral("The ") + notDisplayed + QStringLiteral(" is not displayed: ") + reason));
+    }
     // A cut text reaches no script whole.
     QVERIFY(!page.contains(QString(33, QLatin1Char('n'))));
     QVERIFY(!page.contains(QString(65, QLatin1Char('t'))));
