@@ -150,6 +150,33 @@ private slots:
         QCOMPARE(fixture.lines(), QStringList{"Report data set error: Data file has not been selected."});
     }
 
+    // A name still being typed into a cell is in the file the engine reads.
+    void runTakesTheCellBeingEdited()
+    {
+        ProjectFixture fixture(Project::FunctionRegression);
+        QVERIFY(loadData(fixture));
+        fixture.window.show();
+        QApplication::setActiveWindow(&fixture.window);
+        QVERIFY(QTest::qWaitForWindowActive(&fixture.window, Waits::hangBound));
+        fixture.window.getTabWidget()->setCurrentWidget(fixture.project->getDataSetWidget());
+        auto* variables = fixture.project->getDataSetWidget()->findChild<QTableWidget*>("variablesTableWidget");
+        variables->setCurrentCell(0, 0);
+        QVERIFY(fixture.window.saveProjectFile());
+        variables->setFocus();
+        QTest::keyClick(variables, Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor && variables->viewport()->isAncestorOf(editor));
+        editor->selectAll();
+        QTest::keyClicks(editor, "typed name");
+        QVERIFY(fixture.project->getSaved());
+
+        choose(fixture, "Report data set");
+        QVERIFY(fixture.project->getSaved());
+        QVERIFY(readFile(fixture.project->getProjectFileName()).contains("<Name>typed name</Name>"));
+        WAIT_UNTIL(fixture.lines().contains("Done!"), "the run's \"Done!\"");
+        WAIT_UNTIL(fixture.taskManager()->isEnabled(), "the task manager enabled after the run");
+    }
+
     void savedProjectIsNotWrittenAgain()
     {
         ProjectFixture fixture(Project::FunctionRegression);
