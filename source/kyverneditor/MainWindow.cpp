@@ -827,6 +827,8 @@ void MainWindow::executeViewer(int exitCode, QProcess::ExitStatus exitStatus)
     // ran for another project never acts on this one.
     const bool ownRun = project && project == engineProject;
     if (!ownRun) {
+        if (outputWidget && exitStatus == QProcess::CrashExit && isKilledByEditor(exitCode, exitStatus))
+            outputWidget->writeEngineStoppedMessage();
         engineProject = nullptr;
         setProjectLocked(false);
         if (engineProcess.isOpen()) engineProcess.close();
