@@ -607,6 +607,16 @@ bool commitAll(const std::vector<std::unique_ptr<ReadyFile>>& files, QString* re
             if (failedName) *failedName = file.fileName();
             return code == 0 ? fail(reason, abandonedReason()) : failWithErrno(reason, code);
         }
+        if (!file.holdsTemporary(file.finalName)) {
+            // Swapped at the last moment: what came is sent back, the old file returns.
+            ::renameat2(file.folder, file.finalName.constData(), file.folder, file.temporaryName.constData(),
+                        RENAME_NOREPLACE);
+            if (!asides[i].isEmpty())
+                ::renameat(file.folder, asides[i].constData(), file.folder, file.finalName.constData());
+            stepBack(i);
+            if (failedName) *failedName = file.fileName();
+            return fail(reason, file.swappedReason());
+        }
         file.temporaryName.clear();
     }
     for (size_t i = 0; i < files.size(); ++i) {

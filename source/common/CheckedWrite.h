@@ -13,8 +13,11 @@ struct stat;
 // Every file the programs write goes through here. The new bytes go to a
 // temporary file beside the old one; the old file is replaced, by a rename,
 // only when every byte has reached the disk. Only a regular file is replaced,
-// and it keeps its mode and, where the system allows, its owner and group.
-// Every failure leaves the old file exactly as it was and says why.
+// and it keeps its mode, its access list and other attributes and, where the
+// system allows, its owner and group. The temporary file is made exclusively
+// and from then on reached only through its own handle, never by its name;
+// one swapped for another file is never put in place. Every failure leaves
+// the old file exactly as it was and says why.
 namespace CheckedWrite {
 
 using Writer = std::function<bool(QIODevice& device)>;

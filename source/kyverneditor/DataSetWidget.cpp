@@ -378,11 +378,7 @@ void DataSetWidget::setDataFile(const QString& name)
         }
         throw std::logic_error(("Error: Data file " + name + " does not exist.").toStdString());
     }
-    if (!door.isOpen()) {
-        const QString standing = OutputWidget::missingFileLine("Data", name, path);
-        if (!standing.endsWith(" does not exist.")) throwError(standing);
-        throwError("Error: Cannot open data file " + name + " for reading: " + door.reason() + ".");
-    }
+    if (!door.isOpen()) throwError(OutputWidget::unopenedFileLine("Data", name, door.reason(), path));
     QIODevice& file = door.device();
 
     // A network the page would refuse stops the load before the first page

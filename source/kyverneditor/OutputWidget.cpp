@@ -195,6 +195,14 @@ QString OutputWidget::missingFileLine(const QString& kind, const QString& name, 
     return "Error: " + kind + " file " + standing + ".";
 }
 
+QString OutputWidget::unopenedFileLine(const QString& kind, const QString& name, const QString& reason,
+                                       const QString& path)
+{
+    const QString standing = FileDoor::standingLine(path.isEmpty() ? name : path, name);
+    if (!standing.isEmpty()) return "Error: " + kind + " file " + standing + ".";
+    return "Error: Cannot open " + kind.toLower() + " file " + name + " for reading: " + reason + ".";
+}
+
 void OutputWidget::writeMissingDataFileException(const QString& name)
 {
     writeErrorMessageException(missingFileLine("Data", name));

@@ -38,6 +38,10 @@ public:
     // at name: "does not exist" only when nothing stands at path (name when
     // none is given), else what stands there.
     static QString missingFileLine(const QString& kind, const QString& name, const QString& path = QString());
+    // The line of a kind of file that could not be opened for reading: what
+    // stands at its name when that is no regular file, else the reason.
+    static QString unopenedFileLine(const QString& kind, const QString& name, const QString& reason,
+                                    const QString& path = QString());
 
     void writeDoneMessage();
 

@@ -327,8 +327,7 @@ void Project::readKVP()
         throw std::logic_error(("Error: Project file " + fileName + " does not exist.").toStdString());
     }
     if (!door.isOpen())
-        throwError("Error: Cannot open project file " + fileName + " for reading: " + door.reason()
-                   + ". Load process aborted.");
+        throwError(OutputWidget::unopenedFileLine("Project", fileName, door.reason()) + " Load process aborted.");
     QIODevice& file = door.device();
 
     QDomDocument document;

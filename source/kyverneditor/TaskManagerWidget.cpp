@@ -802,10 +802,7 @@ void TaskManagerWidget::checkInputDataFile(const QString& fileName)
     if (!door.isOpen()) {
         debugLog("Error: void TaskManagerWidget::checkInputDataFile(const QString&)\n"
                  "Failed to open data file for reading.");
-        const QString standing = OutputWidget::missingFileLine("Data", fileName);
-        if (!standing.endsWith(" does not exist.")) outputWidget->writeErrorMessageException(standing);
-        outputWidget->writeErrorMessageException(
-            DataFileReader::inputDataFailureText(DataFileReader::ReadError, fileName));
+        outputWidget->writeErrorMessageException(OutputWidget::unopenedFileLine("Data", fileName, door.reason()));
     }
 
     // Read in blocks: a file without line breaks is never held whole.

@@ -40,6 +40,21 @@ extern "C" int fchmod(int fd, mode_t mode)
     return int(::syscall(SYS_fchmod, fd, mode));
 }
 
+namespace {
+// What the file system answers when an access list is set; 0 for its own answer.
+int accessListRefusal = 0;
+}
+
+// A file system that keeps no access lists, as some mounts are.
+extern "C" int fsetxattr(int fd, const char* name, const void* value, size_t size, int flags)
+{
+    if (accessListRefusal != 0 && qstrcmp(name, "system.posix_acl_access") == 0) {
+        errno = accessListRefusal;
+        return -1;
+    }
+    return int(::syscall(SYS_fsetxattr, fd, name, value, size, flags));
+}
+
 class TestCheckedWrite : public QObject
 {
     Q_OBJECT
@@ -61,6 +76,26 @@ private:
         struct stat status {};
         ::lstat(QFile::encodeName(path).constData(), &status);
         return status;
+    }
+
+    // An access list as the system keeps it in system.posix_acl_*: the
+    // permissions of the owner, of the other user, of the group, the mask and
+    // of others, in that order.
+    static QByteArray accessList(const std::vector<quint16>& permissions)
+    {
+        QByteArray list;
+        auto put = [&list](quint16 value) { list.append(char(value & 0xFF)).append(char(value >> 8)); };
+        put(2);
+        put(0);
+        const quint16 tags[] = {0x01, 0x02, 0x04, 0x10, 0x20};
+        for (size_t i = 0; i < permissions.size(); ++i) {
+            const quint32 id = tags[i] == 0x02 ? OtherUser::member : quint32(-1);
+            put(tags[i]);
+            put(permissions[i]);
+            put(quint16(id & 0xFFFF));
+            put(quint16(id >> 16));
+        }
+        return list;
     }
 
     // A folder others can reach, for the parts of a test another user plays.
@@ -682,21 +717,7 @@ private slots:
         QVERIFY(CheckedWrite::writeFile(fileName, QByteArray("old")));
         QVERIFY(::chmod(QFile::encodeName(fileName).constData(), 0600) == 0);
         // user::rw- user:<member>:rw- group::--- mask::rw- other::---
-        QByteArray list;
-        auto put = [&list](quint16 value) { list.append(char(value & 0xFF)).append(char(value >> 8)); };
-        auto entry = [&](quint16 tag, quint16 permissions, quint32 id) {
-            put(tag);
-            put(permissions);
-            put(quint16(id & 0xFFFF));
-            put(quint16(id >> 16));
-        };
-        put(2);
-        put(0);
-        entry(0x01, 6, quint32(-1));
-        entry(0x02, 6, OtherUser::member);
-        entry(0x04, 0, quint32(-1));
-        entry(0x10, 6, quint32(-1));
-        entry(0x20, 0, quint32(-1));
+        const QByteArray list = accessList({6, 6, 0, 6, 0});
         const QByteArray path = QFile::encodeName(fileName);
         if (::setxattr(path.constData(), "system.posix_acl_access", list.constData(), size_t(list.size()), 0) != 0)
             QSKIP("The file system of the temporary folder keeps no access lists.");
@@ -719,6 +740,20 @@ private slots:
         if (::getxattr(path.constData(), "user.kept", value, sizeof value) >= 0) QCOMPARE(QByteArray(value), "yes");
         QVERIFY(statusOf(fileName).st_ino != before.st_ino);
         QCOMPARE(contents(fileName), QByteArray("new"));
+
+        // Where the list cannot be kept, the group gets no more than its own
+        // entry gave it (none), not the mask, and the save says so.
+        accessListRefusal = EOPNOTSUPP;
+        const bool written = CheckedWrite::writeFile(fileName, QByteArray("newer"), &reason,
+                                                     CheckedWrite::Links::Follow, &notice);
+        accessListRefusal = 0;
+        QVERIFY2(written, qPrintable(reason));
+        QVERIFY2(notice.startsWith("The access list of " + fileName + " could not be kept (" + qt_error_string(EOPNOTSUPP)
+                                   + "): the users and groups it named lose their access"),
+                 qPrintable(notice));
+        QCOMPARE(int(statusOf(fileName).st_mode & 07777), 0600);
+        QVERIFY(::getxattr(path.constData(), "system.posix_acl_access", nullptr, 0) < 0);
+        QCOMPARE(contents(fileName), QByteArray("newer"));
     }
 
     // A file whose replaced file had no access list gets none from the
@@ -727,17 +762,7 @@ private slots:
     {
         QTemporaryDir folder;
         const QByteArray folderPath = QFile::encodeName(folder.path());
-        QByteArray list;
-        auto put = [&list](quint16 value) { list.append(char(value & 0xFF)).append(char(value >> 8)); };
-        put(2);
-        put(0);
-        for (const auto& entry : {std::pair<int, int> {0x01, 7}, {0x02, 7}, {0x04, 7}, {0x10, 7}, {0x20, 7}}) {
-            put(quint16(entry.first));
-            put(quint16(entry.second));
-            const quint32 id = entry.first == 0x02 ? OtherUser::member : quint32(-1);
-            put(quint16(id & 0xFFFF));
-            put(quint16(id >> 16));
-        }
+        const QByteArray list = accessList({7, 7, 7, 7, 7});
         const QString fileName = folder.filePath("p.kvp");
         QVERIFY(CheckedWrite::writeFile(fileName, QByteArray("old")));
         QVERIFY(::chmod(QFile::encodeName(fileName).constData(), 0600) == 0);

@@ -479,8 +479,8 @@ private slots:
         const QString name = fileOf("work");
         QVERIFY(QFile::remove(name));
         QCOMPARE(::mkfifo(QFile::encodeName(name).constData(), 0600), 0);
-        const QString expected = "Error: Cannot open project file " + name + " for reading: " + name
-            + " is a FIFO (named pipe), not a regular file. Load process aborted.";
+        const QString expected
+            = "Error: Project file " + name + " is a FIFO (named pipe), not a regular file. Load process aborted.";
         QString thrown;
         try {
             window->getProject()->readKVP();

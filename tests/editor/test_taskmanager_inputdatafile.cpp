@@ -141,12 +141,14 @@ private slots:
     void unreadableFile_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("folder") << "folder";
-        QTest::newRow("pipe") << "pipe";
+        QTest::addColumn<QString>("what");
+        QTest::newRow("folder") << "folder" << "a folder";
+        QTest::newRow("pipe") << "pipe" << "a FIFO (named pipe)";
     }
     void unreadableFile()
     {
         QFETCH(QString, kind);
+        QFETCH(QString, what);
         ProjectFixture project(Project::FunctionRegression);
         const QString path = project.path("input.dat");
         // Reading a pipe that nobody writes would never end.
@@ -155,7 +157,7 @@ private slots:
         else
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         QVERIFY_EXCEPTION_THROWN(project.taskManager()->checkInputDataFile(path), std::logic_error);
-        QCOMPARE(project.lines().value(1), "Error: Cannot open data file " + path + " for reading.");
+        QCOMPARE(project.lines().value(1), "Error: Data file " + path + " is " + what + ", not a regular file.");
         QCOMPARE(debugLines(), QStringList{"Error: void TaskManagerWidget::checkInputDataFile(const QString&)\n"
                                            "Failed to open data file for reading."});
     }
