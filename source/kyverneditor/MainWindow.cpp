@@ -299,9 +299,7 @@ void MainWindow::on_actionNewProject_triggered()
     // folders made for it are taken away again.
     NewProjectFolder madeFolders;
     if (!madeFolders.make(folder)) {
-        const QString reason = madeFolders.reason();
-        outputWidget->writeErrorMessage("Error: Cannot make project folder " + madeFolders.failedFolder() + ". "
-                                        + reason.left(1).toUpper() + reason.mid(1) + ".");
+        outputWidget->writeErrorMessage(madeFolders.failureLine("project folder"));
         openNewProject(name, folder, dialog.getLearningTask());
         return;
     }

@@ -59,6 +59,11 @@ bool NewProjectFolder::make(const QString& path)
     return true;
 }
 
+QString NewProjectFolder::failureLine(const QString& folderKind) const
+{
+    return QStringLiteral("Error: Cannot make %1 %2. %3.").arg(folderKind, failed, why.left(1).toUpper() + why.mid(1));
+}
+
 QStringList NewProjectFolder::removeMade()
 {
     QStringList lines;

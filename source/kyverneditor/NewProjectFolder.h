@@ -6,8 +6,8 @@
 
 #include <sys/types.h>
 
-// The folders a new project goes into, made one level at a time from the
-// top, so that the one that could not be made is named with the system's
+// The folders a new project, or an example's copy, goes into, made one
+// level at a time from the top, so that the one that could not be made is named with the system's
 // reason. What this command made, and only that, is taken away again when
 // the project is not written: each folder if it is still the one made and
 // still empty.
@@ -19,6 +19,8 @@ public:
     bool make(const QString& path);
     QString failedFolder() const { return failed; }
     QString reason() const { return why; }
+    // "Error: Cannot make project folder F. Reason.", for a kind of folder.
+    QString failureLine(const QString& folderKind) const;
 
     // Removes the folders made, the deepest first. A line for each that
     // stands but could not be removed; none for one that holds something now.
