@@ -7,6 +7,7 @@
 #include "Helpers.h"
 #include "NeuralNetworkWidget.h"
 #include "NewProjectDialog.h"
+#include "NewProjectFolder.h"
 #include "OpenEdits.h"
 #include "OutputWidget.h"
 #include "PerformanceFunctionalWidget.h"
@@ -314,22 +315,37 @@ void MainWindow::on_actionNewProject_triggered()
     }
 
     // The folders asked for are made, parents and all: a fresh home may have
-    // no Documents folder yet. One that cannot be made fails the write below,
-    // which says why.
-    QDir().mkpath(folder);
+    // no Documents folder yet. A project that could not be written, or had
+    // no folder to go into, has given its line and stays open, unsaved; the
+    // folders made for it are taken away again.
+    NewProjectFolder madeFolders;
+    if (!madeFolders.make(folder)) {
+        outputWidget->writeErrorMessage(madeFolders.failureLine("project folder"));
+        openNewProject(name, folder, dialog.getLearningTask());
+        return;
+    }
     setNewProject(name, folder, dialog.getLearningTask());
-    // A project that could not be written has given its line and stays open, unsaved.
-    if (project && project->getSaved()) outputWidget->writeDoneMessage();
+    if (project && project->getSaved()) {
+        outputWidget->writeDoneMessage();
+        return;
+    }
+    for (const QString& line : madeFolders.removeMade()) outputWidget->writeWarningMessage(line);
 }
 
 void MainWindow::setNewProject(const QString& name, const QString& folder, const QString& learningTask)
+{
+    openNewProject(name, folder, learningTask);
+    saveProjectFile();
+}
+
+void MainWindow::openNewProject(const QString& name, const QString& folder, const QString& learningTask)
 {
     project = new Project(this);
     project->setName(name);
     // The folder the system names: "a/lnk/.." is the folder above wherever lnk leads.
     project->setLocation(QDir(SystemPath::absolute(folder)));
     project->setLearningTask(learningTask);
-    saveProjectFile();
+    setWindowTitle(arrangeWindowTitle());
 }
 
 void MainWindow::on_actionOpenProject_triggered()

@@ -111,6 +111,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // A new project made, named and placed, not yet written.
+    void openNewProject(const QString& name, const QString& folder, const QString& learningTask);
     QMessageBox::StandardButton askQuestion(const QString& title, const QString& text);
     bool closeProjectAfterQuestion(const QString& title, const QString& text, bool* saved = nullptr);
     void deleteProject();

@@ -6,6 +6,7 @@
 #include "AssistantArguments.h"
 #include "CheckedWrite.h"
 #include "Helpers.h"
+#include "NewProjectFolder.h"
 #include "MainWindow.h"
 #include "OutputWidget.h"
 #include "ProgramFolder.h"
@@ -170,7 +171,20 @@ QString StartPageWidget::openExample(QString exampleName)
     const QStringList fileNames = exampleFolder.entryList(QDir::Files);
 
     const QString copyFolder = copyFolderOf(exampleName);
-    QDir().mkpath(copyFolder);
+    // A copy that is not made whole takes away the folders made for it, once
+    // its files that were ready are gone.
+    std::vector<std::unique_ptr<CheckedWrite::ReadyFile>> readyFiles;
+    NewProjectFolder madeFolders;
+    const auto fail = [this, &madeFolders, &readyFiles] {
+        readyFiles.clear();
+        for (const QString& line : madeFolders.removeMade())
+            if (mainWindow) mainWindow->getOutputWidget()->writeWarningMessage(line);
+        return QString();
+    };
+    if (!madeFolders.make(copyFolder)) {
+        if (mainWindow) mainWindow->getOutputWidget()->writeErrorMessage(madeFolders.failureLine("example folder"));
+        return QString();
+    }
     QStringList replacedNames;
     for (const QString& extension : replacedExtensions) replacedNames << exampleName + extension;
 
@@ -179,7 +193,6 @@ QString StartPageWidget::openExample(QString exampleName)
     // by renames, which need no room on the disc: a copy cut short would open
     // as a broken project, and the earlier copy holds the user's work.
     // A file the user keeps under an example file's name stays as it is.
-    std::vector<std::unique_ptr<CheckedWrite::ReadyFile>> readyFiles;
     auto writeLine = [this](const QString& copyName, const QString& reason) {
         if (mainWindow)
             mainWindow->getOutputWidget()->writeErrorMessage(
@@ -194,11 +207,13 @@ QString StartPageWidget::openExample(QString exampleName)
         QString reason;
         if (!example.isOpen()) {
             writeLine(copyName, example.reason());
-            return QString();
+            ready.reset();
+            return fail();
         }
         if (!ready->create(&reason) || !ready->write(example.device().readAll(), &reason)) {
             writeLine(copyName, reason);
-            return QString();
+            ready.reset();
+            return fail();
         }
         readyFiles.push_back(std::move(ready));
     }
@@ -207,7 +222,7 @@ QString StartPageWidget::openExample(QString exampleName)
     QString failedName;
     if (!CheckedWrite::commitAll(readyFiles, &reason, &failedName)) {
         writeLine(failedName, reason);
-        return QString();
+        return fail();
     }
     for (const auto& ready : readyFiles) {
         if (!ready->notice().isEmpty() && mainWindow)

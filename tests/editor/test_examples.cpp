@@ -321,6 +321,20 @@ private slots:
         }
         QCOMPARE(outputLines(), QStringList("Error: Cannot write example file " + folder
                                             + "/irisflowers.kvp to disc. File too large."));
+        // The folders made for a first copy are taken away with it.
+        QCOMPARE(QFileInfo::exists(home->path() + "/Documents"), earlierCopy);
+    }
+
+    // A folder the copy needs that cannot be made is named with the reason.
+    void unmadeFolderIsNamed()
+    {
+        writeFile(installedExample("irisflowers") + "/irisflowers.kvp", "project");
+        QVERIFY(QFile::link(home->path() + "/gone", home->path() + "/Documents"));
+        QVERIFY(page->openExample("irisflowers").isEmpty());
+        QCOMPARE(outputLines(), QStringList("Error: Cannot make example folder " + home->path() + "/Documents. It is a link to "
+                                            + home->path() + "/gone (No such file or directory)."));
+        QVERIFY(QFileInfo(home->path() + "/Documents").isSymLink());
+        QVERIFY(!QFileInfo::exists(home->path() + "/gone"));
     }
 
     // The fresh files are all made ready before the first replaces anything:
@@ -399,9 +413,8 @@ private slots:
 
         // The copy that could not be made is reported, and nothing is opened.
         QCOMPARE(outputLines().size(), 1);
-        QVERIFY2(outputLines().at(0).startsWith("Error: Cannot write example file " + projectsFolder()
-                                                 + "/irisflowers/irisflowers.kvp to disc. "),
-                 qPrintable(outputLines().at(0)));
+        QCOMPARE(outputLines().at(0),
+                 "Error: Cannot make example folder " + projectsFolder() + ". Not a directory.");
         QVERIFY(!window->getProject());
         QCOMPARE(window->getAssistantProcess()->state(), QProcess::NotRunning);
     }

@@ -316,6 +316,22 @@ private slots:
         // Read in the byte order its first bytes show, as a strict reader reads it.
         QTest::newRow("UTF-16 big-endian without a mark")
             << QTextCodec::codecForName("UTF-16BE")->fromUnicode(document).mid(2) << text;
+        // As the system's converter reads the very name declared, a mark
+        // joined with the letter before it as the converter joins them.
+        const QByteArray declared = "<?xml version='1.0' encoding='%1'?>\n<KyvernDesignerProject Version=\"1\" "
+                                    "LearningTask=\"FunctionRegression\"><Description>%2</Description>"
+                                    "</KyvernDesignerProject>";
+        const QVector<QPair<QByteArray, QPair<QByteArray, QString>>> named = {
+            {"TURKISH8", {"Caf\xc6", QString::fromUtf8("Caf\xc3\xb3")}},
+            {"MACINTOSH", {"\xc6\xf0", QString(QChar(0x0394)) + QChar(0xE01E)}},
+            {"IBM-9066", {"\xdb\xde", QString(QChar(0x0E49)) + QChar(0x0E4C)}},
+            {"IBM-5347", {"\x98", QString(QChar(0x0098))}},
+            {"CP1258", {"Ca\xec", QString::fromUtf8("C\xc3\xa1")}},
+        };
+        for (const auto& entry : named)
+            QTest::newRow("declared " + entry.first)
+                << QByteArray(declared).replace("%1", entry.first).replace("%2", entry.second.first)
+                << entry.second.second;
         QTest::newRow("document type on its own line")
             << QString(document).replace("encoding='UTF-16'", "encoding='UTF-8'")
                    .replace("?>\r\n", "?>\r\n<!DOCTYPE KyvernDesignerProject SYSTEM \"kyvern.dtd\">\r\n")

@@ -12,6 +12,7 @@
 #include <QtTest>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QDirIterator>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -317,11 +318,101 @@ private slots:
         QVERIFY(window.getProject());
         QCOMPARE(window.getProject()->getSaved(), !underAFile);
         QCOMPARE(QFileInfo(fileName).isFile(), !underAFile);
-        const QString last = underAFile ? "Error: Cannot write project file " + fileName + " to disc. Not a directory."
+        const QString last = underAFile ? "Error: Cannot make project folder " + freshHome + ". Not a directory."
                                         : QString("Done!");
         QCOMPARE(outputLines(window), QStringList({"Setting project file NewProject...", last}));
         QCOMPARE(window.windowTitle(),
                  QString(underAFile ? "NewProject* - Kyvern Designer - Editor" : "NewProject - Kyvern Designer - Editor"));
+    }
+
+    // Each step of New project that fails names itself, the path and the
+    // system's reason; the folders the command made for a project it could
+    // not write are taken away again, and nothing else. Home is a folder
+    // whose Documents is a link to nothing.
+    void newProjectNamesTheStepThatFailed_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<bool>("createFolder");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("line");
+        const QString tooLong(256, 'a');
+        const QString longest(252, 'a');
+        const QString users(252, 'u');
+        QTest::newRow("folder under a file") << "%1/file" << true << "NewProject"
+                                             << "Error: Cannot make project folder %1/file/NewProject. Not a directory.";
+        QTest::newRow("Documents a link to nothing")
+            << QString() << false << "NewProject"
+            << "Error: Cannot make project folder %1/home/Documents. It is a link to %1/gone (No such file or directory).";
+        QTest::newRow("Documents a link to nothing, folder in it")
+            << QString() << true << "NewProject"
+            << "Error: Cannot make project folder %1/home/Documents. It is a link to %1/gone (No such file or directory).";
+        QTest::newRow("name too long for a folder")
+            << "%1" << true << tooLong << "Error: Cannot make project folder %1/" + tooLong + ". File name too long.";
+        QTest::newRow("name too long for the file")
+            << "%1" << true << longest
+            << "Error: Cannot write project file %1/" + longest + "/" + longest + ".kvp to disc. File name too long.";
+        QTest::newRow("name too long for the file, no folder made")
+            << "%1" << false << tooLong << "Error: Cannot write project file %1/" + tooLong + ".kvp to disc. File name too long.";
+        QTest::newRow("new folders above a file too long")
+            << "%1/new/deeper" << true << longest
+            << "Error: Cannot write project file %1/new/deeper/" + longest + "/" + longest
+                   + ".kvp to disc. File name too long.";
+        QTest::newRow("the user's own folder stays")
+            << "%1" << true << users
+            << "Error: Cannot write project file %1/" + users + "/" + users + ".kvp to disc. File name too long.";
+    }
+
+    void newProjectNamesTheStepThatFailed()
+    {
+        QFETCH(QString, location);
+        QFETCH(bool, createFolder);
+        QFETCH(QString, name);
+        QFETCH(QString, line);
+        QTemporaryDir base;
+        QVERIFY(QDir(base.path()).mkpath("home"));
+        QVERIFY(QFile::link(base.filePath("gone"), base.filePath("home/Documents")));
+        QFile file(base.filePath("file"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        const QString users(252, 'u');
+        QVERIFY(QDir(base.path()).mkpath(users));
+        QFile mine(base.filePath(users + "/mine.txt"));
+        QVERIFY(mine.open(QIODevice::WriteOnly));
+        mine.close();
+        const auto entries = [&base] {
+            QStringList found;
+            QDirIterator it(base.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) found.append(it.next());
+            found.sort();
+            return found;
+        };
+        const QStringList before = entries();
+
+        struct RestoreHome
+        {
+            QByteArray home = qgetenv("HOME");
+            ~RestoreHome() { qputenv("HOME", home); }
+        } restore;
+        qputenv("HOME", QFile::encodeName(base.filePath("home")));
+        MainWindow window;
+        ModalAnswers answers;
+        answers.handle([&](QWidget* widget) {
+            widget->findChild<QLineEdit*>("nameLineEdit")->setText(name);
+            if (!location.isEmpty())
+                widget->findChild<QLineEdit*>("locationLineEdit")->setText(location.arg(base.path()));
+            widget->findChild<QCheckBox*>("createDirectoryCheckBox")->setChecked(createFolder);
+            widget->findChild<QDialogButtonBox*>("okCancelButtonBox")->button(QDialogButtonBox::Ok)->click();
+        });
+        window.on_actionNewProject_triggered();
+        QCOMPARE(answers.pending(), 0);
+        QVERIFY(answers.unexpected.isEmpty());
+
+        QCOMPARE(outputLines(window), QStringList({"Setting project file " + name + "...", line.arg(base.path())}));
+        QVERIFY(window.getProject());
+        QVERIFY(!window.getProject()->getSaved());
+        QCOMPARE(window.windowTitle(), name + "* - Kyvern Designer - Editor");
+        QCOMPARE(entries(), before);
     }
 
     void newProjectAsksBeforeReplacingAFile_data()
@@ -549,7 +640,18 @@ private slots:
                                      "LearningTask='FunctionRegression'><Description>a";
         QTest::newRow("control character, then 30000 levels")
             << described + "\x01" + "b</Description>" + deep
-            << "Error: %1 is not a valid project file: Unexpected '' at line 1, column 105. Load process aborted.";
+            << "Error: %1 is not a valid project file: its character U+0001 at line 1, column 105 is not allowed in XML. "
+               "Load process aborted.";
+        QTest::newRow("U+FFFF in the description")
+            << described + "\xef\xbf\xbf" + "b</Description>" + tail
+            << "Error: %1 is not a valid project file: its character U+FFFF at line 1, column 105 is not allowed in XML. "
+               "Load process aborted.";
+        const QByteArray koi8 = "<?xml version='1.0' encoding='KOI8'?>\n<KyvernDesignerProject Version=\"1\" "
+                                "LearningTask=\"FunctionRegression\"><Description>";
+        QTest::newRow("KOI8 byte 0x80, which the converter refuses")
+            << koi8 + "\x80</Description>" + tail
+            << "Error: %1 is not a valid project file: its byte 0x80 at line 2, column 83 is not defined in its "
+               "encoding KOI8. Load process aborted.";
         QTest::newRow("undeclared entity, then 30000 levels")
             << described + "&foo;" + "b</Description>" + deep
             << "Error: %1 is not a valid project file: Entity 'foo' not declared at line 1, column 109. "

@@ -197,6 +197,12 @@ private slots:
             << QByteArray("Perform training");
         QTest::newRow("Big5") << QString(document).replace("UTF-16", "Big5").toLatin1() << 1
                               << QByteArray("its encoding Big5 is not supported");
+        QTest::newRow("KOI8 byte the converter refuses")
+            << QString(document).replace("UTF-16", "KOI8").replace("Flowers", "Flowers \u0080").toLatin1() << 1
+            << QByteArray("its byte 0x80 at line 3, column 91 is not defined in its encoding KOI8");
+        QTest::newRow("TURKISH8, as the converter reads it")
+            << QString(document).replace("UTF-16", "TURKISH8").replace("Flowers", "Flowers \u00c6").toLatin1() << 0
+            << QByteArray("Perform training");
         QTest::newRow("blank texts past the node limit")
             << "<KyvernDesignerProject LearningTask=\"PatternRecognition\"><Description>"
                    + QByteArray("<e> </e>").repeated(500000) + "</Description></KyvernDesignerProject>"

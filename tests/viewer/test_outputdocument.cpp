@@ -961,6 +961,11 @@ void TestOutputDocument::unreadFileIsNotWrittenOver_data()
                                          << QString::number(BoundedXml::maximumNodes);
     QTest::newRow("encoding not read") << "<?xml version='1.0' encoding='Big5'?>" + head.mid(21) + tail
                                        << QStringLiteral("its encoding Big5 is not supported");
+    QTest::newRow("KOI8 byte the converter refuses")
+        << "<?xml version='1.0' encoding='KOI8'?>" + head.mid(21) + "<Text Title=\"a\">\x80</Text>" + tail
+        << QStringLiteral("its byte 0x80 at line 2, column 76 is not defined in its encoding KOI8");
+    QTest::newRow("U+FFFF") << head + "<Text Title=\"a\">a\xef\xbf\xbf</Text>" + tail
+                            << QStringLiteral("its character U+FFFF at line 2, column 77 is not allowed in XML");
     // Null content: nothing at that path (it cannot be opened).
     QTest::newRow("missing") << QByteArray() << QStringLiteral("No such file or directory");
 }
