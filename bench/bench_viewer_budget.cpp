@@ -65,6 +65,35 @@ QString refusedCharts(int count)
         .repeated(count);
 }
 
+// Preformatted texts of short numbered lines.
+QString preformattedItems(int count, int lines)
+{
+    QString text;
+    for (int line = 1; line <= lines; ++line) text += QString::number(line % 100) + QLatin1Char('\n');
+    QString items;
+    for (int i = 1; i <= count; ++i) {
+        items += QStringLiteral("<PreformattedText Title=\"Log %1\"><Caption>Log</Caption><Text>").arg(i) + text
+            + QStringLiteral("</Text></PreformattedText>");
+    }
+    return items;
+}
+
+// A table of three columns whose cells are all of the given length.
+QString longCellTable(int rows, int length)
+{
+    const QString cell = longText(length);
+    const QString row = QStringList{cell, cell, cell}.join(QLatin1Char('\\'));
+    QStringList data;
+    QStringList names;
+    for (int i = 1; i <= rows; ++i) {
+        data << row;
+        names << QString::number(i);
+    }
+    return QStringLiteral("<Table Title=\"Cells\"><Caption>Cells</Caption><Data>") + data.join(QLatin1Char('\n'))
+        + QStringLiteral("</Data><RowsName>") + names.join(QLatin1Char('\\'))
+        + QStringLiteral("</RowsName><ColumnsName>a\\b\\c</ColumnsName></Table>");
+}
+
 struct Shape
 {
     QString name;
@@ -137,6 +166,16 @@ QVector<Shape> shapes()
          [repeated] { return repeated(networkDocument(784, 30, 10), 8) + repeated(barsDocument(200), 2000); }},
         {QStringLiteral("40 histograms, bars charts at the budget"),
          [repeated] { return repeated(histogramDocument(16000), 40) + repeated(barsDocument(200), 2000); }},
+        // Shapes past the estimate's fit, bounded as they draw.
+        {QStringLiteral("700 preformatted texts of 3000 lines"), [] { return preformattedItems(700, 3000); }},
+        {QStringLiteral("8000 rows of 2000-letter cells"), [] { return longCellTable(8000, 2000); }},
+        {QStringLiteral("60000 texts"), [] { return textItems(60000, 10); }},
+        {QStringLiteral("table of 1000000 rows"), [] { return tableDocument(1000000, 3); }},
+        {QStringLiteral("bars chart of 100000 bars"), [] { return barsDocument(100000); }},
+        {QStringLiteral("40 noisy lines of 64000 points"), [repeated] { return repeated(lineDocument(64000), 40); }},
+        {QStringLiteral("300 networks 10-10-100-10-10"),
+         [repeated] { return repeated(networkDocument(10, 100, 10), 300); }},
+        {QStringLiteral("600 histograms of 4001 bins"), [repeated] { return repeated(histogramDocument(4001), 600); }},
         {QStringLiteral("every kind at the budget"),
          [repeated] {
              return textItems(500, 200) + titledCharts(200, 1000) + repeated(tableDocument(10, 4), 50)
@@ -199,6 +238,15 @@ int runOnce(const Shape& shape, int timeout, QTextStream& out)
     const DrawingCost estimate = window.getPageEstimate();
     const int refused = window.getHtmlDocument().toString(-1).count(
         QStringLiteral("is not displayed: with the page's texts and the charts and drawings before it"));
+    // Left out as the page drew (its time or memory near the bound), or cut
+    // where its texts and tables would pass it.
+    const int leftOut = window.getWebView()
+                            ->page()
+                            ->mainFrame()
+                            ->evaluateJavaScript(QStringLiteral(
+                                "(document.body.textContent.match(/not displayed: the page had taken|"
+                                "The page ends here|The table shows its first/g) || []).length"))
+                            .toInt();
     // Closing the page, as File Close does.
     timer.restart();
     window.on_actionClose_triggered();
@@ -206,7 +254,7 @@ int runOnce(const Shape& shape, int timeout, QTextStream& out)
     const qint64 closed = timer.elapsed();
     out << shape.name << ';' << estimate.milliseconds << ';' << estimate.megabytes << ';' << refused << ';'
         << (drawn ? elapsed : -1) << ';' << peak << ';' << built << ';' << atStart << ';' << closed << ';' << longestStep
-        << '\n';
+        << ';' << leftOut << '\n';
     out.flush();
     return 0;
 }
@@ -230,7 +278,7 @@ int main(int argc, char* argv[])
 
     out << "case; estimate s; estimate MB; refused; drawn s (least of " << runs
         << "); peak MB (most); drawn / estimate; peak / estimate; of it read and built s; MB at start; closed s;"
-           " longest step s (most)\n";
+           " longest step s (most); left out as drawn; bounds 15 s, 1000 MB\n";
     out.flush();
     for (const Shape& shape : cases) {
         if (!shape.name.contains(filter)) continue;
@@ -238,6 +286,7 @@ int main(int argc, char* argv[])
         qint64 built = -1;
         qint64 closedLeast = -1;
         qint64 longestStep = 0;
+        int leftOut = 0;
         double most = 0.0;
         double atStart = 0.0;
         QStringList estimate;
@@ -249,7 +298,7 @@ int main(int argc, char* argv[])
             child.waitForFinished(-1);
             for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
                 const QStringList fields = QString::fromUtf8(line).split(QLatin1Char(';'));
-                if (fields.size() != 10 || fields.first() != shape.name) continue;
+                if (fields.size() != 11 || fields.first() != shape.name) continue;
                 estimate = fields.mid(1, 3);
                 const qint64 elapsed = fields.at(4).toLongLong();
                 if (elapsed >= 0 && (least < 0 || elapsed < least)) {
@@ -261,6 +310,7 @@ int main(int argc, char* argv[])
                 const qint64 closed = fields.at(8).toLongLong();
                 if (closedLeast < 0 || closed < closedLeast) closedLeast = closed;
                 longestStep = std::max(longestStep, fields.at(9).toLongLong());
+                leftOut = fields.at(10).toInt();
             }
         }
         if (estimate.isEmpty()) {
@@ -279,7 +329,7 @@ int main(int argc, char* argv[])
             << QString::number(most / std::max(estimatedMegabytes, 0.001), 'f', 2) << "; "
             << QString::number(built / 1000.0, 'f', 1) << "; " << QString::number(atStart, 'f', 0) << "; "
             << QString::number(closedLeast / 1000.0, 'f', 1) << "; " << QString::number(longestStep / 1000.0, 'f', 2)
-            << "\n";
+            << "; " << leftOut << "; " << (least > 15000 || most + atStart > 1000.0 ? "PAST" : "within") << "\n";
         out.flush();
     }
     return 0;

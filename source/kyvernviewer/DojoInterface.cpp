@@ -118,6 +118,37 @@ QString DojoInterface::writeDrawingQueue() const
             "var loader = window.require;\n"
             "var parts = [];\n"
             "var next = 0, done = 0, loaded = false, broken = false, waiting = false;\n"
+            // Why the page draws no more steps, once it does not.
+            "var stopped = '', named = null;\n"
+            "window.kyvernNextStep = function(id, name){ named = {id: id, name: name}; };\n"
+            // A step left out: its note where it would have been drawn.
+            "var toldAtTop = {};\n"
+            "var leave = function(slot){\n"
+            "if(!slot.name){ return; }\n"
+            // Steps of no division of their own are named once, at the top.
+            "if(!slot.id){\n"
+            "if(toldAtTop[slot.name]){ return; }\n"
+            "toldAtTop[slot.name] = true;\n"
+            "}\n"
+
+            "var node = slot.id ? document.getElementById(slot.id) : null;\n"
+            "var anchor = node;\n"
+            "while(anchor ? anchor.tagName != 'CENTER' : false){ anchor = anchor.parentNode; }\n"
+            "if(!anchor){ anchor = node; }\n"
+            "var image = document.createElement('img');\n"
+            "image.setAttribute('src', 'dojo/error.svg');\n"
+            "image.setAttribute('height', '50');\n"
+            "image.setAttribute('align', 'center');\n"
+            "var paragraph = document.createElement('p');\n"
+            "var text = document.createElement('div');\n"
+            "text.textContent = 'The ' + slot.name + ' ' + (slot.id ? 'is' : 'are') + ' not displayed: ' + stopped + '.';\n"
+            "paragraph.appendChild(text);\n"            "if(viewer){ viewer.leftOut(text.textContent); }\n"
+            "var parent = anchor ? anchor.parentNode : document.body;\n"
+            "var before = anchor ? anchor : document.body.firstChild;\n"
+            "parent.insertBefore(image, before);\n"
+            "parent.insertBefore(paragraph, before);\n"
+            "if(anchor){ anchor.style.display = 'none'; }\n"
+            "};\n"
             "var idle = function(){ return loader.idle ? loader.idle() : true; };\n"
             // The next part that may run, or -1.
             "var runnable = function(){\n"
@@ -142,11 +173,15 @@ QString DojoInterface::writeDrawingQueue() const
             "waiting = false;\n"
             "var start = Date.now();\n"
             "for(var k = runnable(); k != -1; k = runnable()){\n"
-            "var part = parts[k].run;\n"
-            "parts[k].run = null;\n"
-            "parts[k].done = true;\n"
+            "var slot = parts[k];\n"
+            "var part = slot.run;\n"
+            "slot.run = null;\n"
+            "slot.done = true;\n"
             "while(next != parts.length ? parts[next].done : false){ next++; }\n"
-            "try{ part(); }catch(error){ if(window.console){ console.error(String(error)); } }\n"
+            // Only the items' steps are bounded; the page's own glue runs.
+            "if(stopped ? false : (slot.name ? viewer : false)){ stopped = viewer.nextStep(); }\n"
+            "if(stopped ? slot.name : false){ leave(slot); }\n"
+            "else{ try{ part(); }catch(error){ if(window.console){ console.error(String(error)); } } }\n"
             "done++;\n"
             "if(Math.min(Date.now() - start, ")
         + QString::number(drawingSlice) + QStringLiteral(") == ") + QString::number(drawingSlice)
@@ -163,7 +198,8 @@ QString DojoInterface::writeDrawingQueue() const
             "};\n"
             "var queued = function(dependencies, callback){\n"
             "if(typeof callback == 'function' ? Array.isArray(dependencies) : false){\n"
-            "var slot = {run: null, done: false};\n"
+            "var slot = {run: null, done: false, id: named ? named.id : '', name: named ? named.name : ''};\n"
+            "named = null;\n"
             "parts.push(slot);\n"
             "return loader.call(this, dependencies, function(){\n"
             "var self = this, values = arguments;\n"
@@ -186,6 +222,12 @@ QString DojoInterface::writeDrawingQueue() const
             "}\n"
             "window.addEventListener('load', function(){ loaded = true; setTimeout(report, 0); });\n"
             "})();\n");
+}
+
+QString DojoInterface::writeDrawingName(const QString& id, const QString& itemName) const
+{
+    return QStringLiteral("\nif(window.kyvernNextStep){ kyvernNextStep(") + quoted(id) + QStringLiteral(", ")
+        + quoted(itemName) + QStringLiteral("); }");
 }
 
 QString generateRandomId()
@@ -1172,7 +1214,10 @@ QString DojoInterface::writeTables(const QStringList& entries) const
             "tables.slice(0, ")
         + QString::number(gridsMadeAtOnce)
         + QStringLiteral(
-            ").forEach(function(table){ require(['dojo/domReady!'], function(){ makeGrid(table); }); });\n"
+            ").forEach(function(table){\n"
+            "if(window.kyvernNextStep){ kyvernNextStep(table.id, 'table'); }\n"
+            "require(['dojo/domReady!'], function(){ makeGrid(table); });\n"
+            "});\n"
             "var pending = tables.slice(")
         + QString::number(gridsMadeAtOnce)
         + QStringLiteral(

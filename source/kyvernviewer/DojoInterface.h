@@ -27,7 +27,13 @@ public:
     // Follows the loader: the page's scripts draw one after another once
     // their modules are in, a slice at a time, and the page tells the
     // viewer's PageDrawing how far it is.
+    // Before each step it asks PageDrawing whether the page may take
+    // another; once it may not, each step left is named on the page and in
+    // the log instead of drawn.
     QString writeDrawingQueue() const;
+    // Names the next step queued: the item it draws and its division's id
+    // (none: its note goes at the page's top).
+    QString writeDrawingName(const QString& id, const QString& itemName) const;
 
     QString writeInlineEditBox(const QString& id) const;
     QString writeInlineEditBoxes(const QStringList& ids) const;

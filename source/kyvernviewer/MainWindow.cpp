@@ -869,8 +869,9 @@ void MainWindow::selectTreeWidgetAction(QTreeWidgetItem* item)
 
 void MainWindow::setupWebView()
 {
-    const QString text = reportPage.build(outputDocument, outputName, documentBytes);
+    // The page's time runs from its build.
     webPage->pageDrawing()->restart();
+    const QString text = reportPage.build(outputDocument, outputName, documentBytes);
     // Without a charset the web view reads the bytes as Latin-1.
     ui->webView->setContent(text.toUtf8(), QStringLiteral("text/html; charset=utf-8"), getBaseUrl());
 }

@@ -21,9 +21,12 @@ constexpr DrawingCost heading{0.07, 0.01};
 constexpr DrawingCost titleCharacter{0.00005, 0.000019};
 constexpr DrawingCost textBox{0.07, 0.0125};
 constexpr DrawingCost textCharacter{0.00012, 0.000007};
+// Each line of a preformatted block is a line box of its own.
+constexpr DrawingCost textLine{0.0014, 0.00065};
 constexpr DrawingCost table{2.0, 0.055};
 constexpr DrawingCost gridMadeAtLoad{13.0, 0.0};
 constexpr DrawingCost tableCell{0.004, 0.00055};
+constexpr DrawingCost cellCharacter{0.0001, 0.000025};
 // Each chart or drawing lays the page out again as it draws: by its items
 // (a heading each, with its caption, text, chart or the error box of a chart
 // refused) and the characters of its titles and texts.
@@ -45,7 +48,7 @@ constexpr DrawingCost lineItself{20.0, 0.4, chartShapes};
 constexpr DrawingCost linePoint{0.0105, 0.00025};
 constexpr DrawingCost regressionItself{20.0, 0.4, chartShapes};
 constexpr DrawingCost regressionPoint{0.022, 0.00068};
-constexpr DrawingCost networkItself{40.0, 0.5};
+constexpr DrawingCost networkItself{12.0, 0.4};
 constexpr DrawingCost networkElement{0.045, 0.006, 1.0};
 constexpr DrawingCost networkConnection{0.0012, 0.0002};
 
@@ -66,14 +69,19 @@ DrawingCost headingCost(quint64 titleCharacters)
     return heading + double(titleCharacters) * titleCharacter;
 }
 
-DrawingCost textCost(quint64 characters)
+DrawingCost textCost(quint64 characters, quint64 lines)
 {
-    return textBox + double(characters) * textCharacter;
+    return textBox + double(characters) * textCharacter + double(lines) * textLine;
 }
 
-DrawingCost tableCost(quint64 cells, bool gridMade)
+DrawingCost tableCost(quint64 cells, bool gridMade, quint64 characters)
 {
-    return table + (gridMade ? gridMadeAtLoad : DrawingCost()) + double(cells) * tableCell;
+    return table + (gridMade ? gridMadeAtLoad : DrawingCost()) + tableRowCost(cells, characters);
+}
+
+DrawingCost tableRowCost(quint64 cells, quint64 characters)
+{
+    return double(cells) * tableCell + double(characters) * cellCharacter;
 }
 
 DrawingCost layoutCost(quint64 headings, quint64 characters)
@@ -122,8 +130,33 @@ void PageBudget::reset(const DrawingCost& shown, const DrawingCost& layout, quin
 
 bool PageBudget::fits(const DrawingCost& cost) const
 {
-    const DrawingCost total = with(cost);
-    return total.milliseconds <= pageDrawingMilliseconds && total.megabytes <= pageDrawingMegabytes;
+    return withinPage(with(cost));
+}
+
+bool PageBudget::withinPage(const DrawingCost& cost)
+{
+    const DrawingCost limits = pageLimits();
+    return cost.milliseconds <= limits.milliseconds && cost.megabytes <= limits.megabytes;
+}
+
+namespace {
+
+DrawingCost& limitsOfAPage()
+{
+    static DrawingCost limits{pageDrawingMilliseconds, pageDrawingMegabytes};
+    return limits;
+}
+
+} // namespace
+
+DrawingCost PageBudget::pageLimits()
+{
+    return limitsOfAPage();
+}
+
+void PageBudget::setPageLimits(const DrawingCost& limits)
+{
+    limitsOfAPage() = limits;
 }
 
 bool PageBudget::charge(const DrawingCost& cost)

@@ -26,11 +26,14 @@ DrawingCost operator+(const DrawingCost& a, const DrawingCost& b);
 DrawingCost documentCost(quint64 bytes);
 // A heading of a task or item with its index entry, by its title's length.
 DrawingCost headingCost(quint64 titleCharacters);
-// A text, caption or preformatted block, shown in an edit box.
-DrawingCost textCost(quint64 characters);
+// A text, caption or preformatted block, shown in an edit box, by its
+// characters and the lines a preformatted block lays out.
+DrawingCost textCost(quint64 characters, quint64 lines = 0);
 // A table: its grid, made as the page loads or as it comes in sight (see
-// gridsMadeAtOnce), and the cells its script holds.
-DrawingCost tableCost(quint64 cells, bool gridMade);
+// gridsMadeAtOnce), and the cells its script holds with their characters.
+DrawingCost tableCost(quint64 cells, bool gridMade, quint64 characters = 0);
+// One row of a table's cells with their characters.
+DrawingCost tableRowCost(quint64 cells, quint64 characters);
 // A layout of the page, by its headings and the characters of its titles
 // and texts: each chart or drawing costs one as it is drawn (it reads its
 // size from the page).
@@ -64,6 +67,12 @@ public:
                quint64 gridsMade = 0);
     // Whether the page can hold the chart or drawing as well.
     bool fits(const DrawingCost& cost) const;
+    // Whether a cost is within what one page may take.
+    static bool withinPage(const DrawingCost& cost);
+    // What one page may take: pageDrawingMilliseconds and
+    // pageDrawingMegabytes, unless a test sets smaller limits.
+    static DrawingCost pageLimits();
+    static void setPageLimits(const DrawingCost& limits);
     // Counts a chart or drawing in when the page can hold it as well; false,
     // with nothing counted, when it would pass the page's time or memory.
     bool charge(const DrawingCost& cost);

@@ -1,6 +1,78 @@
 #include "PageDrawing.h"
 
-PageDrawing::PageDrawing(QObject* parent) : QObject(parent) {}
+#include "ViewerLog.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+#include <unistd.h>
+
+namespace {
+
+// Between its steps a page keeps at least this much of each bound: the
+// paint that follows a step, and the noise of a machine other work loads.
+constexpr PageUse stepMargin{1500.0, 100.0};
+
+double residentMegabytes()
+{
+    // The second field of statm: resident pages.
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) return 0.0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    if (fields.size() < 2) return 0.0;
+    return fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+QString describeUse(const PageUse& use)
+{
+    return QString::number(use.milliseconds / 1000.0, 'f', 1) + QStringLiteral(" s and ")
+        + QString::number(use.megabytes, 'f', 0) + QStringLiteral(" MB");
+}
+
+} // namespace
+
+PageDrawing::PageDrawing(QObject* parent)
+    : QObject(parent)
+    , measure([this]() { return PageUse{double(clock.elapsed()), residentMegabytes()}; })
+{
+    clock.start();
+}
+
+void PageDrawing::setBounds(const PageUse& pageBounds)
+{
+    bounds = pageBounds;
+}
+
+void PageDrawing::setMeasure(const std::function<PageUse()>& pageMeasure)
+{
+    measure = pageMeasure;
+}
+
+QString PageDrawing::nextStep()
+{
+    const PageUse use = measure();
+    if (stepsBegun) {
+        largestStep.milliseconds = std::max(largestStep.milliseconds, use.milliseconds - lastUse.milliseconds);
+        largestStep.megabytes = std::max(largestStep.megabytes, use.megabytes - lastUse.megabytes);
+    }
+    stepsBegun = true;
+    lastUse = use;
+    const bool timeLeft = use.milliseconds + std::max(stepMargin.milliseconds, 2.0 * largestStep.milliseconds)
+        <= bounds.milliseconds;
+    const bool memoryLeft =
+        use.megabytes + std::max(stepMargin.megabytes, 2.0 * largestStep.megabytes) <= bounds.megabytes;
+    if (timeLeft && memoryLeft) return QString();
+    return QStringLiteral("the page had taken ") + describeUse(use)
+        + QStringLiteral(" when it came to draw it, and drawing it could take the page past the ") + describeUse(bounds)
+        + QStringLiteral(" that the viewer gives a page");
+}
+
+void PageDrawing::leftOut(const QString& note)
+{
+    if (!heard || note.isEmpty()) return;
+    writeLogMessage(QStringLiteral("Error: ") + note.at(0).toLower() + note.mid(1));
+}
 
 QString PageDrawing::scriptName()
 {
@@ -9,6 +81,9 @@ QString PageDrawing::scriptName()
 
 void PageDrawing::restart()
 {
+    clock.restart();
+    stepsBegun = false;
+    largestStep = PageUse();
     heard = false;
     drawn = false;
     done = 0;

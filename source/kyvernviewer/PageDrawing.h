@@ -1,8 +1,19 @@
 #ifndef PAGEDRAWING_H
 #define PAGEDRAWING_H
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+
+#include <functional>
+
+// What a page has taken so far: the time since the viewer began to build
+// it, and the program's memory in use (resident).
+struct PageUse
+{
+    double milliseconds = 0.0;
+    double megabytes = 0.0;
+};
 
 // How far the report page is drawn. Once the page has loaded, its scripts
 // (charts, drawings, edit boxes, grids) draw one after another, a slice at a
@@ -31,6 +42,20 @@ public:
     // The new page's scripts are about to run: from now on they are heard.
     void attach();
 
+    // What a page may take on this machine: 15 s and 1 GB. A page stops
+    // before a step that could pass either: when it is within the longest
+    // step so far, or a margin, of it.
+    static PageUse pageBounds() { return {15000.0, 1000.0}; }
+    // Seams for tests: other bounds, and another measure of what the page
+    // has taken (by default its time and the program's resident memory).
+    void setBounds(const PageUse& bounds);
+    void setMeasure(const std::function<PageUse()>& measure);
+    // Empty while the page may take its next step; otherwise why it may not,
+    // as a note on the page gives it after "is not displayed: ".
+    Q_INVOKABLE QString nextStep();
+    // A step the page left out: the log gets the note the page shows.
+    Q_INVOKABLE void leftOut(const QString& note);
+
     // Called by the page's drawing script. After a failure the page finishes
     // with what it could draw.
     Q_INVOKABLE void progress(int drawnCount, int totalCount);
@@ -48,6 +73,13 @@ private:
     int done = 0;
     int total = 0;
     QString failureText;
+    PageUse bounds = pageBounds();
+    std::function<PageUse()> measure;
+    QElapsedTimer clock;
+    // The use at the last step, and the most a step has taken so far.
+    PageUse lastUse;
+    PageUse largestStep;
+    bool stepsBegun = false;
 };
 
 #endif

@@ -86,6 +86,12 @@ QString shownText(const QString& text, const QString& what, const QString& itemN
     return shownTexts(QStringList(text), what, itemName).constFirst();
 }
 
+// What one page may take, as the log and the page name it: "12.0 s and 850 MB".
+QString pageBudgetText()
+{
+    return PageBudget::describe(PageBudget::pageLimits()).mid(6);
+}
+
 // An item as the log names it: its tag and its title.
 QString itemLabel(const QDomElement& item)
 {
@@ -161,7 +167,18 @@ QString ReportPage::build(const QDomDocument& document, const QString& name, qin
     if (!outputName.isEmpty()) appendDocument();
     // One script makes every caption and text an edit box: a script of its
     // own for each makes the page's start grow with the square of its items.
-    if (!inlineEditBoxIds.isEmpty()) appendScript(dojoInterface.writeInlineEditBoxes(inlineEditBoxIds));
+    // The boxes are made in steps of a bounded size, so that the window
+    // answers between them however many and long the texts are.
+    for (int first = 0; first < inlineEditBoxIds.size();) {
+        int last = first;
+        quint64 weight = 0;
+        while (last < inlineEditBoxIds.size() && last - first < editBoxesPerStep && weight < editBoxWeightPerStep) {
+            weight += editBoxWeights.at(last++);
+        }
+        appendDrawing(dojoInterface.writeInlineEditBoxes(inlineEditBoxIds.mid(first, last - first)), QString(),
+                      QStringLiteral("edit boxes"));
+        first = last;
+    }
     if (!tableGrids.isEmpty()) appendScript(dojoInterface.writeTables(tableGrids));
     if (pageHasCharts) appendScript(dojoInterface.writeChartFitting());
     // The page holds no share of a document the window has since let go.
@@ -176,6 +193,7 @@ void ReportPage::startPage()
     sectionCount = 0;
     subsectionCount = 0;
     inlineEditBoxIds.clear();
+    editBoxWeights.clear();
     tableGrids.clear();
     elementIds.clear();
     pageBudget.reset();
@@ -256,12 +274,13 @@ QString ReportPage::newElementId()
 
 namespace {
 
-// The entries a histogram's script holds for its bins (see mergeBins).
-quint64 heldEntries(int bins)
+// What a histogram is charged for its bins: its script holds a name for
+// each bin beside its entries (merged past finePlotColumns, see mergeBins),
+// so a list past the finest grid costs what one of that grid does, whatever
+// the entries it merges into.
+quint64 chargedEntries(int bins)
 {
-    if (bins <= finePlotColumns) return quint64(bins);
-    const int perEntry = (bins + finePlotColumns - 1) / finePlotColumns;
-    return quint64((bins + perEntry - 1) / perEntry);
+    return quint64(std::min(bins, finePlotColumns));
 }
 
 // The points a line or regression's script holds, where its list is not
@@ -277,49 +296,89 @@ quint64 shownLength(const QString& text)
     return quint64(std::min(text.size(), shownTextLength));
 }
 
-// What the page's texts, titles and tables cost, which it always shows, and
-// what a layout of it costs: the page is built in the order appendDocument follows.
-DrawingCost shownContentCost(const QDomElement& root, DrawingCost* layout, quint64* gridsMade)
+// A row of a table's data as its grid holds it: its cells, each cut to the
+// shown length.
+DrawingCost rowCost(const QStringRef& line)
 {
-    DrawingCost cost;
+    quint64 characters = 0;
+    const QVector<QStringRef> cells = line.split(QLatin1Char('\\'));
+    for (const QStringRef& cell : cells) characters += quint64(std::min(cell.size(), shownTextLength));
+    return tableRowCost(quint64(cells.size()), characters);
+}
+
+// The rows of a table's data that fit within what is left of a page.
+int rowsWithin(const QString& data, const DrawingCost& left)
+{
+    DrawingCost rows;
+    int count = 0;
+    for (const QStringRef& line : data.splitRef(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        rows = rows + rowCost(line);
+        if (rows.milliseconds > left.milliseconds || rows.megabytes > left.megabytes) break;
+        ++count;
+    }
+    return count;
+}
+
+// What the page's texts, titles and tables cost, with the document it was
+// read from, and what a layout of it costs: the page is built in the order
+// appendDocument follows. They are shown while the page can hold them: at
+// the first item that it could not, the page ends (see PageEnd).
+DrawingCost shownContentCost(const QDomElement& root, qint64 documentBytes, DrawingCost* layout,
+                             quint64* gridsMade, PageEnd* end)
+{
+    DrawingCost cost = documentCost(quint64(documentBytes));
     quint64 headings = 0;
     quint64 tables = 0;
     quint64 characters = 0;
-    const auto addHeading = [&](const QString& title) {
+    const auto headingOf = [&](const QString& title) {
         const quint64 length = shownLength(title);
-        cost = cost + headingCost(length);
         ++headings;
         characters += length;
+        return headingCost(length);
     };
-    const auto addText = [&](const QString& text) {
+    const auto textOf = [&](const QString& text, bool preformatted = false) {
         const quint64 length = shownLength(text);
-        cost = cost + textCost(length);
         characters += length;
+        const quint64 lines = preformatted ? quint64(text.leftRef(shownTextLength).count(QLatin1Char('\n'))) + 1 : 0;
+        return textCost(length, lines);
     };
     const QDomElement description = root.firstChildElement(OutputTags::description);
-    if (!description.isNull()) {
-        addHeading(QStringLiteral("Project description"));
-        addText(description.text());
-    }
-    for (QDomElement task = root.firstChildElement(OutputTags::task); !task.isNull();
+    if (!description.isNull()) cost = cost + headingOf(QStringLiteral("Project description")) + textOf(description.text());
+    int index = 0;
+    for (QDomElement task = root.firstChildElement(OutputTags::task); !task.isNull() && end->items < 0;
          task = task.nextSiblingElement()) {
-        addHeading(task.attribute(OutputTags::title));
-        for (QDomElement item = task.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) {
-            addHeading(item.attribute(OutputTags::title));
+        DrawingCost taskHeading = headingOf(task.attribute(OutputTags::title));
+        for (QDomElement item = task.firstChildElement(); !item.isNull(); item = item.nextSiblingElement(), ++index) {
+            DrawingCost itemCost = taskHeading + headingOf(item.attribute(OutputTags::title));
             const QString name = item.tagName();
+            QString tableData;
             if (name == OutputTags::text) {
-                addText(item.text());
-                continue;
+                itemCost = itemCost + textOf(item.text());
+            } else {
+                itemCost = itemCost + textOf(childText(item, OutputTags::caption));
             }
-            addText(childText(item, OutputTags::caption));
             if (name == OutputTags::preformattedText) {
-                addText(childText(item, OutputTags::text));
+                itemCost = itemCost + textOf(childText(item, OutputTags::text), true);
             } else if (name == OutputTags::table) {
-                const QString data = childText(item, OutputTags::data);
-                const quint64 cells = quint64(data.count(QLatin1Char('\\')) + data.count(QLatin1Char('\n')) + 1);
-                cost = cost + tableCost(cells, tables < quint64(gridsMadeAtOnce));
+                tableData = childText(item, OutputTags::data);
+                itemCost = itemCost + tableCost(0, tables < quint64(gridsMadeAtOnce));
                 ++tables;
             }
+            DrawingCost cells;
+            for (const QStringRef& line : tableData.splitRef(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+                cells = cells + rowCost(line);
+            }
+            if (!PageBudget::withinPage(cost + itemCost + cells)) {
+                // A table shows the rows that fit; any other item is left out whole.
+                end->items = index;
+                const DrawingCost held = cost + itemCost;
+                const DrawingCost limits = PageBudget::pageLimits();
+                const DrawingCost left{limits.milliseconds - held.milliseconds, limits.megabytes - held.megabytes};
+                if (!tableData.isEmpty() && PageBudget::withinPage(held)) end->tableRows = rowsWithin(tableData, left);
+                break;
+            }
+            cost = cost + itemCost + cells;
+            taskHeading = DrawingCost();
         }
     }
     *layout = layoutCost(headings, characters);
@@ -331,11 +390,17 @@ DrawingCost shownContentCost(const QDomElement& root, DrawingCost* layout, quint
 
 PageBudget ReportPage::startingBudget(const QDomDocument& document, qint64 documentBytes)
 {
+    PageEnd end;
+    return startingBudget(document, documentBytes, &end);
+}
+
+PageBudget ReportPage::startingBudget(const QDomDocument& document, qint64 documentBytes, PageEnd* end)
+{
     PageBudget budget;
     const QDomElement root = document.firstChildElement(OutputTags::root);
     DrawingCost layout;
     quint64 gridsMade = 0;
-    const DrawingCost shown = shownContentCost(root, &layout, &gridsMade) + documentCost(quint64(documentBytes));
+    const DrawingCost shown = shownContentCost(root, documentBytes, &layout, &gridsMade, end);
     budget.reset(shown, layout, gridsMade);
     return budget;
 }
@@ -348,13 +413,49 @@ void ReportPage::appendDocument()
         writeOutputLine(QStringLiteral("void MainWindow::parseOutput() \nError: kyvern designer output element is NULL."));
         return;
     }
-    pageBudget = startingBudget(outputDocument, readBytes);
+    pageEnd = PageEnd();
+    pageBudget = startingBudget(outputDocument, readBytes, &pageEnd);
     const QDomElement description = root.firstChildElement(OutputTags::description);
     if (!description.isNull()) appendDescription(description);
+    int index = 0;
+    int items = 0;
+    for (QDomElement task = root.firstChildElement(OutputTags::task); !task.isNull(); task = task.nextSiblingElement()) {
+        for (QDomElement item = task.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) ++items;
+    }
     for (QDomElement task = root.firstChildElement(OutputTags::task); !task.isNull();
          task = task.nextSiblingElement()) {
-        appendTask(task);
+        if (index == pageEnd.items && pageEnd.tableRows <= 0) {
+            appendPageEnd(items - index);
+            return;
+        }
+        appendSection(shownTitle(task));
+        for (QDomElement item = task.firstChildElement(); !item.isNull(); item = item.nextSiblingElement(), ++index) {
+            if (index != pageEnd.items) {
+                appendItem(item);
+                continue;
+            }
+            if (pageEnd.tableRows > 0) {
+                tableRowsShown = pageEnd.tableRows;
+                appendItem(item);
+                tableRowsShown = -1;
+                ++index;
+            }
+            appendPageEnd(items - index);
+            return;
+        }
     }
+}
+
+void ReportPage::appendPageEnd(int itemsLeft)
+{
+    if (itemsLeft <= 0) return;
+    const QString why = QStringLiteral(" with them the page's texts, titles and tables would take more than the ") + pageBudgetText()
+        + QStringLiteral(" that the viewer gives a page.");
+    writeLogMessage(QStringLiteral("Error: the page ends before its last ") + QString::number(itemsLeft)
+                    + QStringLiteral(" items:") + why);
+    appendErrorMessage(QStringLiteral("The page ends here: the ") + QString::number(itemsLeft)
+                           + QStringLiteral(" items after this point are not displayed:") + why,
+                       bodyElement());
 }
 
 void ReportPage::appendTitle()
@@ -369,16 +470,8 @@ void ReportPage::appendDescription(const QDomElement& description)
     appendSection(QStringLiteral("Project description"));
     const QString text = shownText(description.text(), QStringLiteral("texts"), QStringLiteral("project description"));
     const QString id = newElementId();
-    inlineEditBoxIds << id;
+    addEditBox(id, text);
     appendParagraph(id, text);
-}
-
-void ReportPage::appendTask(const QDomElement& task)
-{
-    appendSection(shownTitle(task));
-    for (QDomElement item = task.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) {
-        appendItem(item);
-    }
 }
 
 void ReportPage::appendSection(const QString& title)
@@ -437,7 +530,7 @@ void ReportPage::appendText(const QDomElement& item)
 {
     const QString text = shownText(item.text(), QStringLiteral("texts"), itemLabel(item));
     const QString id = newElementId();
-    inlineEditBoxIds << id;
+    addEditBox(id, text);
     appendParagraph(id, text);
 }
 
@@ -446,7 +539,7 @@ void ReportPage::appendPreformattedText(const QDomElement& item)
     appendCaption(item);
     const QString text = shownText(childText(item, OutputTags::text), QStringLiteral("texts"), itemLabel(item));
     const QString textId = newElementId();
-    inlineEditBoxIds << textId;
+    addEditBox(textId, text);
     appendPreformattedParagraph(textId, text);
 }
 
@@ -455,6 +548,18 @@ void ReportPage::appendScript(const QString& script)
     QDomElement element = htmlDocument.createElement(QStringLiteral("script"));
     headElement().appendChild(element);
     element.appendChild(htmlDocument.createTextNode(script));
+}
+
+void ReportPage::addEditBox(const QString& id, const QString& text)
+{
+    inlineEditBoxIds << id;
+    // A box lays out each line of its text, and its characters.
+    editBoxWeights << quint64(text.count(QLatin1Char('\n'))) + quint64(text.size()) / 100 + 1;
+}
+
+void ReportPage::appendDrawing(const QString& script, const QString& id, const QString& itemName)
+{
+    appendScript(dojoInterface.writeDrawingName(id, itemName) + script);
 }
 
 void ReportPage::appendDivision(const QString& id, const QString& style)
@@ -505,7 +610,7 @@ void ReportPage::appendPieChartDivisions(const QString& chartId, const QString& 
     lastSection().appendChild(center);
 }
 
-void ReportPage::appendErrorMessage(const QString& message)
+void ReportPage::appendErrorMessage(const QString& message, QDomElement parent)
 {
     QDomElement image = htmlDocument.createElement(QStringLiteral("img"));
     image.setAttribute(QStringLiteral("src"), QStringLiteral("dojo/error.svg"));
@@ -514,7 +619,7 @@ void ReportPage::appendErrorMessage(const QString& message)
     QDomElement paragraph = htmlDocument.createElement(QStringLiteral("p"));
     QDomElement division = htmlDocument.createElement(QStringLiteral("div"));
     division.setAttribute(QStringLiteral("id"), newElementId());
-    QDomElement parent = paragraphParent();
+    if (parent.isNull()) parent = paragraphParent();
     parent.appendChild(image);
     parent.appendChild(paragraph);
     paragraph.appendChild(division);
@@ -532,7 +637,7 @@ void ReportPage::appendCaption(const QDomElement& item)
 {
     const QString caption = shownText(childText(item, OutputTags::caption), QStringLiteral("captions"), itemLabel(item));
     const QString id = newElementId();
-    inlineEditBoxIds << id;
+    addEditBox(id, caption);
     appendParagraph(id, caption);
 }
 
@@ -581,7 +686,7 @@ bool ReportPage::chargePageDrawing(const QString& itemName, const DrawingCost& c
 {
     if (pageBudget.charge(cost)) return true;
     const QString total = PageBudget::describe(pageBudget.with(cost));
-    const QString budget = PageBudget::describe({pageDrawingMilliseconds, pageDrawingMegabytes}).mid(6);
+    const QString budget = pageBudgetText();
     writeLogMessage(QStringLiteral("Error: the ") + itemName
                     + QStringLiteral(" is not drawn: with the page's texts and the charts and drawings before it the page"
                                      " would take ")
@@ -693,12 +798,29 @@ void ReportPage::appendBarsChart(const QDomElement& item)
                                                    QVector<double>(numbers.cbegin(), numbers.cend()),
                                                    QStringLiteral("value"), QStringLiteral("value"),
                                                    QStringLiteral("bar"), QStringLiteral("bars chart"), &note));
-    const QString data = dojoInterface.writeBarsChartData(numbers);
     const QString labels =
         dojoInterface.writeLabels(drawnLabels(names, QStringLiteral("bar names"), QStringLiteral("bars chart")));
-    const QString id = newElementId();
-    appendScript(dojoInterface.writeBarsChart(data, labels, id, maximum, note));
-    appendDivision(id, chartStyle(barsChartHeight(values.size())));
+    // A long chart is drawn as charts of barsPerStep bars, one below the
+    // other, each a step of the page's drawing: one chart of them all would
+    // hold the window for seconds.
+    if (values.size() > barsPerStep) {
+        writeLogMessage(QStringLiteral("Warning: the bars chart has ") + QString::number(values.size())
+                        + QStringLiteral(" bars; it is drawn as ")
+                        + QString::number((values.size() + barsPerStep - 1) / barsPerStep)
+                        + QStringLiteral(" charts of at most ") + QString::number(barsPerStep)
+                        + QStringLiteral(" bars, one below the other."));
+    }
+    // A chart of no bars is drawn too, as one empty chart; the axis's note
+    // goes below the last of them.
+    for (int first = 0; first == 0 || first < numbers.size(); first += barsPerStep) {
+        const QVector<unsigned> part = numbers.mid(first, barsPerStep);
+        const bool last = first + barsPerStep >= numbers.size();
+        const QString id = newElementId();
+        appendDrawing(dojoInterface.writeBarsChart(dojoInterface.writeBarsChartData(part), labels, id, maximum,
+                                                   last ? note : QString()),
+                      id, QStringLiteral("bars chart"));
+        appendDivision(id, chartStyle(barsChartHeight(part.size())));
+    }
 }
 
 void ReportPage::appendPieChart(const QDomElement& item)
@@ -731,7 +853,7 @@ void ReportPage::appendPieChart(const QDomElement& item)
     const QString data = dojoInterface.writePieChartData(drawablePieValues(numbers), names);
     const QString chartId = newElementId();
     const QString legendId = newElementId();
-    appendScript(dojoInterface.writePieChart(data, chartId, legendId));
+    appendDrawing(dojoInterface.writePieChart(data, chartId, legendId), chartId, itemName);
     appendPieChartDivisions(chartId, legendId);
 }
 
@@ -739,7 +861,7 @@ void ReportPage::appendHistogramChart(const QDomElement& item)
 {
     appendCaption(item);
     if (!roomForDrawing(QStringLiteral("histogram chart"),
-                        histogramCost(heldEntries(pointCount(item, OutputTags::frequencies))))) {
+                        histogramCost(chargedEntries(pointCount(item, OutputTags::frequencies))))) {
         return;
     }
     const QStringList centers = pointEntries(splitList(item, OutputTags::centers));
@@ -764,7 +886,7 @@ void ReportPage::appendHistogramChart(const QDomElement& item)
     int binsPerEntry = 1;
     const QStringList entries = mergeBins(numbers, finePlotColumns, &binsPerEntry);
     // Its script holds every entry, up to finePlotColumns, whatever its plot draws.
-    if (!chargePageDrawing(itemName, histogramCost(quint64(entries.size())))) return;
+    if (!chargePageDrawing(itemName, histogramCost(chargedEntries(bins)))) return;
     pageHasCharts = true;
     const QString labels = dojoInterface.writeLabels(drawnLabels(centers, QStringLiteral("centers"), itemName));
     if (bins > narrowestPlotColumns) {
@@ -785,7 +907,7 @@ void ReportPage::appendHistogramChart(const QDomElement& item)
     const QString data = binsPerEntry == 1 ? dojoInterface.writeHistogramData(drawn)
                                            : dojoInterface.writeMergedHistogramData(drawn, binsPerEntry, bins);
     const QString id = newElementId();
-    appendScript(dojoInterface.writeHistogramChart(frequencyAxis.maximum, data, labels, id, note));
+    appendDrawing(dojoInterface.writeHistogramChart(frequencyAxis.maximum, data, labels, id, note), id, itemName);
     appendDivision(id, chartStyle());
 }
 
@@ -964,7 +1086,7 @@ void ReportPage::appendLineChart(const QDomElement& item)
     const QString xOptions = dojoInterface.writeXAxisOptions(titles.first(), values.xMinimum, values.xMaximum);
     const QString yOptions = dojoInterface.writeYAxisOptions(titles.last(), values.yMinimum, values.yMaximum);
     const QString id = newElementId();
-    appendScript(dojoInterface.writeLineChart(series, xOptions, yOptions, id));
+    appendDrawing(dojoInterface.writeLineChart(series, xOptions, yOptions, id), id, itemName);
     appendDivision(id, chartStyle());
 }
 
@@ -1039,8 +1161,9 @@ void ReportPage::appendLinearRegressionChart(const QDomElement& item)
     const QString xOptions = dojoInterface.writeXAxisOptions(titles.first(), values.xMinimum, values.xMaximum);
     const QString yOptions = dojoInterface.writeYAxisOptions(titles.last(), values.yMinimum, values.yMaximum);
     const QString id = newElementId();
-    appendScript(
-        dojoInterface.writeLinearRegressionChart(labels, identitySeries, data, regressionSeries, xOptions, yOptions, id));
+    appendDrawing(
+        dojoInterface.writeLinearRegressionChart(labels, identitySeries, data, regressionSeries, xOptions, yOptions, id),
+        id, itemName);
     appendDivision(id, chartStyle());
 }
 
@@ -1097,7 +1220,7 @@ void ReportPage::appendNeuralNetworkGraph(const QDomElement& item)
     const QString script = dojoInterface.writeNeuralNetworkGraph(
         learningTask, drawnTexts(inputsName, drawnLabelLength, QStringLiteral("input names"), itemName), architecture,
         drawnTexts(outputsName, drawnLabelLength, QStringLiteral("output names"), itemName), id);
-    appendScript(script);
+    appendDrawing(script, id, itemName);
     appendDivision(id, QStringLiteral("border:0px solid #ccc;"));
 }
 
@@ -1106,7 +1229,7 @@ void ReportPage::appendTable(const QDomElement& item)
     appendCaption(item);
     const QString dataText = childText(item, OutputTags::data);
     const unsigned separatorCount = static_cast<unsigned>(dataText.count(separator));
-    const QStringList rowsName = splitList(item, OutputTags::rowsName);
+    QStringList rowsName = splitList(item, OutputTags::rowsName);
     const QStringList columnsName = splitList(item, OutputTags::columnsName);
     const unsigned expectedCount = static_cast<unsigned>(rowsName.size())
         * static_cast<unsigned>(columnsName.size() - 1);
@@ -1158,6 +1281,13 @@ void ReportPage::appendTable(const QDomElement& item)
                         QStringLiteral("table"));
         return;
     }
+    // The last table of a page that ends with it shows the rows the page holds.
+    const int rowCount = rows.size();
+    const bool rowsCut = tableRowsShown >= 0 && tableRowsShown < rowCount;
+    if (rowsCut) {
+        rows.resize(tableRowsShown);
+        rowsName = rowsName.mid(0, tableRowsShown);
+    }
     const QString label = itemLabel(item);
     const auto rowHeadingsWidth = unsigned(headingsWidth(item, OutputTags::rowHeadingsWidth, 0, 1, label));
     const auto columnHeadingsWidth = unsigned(
@@ -1177,4 +1307,11 @@ void ReportPage::appendTable(const QDomElement& item)
                                            rowHeadingsWidth, columnHeadingsWidth),
         id);
     appendDivision(id, QString());
+    if (!rowsCut) return;
+    const QString why = QStringLiteral(" rows: with the rest the page's texts, titles and tables would take more than the ")
+        + pageBudgetText() + QStringLiteral(" that the viewer gives a page.");
+    writeLogMessage(QStringLiteral("Error: the ") + label + QStringLiteral(" shows its first ")
+                    + QString::number(tableRowsShown) + QStringLiteral(" of ") + QString::number(rowCount) + why);
+    appendErrorMessage(QStringLiteral("The table shows its first ") + QString::number(tableRowsShown)
+                       + QStringLiteral(" of ") + QString::number(rowCount) + why);
 }

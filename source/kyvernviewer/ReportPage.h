@@ -7,8 +7,26 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 class DojoInterface;
+
+// The edit boxes made in one step of the page's drawing: at most so many, and
+// at most so much text (a line, or a hundred characters, weighs one).
+inline constexpr int editBoxesPerStep = 100;
+inline constexpr quint64 editBoxWeightPerStep = 20000;
+// The bars of one chart drawn in one step.
+inline constexpr int barsPerStep = 5000;
+
+// Where a page ends when its texts, titles and tables would take more than a
+// page may: the index of the first item, counted over the tasks, that it does
+// not show whole (none when negative), and, when that item is a table, the
+// rows of it that it shows.
+struct PageEnd
+{
+    int items = -1;
+    int tableRows = -1;
+};
 
 // The report page built from an output document: its skeleton, one numbered
 // section per task with one numbered subsection per item, the item writers,
@@ -33,6 +51,7 @@ public:
     // size, before its charts and drawings: the texts, titles and tables it
     // always shows take their share first.
     static PageBudget startingBudget(const QDomDocument& document, qint64 documentBytes);
+    static PageBudget startingBudget(const QDomDocument& document, qint64 documentBytes, PageEnd* end);
     // What the page is estimated to cost to draw and hold.
     DrawingCost estimatedCost() const { return pageBudget.total(); }
 
@@ -46,16 +65,24 @@ private:
     void appendDocument();
     void appendTitle();
     void appendDescription(const QDomElement& description);
-    void appendTask(const QDomElement& task);
+    // The note where the page ends before the items left.
+    void appendPageEnd(int itemsLeft);
     void appendSection(const QString& title);
     void appendItem(const QDomElement& item);
     void appendSubsection(const QString& title);
     void appendScript(const QString& script);
+    // A script that draws an item into the division of the id as a step of
+    // the page's drawing: a step left out is named on the page (at its
+    // division, or at the page's top without one) and in the log.
+    void appendDrawing(const QString& script, const QString& id, const QString& itemName);
+    // The text of the id becomes an edit box once the page has loaded.
+    void addEditBox(const QString& id, const QString& text);
     void appendDivision(const QString& id, const QString& style);
     void appendParagraph(const QString& id, const QString& text);
     void appendPreformattedParagraph(const QString& id, const QString& text);
     void appendPieChartDivisions(const QString& chartId, const QString& legendId);
-    void appendErrorMessage(const QString& message);
+    // In the last subsection, or the last section, unless a parent is given.
+    void appendErrorMessage(const QString& message, QDomElement parent = QDomElement());
 
     // Item writers.
     void appendText(const QDomElement& item);
@@ -115,11 +142,16 @@ private:
     unsigned sectionCount = 0;
     unsigned subsectionCount = 0;
     QStringList inlineEditBoxIds;
+    // What making each box costs, by its text's lines and characters.
+    QVector<quint64> editBoxWeights;
     // The programs of the page's grids, made by one script.
     QStringList tableGrids;
     QSet<QString> elementIds;
     // What the page's charts and drawings cost so far.
     PageBudget pageBudget;
+    PageEnd pageEnd;
+    // The rows that the table being written shows, when the page ends with it.
+    int tableRowsShown = -1;
     // The page holds charts, which its chart fitting script draws.
     bool pageHasCharts = false;
 };

@@ -172,6 +172,10 @@ void TestPageRender::init()
     home = new TemporaryHome;
     window = new MainWindow;
     recorder = new PageRecorder(window->getWebPage());
+    // These pages are judged by what the estimate lets them draw: the bound
+    // on what a page measures as it draws has tests of its own, and a loaded
+    // machine must not cut these.
+    window->getWebPage()->pageDrawing()->setBounds({1e12, 1e12});
     window->resize(1200, 900);
     window->show();
 }
@@ -497,8 +501,10 @@ void TestPageRender::manyTablesMadeInSight()
     const QStringList ids = containerIds(*window);
     QCOMPARE(ids.size(), tables);
     // One program makes the grids: the first at once, the others as they come
-    // in sight. The loader and the drawing queue come first, the edit boxes' program last.
-    QCOMPARE(window->getHtmlDocument().elementsByTagName(QStringLiteral("script")).count(), 2 + 2);
+    // in sight. The loader and the drawing queue come first, the edit boxes'
+    // programs (one for each step of boxes) last.
+    QCOMPARE(window->getHtmlDocument().elementsByTagName(QStringLiteral("script")).count(),
+             2 + 1 + (tables + editBoxesPerStep - 1) / editBoxesPerStep);
     const QString made = QStringLiteral("document.querySelectorAll('.dojoxGrid[widgetid]').length");
     QVERIFY(waitForScript(*window, made + QStringLiteral(" >= %1").arg(gridsMadeAtOnce)));
     QVERIFY(evaluate(*window, made).toInt() < tables);

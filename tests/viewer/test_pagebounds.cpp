@@ -1,0 +1,303 @@
+#include "MainWindow.h"
+#include "PageBudget.h"
+#include "PageDrawing.h"
+#include "ReportPage.h"
+#include "PageTestSupport.h"
+
+#include <QTextCodec>
+#include <QtTest>
+
+// A page is bounded by what it takes as it draws, and its texts and tables by
+// what the page can hold: what is drawn, and what the page and the log say of
+// the rest. The bounds are the tests' own, small ones: a page's real 15 s and
+// 1 GB are measured in the budget benchmark.
+namespace {
+
+QString barsCharts(int count)
+{
+    return QStringLiteral("<BarsChart Title=\"b\"><Caption>c</Caption><Data>1\\2</Data><Names>a\\b</Names>"
+                          "<Maximum>3</Maximum></BarsChart>")
+        .repeated(count);
+}
+
+QString tables(int count, int rows)
+{
+    QStringList data;
+    QStringList names;
+    for (int row = 1; row <= rows; ++row) {
+        data << QStringLiteral("%1\\x").arg(row);
+        names << QString::number(row);
+    }
+    return (QStringLiteral("<Table Title=\"t\"><Caption>c</Caption><Data>") + data.join(QLatin1Char('\n'))
+            + QStringLiteral("</Data><RowsName>") + names.join(QLatin1Char('\\'))
+            + QStringLiteral("</RowsName><ColumnsName>a\\b</ColumnsName></Table>"))
+        .repeated(count);
+}
+
+QString preformattedTexts(int count, int lines, int lineLength)
+{
+    const QString text = (QString(lineLength, QLatin1Char('x')) + QLatin1Char('\n')).repeated(lines);
+    return (QStringLiteral("<PreformattedText Title=\"p\"><Caption>c</Caption><Text>") + text
+            + QStringLiteral("</Text></PreformattedText>"))
+        .repeated(count);
+}
+
+QString longCellTable(int rows, int cellLength)
+{
+    const QString cell(cellLength, QLatin1Char('y'));
+    QStringList data;
+    QStringList names;
+    for (int row = 1; row <= rows; ++row) {
+        data << cell + QLatin1Char('\\') + cell;
+        names << QString::number(row);
+    }
+    return QStringLiteral("<Table Title=\"t\"><Caption>c</Caption><Data>") + data.join(QLatin1Char('\n'))
+        + QStringLiteral("</Data><RowsName>") + names.join(QLatin1Char('\\'))
+        + QStringLiteral("</RowsName><ColumnsName>a\\b</ColumnsName></Table>");
+}
+
+// Opens the items as one task's document and waits until the page reports
+// it is drawn, with the log of it; false when it never was.
+bool openAndDraw(MainWindow& window, const QTemporaryDir& folder, const QString& items, QString* logText)
+{
+    PageDrawing* drawing = window.getWebPage()->pageDrawing();
+    QSignalSpy drawn(drawing, &PageDrawing::pageDrawn);
+    const QString path = folder.filePath(QStringLiteral("items.kvo"));
+    if (!writeTaskDocument(path, QStringLiteral("Testing analysis"), QStringLiteral("t"), items)) return false;
+    createLogFile();
+    window.setExistingOutput(path);
+    if (drawn.isEmpty() && !drawn.wait(Waits::hangBound)) {
+        qWarning("%s", Waits::neverCame(QStringLiteral("the end of the page's drawing")).constData());
+        return false;
+    }
+    // The log is made with its first line.
+    QFile log(getLogFileName());
+    if (log.open(QIODevice::ReadOnly)) *logText = QString::fromUtf8(log.readAll());
+    return true;
+}
+
+int pageCount(MainWindow& window, const QString& text)
+{
+    return evaluate(window, QStringLiteral("document.body.textContent.split('%1').length - 1").arg(text)).toInt();
+}
+
+} // namespace
+
+class TestPageBounds : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void stepsStopBeforeTheBound_data();
+    void stepsStopBeforeTheBound();
+    void textsAndTablesEndThePage_data();
+    void textsAndTablesEndThePage();
+    void longBarsChartDrawnInSteps();
+
+private:
+    TemporaryHome* home = nullptr;
+    MainWindow* window = nullptr;
+};
+
+void TestPageBounds::initTestCase()
+{
+    initViewerResources();
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+}
+
+void TestPageBounds::init()
+{
+    home = new TemporaryHome;
+    window = new MainWindow;
+    window->resize(1200, 900);
+    window->show();
+}
+
+void TestPageBounds::cleanup()
+{
+    delete window;
+    delete home;
+    PageBudget::setPageLimits({pageDrawingMilliseconds, pageDrawingMegabytes});
+}
+
+// Each step of the page's drawing takes what the row says, counted by the
+// test's own measure; the page stops before the step that could pass a bound,
+// within the longest step so far (twice over) or the margin of 1.5 s and
+// 100 MB.
+void TestPageBounds::stepsStopBeforeTheBound_data()
+{
+    QTest::addColumn<QString>("items");
+    QTest::addColumn<double>("stepMilliseconds");
+    QTest::addColumn<double>("stepMegabytes");
+    QTest::addColumn<int>("charts");
+    QTest::addColumn<int>("grids");
+    QTest::addColumn<QString>("reason");
+    const QString timeBound = QStringLiteral(" could take the page past the 15.0 s and 1000 MB");
+    // Steps: the charts in order, the edit boxes of their captions, the grids.
+    QTest::newRow("within both bounds") << barsCharts(5) << 1000.0 << 10.0 << 5 << 0 << QString();
+    // At 14 s the next step could pass 15 s: thirteen charts are drawn.
+    QTest::newRow("time") << barsCharts(20) << 1000.0 << 0.0 << 13 << 0
+                          << QStringLiteral("the page had taken 14.0 s and 0 MB when it came to draw it, and drawing it")
+            + timeBound;
+    // At 900 MB the next step could pass 1000 MB.
+    QTest::newRow("memory") << barsCharts(20) << 0.0 << 100.0 << 8 << 0
+                            << QStringLiteral("the page had taken 0.0 s and 900 MB when it came to draw it, and"
+                                              " drawing it")
+            + timeBound;
+    // A step far longer than the margin is counted twice over.
+    QTest::newRow("long steps") << barsCharts(20) << 4000.0 << 0.0 << 1 << 0
+                                << QStringLiteral("the page had taken 8.0 s and 0 MB when it came to draw it, and"
+                                                  " drawing it")
+            + timeBound;
+    // Grids come after the charts and the edit boxes: the page stops among them.
+    QTest::newRow("charts and grids") << barsCharts(4) + tables(6, 3) << 1000.0 << 0.0 << 4 << 6 << QString();
+    QTest::newRow("grids cut") << barsCharts(8) + tables(6, 3) << 1000.0 << 0.0 << 8 << 4
+                               << QStringLiteral("the page had taken 14.0 s and 0 MB when it came to draw it, and"
+                                                 " drawing it")
+            + timeBound;
+}
+
+void TestPageBounds::stepsStopBeforeTheBound()
+{
+    QFETCH(QString, items);
+    QFETCH(double, stepMilliseconds);
+    QFETCH(double, stepMegabytes);
+    QFETCH(int, charts);
+    QFETCH(int, grids);
+    QFETCH(QString, reason);
+    PageDrawing* drawing = window->getWebPage()->pageDrawing();
+    int steps = 0;
+    drawing->setMeasure([&steps, stepMilliseconds, stepMegabytes]() {
+        ++steps;
+        return PageUse{steps * stepMilliseconds, steps * stepMegabytes};
+    });
+    QTemporaryDir folder;
+    QString log;
+    QVERIFY(openAndDraw(*window, folder, items, &log));
+    const int drawnCharts = evaluate(*window, QStringLiteral("document.querySelectorAll('center div[id] svg').length")).toInt();
+    QCOMPARE(drawnCharts, charts);
+    QCOMPARE(evaluate(*window, QStringLiteral("document.querySelectorAll('.dojoxGrid').length")).toInt(), grids);
+    const int chartsLeft = items.count(QStringLiteral("<BarsChart")) - charts;
+    const int gridsLeft = items.count(QStringLiteral("<Table")) - grids;
+    if (reason.isEmpty()) {
+        QCOMPARE(pageCount(*window, QStringLiteral("not displayed")), 0);
+        QVERIFY2(!log.contains(QStringLiteral("Error")), qPrintable(log));
+        return;
+    }
+    // Every step left out is named where it would have been, with why; the
+    // edit boxes, which come after the charts, at the page's top.
+    const bool editBoxesLeft = chartsLeft > 0;
+    QCOMPARE(pageCount(*window, QStringLiteral("The bars chart is not displayed: ") + reason), chartsLeft);
+    QCOMPARE(pageCount(*window, QStringLiteral("The table is not displayed: ") + reason), gridsLeft);
+    QCOMPARE(pageCount(*window, QStringLiteral("The edit boxes are not displayed: ") + reason), editBoxesLeft ? 1 : 0);
+    QCOMPARE(log.count(QStringLiteral("Error: the bars chart is not displayed: ") + reason), chartsLeft);
+    QCOMPARE(log.count(QStringLiteral("Error: the table is not displayed: ") + reason), gridsLeft);
+    QCOMPARE(log.count(QStringLiteral("Error: ")), chartsLeft + gridsLeft + (editBoxesLeft ? 1 : 0));
+    // The division of a chart left out takes no room on the page.
+    QCOMPARE(evaluate(*window, QStringLiteral("Array.prototype.filter.call(document.querySelectorAll('center'),"
+                                              " function(node){ return node.style.display == 'none'; }).length"))
+                 .toInt(),
+             chartsLeft + gridsLeft);
+}
+
+// The page's texts and tables take what it can hold, in order: where the next
+// would pass the page's limits the page ends with a note, and a table there
+// shows the rows that fit. Lines of preformatted texts and the length of cells
+// count.
+void TestPageBounds::textsAndTablesEndThePage_data()
+{
+    QTest::addColumn<QString>("items");
+    QTest::addColumn<double>("limitMegabytes");
+    // Whether the page ends before its last item, and whether a table is cut.
+    QTest::addColumn<bool>("ends");
+    QTest::addColumn<bool>("tableCut");
+    QTest::newRow("texts within") << preformattedTexts(20, 1, 5999) << 10.0 << false << false;
+    // The same characters in 3,000 lines each.
+    QTest::newRow("lines past") << preformattedTexts(20, 3000, 1) << 10.0 << true << false;
+    QTest::newRow("short cells within") << longCellTable(200, 10) << 10.0 << false << false;
+    QTest::newRow("long cells cut") << longCellTable(200, 2000) << 10.0 << false << true;
+    QTest::newRow("many rows cut, then more items")
+        << tables(1, 20000) + preformattedTexts(3, 1, 10) << 10.0 << true << true;
+}
+
+void TestPageBounds::textsAndTablesEndThePage()
+{
+    QFETCH(QString, items);
+    QFETCH(double, limitMegabytes);
+    QFETCH(bool, ends);
+    QFETCH(bool, tableCut);
+    PageBudget::setPageLimits({pageDrawingMilliseconds, limitMegabytes});
+    QTemporaryDir folder;
+    QString log;
+    QVERIFY(openAndDraw(*window, folder, items, &log));
+    const QString limits = QStringLiteral("12.0 s and %1 MB").arg(limitMegabytes, 0, 'f', 0);
+    const QString page = window->getHtmlDocument().toString(-1);
+    const int itemCount = items.count(QStringLiteral("<PreformattedText")) + items.count(QStringLiteral("<Table"));
+    const int shown = page.count(QStringLiteral("<h3>"));
+    if (!ends) {
+        QCOMPARE(shown, itemCount);
+    } else {
+        // The items after the last shown are named by their number.
+        QVERIFY(shown < itemCount);
+        QVERIFY(page.contains(QStringLiteral("The page ends here: the %1 items after this point are not displayed:"
+                                             " with them the page's texts, titles and tables would take more than"
+                                             " the %2 that the viewer gives a page.")
+                                  .arg(itemCount - shown)
+                                  .arg(limits)));
+        QVERIFY(log.contains(QStringLiteral("Error: the page ends before its last %1 items:").arg(itemCount - shown)));
+    }
+    if (!tableCut) {
+        QVERIFY(!page.contains(QStringLiteral("The table shows its first")));
+        return;
+    }
+    // The grid holds the rows the note names, of all the table's rows.
+    const int rows = evaluate(*window, QStringLiteral("window.kyvernTables[0].data.length")).toInt();
+    const int allRows = items.count(QLatin1Char('\n')) + 1 - items.count(QStringLiteral("<PreformattedText"));
+    QVERIFY(rows > 0);
+    QVERIFY(rows < allRows);
+    const QString note = QStringLiteral("The table shows its first %1 of %2 rows: with the rest the page's texts,"
+                                        " titles and tables would take more than the %3 that the viewer gives a page.")
+                             .arg(rows)
+                             .arg(allRows)
+                             .arg(limits);
+    QVERIFY2(page.contains(note), qPrintable(note));
+    QCOMPARE(log.count(QStringLiteral("Error: the Table \"t\" shows its first %1 of %2 rows").arg(rows).arg(allRows)), 1);
+}
+
+// A chart of many bars is drawn as charts of barsPerStep bars, each a step of
+// its own, so that the window answers between them; the last holds the rest.
+void TestPageBounds::longBarsChartDrawnInSteps()
+{
+    QStringList values;
+    QStringList names;
+    for (int bar = 0; bar < 2 * barsPerStep + 1; ++bar) {
+        values << QString::number(bar % 7);
+        names << QString::number(bar);
+    }
+    QTemporaryDir folder;
+    QString log;
+    QVERIFY(openAndDraw(*window, folder,
+                        QStringLiteral("<BarsChart Title=\"b\"><Data>%1</Data><Names>%2</Names><Maximum>7</Maximum>"
+                                       "</BarsChart>")
+                            .arg(values.join(QLatin1Char('\\')), names.join(QLatin1Char('\\'))),
+                        &log));
+    QCOMPARE(evaluate(*window, QStringLiteral("Array.prototype.map.call(document.querySelectorAll('center div[id]'),"
+                                              " function(node){ return node.querySelectorAll('svg rect').length"
+                                              " == 0 ? 0 : 1; }).join(',')"))
+                 .toString(),
+             QStringLiteral("1,1,1"));
+    // One line, after its time.
+    QCOMPARE(log.count(QLatin1Char('\n')), 1);
+    QVERIFY2(log.endsWith(QStringLiteral(" Warning: the bars chart has %1 bars; it is drawn as 3 charts of at most %2"
+                                         " bars, one below the other.\n")
+                              .arg(2 * barsPerStep + 1)
+                              .arg(barsPerStep)),
+             qPrintable(log));
+}
+
+QTEST_MAIN(TestPageBounds)
+#include "test_pagebounds.moc"
