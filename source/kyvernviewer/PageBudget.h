@@ -18,9 +18,12 @@ struct DrawingCost
 DrawingCost operator+(const DrawingCost& a, const DrawingCost& b);
 
 // What each kind of item costs, measured with the page budget benchmark
-// (bench_viewer_budget) for every kind, small, middling and at the budget.
-// Texts, titles and tables are always shown; the charts and drawings are
-// drawn while the page can hold them.
+// (bench_viewer_budget) for every kind, small, middling and at the budget;
+// bench/viewer_budget.md keeps its figures and how to refit them. Texts,
+// titles and tables are shown in order while the page can hold them; the
+// charts and drawings are drawn while it can hold them as well. This is the
+// estimate that refuses early; what the page measures as it draws
+// (PageDrawing::nextStep) bounds it in the end.
 //
 // The output document: reading it, and holding it while it is open.
 DrawingCost documentCost(quint64 bytes);
