@@ -1,12 +1,13 @@
 // What a large file at the output document's name costs the window: a sparse
 // file of several GB (no disk) stands there, and a run of "Report data set"
-// goes through the stand-in engine. Prints, for a file just written (whose
-// digest is read beside the window) and one changed long ago (told by its
-// identity alone), the longest event-loop gap and the time until the engine
-// runs at the start, the same at the end for an engine that leaves the file
-// alone, and how long Stop takes while a digest is read. Arguments: the
-// file's size in GB (4).
+// goes through the stand-in engine. Prints, for a file just written (the
+// engine waits beside the window until its identity tells any change) and one
+// changed long ago (told by its identity at once), the longest event-loop gap
+// and the time until the engine runs at the start, the same at the end for an
+// engine that leaves the file alone, and how long Stop takes during the wait.
+// Arguments: the file's size in GB (4).
 
+#include "DataSetWidget.h"
 #include "EditorBenchmark.h"
 #include "MainWindow.h"
 #include "OutputWidget.h"
@@ -127,7 +128,10 @@ int main(int argc, char** argv)
     MainWindow window;
     window.resize(1200, 800);
     window.show();
+    writePatternedDataFile(folder.filePath("data.dat"), 20, 3);
     window.setNewProject("digest", folder.path(), "FunctionRegression");
+    window.getProject()->getDataSetWidget()->setDataFile("data.dat");
+    window.saveProjectFile();
     const QString outputFileName = window.getProject()->getTaskManagerWidget()->getOutputFileName();
 
     for (const bool fresh : {true, false}) {
@@ -151,7 +155,7 @@ int main(int argc, char** argv)
         window.getOutputWidget()->cleanAllOutput();
     }
 
-    // Stop while the digest of a file just written is read.
+    // Stop while the engine waits on a file just written.
     if (!makeSparse(outputFileName, bytes)) return 1;
     TaskManagerWidget* taskManager = window.getProject()->getTaskManagerWidget();
     taskManager->setTaskName("Report data set");
@@ -161,7 +165,7 @@ int main(int argc, char** argv)
     timer.start();
     window.getOutputWidget()->stopEngine();
     const qint64 stopMs = timer.elapsed();
-    std::printf("stop_during_digest_ms=%lld engine_started=%d\n", static_cast<long long>(stopMs),
+    std::printf("stop_during_wait_ms=%lld engine_started=%d\n", static_cast<long long>(stopMs),
                 window.getEngineProcess()->isOpen() ? 1 : 0);
     return 0;
 }

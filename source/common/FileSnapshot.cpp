@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QThread>
 
 #include <cerrno>
 #include <ctime>
@@ -28,12 +29,17 @@ int openWithoutBlocking(const QString& fileName)
     return fd;
 }
 
-bool changedLongAgo(const struct stat& status)
+qint64 nowSeconds()
 {
     struct timespec now {};
-    if (::clock_gettime(CLOCK_REALTIME, &now) != 0) return false;
-    // A change time ahead of the clock tells nothing.
-    return qint64(status.st_ctim.tv_sec) + changeTimeGrain < qint64(now.tv_sec);
+    if (::clock_gettime(CLOCK_REALTIME, &now) != 0) return 0;
+    return qint64(now.tv_sec);
+}
+
+// A change time ahead of the clock tells nothing.
+bool changedLongAgo(const struct stat& status)
+{
+    return qint64(status.st_ctim.tv_sec) + changeTimeGrain < nowSeconds();
 }
 
 }
@@ -100,6 +106,22 @@ bool FileSnapshot::completeDigest(const Cancelled& cancelled)
     const QByteArray read = pending->digest(cancelled, &wasCancelled);
     if (wasCancelled) return false;
     digest = read;
+    pending.reset();
+    return true;
+}
+
+bool FileSnapshot::settle(const Cancelled& cancelled)
+{
+    if (!pending) return true;
+    for (;;) {
+        if (cancelled && cancelled()) return false;
+        struct stat status {};
+        if (::fstat(pending->fd, &status) != 0 || FileIdentity::ofOpen(pending->fd) != identity) return false;
+        if (changedLongAgo(status)) break;
+        if (qint64(status.st_ctim.tv_sec) > nowSeconds() + changeTimeGrain) return false;
+        QThread::msleep(20);
+    }
+    settled = true;
     pending.reset();
     return true;
 }

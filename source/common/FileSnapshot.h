@@ -39,6 +39,11 @@ public:
     // Reads the pending digest from the file that was opened for the identity;
     // false when cancelled, which leaves it pending.
     bool completeDigest(const Cancelled& cancelled = {});
+    // Waits, reading nothing, until any later change would give the file
+    // another identity: then no digest is needed. False when cancelled, or
+    // when the file changed meanwhile or its change time lies ahead of the
+    // clock; the digest is then still pending.
+    bool settle(const Cancelled& cancelled = {});
 
     // What stands at the name now, with a digest pending only where the
     // identity cannot tell this snapshot's file from it.

@@ -41,9 +41,15 @@ bool RunSnapshots::completeDigests(FileSnapshot& output, FileSnapshot& projectFi
     // The worker has the two snapshots to itself until it has finished.
     cancelled = false;
     const quint64 thisJob = ++job;
-    worker = QThread::create([this, &output, &projectFile] {
+    // Before a run the file need not be read at all: a few seconds after its
+    // last change, any change by the engine gives it another identity.
+    const bool mayWait = done == &RunSnapshots::taken;
+    worker = QThread::create([this, &output, &projectFile, mayWait] {
         const FileSnapshot::Cancelled stop = [this] { return cancelled.load(); };
-        if (output.completeDigest(stop)) projectFile.completeDigest(stop);
+        for (FileSnapshot* snapshot : {&output, &projectFile}) {
+            if (mayWait && snapshot->pendingBytes() > inlineDigestBytes && snapshot->settle(stop)) continue;
+            if (!snapshot->completeDigest(stop)) return;
+        }
     });
     connect(worker, &QThread::finished, this, [this, thisJob, done] {
         if (thisJob != job || !worker) return;

@@ -12,9 +12,10 @@
 class QThread;
 
 // A run's output document and project file, looked at before the engine
-// starts and again after it ends. Identities are taken at once; a digest
-// that would hold the window is read on a thread of its own, and every one
-// can be given up within a block (Stop, close, quit).
+// starts and again after it ends. Identities are taken at once; what would
+// hold the window (a large file's digest, or the wait until a file just
+// written is told by its identity alone) runs on a thread of its own and can
+// be given up at once (Stop, close, quit).
 class RunSnapshots : public QObject
 {
     Q_OBJECT

@@ -124,6 +124,27 @@ private slots:
         QVERIFY(changed.differsFrom(before));
         QVERIFY(before.isChanged());
     }
+
+    // A file just written needs no digest once its identity alone tells any
+    // later change: the wait reads nothing and can be given up.
+    void settledFileIsToldByItsIdentity()
+    {
+        QTemporaryDir folder;
+        const QString fileName = folder.filePath("run.kvo");
+        write(fileName, "old document");
+        FileSnapshot before = FileSnapshot::identityOf(fileName);
+        QVERIFY(before.isDigestPending());
+        QVERIFY(!before.settle([] { return true; }));
+        QVERIFY(before.isDigestPending());
+        QVERIFY(before.settle());
+        QVERIFY(!before.isDigestPending());
+
+        FileSnapshot untouched = before.lookAgain();
+        QVERIFY(!untouched.isDigestPending());
+        QVERIFY(!untouched.differsFrom(before));
+        write(fileName, "new document", QIODevice::ReadWrite);
+        QVERIFY(before.isChanged());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFileSnapshot)

@@ -1460,10 +1460,10 @@ private slots:
         QVERIFY(file.resize(size));
     }
 
-    // A digest far longer than any test of the output document just written:
-    // the engine waits for it, the window does not, and every command that
-    // ends the run gives it up at once.
-    void longDigestIsGivenUp_data()
+    // A large output document just written: the engine waits until its
+    // identity alone tells a change, the window does not, and every command
+    // that ends the run gives the wait up at once.
+    void startWaitIsGivenUp_data()
     {
         QTest::addColumn<QString>("command");
         QTest::newRow("stop") << "stop";
@@ -1471,7 +1471,7 @@ private slots:
         QTest::newRow("exit") << "exit";
     }
 
-    void longDigestIsGivenUp()
+    void startWaitIsGivenUp()
     {
         QFETCH(QString, command);
         auto window = windowWithProject();
@@ -1507,16 +1507,16 @@ private slots:
         QVERIFY(!lineTexts(*window).contains("Done!"));
     }
 
-    // A digest read beside the window still judges the run: the engine
-    // starts once it is read, and a document it left alone is told unchanged.
-    void digestedOutputJudgesTheRun_data()
+    // A large document just written still judges the run once the engine
+    // has started after the wait: a document it left alone is told unchanged.
+    void waitedOutputJudgesTheRun_data()
     {
         QTest::addColumn<bool>("written");
         QTest::newRow("new document") << true;
         QTest::newRow("document left alone") << false;
     }
 
-    void digestedOutputJudgesTheRun()
+    void waitedOutputJudgesTheRun()
     {
         QFETCH(bool, written);
         if (!written) setEngineMode("KYVERNENGINE_STANDIN_NO_OUTPUT");
