@@ -421,6 +421,8 @@ private slots:
             {"windows-1252", "windows-1252", "", QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac")},
             {"windows-1251", "windows-1251", "", QString::fromUtf8("\xd0\x96")},
             {"KOI8-R", "KOI8-R", "", QString::fromUtf8("\xd0\x96")},
+            // Longer than the first kilobyte the declaration is looked for in.
+            {"windows-1252", "windows-1252", "", QString(3000, 'x') + QString::fromUtf8("\xc3\xa9")},
         };
         for (const Read& encoding : read) {
             const QByteArray name = QByteArray(encoding.codec) + (encoding.mark.isEmpty() ? "" : " with a mark")
