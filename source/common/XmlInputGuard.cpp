@@ -479,15 +479,14 @@ void XmlInputGuard::readDeclaration()
 {
     const int from = utf8Mark ? 3 : 0;
     const int longest = 1024;
-    int end = -1;
-    while (held.size() < from + longest) {
-        end = held.indexOf("?>", from);
-        if (end >= 0 || !QByteArray("<?xml").startsWith(held.mid(from, 5))) break;
+    while (held.size() < from + longest && held.indexOf("?>", from) < 0
+           && QByteArray("<?xml").startsWith(held.mid(from, 5))) {
         const QByteArray more = source->read(from + longest - held.size());
         if (more.isEmpty()) break;
         held += more;
     }
-    if (end < 0 || !held.mid(from).startsWith("<?xml")) return;
+    const int end = held.indexOf("?>", from);
+    if (end < 0 || end + 2 - from > longest || !held.mid(from).startsWith("<?xml")) return;
     const QString declaration = QString::fromLatin1(held.constData() + from, end + 2 - from);
 
     static const QRegularExpression named(QStringLiteral("encoding\\s*=\\s*(\"([^\"]*)\"|'([^']*)')"));

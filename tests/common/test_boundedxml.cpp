@@ -421,6 +421,8 @@ private slots:
             {"windows-1252", "windows-1252", "", QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac")},
             {"windows-1251", "windows-1251", "", QString::fromUtf8("\xd0\x96")},
             {"KOI8-R", "KOI8-R", "", QString::fromUtf8("\xd0\x96")},
+            // Longer than the first kilobyte the declaration is looked for in.
+            {"windows-1252", "windows-1252", "", QString(3000, 'x') + QString::fromUtf8("\xc3\xa9")},
         };
         for (const Read& encoding : read) {
             const QByteArray name = QByteArray(encoding.codec) + (encoding.mark.isEmpty() ? "" : " with a mark")
@@ -699,6 +701,44 @@ private slots:
                      "version='1.0' encoding='" + name + "'");
         }
         QVERIFY2(tables > 100, qPrintable(names.join(' ')));
+    }
+
+    // A character XML allows nowhere is refused naming it, where the reader
+    // would leave it out of its line ("Unexpected ''").
+    void namesTheForbiddenCharacter_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        const auto at = [](const char* code, int line, int column) {
+            return QString("its character %1 at line %2, column %3 is not allowed in XML").arg(code).arg(line).arg(column);
+        };
+        QTest::newRow("UTF-8 U+FFFF in a text") << QByteArray("<r>\na\xef\xbf\xbf</r>") << at("U+FFFF", 2, 2);
+        QTest::newRow("UTF-8 U+FFFE in an attribute") << QByteArray("<r a='\xef\xbf\xbe'/>") << at("U+FFFE", 1, 7);
+        QTest::newRow("UTF-8 U+FFFF in a comment") << QByteArray("<r><!-- \xef\xbf\xbf --></r>") << at("U+FFFF", 1, 9);
+        QTest::newRow("UTF-8 U+FFFF in a name") << QByteArray("<r\xef\xbf\xbf/>") << at("U+FFFF", 1, 3);
+        QTest::newRow("control") << QByteArray("<r>a\x01</r>") << at("U+0001", 1, 5);
+        QTest::newRow("NUL after the root") << QByteArray("<r/>\n\0", 6) << at("U+0000", 2, 1);
+        QTest::newRow("UTF-16 U+FFFF") << QByteArray("\xff\xfe<\0r\0>\0\xff\xff<\0/\0r\0>\0", 16) << at("U+FFFF", 1, 4);
+        QTest::newRow("UTF-16 lone high surrogate")
+            << QByteArray("\xff\xfe<\0r\0>\0\x00\xd8<\0/\0r\0>\0", 16) << at("U+D800", 1, 4);
+        QTest::newRow("UTF-16 lone low surrogate")
+            << QByteArray("\xff\xfe<\0r\0>\0\x00\xdc<\0/\0r\0>\0", 16) << at("U+DC00", 1, 4);
+        QTest::newRow("UTF-32 U+FFFF") << QByteArray("\xff\xfe\0\0<\0\0\0r\0\0\0>\0\0\0\xff\xff\0\0<\0\0\0/\0\0\0r\0\0\0>\0\0\0", 32)
+                                       << at("U+FFFF", 1, 4);
+        // The converter reads this byte as a control.
+        QTest::newRow("IBM-9066 0x7F") << QByteArray("<?xml version='1.0' encoding='IBM-9066'?>\n<r>a\x7f</r>")
+                                       << at("U+001A", 2, 5);
+    }
+
+    void namesTheForbiddenCharacter()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        QDomDocument document;
+        QString error;
+        QCOMPARE(BoundedXml::parse(content, document, &error), BoundedXml::Result::Malformed);
+        QCOMPARE(error, reason);
+        QVERIFY(document.isNull());
     }
 
     // Memory that runs out while reading is a refusal, not the end of the program.
