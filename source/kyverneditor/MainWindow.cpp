@@ -744,8 +744,8 @@ void MainWindow::executeEngine()
 
     // A run is judged by what its files hold before and after it, never by
     // moving them: the engine writes where it would without the editor. It
-    // starts once their 'before' is fixed; a long digest is read meanwhile
-    // on another thread, and Stop gives it up.
+    // starts once their 'before' is fixed; what that takes for a large file
+    // runs on another thread, and Stop gives it up.
     if (!runSnapshots.takeBefore(taskManager->getOutputFileName(), projectFileName)) {
         engineStartPending = true;
         outputWidget->setStopEnabled(true);
@@ -871,8 +871,8 @@ void MainWindow::executeViewer(int exitCode, QProcess::ExitStatus exitStatus)
         outputWidget->writeDoneMessage();
     }
 
-    // What the run left is looked at once its end has its line; a long digest
-    // is read on another thread, and the project stays locked until then.
+    // What the run left is looked at once its end has its line; a long look
+    // runs on another thread, and the project stays locked until then.
     runEndedNormally = exitStatus == QProcess::NormalExit;
     runJudgementPending = true;
     if (runSnapshots.lookAfter()) finishRun();
@@ -1009,15 +1009,12 @@ bool MainWindow::stopEngine()
     return runJudgementPending;
 }
 
-// Ends a running engine at once; its end is handled before this returns.
-// True, as for Stop, only when a running engine was really stopped.
-bool MainWindow::endEngine()
+// Ends a running engine at once; its end is handled, with its line, before this returns.
+void MainWindow::endEngine()
 {
-    if (!engineProcess.isOpen()) return false;
-    const bool running = engineProcess.state() != QProcess::NotRunning;
-    if (running) killEngine();
+    if (!engineProcess.isOpen()) return;
+    if (engineProcess.state() != QProcess::NotRunning) killEngine();
     engineProcess.close();
-    return running && isKilledByEditor(engineProcess.exitCode(), engineProcess.exitStatus());
 }
 
 // From the start of a run until its end has been judged.

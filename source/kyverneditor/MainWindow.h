@@ -128,7 +128,7 @@ private:
     void reloadProject();
     void enableTaskManager();
     bool endEngineAfterQuestion(const QString& title);
-    bool endEngine();
+    void endEngine();
     bool killEngine();
     bool isKilledByEditor(int exitCode, QProcess::ExitStatus exitStatus) const;
     void setProjectLocked(bool locked);
