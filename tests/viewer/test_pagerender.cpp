@@ -1570,8 +1570,9 @@ void TestPageRender::longTitlesShownCut()
 
 namespace {
 
-// Share of the dark pixels within the sheets that the widget shows (its white
-// pixels, their edges and shadows left out): the text drawn on them.
+// Share of the inked pixels (the grey ones of smoothed text too) within the
+// sheets that the widget shows (its white pixels, their edges and shadows
+// left out): the text drawn on them.
 double darkShare(QWidget* widget)
 {
     const QImage image = widget->grab().toImage();
@@ -1585,7 +1586,7 @@ double darkShare(QWidget* widget)
     if (sheets.isEmpty()) return 0.0;
     qint64 dark = 0;
     for (int y = sheets.top(); y <= sheets.bottom(); ++y) {
-        for (int x = sheets.left(); x <= sheets.right(); ++x) dark += qGray(image.pixel(x, y)) < 100;
+        for (int x = sheets.left(); x <= sheets.right(); ++x) dark += qGray(image.pixel(x, y)) < 160;
     }
     return double(dark) / (double(sheets.width()) * sheets.height());
 }
