@@ -105,6 +105,8 @@ private slots:
     void signalEndsTheViewer_data();
     void signalEndsTheViewer();
     void signalDuringExportPdfLeavesNoTemporaryFile();
+    void exportPdfNeverThroughASwappedLink_data();
+    void exportPdfNeverThroughASwappedLink();
 };
 
 void TestCommandLine::initTestCase()
@@ -437,6 +439,90 @@ void TestCommandLine::signalDuringExportPdfLeavesNoTemporaryFile()
     QCOMPARE(process.exitCode(), 128 + SIGTERM);
     QCOMPARE(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList({QStringLiteral("report.html"), QStringLiteral("report.kvo")}));
+}
+
+void TestCommandLine::exportPdfNeverThroughASwappedLink_data()
+{
+    QTest::addColumn<bool>("groupFolder");
+    QTest::newRow("folder anyone may write") << false;
+    QTest::newRow("group folder") << true;
+}
+
+// Another user who may write in the folder of an Export PDF replaces every
+// new file there with a link to a private file of the exporting user's, as
+// fast as it can: the PDF never reaches that file, and a failed export names
+// the PDF it could not write.
+void TestCommandLine::exportPdfNeverThroughASwappedLink()
+{
+    if (OtherUser::unavailable()) QSKIP(OtherUser::unavailable());
+    QFETCH(bool, groupFolder);
+    QTemporaryDir home;
+    QTemporaryDir shared;
+    const QByteArray sharedPath = QFile::encodeName(shared.path());
+    if (groupFolder) {
+        QVERIFY(::chown(sharedPath.constData(), uid_t(-1), OtherUser::sharedGroup) == 0);
+        QVERIFY(::chmod(sharedPath.constData(), 02770) == 0);
+    } else {
+        QVERIFY(::chmod(sharedPath.constData(), 0777) == 0);
+    }
+    const OtherUser::Ids swapper = groupFolder
+        ? OtherUser::Ids{OtherUser::member, OtherUser::memberGroup, {OtherUser::sharedGroup}}
+        : OtherUser::Ids{OtherUser::owner, OtherUser::ownerGroup, {}};
+    const QString document = QDir(home.path()).filePath(QStringLiteral("report.kvo"));
+    QVERIFY(QFile::copy(QStringLiteral(KYVERN_TEST_DATA_DIR "/report.kvo"), document));
+    const QByteArray secret = "the user's own\n";
+    const QString privateFile = QDir(home.path()).filePath(QStringLiteral("private"));
+    QFile file(privateFile);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(secret);
+    file.close();
+    QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    // Where the swapper looks for its sign to stop.
+    QTemporaryDir control;
+    QVERIFY(::chmod(QFile::encodeName(control.path()).constData(), 0755) == 0);
+    const QString stop = QDir(control.path()).filePath(QStringLiteral("stop"));
+
+    // The swapper puts its link in place of every file that is not one yet.
+    const QString script = QStringLiteral(
+        "while [ ! -e \"$1\" ]; do for f in \"$2\"/* \"$2\"/.[!.]*; do"
+        " [ -e \"$f\" ] && [ ! -L \"$f\" ] && rm -f \"$f\" && ln -s \"$3\" \"$f\" && echo swapped; done; done");
+    OtherUser::Process swapping(swapper);
+    swapping.start(QStringLiteral("sh"), {QStringLiteral("-c"), script, QStringLiteral("sh"), stop, shared.path(), privateFile});
+    QVERIFY(swapping.waitForStarted(Waits::hangBound));
+    const auto stopSwapping = [&]() {
+        QFile sign(stop);
+        if (sign.open(QIODevice::WriteOnly)) sign.close();
+        swapping.waitForFinished(Waits::hangBound);
+    };
+    // Whatever fails, the swapper stops.
+    const auto stopOnReturn = qScopeGuard(stopSwapping);
+    constexpr int runs = 4;
+    QStringList outputs;
+    for (int run = 0; run < runs; ++run) {
+        const QString pdf = QDir(shared.path()).filePath(QStringLiteral("report%1.pdf").arg(run));
+        QProcessEnvironment environment = viewerEnvironment(home.path());
+        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KYVERN_VIEWER_DRIVER));
+        environment.insert(QStringLiteral("KYVERN_VIEWER_DRIVER"), QStringLiteral("export"));
+        environment.insert(QStringLiteral("KYVERN_VIEWER_EXPORT"), pdf);
+        environment.insert(QStringLiteral("KYVERN_VIEWER_QUIT"), QStringLiteral("1"));
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(viewer, {document});
+        QVERIFY(process.waitForFinished(Waits::hangBound));
+        const QString output = QString::fromUtf8(process.readAllStandardOutput());
+        outputs << output;
+        // A failure names the PDF.
+        for (const QString& line : output.split(QLatin1Char('\n'))) {
+            if (line.startsWith(QStringLiteral("The page could not be printed")))
+                QVERIFY2(line.startsWith(QStringLiteral("The page could not be printed to ") + pdf + QStringLiteral(": ")),
+                         qPrintable(line));
+        }
+    }
+    stopSwapping();
+    // Every run's PDF at least was swapped.
+    QVERIFY(QString::fromUtf8(swapping.readAllStandardOutput()).count(QStringLiteral("swapped")) >= runs);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY2(file.readAll() == secret, qPrintable(outputs.join(QStringLiteral("----\n"))));
 }
 
 QTEST_MAIN(TestCommandLine)
