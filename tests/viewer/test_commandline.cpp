@@ -105,6 +105,7 @@ private slots:
     void signalEndsTheViewer_data();
     void signalEndsTheViewer();
     void signalDuringExportPdfLeavesNoTemporaryFile();
+    void signalDuringExportPdfsWaitForThePage();
     void exportPdfNeverThroughASwappedLink_data();
     void exportPdfNeverThroughASwappedLink();
 };
@@ -439,6 +440,47 @@ void TestCommandLine::signalDuringExportPdfLeavesNoTemporaryFile()
     QCOMPARE(process.exitCode(), 128 + SIGTERM);
     QCOMPARE(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList({QStringLiteral("report.html"), QStringLiteral("report.kvo")}));
+}
+
+// A logout while an Export PDF waits for the page to be drawn: the viewer
+// says the program is ending, prints nothing, and ends.
+void TestCommandLine::signalDuringExportPdfsWaitForThePage()
+{
+    QTemporaryDir home;
+    QTemporaryDir folder;
+    const QDir dir(folder.path());
+    // Enough charts that the page takes a while to draw.
+    QString items;
+    for (int i = 0; i < 2000; ++i) {
+        items += QStringLiteral("<HistogramChart Title=\"H%1\"><Caption>H%1</Caption><Centers>1\\2\\3</Centers>"
+                                "<Frequencies>1\\2\\3</Frequencies><Maximum>5</Maximum></HistogramChart>")
+                     .arg(i);
+    }
+    const QString document = dir.filePath(QStringLiteral("charts.kvo"));
+    QFile file(document);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write((QStringLiteral("<KyvernDesignerOutput><Task Component=\"Testing analysis\" Title=\"Charts\">") + items
+                + QStringLiteral("</Task></KyvernDesignerOutput>"))
+                   .toUtf8());
+    file.close();
+    const QString pdf = dir.filePath(QStringLiteral("charts.pdf"));
+    QProcessEnvironment environment = viewerEnvironment(home.path());
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KYVERN_VIEWER_DRIVER));
+    environment.insert(QStringLiteral("KYVERN_VIEWER_DRIVER"), QStringLiteral("export"));
+    environment.insert(QStringLiteral("KYVERN_VIEWER_EXPORT"), pdf);
+    SessionProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(viewer, {document});
+    QVERIFY(process.waitForStarted());
+    QString output = readOutputUntil(process, QStringLiteral("Waiting for the page\n"));
+    QVERIFY2(output.contains(QStringLiteral("Waiting for the page\n")), qPrintable(output));
+    QCOMPARE(::kill(pid_t(process.processId()), SIGTERM), 0);
+    QVERIFY(process.waitForFinished(Waits::hangBound));
+    output += QString::fromUtf8(process.readAllStandardOutput());
+    QCOMPARE(process.exitCode(), 128 + SIGTERM);
+    QVERIFY2(output.contains(QStringLiteral("\nExport PDF: the page is not printed: the program is ending.\n")),
+             qPrintable(output));
+    QVERIFY(!QFileInfo::exists(pdf));
 }
 
 void TestCommandLine::exportPdfNeverThroughASwappedLink_data()

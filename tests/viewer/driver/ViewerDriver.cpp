@@ -3,13 +3,17 @@
 // KYVERN_VIEWER_DRIVER says:
 //   export  Export pdf, choosing the file KYVERN_VIEWER_EXPORT in the dialog;
 //           with KYVERN_VIEWER_QUIT set, its message boxes are answered
-//           and the viewer quits once it is done
+//           and the viewer quits once it is done; it says "Waiting for the
+//           page" once the export shows that it waits for the page
 // It reaches the viewer's widgets by their object names only.
 
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProgressDialog>
+
+#include <cstdio>
 #include <QTimer>
 
 namespace {
@@ -51,6 +55,15 @@ void startDriver()
             });
             answer->start(20);
         }
+        auto* watch = new QTimer(qApp);
+        QObject::connect(watch, &QTimer::timeout, qApp, [window, watch]() {
+            auto* progress = window->findChild<QProgressDialog*>();
+            if (!progress || !progress->isVisible()) return;
+            std::printf("Waiting for the page\n");
+            std::fflush(stdout);
+            watch->stop();
+        });
+        watch->start(20);
         window->findChild<QAction*>("actionExportPdf")->trigger();
         if (quit) QCoreApplication::quit();
     });
