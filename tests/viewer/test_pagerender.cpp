@@ -4,6 +4,7 @@
 #include "LocalNetworkAccessManager.h"
 #include "PageBudget.h"
 #include "PageDrawing.h"
+#include "PagePreview.h"
 #include "ScriptText.h"
 #include "ViewerLog.h"
 #include "PageTestSupport.h"
@@ -23,6 +24,7 @@
 
 #include <atomic>
 #include <functional>
+#include <set>
 #include <cstdlib>
 #include <thread>
 
@@ -1680,6 +1682,26 @@ void TestPageRender::previewSheetsAreThePrintsSheets()
     connect(&preview, &QPrintPreviewWidget::paintRequested, window, &MainWindow::printPreview);
     preview.updatePreview();
     QCOMPARE(preview.pageCount(), printed);
+    // Each sheet shows what the exported PDF's page shows, as another reader draws it.
+    auto* sheets = preview.findChild<PagePreview*>();
+    QVERIFY(sheets);
+    constexpr int dpi = 30;
+    // The first sheets, one in the middle and the last ones.
+    for (const int sheet : std::set<int>{1, 2, printed / 2, printed - 1, printed}) {
+        QProcess render;
+        render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"),
+                                                  QStringLiteral("-f"), QString::number(sheet), QStringLiteral("-l"),
+                                                  QString::number(sheet), pdf});
+        QVERIFY(render.waitForFinished(Waits::hangBound));
+        const QImage expected = QImage::fromData(render.readAllStandardOutput()).convertToFormat(QImage::Format_Grayscale8);
+        const QImage shown = sheets->sheet(sheet, dpi).convertToFormat(QImage::Format_Grayscale8);
+        QCOMPARE(shown.size(), expected.size());
+        qint64 difference = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) difference += std::abs(qGray(shown.pixel(x, y)) - qGray(expected.pixel(x, y)));
+        }
+        QVERIFY2(difference < qint64(shown.width()) * shown.height() / 4, qPrintable(QString::number(sheet)));
+    }
 }
 
 // Export PDF chosen before the page is drawn shows how far the page is and
