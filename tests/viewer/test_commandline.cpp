@@ -32,6 +32,17 @@ QProcessEnvironment viewerEnvironment(const QString& home)
     return environment;
 }
 
+// The viewer with the driver preloaded (and the other libraries given), to
+// export its document to pdf once its window is up.
+QProcessEnvironment exportEnvironment(const QString& home, const QString& pdf, const QString& preloaded = QString())
+{
+    QProcessEnvironment environment = viewerEnvironment(home);
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KYVERN_VIEWER_DRIVER " ") + preloaded);
+    environment.insert(QStringLiteral("KYVERN_VIEWER_DRIVER"), QStringLiteral("export"));
+    environment.insert(QStringLiteral("KYVERN_VIEWER_EXPORT"), pdf);
+    return environment;
+}
+
 // A page file the viewer has put in place: it is renamed there whole.
 bool pageWritten(const QString& page)
 {
@@ -416,10 +427,8 @@ void TestCommandLine::signalDuringExportPdfLeavesNoTemporaryFile()
     const QString document = dir.filePath(QStringLiteral("report.kvo"));
     QVERIFY(QFile::copy(QStringLiteral(KYVERN_TEST_DATA_DIR "/report.kvo"), document));
     const QString release = QDir(home.path()).filePath(QStringLiteral("release"));
-    QProcessEnvironment environment = viewerEnvironment(home.path());
-    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KYVERN_VIEWER_DRIVER " " KYVERN_HOLD_WRITE));
-    environment.insert(QStringLiteral("KYVERN_VIEWER_DRIVER"), QStringLiteral("export"));
-    environment.insert(QStringLiteral("KYVERN_VIEWER_EXPORT"), dir.filePath(QStringLiteral("report.pdf")));
+    QProcessEnvironment environment =
+        exportEnvironment(home.path(), dir.filePath(QStringLiteral("report.pdf")), QStringLiteral(KYVERN_HOLD_WRITE));
     environment.insert(QStringLiteral("KYVERN_HOLD_WRITE_MARK"), QStringLiteral("%PDF"));
     environment.insert(QStringLiteral("KYVERN_HOLD_WRITE_RELEASE"), release);
     SessionProcess process;
@@ -464,12 +473,8 @@ void TestCommandLine::signalDuringExportPdfsWaitForThePage()
                    .toUtf8());
     file.close();
     const QString pdf = dir.filePath(QStringLiteral("charts.pdf"));
-    QProcessEnvironment environment = viewerEnvironment(home.path());
-    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KYVERN_VIEWER_DRIVER));
-    environment.insert(QStringLiteral("KYVERN_VIEWER_DRIVER"), QStringLiteral("export"));
-    environment.insert(QStringLiteral("KYVERN_VIEWER_EXPORT"), pdf);
     SessionProcess process;
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(exportEnvironment(home.path(), pdf));
     process.start(viewer, {document});
     QVERIFY(process.waitForStarted());
     QString output = readOutputUntil(process, QStringLiteral("Waiting for the page\n"));
@@ -542,10 +547,7 @@ void TestCommandLine::exportPdfNeverThroughASwappedLink()
     QStringList outputs;
     for (int run = 0; run < runs; ++run) {
         const QString pdf = QDir(shared.path()).filePath(QStringLiteral("report%1.pdf").arg(run));
-        QProcessEnvironment environment = viewerEnvironment(home.path());
-        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KYVERN_VIEWER_DRIVER));
-        environment.insert(QStringLiteral("KYVERN_VIEWER_DRIVER"), QStringLiteral("export"));
-        environment.insert(QStringLiteral("KYVERN_VIEWER_EXPORT"), pdf);
+        QProcessEnvironment environment = exportEnvironment(home.path(), pdf);
         environment.insert(QStringLiteral("KYVERN_VIEWER_QUIT"), QStringLiteral("1"));
         QProcess process;
         process.setProcessEnvironment(environment);
