@@ -3,8 +3,8 @@
 // to draw the page, the time of the PDF export, the peak memory during the
 // export, the memory held before and after it, the pages of the PDF (with how
 // many of them are blank, when pdftotext is there to tell), and the time and
-// peak memory of a print preview of the same page shown. Each case runs in a
-// process of its own.
+// peak memory of a print preview of the same page: its first sheets shown,
+// then every sheet at once. Each case runs in a process of its own.
 #include "MainWindow.h"
 #include "ViewerBenchmark.h"
 
@@ -169,8 +169,9 @@ int main(int argc, char* argv[])
         }
         runCasesInChildren(out,
                            QStringLiteral("case; drawn ms; pdf export ms; export/draw; MB before export;"
-                                          " peak MB in export; MB after export; pages; blank pages; preview ms; peak MB in preview;"
-                                          " preview/export ms; preview/export peak MB"),
+                                          " peak MB in export; MB after export; pages; blank pages; preview first view ms;"
+                                          " preview every sheet ms; peak MB in preview; first view/export ms;"
+                                          " every sheet/export ms; preview/export peak MB"),
                            names, timeout / 1000);
         return 0;
     }
@@ -218,6 +219,7 @@ int main(int argc, char* argv[])
         // every sheet.
         resetPeak();
         timer.restart();
+        qint64 firstViewTime = 0;
         {
             QPrinter printer(QPrinter::HighResolution);
             QPrintPreviewWidget preview(&printer);
@@ -227,14 +229,19 @@ int main(int argc, char* argv[])
             preview.show();
             const QImage shown = preview.grab().toImage();
             if (qEnvironmentVariableIsSet("KYVERN_BENCH_PREVIEW_IMAGE")) shown.save(qEnvironmentVariable("KYVERN_BENCH_PREVIEW_IMAGE"));
+            firstViewTime = timer.elapsed();
+            // Then every sheet in sight at once.
+            preview.setViewMode(QPrintPreviewWidget::AllPagesView);
+            preview.grab();
         }
         const qint64 previewTime = timer.elapsed();
         const long previewPeak = statusMegabytes("VmHWM:");
         out << c.name << "; " << drawn << "; " << (exported ? QString::number(exportTime) : QStringLiteral("failed"))
             << "; " << QString::number(double(exportTime) / double(std::max<qint64>(drawn, 1)), 'f', 2) << "; "
-            << before << "; " << peak << "; " << after << "; " << pageCounts(pdf) << "; " << previewTime << "; "
-            << previewPeak << "; " << QString::number(double(previewTime) / double(std::max<qint64>(exportTime, 1)), 'f', 2)
-            << "; "
+            << before << "; " << peak << "; " << after << "; " << pageCounts(pdf) << "; " << firstViewTime << "; " << previewTime
+            << "; " << previewPeak << "; "
+            << QString::number(double(firstViewTime) / double(std::max<qint64>(exportTime, 1)), 'f', 2) << "; "
+            << QString::number(double(previewTime) / double(std::max<qint64>(exportTime, 1)), 'f', 2) << "; "
             << QString::number(double(previewPeak) / double(std::max<long>(peak, 1)), 'f', 2)
             << "\n";
         out.flush();

@@ -8,6 +8,7 @@ packages=(
     libx11-dev
     libjs-dojo-core libjs-dojo-dijit libjs-dojo-dojox
     fonts-liberation
+    libpoppler-qt5-dev
     xvfb xauth poppler-utils
 )
 

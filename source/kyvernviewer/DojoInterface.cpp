@@ -1426,6 +1426,12 @@ QString DojoInterface::writePrintScalingRemoval() const
 // caption (a pie's centre follows its subsection). A table's centre holds
 // the rest of its rows, which may run over many sheets: its block holds the
 // heading, caption and first rows before it (writePrintTables).
+// Every other heading (title, section, subsection) gets a block with what
+// follows it, the deepest first: a heading followed by a section goes into
+// that section, beside the block that starts it (the move is undone after
+// the print). A text that follows may run over many sheets: the block holds,
+// instead of the text, room for the text's first two lines, which the text
+// then fills, so it starts where it would without the block.
 QString DojoInterface::writePrintKeeps() const
 {
     return QStringLiteral(
@@ -1445,16 +1451,84 @@ QString DojoInterface::writePrintKeeps() const
         "keep.style.pageBreakInside = 'avoid';\n"
         "parent.insertBefore(keep, kept[0]);\n"
         "kept.forEach(function(node){ keep.appendChild(node); });\n"
-        "});\n");
+        "});\n"
+        "(function(){\n"
+        "var moves = window.kyvernPrintMoves = [];\n"
+        "var px = function(value){ return parseFloat(value) || 0; };\n"
+        // Read once for each kind of element: reading styles between changes
+        // of the page would lay it out again each time.
+        "var styles = {};\n"
+        "var styleOf = function(node){\n"
+        "var inner = node.firstElementChild || node;\n"
+        "var key = node.tagName + ' ' + inner.tagName;\n"
+        "if(!styles[key]){\n"
+        "var outer = getComputedStyle(node);\n"
+        "var text = getComputedStyle(inner);\n"
+        "var line = px(text.lineHeight) || 1.2*px(text.fontSize);\n"
+        "styles[key] = {top: px(outer.marginTop), bottom: px(outer.marginBottom),"
+        " lines: px(text.borderTopWidth) + px(text.paddingTop) + 2*line};\n"
+        "}\n"
+        "return styles[key];\n"
+        "};\n"
+        "var after = function(node){ do { node = node.nextSibling; } while(node && node.nodeType != 1); return node; };\n"
+        "var keptWithNext = function(heading){\n"
+        "var follows = false;\n"
+        "for(var node = heading; node && node.nodeType == 1; node = node.parentNode){\n"
+        "if(node.className == 'kyvernPrintKeep'){ return follows; }\n"
+        "if(after(node)){ follows = true; }\n"
+        "}\n"
+        "return false;\n"
+        "};\n"
+        "var headings = document.querySelectorAll('h1, h2, h3');\n"
+        "for(var i = headings.length - 1; i >= 0; i--){\n"
+        "var heading = headings[i];\n"
+        "if(keptWithNext(heading)){ continue; }\n"
+        "var next = after(heading);\n"
+        "while(next && next.tagName == 'SECTION'){ next = next.firstElementChild; }\n"
+        "if(!next){ continue; }\n"
+        // Captions go whole; the paragraph that ends the run is a text.
+        "var lead = [];\n"
+        "while(next.tagName == 'P' && after(next)){ lead.push(next); next = after(next); }\n"
+        "var text = next.tagName == 'P' ? next : null;\n"
+        "if(!text){ lead.push(next); }\n"
+        "var first = lead.length ? lead[0] : text;\n"
+        "moves.push([heading, heading.parentNode, heading.nextSibling]);\n"
+        "var keep = document.createElement('div');\n"
+        "keep.className = 'kyvernPrintKeep';\n"
+        "keep.style.pageBreakInside = 'avoid';\n"
+        "first.parentNode.insertBefore(keep, first);\n"
+        "keep.appendChild(heading);\n"
+        "lead.forEach(function(node){ keep.appendChild(node); });\n"
+        "if(!text){ continue; }\n"
+        // The room begins where the last kept element ends and holds the
+        // gap to the text and its first lines; its margin below takes the
+        // room back, so the text starts the gap below that element.
+        "var above = styleOf(lead.length ? lead[lead.length - 1] : heading).bottom;\n"
+        "var below = styleOf(text);\n"
+        "var gap = Math.max(above, below.top);\n"
+        "var room = document.createElement('div');\n"
+        "room.className = 'kyvernPrintRoom';\n"
+        "room.style.cssText = 'height:' + (gap + below.lines) + 'px; margin:' + (-above) + 'px 0 '"
+        " + (-below.lines - below.top) + 'px 0;';\n"
+        "keep.appendChild(room);\n"
+        "}\n"
+        "})();\n");
 }
 
 QString DojoInterface::writePrintKeepsRemoval() const
 {
-    return QStringLiteral("Array.prototype.forEach.call(document.querySelectorAll('.kyvernPrintKeep'), function(keep){\n"
+    return QStringLiteral("Array.prototype.forEach.call(document.querySelectorAll('.kyvernPrintRoom'), function(room){\n"
+                          "room.parentNode.removeChild(room);\n"
+                          "});\n"
+                          "Array.prototype.forEach.call(document.querySelectorAll('.kyvernPrintKeep'), function(keep){\n"
                           "var parent = keep.parentNode;\n"
                           "while(keep.firstChild){ parent.insertBefore(keep.firstChild, keep); }\n"
                           "parent.removeChild(keep);\n"
-                          "});\n");
+                          "});\n"
+                          "(window.kyvernPrintMoves || []).reverse().forEach(function(move){\n"
+                          "move[1].insertBefore(move[0], move[2]);\n"
+                          "});\n"
+                          "window.kyvernPrintMoves = [];\n");
 }
 
 // The printer paints the page once for every sheet, and a block paints by

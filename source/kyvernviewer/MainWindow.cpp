@@ -11,6 +11,7 @@
 #include "OutputTags.h"
 #include "PageDrawing.h"
 #include "PagePreview.h"
+#include "PrintedPdf.h"
 #include "ProcessWindow.h"
 #include "ProductWebAddress.h"
 #include "SystemPath.h"
@@ -88,15 +89,6 @@ void giveBackMemory()
 {
     QWebSettings::clearMemoryCaches();
     malloc_trim(0);
-}
-
-// A PDF ends with its trailer: a file cut by a failed write has none.
-bool isWholePdf(const QString& fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly) || file.size() < 5) return false;
-    file.seek(std::max<qint64>(0, file.size() - 1024));
-    return file.readAll().contains("%%EOF");
 }
 
 // A folder where no one but the user can put a file or a link.
@@ -534,26 +526,19 @@ bool MainWindow::exportPdf(const QString& fileName)
 
 bool MainWindow::printToFile(QPrinter* printer, const QString& fileName, QString* reason)
 {
-    // The printer writes whatever it can and says nothing of a failed write:
-    // it prints beside the file, and the old file is replaced only by a whole one.
-    CheckedWrite::ReadyFile ready(fileName);
-    if (!ready.create(reason)) return false;
-    // Printed to a file, the page is a PDF, whatever the ready file is called.
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(ready.path());
-    printPage(printer);
-    printer->setOutputFileName(fileName);
-    // The printer keeps the system's reason to itself: it is found by trying.
-    const bool failed = printer->printerState() == QPrinter::Error;
-    if (failed || (printer->outputFormat() == QPrinter::PdfFormat && !isWholePdf(ready.path()))) {
-        *reason = ready.growthFailure();
-        if (reason->isEmpty())
-            *reason = failed ? QStringLiteral("the printer failed")
-                             : QStringLiteral("the printer could not write the whole file");
+    // The printer opens its file by name and says nothing of a failed write:
+    // it prints where no one else can reach, and the file comes in through
+    // the checked write, which replaces an old file only by a whole one.
+    PrintedPdf printed;
+    if (!printed.print(printer, [this](QPrinter* pdfPrinter) { printPage(pdfPrinter); }, reason)) return false;
+    QString readFailure;
+    QString notice;
+    const auto copy = [&printed, &readFailure](QIODevice& device) { return printed.copyTo(device, &readFailure); };
+    if (!CheckedWrite::writeFile(fileName, copy, reason, CheckedWrite::Links::Follow, &notice)) {
+        if (!readFailure.isEmpty()) *reason = readFailure;
         return false;
     }
-    if (!ready.commit(reason)) return false;
-    if (!ready.notice().isEmpty()) writeOutputLine(ready.notice());
+    if (!notice.isEmpty()) writeOutputLine(notice);
     return true;
 }
 
@@ -606,9 +591,11 @@ bool MainWindow::waitForDrawnPage(const QString& title)
         stopDrawingWait = nullptr;
         for (QAction* action : printing) action->setEnabled(true);
         if (end != DrawingWaitEnd::Drawn) {
+            // Quit: the program's end (a signal) ended the wait, as it ends a print to a file.
             const char* reason = end == DrawingWaitEnd::Replaced ? "another page replaced it before it was drawn"
                 : end == DrawingWaitEnd::Cancelled ? "the print was cancelled while the page was drawn"
-                                                   : "the window was closed before the page was drawn";
+                : end == DrawingWaitEnd::Closed    ? "the window was closed before the page was drawn"
+                                                   : "the program is ending";
             writeOutputLine(title + QStringLiteral(": the page is not printed: ") + QLatin1String(reason)
                             + QLatin1Char('.'));
             return false;
@@ -703,7 +690,12 @@ void MainWindow::printPreview(QPrinter* printer)
     // The preview's sheets are printed as they come in sight; its Print goes
     // to the printer (or its file) as the Print action does.
     if (pagePreview && PagePreview::isPreviewPrinter(printer)) {
-        pagePreview->paintSheets(printer);
+        QString reason;
+        if (!pagePreview->paintSheets(printer, &reason)) {
+            const QString message = QStringLiteral("The page could not be previewed: ") + reason + QLatin1Char('.');
+            writeOutputLine(message);
+            QMessageBox::warning(this, QStringLiteral("Print preview"), message);
+        }
         return;
     }
     printDocument(printer, QStringLiteral("Print preview"));

@@ -1,6 +1,6 @@
 #include "PagePreview.h"
 
-#include "PagePrinter.h"
+#include "PrintedPdf.h"
 
 #include <QGraphicsItem>
 #include <QGraphicsScene>
@@ -11,30 +11,30 @@
 #include <QPrinter>
 #include <QStyleOptionGraphicsItem>
 
+#include <poppler-qt5.h>
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-// The bytes of the sheets' images kept; each printing, which lays the whole
-// page out again, draws what fills half of them, from a little before the
-// sheet that came in sight.
+// The bytes of the sheets' images kept.
 constexpr qint64 keptBytes = qint64(64) << 20;
 
-// Images are printed at the whole multiple of 96 dpi nearest to the screen's
-// (one CSS pixel a whole number of image pixels), up to this one.
-constexpr int largestScale = 3;
+// Sheets are drawn at the screen's resolution, up to this one.
+constexpr int largestDpi = 300;
 
-// A sheet's image over the preview's blank sheet, within its printable part.
+// A sheet's image over the preview's blank sheet, on the whole paper: the
+// PDF's sheet is the paper, margins and all.
 class SheetItem : public QGraphicsItem
 {
 public:
-    SheetItem(QGraphicsItem* blankSheet, PagePreview* preview, int number, const QRectF& printable, int resolution)
-        : QGraphicsItem(blankSheet), preview(preview), number(number), printable(printable), resolution(resolution)
+    SheetItem(QGraphicsItem* blankSheet, PagePreview* preview, int number, const QRectF& paper, int resolution)
+        : QGraphicsItem(blankSheet), preview(preview), number(number), paper(paper), resolution(resolution)
     {
     }
 
-    QRectF boundingRect() const override { return printable; }
+    QRectF boundingRect() const override { return paper; }
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
     {
@@ -43,13 +43,13 @@ public:
         const QImage image = preview->sheet(number, int(std::ceil(scale * resolution)));
         if (image.isNull()) return;
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
-        painter->drawImage(printable, image);
+        painter->drawImage(paper, image);
     }
 
 private:
     PagePreview* preview;
     int number;
-    QRectF printable;
+    QRectF paper;
     int resolution;
 };
 
@@ -61,69 +61,62 @@ PagePreview::PagePreview(QPrintPreviewWidget* widget, Print print)
     connect(widget, &QPrintPreviewWidget::previewChanged, this, &PagePreview::coverSheets);
 }
 
+PagePreview::~PagePreview() = default;
+
 bool PagePreview::isPreviewPrinter(QPrinter* printer)
 {
     // While the preview widget gathers its sheets, the printer paints pictures.
     return printer && printer->paintEngine() && printer->paintEngine()->type() == QPaintEngine::Picture;
 }
 
-void PagePreview::paintSheets(QPrinter* printer)
+bool PagePreview::paintSheets(QPrinter* printer, QString* reason)
 {
     layout = printer->pageLayout();
     resolution = printer->resolution();
     drawn.clear();
-    paper = PagePrinter::paperOf(printer);
-    // The count and the first sheets, at the scale of a preview that fits a
-    // screen's width, in one printing.
-    PagePrinter first(paper, 1, sheetsPerPrinting(1));
-    print(&first);
-    sheets = first.pageCount();
-    keep(1, 1, first.images());
+    sheets = 0;
+    document.reset();
+    pdf.reset(new PrintedPdf);
+    // The PDF is laid out as the preview's printer lays the page out: the
+    // same paper, margins and resolution break it into the same sheets.
+    QPrinter pdfPrinter(QPrinter::HighResolution);
+    pdfPrinter.setOutputFormat(QPrinter::PdfFormat);
+    pdfPrinter.setResolution(resolution);
+    pdfPrinter.setFullPage(printer->fullPage());
+    pdfPrinter.setPageLayout(layout);
+    pdfPrinter.setColorMode(printer->colorMode());
+    if (!pdf->print(&pdfPrinter, print, reason)) {
+        pdf.reset();
+        return false;
+    }
+    document.reset(Poppler::Document::load(pdf->device()));
+    if (!document || document->isLocked()) {
+        document.reset();
+        *reason = QStringLiteral("the printed file ") + pdf->fileName() + QStringLiteral(" could not be read as a PDF");
+        pdf.reset();
+        return false;
+    }
+    document->setRenderHint(Poppler::Document::Antialiasing);
+    document->setRenderHint(Poppler::Document::TextAntialiasing);
+    sheets = document->numPages();
     QPainter painter(printer);
     for (int i = 1; i < sheets; ++i) printer->newPage();
+    return true;
 }
 
 QImage PagePreview::sheet(int number, int dpi)
 {
-    if (number < 1 || number > sheets) return QImage();
-    const int scale = std::min(std::max(qRound(dpi / 96.0), 1), largestScale);
-    const QImage kept = recent(number, scale);
-    if (!kept.isNull()) return kept;
-    const int count = sheetsPerPrinting(scale);
-    const int start = std::max(1, std::min(number - count / 4, sheets - count + 1));
-    const int last = std::min(start + count - 1, sheets);
-    PagePrinter printer(paper, scale, last - start + 1);
-    printer.setFromTo(start, last);
-    print(&printer);
-    keep(start, scale, printer.images());
-    return recent(number, scale);
-}
-
-QImage PagePreview::recent(int number, int scale)
-{
+    if (!document || number < 1 || number > sheets) return QImage();
+    dpi = std::min(std::max(dpi, 1), largestDpi);
     for (int i = 0; i < drawn.size(); ++i) {
-        if (drawn.at(i).number != number || drawn.at(i).scale != scale) continue;
+        if (drawn.at(i).number != number || drawn.at(i).dpi != dpi) continue;
         drawn.move(i, 0);
         return drawn.first().image;
     }
-    return QImage();
-}
-
-int PagePreview::sheetsPerPrinting(int scale) const
-{
-    const QSize size = PagePrinter::imageSize(paper, scale);
-    const qint64 sheetBytes = qint64(size.width()) * size.height() * 4;
-    return int(std::max<qint64>(1, keptBytes / 2 / std::max<qint64>(sheetBytes, 1)));
-}
-
-void PagePreview::keep(int number, int scale, const QVector<QImage>& images)
-{
-    for (int k = images.size() - 1; k >= 0; --k) {
-        drawn.erase(std::remove_if(drawn.begin(), drawn.end(),
-                                   [&](const Drawn& kept) { return kept.number == number + k && kept.scale == scale; }),
-                    drawn.end());
-        drawn.prepend({number + k, scale, images.at(k)});
-    }
+    const std::unique_ptr<Poppler::Page> page(document->page(number - 1));
+    const QImage image = page ? page->renderToImage(dpi, dpi) : QImage();
+    if (image.isNull()) return image;
+    drawn.prepend({number, dpi, image});
     qint64 bytes = 0;
     for (int i = 0; i < drawn.size(); ++i) {
         bytes += drawn.at(i).image.sizeInBytes();
@@ -132,6 +125,7 @@ void PagePreview::keep(int number, int scale, const QVector<QImage>& images)
             break;
         }
     }
+    return image;
 }
 
 // The preview widget makes its blank sheets anew for each preview: each gets
@@ -150,9 +144,9 @@ void PagePreview::coverSheets()
         const QPointF second = b->scenePos();
         return first.y() != second.y() ? first.y() < second.y() : first.x() < second.x();
     });
-    const QRectF printable = layout.paintRectPixels(resolution);
+    const QRectF paper(QPointF(0, 0), layout.fullRectPixels(resolution).size());
     for (int i = 0; i < blankSheets.size() && i < sheets; ++i) {
         if (!blankSheets.at(i)->childItems().isEmpty()) continue;
-        new SheetItem(blankSheets.at(i), this, i + 1, printable, resolution);
+        new SheetItem(blankSheets.at(i), this, i + 1, paper, resolution);
     }
 }

@@ -1,26 +1,28 @@
 #ifndef PAGEPREVIEW_H
 #define PAGEPREVIEW_H
 
-#include "PagePrinter.h"
-
 #include <QImage>
 #include <QList>
 #include <QObject>
 #include <QPageLayout>
-#include <QSize>
-#include <QVector>
 
 #include <functional>
+#include <memory>
 
+class PrintedPdf;
 class QPrinter;
 class QPrintPreviewWidget;
 
-// The print preview of the page, drawn sheet by sheet as it comes in sight.
-// Qt's preview records every sheet in advance, and keeps text as outlines: a
-// page of long texts costs tens of times what its PDF does. Here the preview
-// widget gets blank sheets, as many as the page prints, and each sheet in
-// sight is printed as an image on top of its blank one, with the sheets near
-// it; the images of the sheets used last are kept, up to a size.
+namespace Poppler {
+class Document;
+}
+
+// The print preview of the page: the very PDF the print makes, each sheet
+// drawn from it as it comes in sight. Qt's preview records every sheet in
+// advance and keeps text as outlines: a page of long texts costs tens of
+// times what its PDF does. Here the preview widget gets blank sheets, as many
+// as the PDF has, and each sheet in sight is drawn over its blank one; the
+// images of the sheets drawn last are kept, up to a size.
 class PagePreview : public QObject
 {
     Q_OBJECT
@@ -30,39 +32,39 @@ public:
 
     // The print function prints the page on any printer.
     PagePreview(QPrintPreviewWidget* widget, Print print);
+    ~PagePreview() override;
 
     // True for the printer that the preview widget asks to paint its sheets,
     // false for one it prints on.
     static bool isPreviewPrinter(QPrinter* printer);
 
-    // Counts the page's sheets and paints as many blank ones on the printer.
-    void paintSheets(QPrinter* printer);
+    // Prints the page as a PDF with the printer's paper and resolution, and
+    // paints as many blank sheets on the printer. False, with the reason,
+    // when there is no PDF to show; no sheet is painted then.
+    bool paintSheets(QPrinter* printer, QString* reason);
 
-    // The sheet (counted from 1) as an image of about the resolution given
-    // (up to a limit).
+    // The sheet (counted from 1) as an image of the resolution given (up to
+    // a limit); a null image past the last sheet.
     QImage sheet(int number, int dpi);
+
+    int sheetCount() const { return sheets; }
 
 private:
     void coverSheets();
-    int sheetsPerPrinting(int scale) const;
-    // The sheet's image if it is kept, made the most recent; else none.
-    QImage recent(int number, int scale);
-    // Keeps the images of the sheets from the number on, as the most recent.
-    void keep(int number, int scale, const QVector<QImage>& images);
 
     QPrintPreviewWidget* widget;
     Print print;
     QPageLayout layout;
     // Of the preview's printer: the blank sheets are in its pixels.
     int resolution = 0;
-    // The printer's, as the web view lays the page out on it.
-    PagePrinter::Paper paper;
     int sheets = 0;
+    std::unique_ptr<PrintedPdf> pdf;
+    std::unique_ptr<Poppler::Document> document;
 
     struct Drawn
     {
         int number;
-        int scale;
+        int dpi;
         QImage image;
     };
     // The most recently used first.

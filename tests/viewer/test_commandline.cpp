@@ -33,6 +33,17 @@ QProcessEnvironment viewerEnvironment(const QString& home)
     return environment;
 }
 
+// The viewer with the driver preloaded (and the other libraries given), to
+// export its document to pdf once its window is up.
+QProcessEnvironment exportEnvironment(const QString& home, const QString& pdf, const QString& preloaded = QString())
+{
+    QProcessEnvironment environment = viewerEnvironment(home);
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KYVERN_VIEWER_DRIVER " ") + preloaded);
+    environment.insert(QStringLiteral("KYVERN_VIEWER_DRIVER"), QStringLiteral("export"));
+    environment.insert(QStringLiteral("KYVERN_VIEWER_EXPORT"), pdf);
+    return environment;
+}
+
 // A page file the viewer has put in place: it is renamed there whole.
 bool pageWritten(const QString& page)
 {
@@ -109,6 +120,9 @@ private slots:
     void documentThatIsNoFile_data();
     void documentThatIsNoFile();
     void logLinkedToAFifo();
+    void signalDuringExportPdfsWaitForThePage();
+    void exportPdfNeverThroughASwappedLink_data();
+    void exportPdfNeverThroughASwappedLink();
 };
 
 void TestCommandLine::initTestCase()
@@ -417,10 +431,8 @@ void TestCommandLine::signalDuringExportPdfLeavesNoTemporaryFile()
     const QString document = dir.filePath(QStringLiteral("report.kvo"));
     QVERIFY(QFile::copy(QStringLiteral(KYVERN_TEST_DATA_DIR "/report.kvo"), document));
     const QString release = QDir(home.path()).filePath(QStringLiteral("release"));
-    QProcessEnvironment environment = viewerEnvironment(home.path());
-    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KYVERN_VIEWER_DRIVER " " KYVERN_HOLD_WRITE));
-    environment.insert(QStringLiteral("KYVERN_VIEWER_DRIVER"), QStringLiteral("export"));
-    environment.insert(QStringLiteral("KYVERN_VIEWER_EXPORT"), dir.filePath(QStringLiteral("report.pdf")));
+    QProcessEnvironment environment =
+        exportEnvironment(home.path(), dir.filePath(QStringLiteral("report.pdf")), QStringLiteral(KYVERN_HOLD_WRITE));
     environment.insert(QStringLiteral("KYVERN_HOLD_WRITE_MARK"), QStringLiteral("%PDF"));
     environment.insert(QStringLiteral("KYVERN_HOLD_WRITE_RELEASE"), release);
     SessionProcess process;
@@ -503,6 +515,124 @@ void TestCommandLine::logLinkedToAFifo()
     struct stat status {};
     QCOMPARE(::stat(QFile::encodeName(log).constData(), &status), 0);
     QVERIFY(S_ISFIFO(status.st_mode));
+}
+
+// A logout while an Export PDF waits for the page to be drawn: the viewer
+// says the program is ending, prints nothing, and ends.
+void TestCommandLine::signalDuringExportPdfsWaitForThePage()
+{
+    QTemporaryDir home;
+    QTemporaryDir folder;
+    const QDir dir(folder.path());
+    // Enough charts that the page takes a while to draw.
+    QString items;
+    for (int i = 0; i < 2000; ++i) {
+        items += QStringLiteral("<HistogramChart Title=\"H%1\"><Caption>H%1</Caption><Centers>1\\2\\3</Centers>"
+                                "<Frequencies>1\\2\\3</Frequencies><Maximum>5</Maximum></HistogramChart>")
+                     .arg(i);
+    }
+    const QString document = dir.filePath(QStringLiteral("charts.kvo"));
+    QFile file(document);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write((QStringLiteral("<KyvernDesignerOutput><Task Component=\"Testing analysis\" Title=\"Charts\">") + items
+                + QStringLiteral("</Task></KyvernDesignerOutput>"))
+                   .toUtf8());
+    file.close();
+    const QString pdf = dir.filePath(QStringLiteral("charts.pdf"));
+    SessionProcess process;
+    process.setProcessEnvironment(exportEnvironment(home.path(), pdf));
+    process.start(viewer, {document});
+    QVERIFY(process.waitForStarted(Waits::hangBound));
+    QString output = readOutputUntil(process, QStringLiteral("Waiting for the page\n"));
+    QVERIFY2(output.contains(QStringLiteral("Waiting for the page\n")), qPrintable(output));
+    QCOMPARE(::kill(pid_t(process.processId()), SIGTERM), 0);
+    QVERIFY(process.waitForFinished(Waits::hangBound));
+    output += QString::fromUtf8(process.readAllStandardOutput());
+    QCOMPARE(process.exitCode(), 128 + SIGTERM);
+    QVERIFY2(output.contains(QStringLiteral("\nExport PDF: the page is not printed: the program is ending.\n")),
+             qPrintable(output));
+    QVERIFY(!QFileInfo::exists(pdf));
+}
+
+void TestCommandLine::exportPdfNeverThroughASwappedLink_data()
+{
+    QTest::addColumn<bool>("groupFolder");
+    QTest::newRow("folder anyone may write") << false;
+    QTest::newRow("group folder") << true;
+}
+
+// Another user who may write in the folder of an Export PDF replaces every
+// new file there with a link to a private file of the exporting user's, as
+// fast as it can: the PDF never reaches that file, and a failed export names
+// the PDF it could not write.
+void TestCommandLine::exportPdfNeverThroughASwappedLink()
+{
+    if (OtherUser::unavailable()) QSKIP(OtherUser::unavailable());
+    QFETCH(bool, groupFolder);
+    QTemporaryDir home;
+    QTemporaryDir shared;
+    const QByteArray sharedPath = QFile::encodeName(shared.path());
+    if (groupFolder) {
+        QVERIFY(::chown(sharedPath.constData(), uid_t(-1), OtherUser::sharedGroup) == 0);
+        QVERIFY(::chmod(sharedPath.constData(), 02770) == 0);
+    } else {
+        QVERIFY(::chmod(sharedPath.constData(), 0777) == 0);
+    }
+    const OtherUser::Ids swapper = groupFolder
+        ? OtherUser::Ids{OtherUser::member, OtherUser::memberGroup, {OtherUser::sharedGroup}}
+        : OtherUser::Ids{OtherUser::owner, OtherUser::ownerGroup, {}};
+    const QString document = QDir(home.path()).filePath(QStringLiteral("report.kvo"));
+    QVERIFY(QFile::copy(QStringLiteral(KYVERN_TEST_DATA_DIR "/report.kvo"), document));
+    const QByteArray secret = "the user's own\n";
+    const QString privateFile = QDir(home.path()).filePath(QStringLiteral("private"));
+    QFile file(privateFile);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(secret);
+    file.close();
+    QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    // Where the swapper looks for its sign to stop.
+    QTemporaryDir control;
+    QVERIFY(::chmod(QFile::encodeName(control.path()).constData(), 0755) == 0);
+    const QString stop = QDir(control.path()).filePath(QStringLiteral("stop"));
+
+    // The swapper puts its link in place of every file that is not one yet.
+    const QString script = QStringLiteral(
+        "while [ ! -e \"$1\" ]; do for f in \"$2\"/* \"$2\"/.[!.]*; do"
+        " [ -e \"$f\" ] && [ ! -L \"$f\" ] && rm -f \"$f\" && ln -s \"$3\" \"$f\" && echo swapped; done; done");
+    OtherUser::Process swapping(swapper);
+    swapping.start(QStringLiteral("sh"), {QStringLiteral("-c"), script, QStringLiteral("sh"), stop, shared.path(), privateFile});
+    QVERIFY(swapping.waitForStarted(Waits::hangBound));
+    const auto stopSwapping = [&]() {
+        QFile sign(stop);
+        if (sign.open(QIODevice::WriteOnly)) sign.close();
+        swapping.waitForFinished(Waits::hangBound);
+    };
+    // Whatever fails, the swapper stops.
+    const auto stopOnReturn = qScopeGuard(stopSwapping);
+    constexpr int runs = 4;
+    QStringList outputs;
+    for (int run = 0; run < runs; ++run) {
+        const QString pdf = QDir(shared.path()).filePath(QStringLiteral("report%1.pdf").arg(run));
+        QProcessEnvironment environment = exportEnvironment(home.path(), pdf);
+        environment.insert(QStringLiteral("KYVERN_VIEWER_QUIT"), QStringLiteral("1"));
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(viewer, {document});
+        QVERIFY(process.waitForFinished(Waits::hangBound));
+        const QString output = QString::fromUtf8(process.readAllStandardOutput());
+        outputs << output;
+        // A failure names the PDF.
+        for (const QString& line : output.split(QLatin1Char('\n'))) {
+            if (line.startsWith(QStringLiteral("The page could not be printed")))
+                QVERIFY2(line.startsWith(QStringLiteral("The page could not be printed to ") + pdf + QStringLiteral(": ")),
+                         qPrintable(line));
+        }
+    }
+    stopSwapping();
+    // Every run's PDF at least was swapped.
+    QVERIFY(QString::fromUtf8(swapping.readAllStandardOutput()).count(QStringLiteral("swapped")) >= runs);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY2(file.readAll() == secret, qPrintable(outputs.join(QStringLiteral("----\n"))));
 }
 
 QTEST_MAIN(TestCommandLine)

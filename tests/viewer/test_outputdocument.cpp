@@ -1076,8 +1076,10 @@ void TestOutputDocument::exportPdfFailure_data()
     QTest::addColumn<bool>("oldPdf");
     QTest::addColumn<QString>("cause");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("size limit over an old PDF") << "old.pdf" << true << "limit" << "File too large";
-    QTest::newRow("size limit, new file") << "new.pdf" << false << "limit" << "File too large";
+    // The printer writes first, in a folder of the user's own: a size limit stops it there.
+    const QString printedTooLarge = QStringLiteral("the printed file %2 could not be written whole: File too large");
+    QTest::newRow("size limit over an old PDF") << "old.pdf" << true << "limit" << printedTooLarge;
+    QTest::newRow("size limit, new file") << "new.pdf" << false << "limit" << printedTooLarge;
     QTest::newRow("full disk") << "new.pdf" << false << "full" << "No space left on device";
     QTest::newRow("folder in its place") << "folder.pdf" << false << "" << "Is a directory";
     QTest::newRow("FIFO in its place") << "fifo.pdf" << false << ""
@@ -1121,10 +1123,18 @@ void TestOutputDocument::exportPdfFailure()
     }
     const QString text = failure.stop();
     QVERIFY(!exported);
-    const QString said = QStringLiteral("The page could not be printed to ") + fileName + QStringLiteral(": ")
-        + reason.arg(fileName) + QLatin1Char('.');
-    QVERIFY2(text.startsWith(said + QLatin1Char('\n')), qPrintable(text));
-    QVERIFY2(message.startsWith(QStringLiteral("Export PDF|") + said), qPrintable(message));
+    const QString printedFolder = QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).filePath(QStringLiteral("kyvernviewer-print-"));
+    const QString printed = QStringLiteral("@PRINTED@");
+    const QString said = QRegularExpression::escape(QStringLiteral("The page could not be printed to ") + fileName
+                                                    + QStringLiteral(": ") + QString(reason).replace(QStringLiteral("%2"), printed).arg(fileName)
+                                                    + QLatin1Char('.'))
+                             .replace(QRegularExpression::escape(printed),
+                                      QRegularExpression::escape(printedFolder) + QStringLiteral("[^/]+/page\\.pdf"));
+    QVERIFY2(QRegularExpression(QLatin1Char('^') + said + QLatin1Char('\n')).match(text).hasMatch(), qPrintable(text));
+    QVERIFY2(QRegularExpression(QStringLiteral("^Export PDF\\|") + said).match(message).hasMatch(), qPrintable(message));
+    // The printer's own file and folder are gone.
+    QCOMPARE(QDir(printedFolder.section(QLatin1Char('/'), 0, -2)).entryList({QStringLiteral("kyvernviewer-print-*")}, QDir::AllEntries),
+             QStringList());
     QFile file(fileName);
     if (oldPdf) {
         QVERIFY(message.endsWith(QStringLiteral("\nThe file there is left as it was.")));

@@ -4,6 +4,7 @@
 #include "LocalNetworkAccessManager.h"
 #include "PageBudget.h"
 #include "PageDrawing.h"
+#include "PagePreview.h"
 #include "ScriptText.h"
 #include "ViewerLog.h"
 #include "PageTestSupport.h"
@@ -23,6 +24,7 @@
 
 #include <atomic>
 #include <functional>
+#include <set>
 #include <cstdlib>
 #include <thread>
 
@@ -149,6 +151,8 @@ private slots:
     void printWaitsForTheDrawnPage_data();
     void printWaitsForTheDrawnPage();
     void sheetsKeepItemsWhole();
+    void noSheetEndsWithAHeading_data();
+    void noSheetEndsWithAHeading();
     void indexFindsHeadingsWhateverTheirBlanks_data();
     void indexFindsHeadingsWhateverTheirBlanks();
     void overLargeWidthsShowTheTable_data();
@@ -1578,8 +1582,9 @@ void TestPageRender::longTitlesShownCut()
 
 namespace {
 
-// Share of the dark pixels within the sheets that the widget shows (its white
-// pixels, their edges and shadows left out): the text drawn on them.
+// Share of the inked pixels (the grey ones of smoothed text too) within the
+// sheets that the widget shows (its white pixels, their edges and shadows
+// left out): the text drawn on them.
 double darkShare(QWidget* widget)
 {
     const QImage image = widget->grab().toImage();
@@ -1593,7 +1598,7 @@ double darkShare(QWidget* widget)
     if (sheets.isEmpty()) return 0.0;
     qint64 dark = 0;
     for (int y = sheets.top(); y <= sheets.bottom(); ++y) {
-        for (int x = sheets.left(); x <= sheets.right(); ++x) dark += qGray(image.pixel(x, y)) < 100;
+        for (int x = sheets.left(); x <= sheets.right(); ++x) dark += qGray(image.pixel(x, y)) < 160;
     }
     return double(dark) / (double(sheets.width()) * sheets.height());
 }
@@ -1685,6 +1690,26 @@ void TestPageRender::previewSheetsAreThePrintsSheets()
     connect(&preview, &QPrintPreviewWidget::paintRequested, window, &MainWindow::printPreview);
     preview.updatePreview();
     QCOMPARE(preview.pageCount(), printed);
+    // Each sheet shows what the exported PDF's page shows, as another reader draws it.
+    auto* sheets = preview.findChild<PagePreview*>();
+    QVERIFY(sheets);
+    constexpr int dpi = 30;
+    // The first sheets, one in the middle and the last ones.
+    for (const int sheet : std::set<int>{1, 2, printed / 2, printed - 1, printed}) {
+        QProcess render;
+        render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"),
+                                                  QStringLiteral("-f"), QString::number(sheet), QStringLiteral("-l"),
+                                                  QString::number(sheet), pdf});
+        QVERIFY(render.waitForFinished(Waits::hangBound));
+        const QImage expected = QImage::fromData(render.readAllStandardOutput()).convertToFormat(QImage::Format_Grayscale8);
+        const QImage shown = sheets->sheet(sheet, dpi).convertToFormat(QImage::Format_Grayscale8);
+        QCOMPARE(shown.size(), expected.size());
+        qint64 difference = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) difference += std::abs(qGray(shown.pixel(x, y)) - qGray(expected.pixel(x, y)));
+        }
+        QVERIFY2(difference < qint64(shown.width()) * shown.height() / 4, qPrintable(QString::number(sheet)));
+    }
 }
 
 // Export PDF chosen before the page is drawn shows how far the page is and
@@ -1824,6 +1849,81 @@ void TestPageRender::sheetsKeepItemsWhole()
     // On screen the page is as it was.
     QCOMPARE(count(*window, QStringLiteral(".kyvernPrintKeep, .kyvernPrintTable")), 0);
     QCOMPARE(recorder->consoleMessages, QStringList());
+}
+
+// Every heading (a task's, an item's) is printed on the sheet of what follows
+// it, wherever the items before it end; on screen the page is as it was.
+void TestPageRender::noSheetEndsWithAHeading_data()
+{
+    QTest::addColumn<int>("shift");
+    QTest::addColumn<bool>("charts");
+    QTest::newRow("texts") << 0 << false;
+    QTest::newRow("texts of other lengths") << 29 << false;
+    QTest::newRow("texts and charts") << 0 << true;
+}
+
+void TestPageRender::noSheetEndsWithAHeading()
+{
+    QFETCH(int, shift);
+    QFETCH(bool, charts);
+    const QStringList words{QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma"),
+                            QStringLiteral("delta"), QStringLiteral("epsilon")};
+    const auto text = [&words](int count, const QString& separator) {
+        QStringList text;
+        for (int k = 0; k < count; ++k) text << words.at(k % words.size());
+        return text.join(separator);
+    };
+    constexpr int tasks = 40;
+    int headings = 0;
+    QString items;
+    for (int task = 1; task <= tasks; ++task) {
+        if (task > 1) items += QStringLiteral("</Task><Task Component=\"Data set\" Title=\"Task %1\">").arg(task);
+        ++headings;
+        for (int item = 1; item <= 1 + task % 5; ++item) {
+            ++headings;
+            // Lengths that end the texts at every height of a sheet.
+            const int length = 3 + (task * 37 + item * 53 + shift) % 90;
+            if (charts && (task + item) % 3 == 0) {
+                items += QStringLiteral("<HistogramChart Title=\"Chart %1\"><Caption>Caption</Caption><Centers>1\\2\\3"
+                                        "</Centers><Frequencies>1\\2\\3</Frequencies><Maximum>5</Maximum></HistogramChart>")
+                             .arg(item);
+            } else if ((task + item) % 4 == 0) {
+                items += QStringLiteral("<PreformattedText Title=\"Lines %1\"><Caption>Caption</Caption><Text>").arg(item)
+                    + text(length / 8, QStringLiteral("\n")) + QStringLiteral("</Text></PreformattedText>");
+            } else {
+                items += QStringLiteral("<Text Title=\"Item %1\">").arg(item) + text(length, QStringLiteral(" "))
+                    + QStringLiteral("</Text>");
+            }
+        }
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Headings.kvo"));
+    QVERIFY(writeTaskDocument(path, QStringLiteral("Data set"), QStringLiteral("Task 1"), items));
+    QVERIFY(openAndWait(*window, path));
+    const QString page = evaluate(*window, QStringLiteral("document.body.innerHTML")).toString();
+    const QString pdf = folder.filePath(QStringLiteral("headings.pdf"));
+    QVERIFY(window->exportPdf(pdf));
+    // Every heading is back in its place (a drawing may keep an empty style).
+    QCOMPARE(evaluate(*window, QStringLiteral("document.body.innerHTML")).toString().remove(QStringLiteral(" style=\"\"")),
+             page);
+
+    const QStringList sheets = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).split(QLatin1Char('\f'));
+    QVERIFY(sheets.size() > 10);
+    const QRegularExpression heading(QStringLiteral("^\\d+\\.(\\d+\\.)? "));
+    int printed = 0;
+    QStringList endings;
+    for (int k = 0; k + 1 < sheets.size(); ++k) {
+        QStringList lines;
+        for (const QString& line : sheets.at(k).split(QLatin1Char('\n'))) {
+            if (!line.trimmed().isEmpty()) lines << line.trimmed();
+        }
+        QVERIFY2(!lines.isEmpty(), qPrintable(QStringLiteral("sheet %1 is blank").arg(k + 1)));
+        printed += int(std::count_if(lines.begin(), lines.end(),
+                                     [&heading](const QString& line) { return heading.match(line).hasMatch(); }));
+        if (heading.match(lines.last()).hasMatch()) endings << QStringLiteral("sheet %1: %2").arg(k + 1).arg(lines.last());
+    }
+    QVERIFY2(endings.isEmpty(), qPrintable(endings.join(QStringLiteral("; "))));
+    QCOMPARE(printed, headings);
 }
 
 // The page shows a heading's blanks as HTML does, runs of them as one and none

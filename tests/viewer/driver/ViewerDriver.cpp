@@ -1,12 +1,19 @@
 // Preloaded (LD_PRELOAD) into the real viewer by the tests that run it as a
 // child process, it acts as a user would once the window is up, as
 // KYVERN_VIEWER_DRIVER says:
-//   export  Export pdf, choosing the file KYVERN_VIEWER_EXPORT in the dialog
+//   export  Export pdf, choosing the file KYVERN_VIEWER_EXPORT in the dialog;
+//           with KYVERN_VIEWER_QUIT set, its message boxes are answered
+//           and the viewer quits once it is done; it says "Waiting for the
+//           page" once the export shows that it waits for the page
 // It reaches the viewer's widgets by their object names only.
 
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QProgressDialog>
+
+#include <cstdio>
 #include <QTimer>
 
 namespace {
@@ -40,7 +47,25 @@ void startDriver()
         if (!window) return;
         const QString fileName = qEnvironmentVariable("KYVERN_VIEWER_EXPORT");
         QTimer::singleShot(0, qApp, [fileName]() { chooseFile(fileName); });
+        const bool quit = qEnvironmentVariableIsSet("KYVERN_VIEWER_QUIT");
+        if (quit) {
+            auto* answer = new QTimer(qApp);
+            QObject::connect(answer, &QTimer::timeout, qApp, []() {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->accept();
+            });
+            answer->start(20);
+        }
+        auto* watch = new QTimer(qApp);
+        QObject::connect(watch, &QTimer::timeout, qApp, [window, watch]() {
+            auto* progress = window->findChild<QProgressDialog*>();
+            if (!progress || !progress->isVisible()) return;
+            std::printf("Waiting for the page\n");
+            std::fflush(stdout);
+            watch->stop();
+        });
+        watch->start(20);
         window->findChild<QAction*>("actionExportPdf")->trigger();
+        if (quit) QCoreApplication::quit();
     });
 }
 
