@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake
+    build-essential cmake pkg-config
     qtbase5-dev libqt5svg5 libqt5svg5-dev libqt5webkit5-dev
     libx11-dev
     libjs-dojo-core libjs-dojo-dijit libjs-dojo-dojox

@@ -1,5 +1,7 @@
 #include "FileSnapshot.h"
 
+#include "FileDoor.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QThread>
@@ -17,16 +19,14 @@ namespace {
 // from any later change.
 const qint64 changeTimeGrain = 2;
 
-// Opened to be looked at, never to wait: a pipe or a device at the name
-// answers at once and is never read.
+// Opened through the door, to be looked at, never to wait: a pipe or a
+// device at the name is never opened at all. A handle of its own, since the
+// snapshot may keep it past the door.
 int openWithoutBlocking(const QString& fileName)
 {
-    const QByteArray path = QFile::encodeName(fileName);
-    int fd = -1;
-    do {
-        fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
+    FileDoor door(fileName);
+    if (!door.isOpen()) return -1;
+    return ::fcntl(door.device().handle(), F_DUPFD_CLOEXEC, 0);
 }
 
 qint64 nowSeconds()

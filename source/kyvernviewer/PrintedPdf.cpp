@@ -1,5 +1,7 @@
 #include "PrintedPdf.h"
 
+#include "FileDoor.h"
+
 #include <QDir>
 #include <QPrinter>
 
@@ -35,17 +37,6 @@ QString unsafeBase(const QByteArray& path)
     if ((status.st_uid == ::geteuid() || status.st_uid == 0) && (!othersWrite || (status.st_mode & S_ISVTX)))
         return QString();
     return QStringLiteral("others may move or replace what is in it");
-}
-
-QString kindOf(mode_t mode)
-{
-    if (S_ISLNK(mode)) return QStringLiteral("a symbolic link");
-    if (S_ISDIR(mode)) return QStringLiteral("a folder");
-    if (S_ISFIFO(mode)) return QStringLiteral("a FIFO (named pipe)");
-    if (S_ISCHR(mode)) return QStringLiteral("a character device");
-    if (S_ISBLK(mode)) return QStringLiteral("a block device");
-    if (S_ISSOCK(mode)) return QStringLiteral("a socket");
-    return QStringLiteral("not a regular file");
 }
 
 QString userName(uid_t uid)
@@ -138,7 +129,7 @@ bool PrintedPdf::takeFile(bool printerFailed, QString* reason)
         struct stat status {};
         // What stands there, when it is not what the printer makes.
         if (::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(status.st_mode)) {
-            if (reason) *reason = file + QStringLiteral(" is ") + kindOf(status.st_mode) + QStringLiteral(", not a PDF");
+            if (reason) *reason = file + QStringLiteral(" is ") + FileDoor::kindOf(status.st_mode) + QStringLiteral(", not a PDF");
         } else if (reason) {
             *reason = file + QStringLiteral(" could not be opened: ") + qt_error_string(code);
         }
@@ -150,7 +141,7 @@ bool PrintedPdf::takeFile(bool printerFailed, QString* reason)
         return false;
     }
     if (!S_ISREG(status.st_mode)) {
-        if (reason) *reason = file + QStringLiteral(" is ") + kindOf(status.st_mode) + QStringLiteral(", not a PDF");
+        if (reason) *reason = file + QStringLiteral(" is ") + FileDoor::kindOf(status.st_mode) + QStringLiteral(", not a PDF");
         return false;
     }
     if (status.st_uid != ::geteuid()) {
