@@ -35,6 +35,14 @@ bool fail(QString* reason, const QString& text)
     return false;
 }
 
+// The file that stood at a name before stands there again.
+bool standsAgain(int folder, const QByteArray& name, const struct stat& before)
+{
+    struct stat now {};
+    return ::fstatat(folder, name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == before.st_dev
+        && now.st_ino == before.st_ino;
+}
+
 bool failWithErrno(QString* reason, int code = errno)
 {
     return fail(reason, qt_error_string(code));
@@ -377,6 +385,11 @@ bool ReadyFile::holdsTemporary(const QByteArray& name) const
         && made.st_ino == named.st_ino;
 }
 
+QString ReadyFile::anotherFileStands() const
+{
+    return QStringLiteral(", and another file now stands at ") + QFile::decodeName(folderPath + '/' + finalName);
+}
+
 QString ReadyFile::swappedReason() const
 {
     return QStringLiteral("the temporary file ") + QFile::decodeName(folderPath + '/' + temporaryName)
@@ -535,7 +548,13 @@ bool ReadyFile::putInPlace(QString* reason)
         } else {
             ::renameat2(folder, finalName.constData(), folder, temporaryName.constData(), RENAME_NOREPLACE);
         }
-        return fail(reason, swappedReason());
+        // The other user may have touched the old file too while it stood
+        // at the temporary name: the line says what stands now.
+        struct stat now {};
+        const bool back = replaces ? standsAgain(folder, finalName, old)
+                                   : ::fstatat(folder, finalName.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0;
+        if (back) return fail(reason, swappedReason());
+        return fail(reason, swappedReason() + anotherFileStands());
     }
     // The old file now stands at the temporary name; it goes, unless another
     // file came to that name meanwhile.
@@ -613,9 +632,12 @@ bool commitAll(const std::vector<std::unique_ptr<ReadyFile>>& files, QString* re
                         RENAME_NOREPLACE);
             if (!asides[i].isEmpty())
                 ::renameat(file.folder, asides[i].constData(), file.folder, file.finalName.constData());
+            const bool back = asides[i].isEmpty() ? ::fstatat(file.folder, file.finalName.constData(), &status,
+                                                              AT_SYMLINK_NOFOLLOW) != 0
+                                                  : standsAgain(file.folder, file.finalName, status);
             stepBack(i);
             if (failedName) *failedName = file.fileName();
-            return fail(reason, file.swappedReason());
+            return fail(reason, file.swappedReason() + (back ? QString() : file.anotherFileStands()));
         }
         file.temporaryName.clear();
     }

@@ -73,6 +73,8 @@ private:
     void keepAttributes(int target, const struct stat& status);
     bool holdsTemporary(const QByteArray& name) const;
     QString swappedReason() const;
+    // Said after swappedReason when the old file could not be put back.
+    QString anotherFileStands() const;
     bool putInPlace(QString* reason);
     void discard();
 

@@ -831,18 +831,25 @@ private slots:
                 ::alarm(Waits::hangBound / 1000);
                 QByteArray lines;
                 QByteArray last = "old";
+                // The other user may write the folder, so it can take the
+                // old file away while it stands aside; the save then says so,
+                // and what stands at the name is theirs until a save succeeds.
+                bool theirs = false;
                 for (int i = 0; i < 100; ++i) {
                     const QByteArray bytes = "save " + QByteArray::number(i);
                     QString reason;
                     const bool written = CheckedWrite::writeFile(fileName, bytes, &reason);
                     if (written) last = bytes;
+                    if (!written && reason.isEmpty()) return QByteArray("a failure without a reason");
+                    if (!written && reason.contains(", and another file now stands at " + fileName)) theirs = true;
+                    else if (written) theirs = false;
+                    lines += written ? "written\n" : reason.toUtf8() + '\n';
+                    if (theirs) continue;
                     struct stat status {};
                     const bool regular = ::lstat(QFile::encodeName(fileName).constData(), &status) == 0
                         && S_ISREG(status.st_mode);
                     if (!regular) return QByteArray("not a regular file after save ") + QByteArray::number(i);
                     if (contents(fileName) != last) return QByteArray("other bytes after save ") + QByteArray::number(i);
-                    if (!written && reason.isEmpty()) return QByteArray("a failure without a reason");
-                    lines += written ? "written\n" : reason.toUtf8() + '\n';
                 }
                 return lines;
             });
@@ -850,7 +857,6 @@ private slots:
         ::waitpid(swapper, nullptr, 0);
         QVERIFY2(results.endsWith('\n'), results.constData());
         QCOMPARE(contents(secret), QByteArray("private"));
-        QCOMPARE(statusOf(fileName).st_mode & S_IFMT, mode_t(S_IFREG));
         int refused = 0;
         for (const QByteArray& line : results.split('\n')) {
             if (line.isEmpty() || line == "written") continue;
