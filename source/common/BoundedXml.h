@@ -57,10 +57,13 @@ struct Options
 // Parses the bytes as they are: the encoding is the one the document declares
 // (UTF-8, UTF-16 or UTF-32 by its first bytes when it declares none), and
 // bytes that are not in that encoding are a fault: a byte that is not UTF-8,
-// or one that the declared single-byte encoding leaves undefined. Only encodings whose
-// markup the guard reads as the reader does are read: UTF-8, UTF-16, UTF-32
-// and the single-byte encodings that are ASCII in their lower half; another
-// one, or one the first bytes are not in, is refused naming it. Whitespace-
+// or one that the declared single-byte encoding leaves undefined (a single-
+// byte encoding is read as the system's converter reads the name declared,
+// each byte as it reads it). A character XML allows nowhere is refused
+// naming its code. Only encodings whose markup the guard reads as the reader
+// does are read: UTF-8, UTF-16, UTF-32 and the single-byte encodings that
+// are ASCII in their lower half; another one, or one the first bytes are not
+// in, is refused naming it. Whitespace-
 // only text between elements is dropped, and an element whose whole content
 // is whitespace keeps it: as a text node, counted like any other. A
 // document type declaration with declarations of its own is refused: its

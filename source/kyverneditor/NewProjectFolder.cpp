@@ -1,6 +1,6 @@
 #include "NewProjectFolder.h"
+#include "SystemPath.h"
 
-#include <QDir>
 #include <QFile>
 #include <QStringList>
 
@@ -33,7 +33,8 @@ QString whatStands(const QByteArray& path, int error)
 
 bool NewProjectFolder::make(const QString& path)
 {
-    const QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(path));
+    // The folder the system names: "a/lnk/.." is the folder above wherever lnk leads.
+    const QString absolute = SystemPath::absolute(path);
     const QStringList parts = absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QString prefix;
     for (int i = 0; i < parts.size(); ++i) {
