@@ -11,7 +11,8 @@
 // only add to it), the memory and the longest step the most.
 //
 // Arguments: the number of runs (3), the timeout of a run in seconds (180),
-// and a text the case names must hold.
+// and a text the case names must hold; or 1 0 "case name" --write folder,
+// which writes the case's document there as bench.kvo.
 #include "MainWindow.h"
 #include "PageBudget.h"
 #include "PageDrawing.h"
@@ -221,6 +222,18 @@ int runOnce(const Shape& shape, int timeout, QTextStream& out)
         if (sinceReport.isValid()) longestStep = std::max(longestStep, sinceReport.elapsed());
         sinceReport.restart();
     });
+    // The longest the window's thread went without turning to its events, from
+    // the read of the document to the drawn page: a Close, a Quit or a signal
+    // waits that long.
+    QElapsedTimer sinceTick;
+    qint64 longestStall = 0;
+    QTimer ticks;
+    ticks.setInterval(5);
+    QObject::connect(&ticks, &QTimer::timeout, [&]() {
+        longestStall = std::max(longestStall, sinceTick.restart());
+    });
+    sinceTick.start();
+    ticks.start();
     window.setExistingOutput(path);
     const qint64 built = timer.elapsed();
     const bool drawn = waitUntilDrawn(window, timeout);
@@ -234,6 +247,8 @@ int runOnce(const Shape& shape, int timeout, QTextStream& out)
     window.getWebView()->page()->mainFrame()->evaluateJavaScript(QStringLiteral("document.body.offsetHeight"));
     window.getWebView()->grab();
     const qint64 elapsed = timer.elapsed();
+    longestStall = std::max(longestStall, sinceTick.elapsed());
+    ticks.stop();
     const double peak = statusKilobytes("VmHWM:") / 1024.0 - atStart;
     const DrawingCost estimate = window.getPageEstimate();
     const int refused = window.getHtmlDocument().toString(-1).count(
@@ -254,7 +269,7 @@ int runOnce(const Shape& shape, int timeout, QTextStream& out)
     const qint64 closed = timer.elapsed();
     out << shape.name << ';' << estimate.milliseconds << ';' << estimate.megabytes << ';' << refused << ';'
         << (drawn ? elapsed : -1) << ';' << peak << ';' << built << ';' << atStart << ';' << closed << ';' << longestStep
-        << ';' << leftOut << '\n';
+        << ';' << leftOut << ';' << longestStall << '\n';
     out.flush();
     return 0;
 }
@@ -269,6 +284,13 @@ int main(int argc, char* argv[])
     const QString filter = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
     QTextStream out(stdout);
     const QVector<Shape> cases = shapes();
+    // The case's document alone, to open in the viewer or a profiler.
+    if (argc > 5 && qstrcmp(argv[4], "--write") == 0) {
+        for (const Shape& shape : cases) {
+            if (shape.name == filter) return writeBenchDocument(QDir(QFile::decodeName(argv[5])), QStringLiteral("bench"), shape.items()).isEmpty();
+        }
+        return 1;
+    }
     if (argc > 4 && qstrcmp(argv[4], "--single") == 0) {
         for (const Shape& shape : cases) {
             if (shape.name == filter) return runOnce(shape, timeout, out);
@@ -278,7 +300,7 @@ int main(int argc, char* argv[])
 
     out << "case; estimate s; estimate MB; refused; drawn s (least of " << runs
         << "); peak MB (most); drawn / estimate; peak / estimate; of it read and built s; MB at start; closed s;"
-           " longest step s (most); left out as drawn; bounds 15 s, 1000 MB\n";
+           " longest step s (most); left out as drawn; window held s (most); bounds 15 s, 1000 MB\n";
     out.flush();
     for (const Shape& shape : cases) {
         if (!shape.name.contains(filter)) continue;
@@ -286,6 +308,7 @@ int main(int argc, char* argv[])
         qint64 built = -1;
         qint64 closedLeast = -1;
         qint64 longestStep = 0;
+        qint64 longestStall = 0;
         int leftOut = 0;
         double most = 0.0;
         double atStart = 0.0;
@@ -298,7 +321,7 @@ int main(int argc, char* argv[])
             child.waitForFinished(-1);
             for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
                 const QStringList fields = QString::fromUtf8(line).split(QLatin1Char(';'));
-                if (fields.size() != 11 || fields.first() != shape.name) continue;
+                if (fields.size() != 12 || fields.first() != shape.name) continue;
                 estimate = fields.mid(1, 3);
                 const qint64 elapsed = fields.at(4).toLongLong();
                 if (elapsed >= 0 && (least < 0 || elapsed < least)) {
@@ -311,6 +334,7 @@ int main(int argc, char* argv[])
                 if (closedLeast < 0 || closed < closedLeast) closedLeast = closed;
                 longestStep = std::max(longestStep, fields.at(9).toLongLong());
                 leftOut = fields.at(10).toInt();
+                longestStall = std::max(longestStall, fields.at(11).toLongLong());
             }
         }
         if (estimate.isEmpty()) {
@@ -329,7 +353,7 @@ int main(int argc, char* argv[])
             << QString::number(most / std::max(estimatedMegabytes, 0.001), 'f', 2) << "; "
             << QString::number(built / 1000.0, 'f', 1) << "; " << QString::number(atStart, 'f', 0) << "; "
             << QString::number(closedLeast / 1000.0, 'f', 1) << "; " << QString::number(longestStep / 1000.0, 'f', 2)
-            << "; " << leftOut << "; " << (least > 15000 || most + atStart > 1000.0 ? "PAST" : "within") << "\n";
+            << "; " << leftOut << "; " << QString::number(longestStall / 1000.0, 'f', 2) << "; " << (least > 15000 || most + atStart > 1000.0 ? "PAST" : "within") << "\n";
         out.flush();
     }
     return 0;
