@@ -122,14 +122,14 @@ QString DojoInterface::writeDrawingQueue() const
             "var stopped = '', named = null;\n"
             "window.kyvernNextStep = function(id, name){ named = {id: id, name: name}; };\n"
             // A step left out: its note where it would have been drawn.
-            "var toldAtTop = {};\n"
+            "var told = {};\n"
             "var leave = function(slot){\n"
             "if(!slot.name){ return; }\n"
-            // Steps of no division of their own are named once, at the top.
-            "if(!slot.id){\n"
-            "if(toldAtTop[slot.name]){ return; }\n"
-            "toldAtTop[slot.name] = true;\n"
-            "}\n"
+            // Each item is named once, though it has steps left out (a long
+            // table's pieces); steps of no division of their own once, at the top.
+            "var key = slot.id + ' ' + slot.name;\n"
+            "if(told[key]){ return; }\n"
+            "told[key] = true;\n"
 
             "var node = slot.id ? document.getElementById(slot.id) : null;\n"
             "var anchor = node;\n"
@@ -1088,6 +1088,10 @@ QString checkedAlignment(const QString& alignment)
 
 namespace {
 
+// A table's row as the grid reads it, from its list of cells.
+const QString tableRowFunction = QStringLiteral(
+    "function(cells){\nvar row = {};\ncells.forEach(function(cell, k){ row['c' + k] = cell; });\nreturn row;\n}");
+
 // Appends the text as a JSON string, itself within a script's quoted string:
 // escaped for JSON, and the JSON escaped for the script, in one pass.
 void appendJsonInScript(QString* script, const QString& text)
@@ -1116,28 +1120,42 @@ void appendJsonInScript(QString* script, const QString& text)
 
 } // namespace
 
-// The rows go to the page as one JSON text of a list of cells to a row, which
+// The rows go to the page as JSON texts of a list of cells to a row, which
 // the page parses and names c0 (the row's name), c1, ...: as a literal of an
 // object to a row, the script engine takes seconds to compile a long table,
-// and holds the window as long.
-QString DojoInterface::writeTableData(const QVector<QStringList>& rows, const QStringList& rowsName) const
+// and holds the window as long. A long table's rows go in pieces of a step's
+// worth: the first is read as the page loads, the rest (data.rest) one step
+// at a time (see writeTables), so that the window answers between them.
+QString DojoInterface::writeTableData(const QVector<QStringList>& rows, const QStringList& rowsName,
+                                      bool allLater) const
 {
     const int columns = rows.isEmpty() ? 0 : rows.first().size();
-    QString text = QStringLiteral("var data = JSON.parse('[");
+    QStringList pieces;
+    QString piece = QStringLiteral("'[");
+    int pieceRows = 0;
     // Short rows and a short name list are padded with empty cells.
     for (int i = 0; i < rows.size(); ++i) {
-        const QStringList& row = rows.at(i);
-        text += i > 0 ? QLatin1String(",[") : QLatin1String("[");
-        appendJsonInScript(&text, i < rowsName.size() ? rowsName.at(i) : QString());
-        for (int j = 0; j < columns; ++j) {
-            text += QLatin1Char(',');
-            appendJsonInScript(&text, j < row.size() ? row.at(j) : QString());
+        if (pieceRows == tableRowsPerStep || piece.size() >= tableCharactersPerStep) {
+            pieces << piece + QStringLiteral("]'");
+            piece = QStringLiteral("'[");
+            pieceRows = 0;
         }
-        text += QLatin1Char(']');
+        const QStringList& row = rows.at(i);
+        piece += pieceRows > 0 ? QLatin1String(",[") : QLatin1String("[");
+        appendJsonInScript(&piece, i < rowsName.size() ? rowsName.at(i) : QString());
+        for (int j = 0; j < columns; ++j) {
+            piece += QLatin1Char(',');
+            appendJsonInScript(&piece, j < row.size() ? row.at(j) : QString());
+        }
+        piece += QLatin1Char(']');
+        ++pieceRows;
     }
-    return text
-        + QStringLiteral("]').map(function(cells){\nvar row = {};\n"
-                         "cells.forEach(function(cell, k){ row['c' + k] = cell; });\nreturn row;\n});\n");
+    pieces << piece + QStringLiteral("]'");
+    const bool whole = pieces.size() == 1 && !allLater;
+    QString text = QStringLiteral("var data = JSON.parse(") + (whole ? pieces.first() : QStringLiteral("'[]'"))
+        + QStringLiteral(").map(") + tableRowFunction + QStringLiteral(");\n");
+    if (!whole) text += QStringLiteral("data.rest = [") + pieces.join(QStringLiteral(",\n")) + QStringLiteral("];\n");
+    return text;
 }
 
 QString DojoInterface::writeTableStructure(const QStringList& columnsName, const QString& alignment,
@@ -1163,6 +1181,16 @@ QString DojoInterface::writeTableStructure(const QStringList& columnsName, const
 
 namespace {
 
+// Reads the next piece of a table's rows that wait in data.rest, or all of
+// them.
+const QString tableRowsReading = QStringLiteral(
+    "var readMore = function(data){\n"
+    "JSON.parse(data.rest.shift()).forEach(function(cells){ data.push((") + tableRowFunction + QStringLiteral(
+    ")(cells)); });\n"
+    "if(!data.rest.length){ delete data.rest; }\n"
+    "};\n"
+    "var readAll = function(data){ while(data.rest){ readMore(data); } };\n");
+
 const QString gridRequire = QStringLiteral(
     "\nrequire(\n['dojox/grid/DataGrid',\n'dojo/store/Memory',\n'dojo/data/ObjectStore',\n"
     "'dojo/domReady!'\n],\nfunction(DataGrid, Memory, ObjectStore){\n");
@@ -1181,7 +1209,8 @@ QString gridMaking(const QString& idExpression)
 
 QString DojoInterface::writeTable(const QString& data, const QString& structure, const QString& id) const
 {
-    return gridRequire + data + QStringLiteral("store = new ObjectStore({objectStore:new Memory({data:data})});\n")
+    return gridRequire + tableRowsReading + data
+        + QStringLiteral("readAll(data);\nstore = new ObjectStore({objectStore:new Memory({data:data})});\n")
         + structure + gridMaking(quoted(id)) + QStringLiteral("}\n);\n");
 }
 
@@ -1204,7 +1233,17 @@ QString DojoInterface::writeTableEntry(const QString& data, const QString& struc
 QString DojoInterface::writeTables(const QStringList& entries) const
 {
     QString text = gridRequire + QStringLiteral("var tables = [\n") + entries.join(QStringLiteral(",\n"))
-        + QStringLiteral("\n];\nwindow.kyvernTables = tables;\nvar makeGrid = function(table){\n"
+        + QStringLiteral("\n];\nwindow.kyvernTables = tables;\n") + tableRowsReading
+        + QStringLiteral(
+            // The printer reads every row, of a grid not made yet as well.
+            "tables.forEach(function(table){ table.readAll = function(){ readAll(table.data); }; });\n"
+            // A grid not made yet reads its rows a piece at a time, then is made.
+            "var fill = function(table){\n"
+            "if(!table.data.rest){ makeGrid(table); return; }\n"
+            "readMore(table.data);\n"
+            "setTimeout(function(){ fill(table); }, 0);\n"
+            "};\n"
+            "var makeGrid = function(table){\n"
                          "try{\nvar data = table.data;\nvar structure = table.structure;\n"
                          "store = new ObjectStore({objectStore:new Memory({data:data})});\n")
         + gridMaking(QStringLiteral("table.id"))
@@ -1215,8 +1254,14 @@ QString DojoInterface::writeTables(const QStringList& entries) const
         + QString::number(gridsMadeAtOnce)
         + QStringLiteral(
             ").forEach(function(table){\n"
+            // A step for each piece of its rows that waits, the last with the grid.
+            "var pieces = table.data.rest ? table.data.rest.length : 0;\n"
+            "for(var k = 1; k != Math.max(pieces, 1); k++){\n"
             "if(window.kyvernNextStep){ kyvernNextStep(table.id, 'table'); }\n"
-            "require(['dojo/domReady!'], function(){ makeGrid(table); });\n"
+            "require(['dojo/domReady!'], function(){ readMore(table.data); });\n"
+            "}\n"
+            "if(window.kyvernNextStep){ kyvernNextStep(table.id, 'table'); }\n"
+            "require(['dojo/domReady!'], function(){ readAll(table.data); makeGrid(table); });\n"
             "});\n"
             "var pending = tables.slice(")
         + QString::number(gridsMadeAtOnce)
@@ -1224,7 +1269,8 @@ QString DojoInterface::writeTables(const QStringList& entries) const
             ");\n"
             "pending.forEach(function(table){\n"
             "var node = document.getElementById(table.id);\n"
-            "if(node){ node.setAttribute('data-grid-pending', ''); node.style.minHeight = (32 + 24*Math.min(table.data.length, ")
+            "if(node){ node.setAttribute('data-grid-pending', ''); node.style.minHeight = (32 + 24*Math.min(table.data.length + (table.data.rest ? table.data.rest.length * ")
+        + QString::number(tableRowsPerStep) + QStringLiteral(" : 0), ")
         + QString::number(gridRowsShown)
         + QStringLiteral(
             ")) + 'px'; }\n"
@@ -1238,7 +1284,7 @@ QString DojoInterface::writeTables(const QStringList& entries) const
             "if(Math.max(-reach - box.bottom, box.top - 2*reach, 0)){ return true; }\n"
             "node.removeAttribute('data-grid-pending');\n"
             "node.style.minHeight = '';\n"
-            "makeGrid(table);\n"
+            "fill(table);\n"
             "return false;\n"
             "});\n"
             "if(!pending.length){ window.removeEventListener('scroll', onMove); window.removeEventListener('resize', onMove); }\n"
@@ -1293,6 +1339,9 @@ QString DojoInterface::writePrintTables() const
         "tables.forEach(function(spec){\n"
         "var division = document.getElementById(spec.id);\n"
         "if(!division){ return; }\n"
+        // A table the page left out is not printed either.
+        "for(var node = division; node; node = node.parentNode){ if(node.style ? node.style.display == 'none' : false){ return; } }\n"
+        "if(spec.readAll){ spec.readAll(); }\n"
         "var rows = spec.data;\n"
         "var cells = spec.structure;\n"
         // Markup parsed in one go: an element made by the script for every

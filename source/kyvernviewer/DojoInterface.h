@@ -85,7 +85,10 @@ public:
 
     // Table.
     QVector<QStringList> readTableData(const QString& text) const;
-    QString writeTableData(const QVector<QStringList>& rows, const QStringList& rowsName) const;
+    // Rows past one step's worth (tableRowsPerStep, tableCharactersPerStep)
+    // wait in data.rest as JSON texts, read a step at a time; so do all the
+    // rows when allLater is set.
+    QString writeTableData(const QVector<QStringList>& rows, const QStringList& rowsName, bool allLater = false) const;
     QString writeTableStructure(const QStringList& columnsName, const QString& alignment,
                                 const unsigned& rowHeadingsWidth, const unsigned& columnHeadingsWidth) const;
     QString writeTable(const QString& data, const QString& structure, const QString& id) const;
@@ -179,6 +182,10 @@ inline constexpr int printRowsWithHeading = 3;
 inline constexpr int printTextPiece = 1024;
 // Children of one block as the printer sees them (see writePrintGroups).
 inline constexpr int printGroupSize = 32;
+// The rows of a table the page reads in one step of its drawing: at most so
+// many, and at most so many characters of their JSON text.
+inline constexpr int tableRowsPerStep = 1000;
+inline constexpr int tableCharactersPerStep = 262144;
 // Grids made as the page loads; the others are made as they come in sight.
 inline constexpr int gridsMadeAtOnce = 40;
 // The widest grid, in em of its 12 px font: the web engine lays out 2^25 px at

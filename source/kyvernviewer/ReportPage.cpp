@@ -195,6 +195,7 @@ void ReportPage::startPage()
     inlineEditBoxIds.clear();
     editBoxWeights.clear();
     tableGrids.clear();
+    rowsReadAtLoad = 0;
     elementIds.clear();
     pageBudget.reset();
     pageHasCharts = false;
@@ -1301,8 +1302,17 @@ void ReportPage::appendTable(const QDomElement& item)
     }
     reportCutTexts(cutCells, cellCount, shownTextLength, QStringLiteral("shown"), QStringLiteral("cells"), label);
     const QString id = newElementId();
+    const QStringList shownRowsName = shownTexts(rowsName, QStringLiteral("row names"), label);
+    QString data = dojoInterface.writeTableData(rows, shownRowsName);
+    // The rows the page reads as it loads are one step's worth in all: past
+    // that, a table reads all its rows in steps of the page's drawing.
+    if (!data.contains(QLatin1String("\ndata.rest = ["))) {
+        rowsReadAtLoad += quint64(data.size());
+        if (rowsReadAtLoad > quint64(tableCharactersPerStep) && !rows.isEmpty())
+            data = dojoInterface.writeTableData(rows, shownRowsName, true);
+    }
     tableGrids << dojoInterface.writeTableEntry(
-        dojoInterface.writeTableData(rows, shownTexts(rowsName, QStringLiteral("row names"), label)),
+        data,
         dojoInterface.writeTableStructure(shownTexts(columnsName, QStringLiteral("column names"), label), alignment,
                                            rowHeadingsWidth, columnHeadingsWidth),
         id);

@@ -146,6 +146,8 @@ private:
     QVector<quint64> editBoxWeights;
     // The programs of the page's grids, made by one script.
     QStringList tableGrids;
+    // The characters of the tables' rows that the page reads as it loads.
+    quint64 rowsReadAtLoad = 0;
     QSet<QString> elementIds;
     // What the page's charts and drawings cost so far.
     PageBudget pageBudget;

@@ -61,6 +61,8 @@ private slots:
     void networkGraphUnknownLearningTask();
     void tableRows();
     void tableDataPadsShortRowsAndNames();
+    void longTableDataInPieces_data();
+    void longTableDataInPieces();
     void tableStructure_data();
     void tableStructure();
     void tableStructureWithoutColumns();
@@ -725,6 +727,58 @@ void TestDojoInterface::tableDataPadsShortRowsAndNames()
                  + tableDataEnd);
 }
 
+// Rows past a step's worth, by their count or by their characters, wait in
+// data.rest as pieces of a step's worth each; so do all when asked.
+void TestDojoInterface::longTableDataInPieces_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("cellLength");
+    QTest::addColumn<bool>("allLater");
+    QTest::addColumn<QList<int>>("pieces");
+    QTest::newRow("one step's worth") << tableRowsPerStep << 1 << false << QList<int>();
+    QTest::newRow("one row more") << tableRowsPerStep + 1 << 1 << false << QList<int>{tableRowsPerStep, 1};
+    QTest::newRow("three pieces") << 2 * tableRowsPerStep + 5 << 1 << false
+                                  << QList<int>{tableRowsPerStep, tableRowsPerStep, 5};
+    // Each row on its own past the characters of a step.
+    QTest::newRow("long cells") << 3 << tableCharactersPerStep << false << QList<int>{1, 1, 1};
+    QTest::newRow("all later") << 2 << 1 << true << QList<int>{2};
+    QTest::newRow("none, all later") << 0 << 1 << true << QList<int>{0};
+}
+
+void TestDojoInterface::longTableDataInPieces()
+{
+    QFETCH(int, rows);
+    QFETCH(int, cellLength);
+    QFETCH(bool, allLater);
+    QFETCH(QList<int>, pieces);
+    const DojoInterface dojo;
+    QVector<QStringList> data;
+    QStringList names;
+    for (int row = 0; row < rows; ++row) {
+        data << QStringList(QString(cellLength, QLatin1Char('c')));
+        names << QString::number(row);
+    }
+    const QString script = dojo.writeTableData(data, names, allLater);
+    const QString restStart = QStringLiteral("data.rest = [");
+    if (pieces.isEmpty()) {
+        QVERIFY(!script.contains(restStart));
+        return;
+    }
+    QVERIFY(script.startsWith(QStringLiteral("var data = JSON.parse('[]')") + tableDataEnd + restStart));
+    QVERIFY(script.endsWith(QStringLiteral("];\n")));
+    const QStringList written = script.mid(script.indexOf(restStart) + restStart.size()).chopped(3).split(QStringLiteral(",\n"));
+    QCOMPARE(written.size(), pieces.size());
+    int first = 0;
+    for (int k = 0; k < pieces.size(); ++k) {
+        // Each piece is a quoted JSON list of its rows, in order.
+        const QString piece = written.at(k);
+        QCOMPARE(piece.count(QStringLiteral("[\\\"")), pieces.at(k));
+        if (pieces.at(k) > 0) QVERIFY(piece.startsWith(QStringLiteral("'[[\\\"%1\\\"").arg(first)));
+        QVERIFY(piece.endsWith(QStringLiteral("]'")));
+        first += pieces.at(k);
+    }
+}
+
 void TestDojoInterface::tableStructure_data()
 {
     QTest::addColumn<QString>("alignment");
@@ -762,7 +816,7 @@ void TestDojoInterface::tableStructureWithoutColumns()
     const DojoInterface dojo;
     QCOMPARE(dojo.writeTableStructure({}, QStringLiteral("right"), 1, 1), QStringLiteral("var structure = [\n];\n"));
     const QString table = dojo.writeTable(QStringLiteral("D"), QStringLiteral("S"), QStringLiteral("grid1"));
-    QVERIFY(table.contains(QStringLiteral("Dstore = new ObjectStore({objectStore:new Memory({data:data})});\nS")));
+    QVERIFY(table.contains(QStringLiteral("DreadAll(data);\nstore = new ObjectStore({objectStore:new Memory({data:data})});\nS")));
     // Long tables scroll within the grid.
     QVERIFY(table.contains(QStringLiteral("structure:structure,\nautoHeight:30,\nautoWidth:true\n")));
     QVERIFY(table.endsWith(QStringLiteral("grid.placeAt('grid1');\ngrid.startup();\ngrid.canSort=function(){return false};\n}\n);\n")));
@@ -776,7 +830,7 @@ void TestDojoInterface::tableStructureWithoutColumns()
                             + QStringLiteral("\n];\n")));
     // (Each grid it makes at once is a part of the page's drawing of its own.)
     QCOMPARE(tables.count(QStringLiteral("require(\n")), 1);
-    QCOMPARE(tables.count(QStringLiteral("require(['dojo/domReady!'], function(){ makeGrid(table); })")), 1);
+    QCOMPARE(tables.count(QStringLiteral("require(['dojo/domReady!'], function(){ readAll(table.data); makeGrid(table); })")), 1);
     QVERIFY(!tables.contains(QLatin1Char('<')) && !tables.contains(QLatin1Char('>')) && !tables.contains(QLatin1Char('&')));
 }
 

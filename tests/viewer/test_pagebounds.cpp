@@ -1,3 +1,4 @@
+#include "DojoInterface.h"
 #include "MainWindow.h"
 #include "PageBudget.h"
 #include "PageDrawing.h"
@@ -97,6 +98,7 @@ private slots:
     void textsAndTablesEndThePage_data();
     void textsAndTablesEndThePage();
     void longBarsChartDrawnInSteps();
+    void longTablesReadInSteps();
 
 private:
     TemporaryHome* home = nullptr;
@@ -155,6 +157,12 @@ void TestPageBounds::stepsStopBeforeTheBound_data()
             + timeBound;
     // Grids come after the charts and the edit boxes: the page stops among them.
     QTest::newRow("charts and grids") << barsCharts(4) + tables(6, 3) << 1000.0 << 0.0 << 4 << 6 << QString();
+    // A long table reads its rows a step's worth at a time: left out among
+    // them, it is named once.
+    QTest::newRow("long table cut") << barsCharts(10) + tables(1, 3 * tableRowsPerStep + 1) << 1000.0 << 0.0 << 10 << 0
+                                    << QStringLiteral("the page had taken 14.0 s and 0 MB when it came to draw it, and"
+                                                      " drawing it")
+            + timeBound;
     QTest::newRow("grids cut") << barsCharts(8) + tables(6, 3) << 1000.0 << 0.0 << 8 << 4
                                << QStringLiteral("the page had taken 14.0 s and 0 MB when it came to draw it, and"
                                                  " drawing it")
@@ -297,6 +305,39 @@ void TestPageBounds::longBarsChartDrawnInSteps()
                               .arg(2 * barsPerStep + 1)
                               .arg(barsPerStep)),
              qPrintable(log));
+}
+
+// A long table's rows wait in pieces of a step's worth: a grid made as the
+// page loads reads them in steps of the page's drawing, one made as it comes
+// in sight a piece at a time, and a print reads them all, in order.
+void TestPageBounds::longTablesReadInSteps()
+{
+    const int rows = tableRowsPerStep + 1;
+    QTemporaryDir folder;
+    QString log;
+    QVERIFY(openAndDraw(*window, folder, tables(1, rows) + tables(gridsMadeAtOnce - 1, 1) + tables(1, rows), &log));
+    const int last = gridsMadeAtOnce;
+    const auto rowsRead = [this](int table) {
+        return evaluate(*window, QStringLiteral("window.kyvernTables[%1].data.map(function(row){ return row.c1; }).join(',')")
+                                     .arg(table))
+            .toString();
+    };
+    QStringList numbers;
+    for (int row = 1; row <= rows; ++row) numbers << QString::number(row);
+    QCOMPARE(rowsRead(0), numbers.join(QLatin1Char(',')));
+    QCOMPARE(evaluate(*window, QStringLiteral("document.querySelectorAll('.dojoxGrid').length")).toInt(), gridsMadeAtOnce);
+    // Out of sight the last one has read none of its rows; the print reads them all.
+    QCOMPARE(rowsRead(last), QString());
+    const QString pdf = folder.filePath(QStringLiteral("tables.pdf"));
+    QVERIFY(window->exportPdf(pdf));
+    QCOMPARE(rowsRead(last), numbers.join(QLatin1Char(',')));
+    // In sight, its grid is made from them.
+    const QString lastGrid = QStringLiteral("window.kyvernTables[%1].id").arg(last);
+    evaluate(*window, QStringLiteral("document.getElementById(%1).scrollIntoView()").arg(lastGrid));
+    QVERIFY(waitForScript(*window, QStringLiteral("document.getElementById(%1).querySelectorAll('.dojoxGridRow').length"
+                                                  " >= 2")
+                                       .arg(lastGrid)));
+    QVERIFY2(!log.contains(QStringLiteral("Error")), qPrintable(log));
 }
 
 QTEST_MAIN(TestPageBounds)
