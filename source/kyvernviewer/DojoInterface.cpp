@@ -1130,31 +1130,43 @@ QString DojoInterface::writeTableData(const QVector<QStringList>& rows, const QS
                                       bool allLater) const
 {
     const int columns = rows.isEmpty() ? 0 : rows.first().size();
-    QStringList pieces;
-    QString piece = QStringLiteral("'[");
+    // The pieces are written one after another into one text: a long table's
+    // text is the most of the page's memory while it is built.
+    QString pieces = QStringLiteral("'[");
+    int pieceCount = 1;
     int pieceRows = 0;
+    int pieceStart = 0;
     // Short rows and a short name list are padded with empty cells.
     for (int i = 0; i < rows.size(); ++i) {
-        if (pieceRows == tableRowsPerStep || piece.size() >= tableCharactersPerStep) {
-            pieces << piece + QStringLiteral("]'");
-            piece = QStringLiteral("'[");
+        if (pieceRows == tableRowsPerStep || pieces.size() - pieceStart >= tableCharactersPerStep) {
+            pieceStart = pieces.size() + 2;
+            pieces += QStringLiteral("]',\n'[");
+            ++pieceCount;
             pieceRows = 0;
         }
         const QStringList& row = rows.at(i);
-        piece += pieceRows > 0 ? QLatin1String(",[") : QLatin1String("[");
-        appendJsonInScript(&piece, i < rowsName.size() ? rowsName.at(i) : QString());
+        pieces += pieceRows > 0 ? QLatin1String(",[") : QLatin1String("[");
+        appendJsonInScript(&pieces, i < rowsName.size() ? rowsName.at(i) : QString());
         for (int j = 0; j < columns; ++j) {
-            piece += QLatin1Char(',');
-            appendJsonInScript(&piece, j < row.size() ? row.at(j) : QString());
+            pieces += QLatin1Char(',');
+            appendJsonInScript(&pieces, j < row.size() ? row.at(j) : QString());
         }
-        piece += QLatin1Char(']');
+        pieces += QLatin1Char(']');
         ++pieceRows;
     }
-    pieces << piece + QStringLiteral("]'");
-    const bool whole = pieces.size() == 1 && !allLater;
-    QString text = QStringLiteral("var data = JSON.parse(") + (whole ? pieces.first() : QStringLiteral("'[]'"))
-        + QStringLiteral(").map(") + tableRowFunction + QStringLiteral(");\n");
-    if (!whole) text += QStringLiteral("data.rest = [") + pieces.join(QStringLiteral(",\n")) + QStringLiteral("];\n");
+    pieces += QStringLiteral("]'");
+    const QString reading = QStringLiteral(").map(") + tableRowFunction + QStringLiteral(");\n");
+    const bool whole = pieceCount == 1 && !allLater;
+    QString text = QStringLiteral("var data = JSON.parse(");
+    text.reserve(text.size() + pieces.size() + reading.size() + 32);
+    if (whole) {
+        text += pieces;
+        text += reading;
+    } else {
+        text += QStringLiteral("'[]'") + reading + QStringLiteral("data.rest = [");
+        text += pieces;
+        text += QStringLiteral("];\n");
+    }
     return text;
 }
 
@@ -1216,8 +1228,13 @@ QString DojoInterface::writeTable(const QString& data, const QString& structure,
 
 QString DojoInterface::writeTableEntry(const QString& data, const QString& structure, const QString& id) const
 {
-    return QStringLiteral("(function(){\n") + data + structure + QStringLiteral("return {id:") + quoted(id)
-        + QStringLiteral(", data:data, structure:structure};\n})()");
+    // Appended in place: each + of a long table's text would hold a copy of it.
+    QString text = QStringLiteral("(function(){\n");
+    text.reserve(text.size() + data.size() + structure.size() + id.size() + 64);
+    text += data;
+    text += structure;
+    text += QStringLiteral("return {id:") + quoted(id) + QStringLiteral(", data:data, structure:structure};\n})()");
+    return text;
 }
 
 // Every grid of the page comes from this one program: a program of its own for
@@ -1232,8 +1249,15 @@ QString DojoInterface::writeTableEntry(const QString& data, const QString& struc
 // holds no '<', '>' or '&'.
 QString DojoInterface::writeTables(const QStringList& entries) const
 {
-    QString text = gridRequire + QStringLiteral("var tables = [\n") + entries.join(QStringLiteral(",\n"))
-        + QStringLiteral("\n];\nwindow.kyvernTables = tables;\n") + tableRowsReading
+    QString text = gridRequire + QStringLiteral("var tables = [\n");
+    qsizetype length = text.size();
+    for (const QString& entry : entries) length += entry.size() + 2;
+    text.reserve(length + 4096);
+    for (int k = 0; k < entries.size(); ++k) {
+        if (k > 0) text += QStringLiteral(",\n");
+        text += entries.at(k);
+    }
+    text += QStringLiteral("\n];\nwindow.kyvernTables = tables;\n") + tableRowsReading
         + QStringLiteral(
             // The printer reads every row, of a grid not made yet as well.
             "tables.forEach(function(table){ table.readAll = function(){ readAll(table.data); }; });\n"

@@ -179,7 +179,10 @@ QString ReportPage::build(const QDomDocument& document, const QString& name, qin
                       QStringLiteral("edit boxes"));
         first = last;
     }
-    if (!tableGrids.isEmpty()) appendScript(dojoInterface.writeTables(tableGrids));
+    if (!tableGrids.isEmpty()) {
+        appendScript(dojoInterface.writeTables(tableGrids));
+        tableGrids.clear();
+    }
     if (pageHasCharts) appendScript(dojoInterface.writeChartFitting());
     // The page holds no share of a document the window has since let go.
     outputDocument = QDomDocument();
@@ -1228,7 +1231,7 @@ void ReportPage::appendNeuralNetworkGraph(const QDomElement& item)
 void ReportPage::appendTable(const QDomElement& item)
 {
     appendCaption(item);
-    const QString dataText = childText(item, OutputTags::data);
+    QString dataText = childText(item, OutputTags::data);
     const unsigned separatorCount = static_cast<unsigned>(dataText.count(separator));
     QStringList rowsName = splitList(item, OutputTags::rowsName);
     const QStringList columnsName = splitList(item, OutputTags::columnsName);
@@ -1244,14 +1247,19 @@ void ReportPage::appendTable(const QDomElement& item)
     // The separator count alone lets a long first row stand over many empty or
     // short lines, and the grid data would pad each of them to its width.
     QVector<QStringList> rows = dojoInterface.readTableData(dataText);
+    const bool dataEndsALine = dataText.endsWith(QLatin1Char('\n'));
+    // Without trimmed(), which would copy the whole text.
+    const bool dataBlank = std::all_of(dataText.cbegin(), dataText.cend(), [](QChar c) { return c.isSpace(); });
+    // The rows hold the text now: a long table's text is let go at once.
+    dataText.clear();
     // In a one-column table a final line break ends an empty last cell, as a
     // line break between two rows ends an empty one. Data of line breaks only
     // reads as empty (the parser drops such text): every cell is empty. Only
     // a table with no row names at all keeps no rows.
     if (columnsName.size() == 1 && rowsName != QStringList(QString())) {
-        if (dataText.trimmed().isEmpty()) {
+        if (dataBlank) {
             rows.fill(QStringList(QString()), rowsName.size());
-        } else if (rows.size() + 1 == rowsName.size() && dataText.endsWith(QLatin1Char('\n'))) {
+        } else if (rows.size() + 1 == rowsName.size() && dataEndsALine) {
             rows.append(QStringList(QString()));
         }
     }
@@ -1311,11 +1319,14 @@ void ReportPage::appendTable(const QDomElement& item)
         if (rowsReadAtLoad > quint64(tableCharactersPerStep) && !rows.isEmpty())
             data = dojoInterface.writeTableData(rows, shownRowsName, true);
     }
+    // A long table's rows are let go as soon as their script holds them.
+    rows.clear();
     tableGrids << dojoInterface.writeTableEntry(
         data,
         dojoInterface.writeTableStructure(shownTexts(columnsName, QStringLiteral("column names"), label), alignment,
                                            rowHeadingsWidth, columnHeadingsWidth),
         id);
+    data.clear();
     appendDivision(id, QString());
     if (!rowsCut) return;
     const QString why = QStringLiteral(" rows: with the rest the page's texts, titles and tables would take more than the ")
