@@ -130,7 +130,10 @@ void PageBudget::reset(const DrawingCost& shown, const DrawingCost& layout, quin
 
 bool PageBudget::fits(const DrawingCost& cost) const
 {
-    return withinPage(with(cost));
+    const DrawingCost page = with(cost);
+    const DrawingCost limits = pageLimits();
+    return page.milliseconds <= surelyPastFactor * limits.milliseconds
+        && page.megabytes <= surelyPastFactor * limits.megabytes;
 }
 
 bool PageBudget::withinPage(const DrawingCost& cost)

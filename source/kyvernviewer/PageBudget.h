@@ -59,6 +59,12 @@ DrawingCost networkCost(quint64 elements, quint64 connections);
 inline constexpr double pageDrawingMilliseconds = 12000.0;
 inline constexpr double pageDrawingMegabytes = 850.0;
 
+// Charts and drawings are refused before they are drawn only where the
+// estimate puts the page this far past its limits: the estimate is within
+// about 30 % on the shapes it was fitted to, so a page it refuses would surely
+// pass them, and what the page measures as it draws stops the rest in time.
+inline constexpr double surelyPastFactor = 1.6;
+
 // The cost of one page so far.
 class PageBudget
 {
@@ -68,7 +74,8 @@ public:
     // layouts of its shapes by the grids made as the page loads.
     void reset(const DrawingCost& shown = DrawingCost(), const DrawingCost& layout = DrawingCost(),
                quint64 gridsMade = 0);
-    // Whether the page can hold the chart or drawing as well.
+    // Whether the page may try the chart or drawing as well: false only
+    // where the estimate puts it surely past the page's limits.
     bool fits(const DrawingCost& cost) const;
     // Whether a cost is within what one page may take.
     static bool withinPage(const DrawingCost& cost);

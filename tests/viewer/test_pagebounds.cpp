@@ -99,6 +99,8 @@ private slots:
     void textsAndTablesEndThePage();
     void longBarsChartDrawnInSteps();
     void longTablesReadInSteps();
+    void chartsRefusedOnlySurelyPast_data();
+    void chartsRefusedOnlySurelyPast();
 
 private:
     TemporaryHome* home = nullptr;
@@ -338,6 +340,32 @@ void TestPageBounds::longTablesReadInSteps()
                                                   " >= 2")
                                        .arg(lastGrid)));
     QVERIFY2(!log.contains(QStringLiteral("Error")), qPrintable(log));
+}
+
+// Before it draws, the page refuses a chart only where the estimate puts it
+// surely past the page's limits; nearer, the chart is tried, and what the
+// page measures as it draws bounds it.
+void TestPageBounds::chartsRefusedOnlySurelyPast_data()
+{
+    QTest::addColumn<double>("timeShare");
+    QTest::addColumn<double>("memoryShare");
+    QTest::addColumn<bool>("tried");
+    QTest::newRow("within") << 0.9 << 0.9 << true;
+    QTest::newRow("just past the limits") << 1.1 << 1.1 << true;
+    QTest::newRow("time near surely past") << 1.59 << 0.0 << true;
+    QTest::newRow("time surely past") << 1.61 << 0.0 << false;
+    QTest::newRow("memory near surely past") << 0.0 << 1.59 << true;
+    QTest::newRow("memory surely past") << 0.0 << 1.61 << false;
+}
+
+void TestPageBounds::chartsRefusedOnlySurelyPast()
+{
+    QFETCH(double, timeShare);
+    QFETCH(double, memoryShare);
+    QFETCH(bool, tried);
+    const DrawingCost limits = PageBudget::pageLimits();
+    PageBudget budget;
+    QCOMPARE(budget.charge({timeShare * limits.milliseconds, memoryShare * limits.megabytes}), tried);
 }
 
 QTEST_MAIN(TestPageBounds)

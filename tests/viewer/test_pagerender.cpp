@@ -186,6 +186,7 @@ void TestPageRender::init()
 
 void TestPageRender::cleanup()
 {
+    PageBudget::setPageLimits({pageDrawingMilliseconds, pageDrawingMegabytes});
     delete recorder;
     delete window;
     delete home;
@@ -1187,7 +1188,7 @@ struct BudgetFill
         }
         for (const Entry& entry : page) items += entry.item;
         const QString total = PageBudget::describe(budget.with(budget.fits(least) ? cost : least));
-        const QString most = PageBudget::describe({pageDrawingMilliseconds, pageDrawingMegabytes}).mid(6);
+        const QString most = PageBudget::describe(PageBudget::pageLimits()).mid(6);
         logLine = QStringLiteral("Error: the %1 is not drawn: with the page's texts and the charts and drawings before"
                                  " it the page would take %2 to draw; a page draws at most %3.")
                       .arg(itemName, total, most);
@@ -1215,6 +1216,13 @@ struct BudgetFill
     }
 };
 
+// Pages filled to the budget's refusal are drawn whole: at half the page's
+// limits they draw in half the time.
+void useHalfPageLimits()
+{
+    PageBudget::setPageLimits({pageDrawingMilliseconds / 2, pageDrawingMegabytes / 2});
+}
+
 } // namespace
 
 // Every chart and drawing counts toward one budget of the page's time and
@@ -1222,6 +1230,7 @@ struct BudgetFill
 // box, the others drawn, and the next page starts anew.
 void TestPageRender::chartsShareThePageBudget_data()
 {
+    useHalfPageLimits();
     QTest::addColumn<QString>("items");
     QTest::addColumn<int>("drawn");
     QTest::addColumn<QString>("logLine");
@@ -1303,6 +1312,7 @@ void TestPageRender::chartsShareThePageBudget()
     QFETCH(QString, logLine);
     QFETCH(QString, errorBox);
     QFETCH(int, notes);
+    useHalfPageLimits();
     QTemporaryDir folder;
     for (int build = 0; build < 2; ++build) {
         const QString logText = openItems(*window, folder, items);
