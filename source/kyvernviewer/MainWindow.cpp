@@ -159,6 +159,7 @@ MainWindow::MainWindow(QWidget* parent)
     ui->webView->show();
 
     setSaved(true);
+    reportPage.setMeasure(webPage->pageDrawing());
     setupWebView();
     createLogFile();
 

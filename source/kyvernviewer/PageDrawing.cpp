@@ -24,12 +24,6 @@ double residentMegabytes()
     return fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-QString describeUse(const PageUse& use)
-{
-    return QString::number(use.milliseconds / 1000.0, 'f', 1) + QStringLiteral(" s and ")
-        + QString::number(use.megabytes, 'f', 0) + QStringLiteral(" MB");
-}
-
 } // namespace
 
 PageDrawing::PageDrawing(QObject* parent)
@@ -37,6 +31,12 @@ PageDrawing::PageDrawing(QObject* parent)
     , measure([this]() { return PageUse{double(clock.elapsed()), residentMegabytes()}; })
 {
     clock.start();
+}
+
+QString PageDrawing::describe(const PageUse& use)
+{
+    return QString::number(use.milliseconds / 1000.0, 'f', 1) + QStringLiteral(" s and ")
+        + QString::number(use.megabytes, 'f', 0) + QStringLiteral(" MB");
 }
 
 void PageDrawing::setBounds(const PageUse& pageBounds)
@@ -63,8 +63,8 @@ QString PageDrawing::nextStep()
     const bool memoryLeft =
         use.megabytes + std::max(stepMargin.megabytes, 2.0 * largestStep.megabytes) <= bounds.megabytes;
     if (timeLeft && memoryLeft) return QString();
-    return QStringLiteral("the page had taken ") + describeUse(use)
-        + QStringLiteral(" when it came to draw it, and drawing it could take the page past the ") + describeUse(bounds)
+    return QStringLiteral("the page had taken ") + describe(use)
+        + QStringLiteral(" when it came to draw it, and drawing it could take the page past the ") + describe(bounds)
         + QStringLiteral(" that the viewer gives a page");
 }
 

@@ -50,6 +50,12 @@ public:
     // has taken (by default its time and the program's resident memory).
     void setBounds(const PageUse& bounds);
     void setMeasure(const std::function<PageUse()>& measure);
+    // What the page has taken so far, and the bounds it is held to; read by
+    // the page's build as well, which may run on another thread.
+    PageUse use() const { return measure(); }
+    PageUse currentBounds() const { return bounds; }
+    // "1.2 s and 340 MB".
+    static QString describe(const PageUse& use);
     // Empty while the page may take its next step; otherwise why it may not,
     // as a note on the page gives it after "is not displayed: ".
     Q_INVOKABLE QString nextStep();

@@ -86,6 +86,10 @@ QString shownText(const QString& text, const QString& what, const QString& itemN
     return shownTexts(QStringList(text), what, itemName).constFirst();
 }
 
+// Memory a page keeps free as it is built: its page text and the web
+// engine's copy of it are yet to come.
+constexpr double buildMemoryMargin = 100.0;
+
 // What one page may take, as the log and the page name it: "12.0 s and 850 MB".
 QString pageBudgetText()
 {
@@ -705,6 +709,21 @@ bool ReportPage::chargePageDrawing(const QString& itemName, const DrawingCost& c
 
 bool ReportPage::roomForDrawing(const QString& itemName, const DrawingCost& least)
 {
+    if (measuredBy) {
+        // The drawing of what is built takes the other half of the time.
+        const PageUse use = measuredBy->use();
+        const PageUse bounds = measuredBy->currentBounds();
+        if (use.milliseconds > bounds.milliseconds / 2 || use.megabytes + buildMemoryMargin > bounds.megabytes) {
+            const QString why = QStringLiteral("the page had taken ") + PageDrawing::describe(use)
+                + QStringLiteral(" when it came to read it, and reading and drawing it could take the page past the ")
+                + PageDrawing::describe(bounds) + QStringLiteral(" that the viewer gives a page");
+            writeLogMessage(QStringLiteral("Error: the ") + itemName + QStringLiteral(" is not displayed: ") + why
+                            + QLatin1Char('.'));
+            appendErrorMessage(QStringLiteral("The ") + itemName + QStringLiteral(" is not displayed: ") + why
+                               + QLatin1Char('.'));
+            return false;
+        }
+    }
     return pageBudget.fits(least) || chargePageDrawing(itemName, least);
 }
 

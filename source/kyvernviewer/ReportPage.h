@@ -2,6 +2,7 @@
 #define REPORTPAGE_H
 
 #include "PageBudget.h"
+#include "PageDrawing.h"
 
 #include <QDomDocument>
 #include <QSet>
@@ -43,6 +44,12 @@ public:
     // The document was read from a file of the given size, which the page's
     // budget counts in.
     QString build(const QDomDocument& outputDocument, const QString& outputName, qint64 documentBytes = 0);
+
+    // What the page has taken as it is built, measured as its drawing
+    // measures it: before it reads a chart's numbers, a page that has taken
+    // half its time, or nearly its memory, refuses the chart. Without it a
+    // page is bounded by its estimate alone.
+    void setMeasure(const PageDrawing* drawing) { measuredBy = drawing; }
 
     const QDomDocument& getHtmlDocument() const { return htmlDocument; }
     // Ids of the captions and texts that the page makes into edit boxes.
@@ -151,6 +158,7 @@ private:
     QSet<QString> elementIds;
     // What the page's charts and drawings cost so far.
     PageBudget pageBudget;
+    const PageDrawing* measuredBy = nullptr;
     PageEnd pageEnd;
     // The rows that the table being written shows, when the page ends with it.
     int tableRowsShown = -1;

@@ -6,6 +6,7 @@
 #include "PageTestSupport.h"
 
 #include <QTextCodec>
+#include <QWebView>
 #include <QtTest>
 
 // A page is bounded by what it takes as it draws, and its texts and tables by
@@ -99,6 +100,8 @@ private slots:
     void textsAndTablesEndThePage();
     void longBarsChartDrawnInSteps();
     void longTablesReadInSteps();
+    void buildStopsAtHalfTheTime_data();
+    void buildStopsAtHalfTheTime();
     void chartsRefusedOnlySurelyPast_data();
     void chartsRefusedOnlySurelyPast();
 
@@ -180,8 +183,12 @@ void TestPageBounds::stepsStopBeforeTheBound()
     QFETCH(int, grids);
     QFETCH(QString, reason);
     PageDrawing* drawing = window->getWebPage()->pageDrawing();
+    // The steps of the drawing only: the page's build, before its load, takes nothing.
+    bool loadBegun = false;
+    connect(window->getWebView(), &QWebView::loadStarted, drawing, [&loadBegun]() { loadBegun = true; });
     int steps = 0;
-    drawing->setMeasure([&steps, stepMilliseconds, stepMegabytes]() {
+    drawing->setMeasure([&steps, &loadBegun, stepMilliseconds, stepMegabytes]() {
+        if (!loadBegun) return PageUse();
         ++steps;
         return PageUse{steps * stepMilliseconds, steps * stepMegabytes};
     });
@@ -340,6 +347,57 @@ void TestPageBounds::longTablesReadInSteps()
                                                   " >= 2")
                                        .arg(lastGrid)));
     QVERIFY2(!log.contains(QStringLiteral("Error")), qPrintable(log));
+}
+
+// As it is built, before it reads a chart's numbers, the page measures what it
+// has taken: past half its time, or within 100 MB of its memory, it refuses
+// the chart, and the drawing has the rest.
+void TestPageBounds::buildStopsAtHalfTheTime_data()
+{
+    QTest::addColumn<double>("callMilliseconds");
+    QTest::addColumn<double>("callMegabytes");
+    QTest::addColumn<int>("built");
+    QTest::addColumn<QString>("use");
+    QTest::newRow("within") << 100.0 << 10.0 << 20 << QString();
+    // At 8 s, past half of 15 s.
+    QTest::newRow("time") << 1000.0 << 0.0 << 7 << QStringLiteral("8.0 s and 0 MB");
+    // At 910 MB, within 100 MB of 1000 MB.
+    QTest::newRow("memory") << 0.0 << 130.0 << 6 << QStringLiteral("0.0 s and 910 MB");
+}
+
+void TestPageBounds::buildStopsAtHalfTheTime()
+{
+    QFETCH(double, callMilliseconds);
+    QFETCH(double, callMegabytes);
+    QFETCH(int, built);
+    QFETCH(QString, use);
+    PageDrawing* drawing = window->getWebPage()->pageDrawing();
+    // The build only: once the page loads its drawing takes nothing.
+    bool loadBegun = false;
+    connect(window->getWebView(), &QWebView::loadStarted, drawing, [&loadBegun]() { loadBegun = true; });
+    int calls = 0;
+    drawing->setMeasure([&]() {
+        if (loadBegun) return PageUse();
+        ++calls;
+        return PageUse{calls * callMilliseconds, calls * callMegabytes};
+    });
+    QTemporaryDir folder;
+    QString log;
+    QVERIFY(openAndDraw(*window, folder, barsCharts(20), &log));
+    QCOMPARE(evaluate(*window, QStringLiteral("document.querySelectorAll('center div[id] svg').length")).toInt(), built);
+    const int refused = 20 - built;
+    if (refused == 0) {
+        QVERIFY2(!log.contains(QStringLiteral("Error")), qPrintable(log));
+        return;
+    }
+    // The first refused names what the page had taken then; each has its note and line.
+    const QString why = QStringLiteral("the page had taken %1 when it came to read it, and reading and drawing it"
+                                       " could take the page past the 15.0 s and 1000 MB that the viewer gives a page.")
+                            .arg(use);
+    QCOMPARE(pageCount(*window, QStringLiteral("The bars chart is not displayed: ") + why), 1);
+    QCOMPARE(pageCount(*window, QStringLiteral("when it came to read it")), refused);
+    QCOMPARE(log.count(QStringLiteral("Error: the bars chart is not displayed: the page had taken")), refused);
+    QCOMPARE(log.count(QStringLiteral("Error: ")), refused);
 }
 
 // Before it draws, the page refuses a chart only where the estimate puts it
