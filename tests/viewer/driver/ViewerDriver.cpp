@@ -5,6 +5,8 @@
 //           with KYVERN_VIEWER_QUIT set, its message boxes are answered
 //           and the viewer quits once it is done; it says "Waiting for the
 //           page" once the export shows that it waits for the page
+//   open    Open, choosing the file KYVERN_VIEWER_OPEN in the dialog; it
+//           says "Reading shown" once the read shows its progress
 // It reaches the viewer's widgets by their object names only.
 
 #include <QAction>
@@ -37,10 +39,40 @@ void chooseFile(const QString& fileName)
     static_cast<QDialog*>(dialog)->accept();
 }
 
+// Says the line once a progress dialog of the window with the title shows.
+void sayWhenProgressShows(QWidget* window, const QString& title, const char* line)
+{
+    auto* watch = new QTimer(qApp);
+    QObject::connect(watch, &QTimer::timeout, qApp, [window, watch, title, line]() {
+        auto* progress = window->findChild<QProgressDialog*>();
+        if (!progress || !progress->isVisible() || progress->windowTitle() != title) return;
+        std::printf("%s\n", line);
+        std::fflush(stdout);
+        watch->stop();
+    });
+    watch->start(20);
+}
+
+void startOpen()
+{
+    QTimer::singleShot(0, qApp, []() {
+        QWidget* window = viewerWindow();
+        if (!window) return;
+        const QString fileName = qEnvironmentVariable("KYVERN_VIEWER_OPEN");
+        QTimer::singleShot(0, qApp, [fileName]() { chooseFile(fileName); });
+        sayWhenProgressShows(window, QStringLiteral("Open Output"), "Reading shown");
+        window->findChild<QAction*>("actionOpen")->trigger();
+    });
+}
+
 void startDriver()
 {
     // Only the viewer is driven, not the programs it starts.
     qunsetenv("LD_PRELOAD");
+    if (qgetenv("KYVERN_VIEWER_DRIVER") == "open") {
+        startOpen();
+        return;
+    }
     if (qgetenv("KYVERN_VIEWER_DRIVER") != "export") return;
     QTimer::singleShot(0, qApp, []() {
         QWidget* window = viewerWindow();
@@ -55,15 +87,7 @@ void startDriver()
             });
             answer->start(20);
         }
-        auto* watch = new QTimer(qApp);
-        QObject::connect(watch, &QTimer::timeout, qApp, [window, watch]() {
-            auto* progress = window->findChild<QProgressDialog*>();
-            if (!progress || !progress->isVisible()) return;
-            std::printf("Waiting for the page\n");
-            std::fflush(stdout);
-            watch->stop();
-        });
-        watch->start(20);
+        sayWhenProgressShows(window, QStringLiteral("Export PDF"), "Waiting for the page");
         window->findChild<QAction*>("actionExportPdf")->trigger();
         if (quit) QCoreApplication::quit();
     });
