@@ -508,15 +508,12 @@ MainWindow::SaveAnswer MainWindow::askToSave(const QString& title)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    // While a read runs there is no document to save: the window closes at once.
-    if (stopReading) {
-        stopReading();
-        event->accept();
-        return;
-    }
+    // A read gives up the document before it, so a close while it runs asks
+    // nothing and stops the read.
     if (saved || askToSave(QStringLiteral("Exit Kyvern Viewer")) != SaveAnswer::Cancelled) {
         // Answered once: the close that follows must not ask again.
         saved = true;
+        if (stopReading) stopReading();
         if (stopDrawingWait) stopDrawingWait();
         event->accept();
     } else {
