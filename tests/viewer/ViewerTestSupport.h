@@ -50,29 +50,6 @@ inline bool writeTaskDocument(const QString& path, const QString& component, con
     return file.write(bytes) == bytes.size();
 }
 
-// Line charts of many points, some hundred kilobytes each: a document of
-// tens of them takes the viewer seconds to read and build, so what happens
-// during a read can be seen.
-inline QString lineCharts(int charts, int points)
-{
-    QString x;
-    QString y;
-    for (int i = 0; i < points; ++i) {
-        if (i > 0) {
-            x += QLatin1Char('\\');
-            y += QLatin1Char('\\');
-        }
-        x += QString::number(double(i) / points, 'g', 6);
-        y += QString::number((i * 37) % 1000);
-    }
-    return (QStringLiteral("<LineChart Title=\"Line\"><Caption>Line</Caption><XLabel>x</XLabel><YLabel>y</YLabel>"
-                           "<XData>")
-            + x + QStringLiteral("</XData><YData>") + y
-            + QStringLiteral("</YData><XMinimum>0</XMinimum><XMaximum>1</XMaximum><YMinimum>0</YMinimum>"
-                             "<YMaximum>1000</YMaximum></LineChart>"))
-        .repeated(charts);
-}
-
 // The icons live in the static library's resources.
 inline void initViewerResources()
 {

@@ -4,6 +4,8 @@
 #include "FileNameCodec.h"
 #include "../common/Waits.h"
 #include "ViewerTestSupport.h"
+// Documents that take the viewer seconds to read and build.
+#include "../../bench/ViewerDocuments.h"
 
 #include <QDir>
 #include <QProcess>
@@ -480,7 +482,8 @@ void TestCommandLine::signalWhileReading()
     const QString document = folder.filePath(QStringLiteral("large.kvo"));
     QFile file(document);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    const QByteArray bytes = taskDocument(QStringLiteral("Testing analysis"), QStringLiteral("t"), lineCharts(20, 64000));
+    const QByteArray bytes =
+        taskDocument(QStringLiteral("Testing analysis"), QStringLiteral("t"), lineDocument(64000).repeated(20));
     QCOMPARE(file.write(bytes), qint64(bytes.size()));
     file.close();
     SessionProcess process;

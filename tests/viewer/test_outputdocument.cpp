@@ -1,4 +1,6 @@
 #include "ViewerTestSupport.h"
+// Documents that take the viewer seconds to read and build.
+#include "../../bench/ViewerDocuments.h"
 #include "../common/FileSizeLimit.h"
 #include "../common/SmallDisk.h"
 #include "BoundedXml.h"
@@ -1036,7 +1038,8 @@ void TestOutputDocument::readStopped()
     QFETCH(QString, stop);
     QFETCH(QString, by);
     const QString path = QDir(folder->path()).filePath(QStringLiteral("large.kvo"));
-    QVERIFY(writeTaskDocument(path, QStringLiteral("Testing analysis"), QStringLiteral("t"), lineCharts(20, 64000)));
+    QVERIFY(writeTaskDocument(path, QStringLiteral("Testing analysis"), QStringLiteral("t"),
+                              lineDocument(64000).repeated(20)));
     const QByteArray content = readFile(path);
     MainWindow window;
     window.show();
