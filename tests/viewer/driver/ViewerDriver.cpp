@@ -14,9 +14,10 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QTimer>
 
 #include <cstdio>
-#include <QTimer>
+#include <functional>
 
 namespace {
 
@@ -53,15 +54,30 @@ void sayWhenProgressShows(QWidget* window, const QString& title, const char* lin
     watch->start(20);
 }
 
+// Runs the step once the window is up and its action can be chosen: a
+// document given at the start is read while the window's events go on, with
+// the file actions held until the read ends.
+void whenOffered(const char* actionName, const std::function<void(QWidget* window, QAction* action)>& step)
+{
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, qApp, [poll, actionName, step]() {
+        QWidget* window = viewerWindow();
+        QAction* action = window ? window->findChild<QAction*>(actionName) : nullptr;
+        if (!action || !action->isEnabled()) return;
+        poll->stop();
+        poll->deleteLater();
+        step(window, action);
+    });
+    poll->start(10);
+}
+
 void startOpen()
 {
-    QTimer::singleShot(0, qApp, []() {
-        QWidget* window = viewerWindow();
-        if (!window) return;
+    whenOffered("actionOpen", [](QWidget* window, QAction* open) {
         const QString fileName = qEnvironmentVariable("KYVERN_VIEWER_OPEN");
         QTimer::singleShot(0, qApp, [fileName]() { chooseFile(fileName); });
         sayWhenProgressShows(window, QStringLiteral("Open Output"), "Reading shown");
-        window->findChild<QAction*>("actionOpen")->trigger();
+        open->trigger();
     });
 }
 
@@ -74,9 +90,7 @@ void startDriver()
         return;
     }
     if (qgetenv("KYVERN_VIEWER_DRIVER") != "export") return;
-    QTimer::singleShot(0, qApp, []() {
-        QWidget* window = viewerWindow();
-        if (!window) return;
+    whenOffered("actionExportPdf", [](QWidget* window, QAction* exportPdf) {
         const QString fileName = qEnvironmentVariable("KYVERN_VIEWER_EXPORT");
         QTimer::singleShot(0, qApp, [fileName]() { chooseFile(fileName); });
         const bool quit = qEnvironmentVariableIsSet("KYVERN_VIEWER_QUIT");
@@ -88,7 +102,7 @@ void startDriver()
             answer->start(20);
         }
         sayWhenProgressShows(window, QStringLiteral("Export PDF"), "Waiting for the page");
-        window->findChild<QAction*>("actionExportPdf")->trigger();
+        exportPdf->trigger();
         if (quit) QCoreApplication::quit();
     });
 }
