@@ -16,6 +16,9 @@ namespace BoundedXml {
 
 namespace {
 
+// A few thousand tokens take well under a millisecond.
+constexpr qint64 tokensPerStopCheck = 4096;
+
 // The declaration kept as a processing instruction, spelt as the DOM parser
 // did: with the encoding it declares, also where the guard decoded it.
 QString declarationData(const QXmlStreamReader& reader, const QString& decodedEncoding)
@@ -80,7 +83,13 @@ public:
             return false;
         };
 
+        qint64 tokens = 0;
         while (!reader.atEnd()) {
+            if (options.stopRequested && ++tokens % tokensPerStopCheck == 0 && options.stopRequested()) {
+                if (errorText) *errorText = stoppedReason();
+                document = QDomDocument();
+                return Result::Stopped;
+            }
             const QXmlStreamReader::TokenType token = reader.readNext();
             const bool isText = token == QXmlStreamReader::Characters && !reader.isCDATA();
             const bool isNote = token == QXmlStreamReader::Comment || token == QXmlStreamReader::ProcessingInstruction;
@@ -362,6 +371,11 @@ QString tooManyNamespacesReason(qint64 line)
 QString tooManyAttributesReason(qint64 line, int attributeLimit)
 {
     return QStringLiteral("its start tag at line %1 holds more than %2 attributes").arg(line).arg(attributeLimit);
+}
+
+QString stoppedReason()
+{
+    return QStringLiteral("the read was stopped");
 }
 
 QString tooDeepReason()

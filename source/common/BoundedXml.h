@@ -29,7 +29,7 @@ constexpr int maximumAttributes = 32;
 // each element it reads; our documents declare none.
 constexpr int maximumNamespaceDeclarations = 32;
 
-enum class Result { Parsed, TooDeep, TooBig, Malformed, OutOfMemory };
+enum class Result { Parsed, TooDeep, TooBig, Malformed, OutOfMemory, Stopped };
 
 struct Options
 {
@@ -52,6 +52,10 @@ struct Options
     // a tree of it would cost too much. Depth is checked as for the rest.
     QStringList streamedPath;
     std::function<void(const QXmlStreamReader& reader, int depth, QDomElement& element)> streamedToken;
+    // Asked every few thousand tokens, from the reading thread: once it says
+    // true the read ends (Stopped), so a read on another thread ends soon
+    // after its user asks.
+    std::function<bool()> stopRequested;
 };
 
 // Parses the bytes as they are: the encoding is the one the document declares
@@ -76,6 +80,7 @@ Result parse(QIODevice& device, QDomDocument& document, QString* errorText = nul
              const Options& options = Options());
 
 QString tooDeepReason();
+QString stoppedReason();
 // With the element that holds most of the nodes; without one when they stand
 // before the root element.
 QString tooBigReason(const QString& elementName, int nodeLimit = maximumNodes);

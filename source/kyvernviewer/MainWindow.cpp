@@ -8,6 +8,8 @@
 #include "XmlText.h"
 
 #include "DojoInterface.h"
+#include "IndexEntries.h"
+#include "OffThreadWork.h"
 #include "OutputTags.h"
 #include "PageDrawing.h"
 #include "PagePreview.h"
@@ -53,6 +55,8 @@
 namespace {
 
 const QString plainTitle = QStringLiteral("Kyvern Designer - Viewer");
+// How long a read runs before its progress dialog shows.
+constexpr int readingDialogDelay = 400;
 
 // How a print's wait for the page ended; Quit while it waits, and when the
 // program's end ends the wait.
@@ -250,38 +254,121 @@ void MainWindow::setExistingOutput(const QString& path)
 void MainWindow::readKVO()
 {
     const QString fileName = getOutputFileName();
-    // A FIFO or a device at the name is refused at once, never waited on.
-    FileDoor door(fileName);
-    if (door.isMissing())
-        writeOutputLine(QStringLiteral("The file ") + fileName + QStringLiteral(" does not exist."));
-    QFile& file = door.device();
-    const bool opened = door.isOpen();
-    if (!opened) writeOutputLine(QStringLiteral("Failed to open output file for reading."));
-
+    // What the window held goes first: two documents need not fit at once.
     outputDocument = emptyDocument();
     documentBytes = 0;
     unreadFileName.clear();
     documentFileName.clear();
+    // The document before is given up, saved or not, as Open replaces it, and
+    // its page with it: what that page reports from now on is not heard.
+    saved = true;
+    webPage->pageDrawing()->restart();
+    // A page still loading would start its scripts while the file is read.
+    ui->webView->stop();
+
+    // The file is read and the page built off the window's thread: the window
+    // answers meanwhile, and Cancel, its close and the program's end stop the
+    // read. A second read, or a save, print or clear of what is not there
+    // yet, waits for the end.
+    const QList<QAction*> held{ui->actionOpen,      ui->actionSave,  ui->actionSaveAs,
+                               ui->actionClose,     ui->actionClear, ui->actionExportPdf,
+                               ui->actionPrint,     ui->actionPrintPreview};
+    QVector<bool> wasEnabled;
+    for (QAction* action : held) {
+        wasEnabled.append(action->isEnabled());
+        action->setEnabled(false);
+    }
+    OffThreadWork work;
+    // What stopped the read: the program's end, unless a stop of the user's came first.
+    QString stoppedBy = QStringLiteral("the program is ending");
+    const auto stop = [&work, &stoppedBy](const QString& by) {
+        if (work.stopRequested()) return;
+        stoppedBy = by;
+        work.stop();
+    };
+    QProgressDialog progress(QStringLiteral("Reading ") + fileName + QStringLiteral("..."), QStringLiteral("Cancel"),
+                             0, 0, this);
+    progress.setWindowTitle(QStringLiteral("Open Output"));
+    progress.setWindowModality(Qt::NonModal);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    // A small document is read before the dialog would show; the count
+    // starts with the first value.
+    progress.setMinimumDuration(readingDialogDelay);
+    progress.setValue(0);
+    connect(&progress, &QProgressDialog::canceled, &progress,
+            [&stop]() { stop(QStringLiteral("Cancel was chosen")); });
+    stopReading = [&stop]() { stop(QStringLiteral("the window was closed")); };
+
     QDomDocument parsed;
-    QString reason = door.reason();
-    if (opened && BoundedXml::parse(file, parsed, &reason) == BoundedXml::Result::Parsed) {
-        outputDocument = parsed;
+    bool read = false;
+    FileIdentity readFile;
+    qint64 readBytes = 0;
+    QVector<IndexEntry> index;
+    bool done = work.run([&]() {
+        // A FIFO or a device at the name is refused at once, never waited on.
+        FileDoor door(fileName);
+        if (door.isMissing())
+            writeOutputLine(QStringLiteral("The file ") + fileName + QStringLiteral(" does not exist."));
+        QFile& file = door.device();
+        const bool opened = door.isOpen();
+        if (!opened) writeOutputLine(QStringLiteral("Failed to open output file for reading."));
+        QString reason = door.reason();
+        BoundedXml::Options options;
+        options.stopRequested = work.stopCheck();
+        const BoundedXml::Result result =
+            opened ? BoundedXml::parse(file, parsed, &reason, options) : BoundedXml::Result::Malformed;
+        if (result == BoundedXml::Result::Stopped) return;
+        read = result == BoundedXml::Result::Parsed;
+        if (read) {
+            readFile = FileIdentity::ofOpen(file.handle());
+            readBytes = file.size();
+        } else {
+            // A well-formed file refused for its size is not unparseable: the
+            // reader's reason says which it was. What was not read is not written
+            // over: saving the empty document would destroy the user's file.
+            parsed = emptyDocument();
+            writeOutputLine(QStringLiteral("Failed to parse the output file into a DOM tree."));
+            writeOutputLine(QStringLiteral("The output file ") + fileName + QStringLiteral(" was not read: ") + reason
+                            + QStringLiteral(". The viewer will not save over it."));
+        }
+        file.close();
+        index = indexEntries(parsed);
+    });
+    QByteArray page;
+    if (done) {
+        // The page's time runs from its build.
+        webPage->pageDrawing()->restart();
+        done = work.run([&]() {
+            page = reportPage.build(parsed, outputName, readBytes, work.stopCheck()).toUtf8();
+        });
+    }
+    stopReading = nullptr;
+    for (int i = 0; i < held.size(); ++i) held.at(i)->setEnabled(wasEnabled.at(i));
+
+    if (!done) {
+        // Stopped, the read is one that failed: nothing of the file is kept,
+        // and nothing is saved over it.
+        parsed = QDomDocument();
+        writeOutputLine(QStringLiteral("The output file ") + fileName + QStringLiteral(" was not read: ")
+                        + BoundedXml::stoppedReason() + QStringLiteral(" (") + stoppedBy
+                        + QStringLiteral("). The viewer will not save over it."));
+        unreadFileName = fileName;
+        setupTreeWidget();
+        setupWebView();
+        setSaved(true);
+        return;
+    }
+    outputDocument = parsed;
+    if (read) {
         documentFileName = fileName;
-        documentFile = FileIdentity::ofOpen(file.handle());
-        documentBytes = file.size();
+        documentFile = readFile;
+        documentBytes = readBytes;
     } else {
-        // A well-formed file refused for its size is not unparseable: the
-        // reader's reason says which it was. What was not read is not written
-        // over: saving the empty document would destroy the user's file.
-        writeOutputLine(QStringLiteral("Failed to parse the output file into a DOM tree."));
-        writeOutputLine(QStringLiteral("The output file ") + fileName + QStringLiteral(" was not read: ") + reason
-                        + QStringLiteral(". The viewer will not save over it."));
         unreadFileName = fileName;
     }
-    file.close();
-
-    setupTreeWidget();
-    setupWebView();
+    showIndex(ui->treeWidget, index);
+    showPage(page);
     setSaved(true);
 }
 
@@ -422,9 +509,12 @@ MainWindow::SaveAnswer MainWindow::askToSave(const QString& title)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // A read gives up the document before it, so a close while it runs asks
+    // nothing and stops the read.
     if (saved || askToSave(QStringLiteral("Exit Kyvern Viewer")) != SaveAnswer::Cancelled) {
         // Answered once: the close that follows must not ask again.
         saved = true;
+        if (stopReading) stopReading();
         if (stopDrawingWait) stopDrawingWait();
         event->accept();
     } else {
@@ -781,75 +871,7 @@ void MainWindow::on_actionAbout_triggered()
 
 void MainWindow::setupTreeWidget()
 {
-    static const QMap<QString, QString> componentIcons = {
-        {QStringLiteral("Data set"), QStringLiteral(":/icons/icons/data_set.svg")},
-        {QStringLiteral("Neural network"), QStringLiteral(":/icons/icons/neural_network.svg")},
-        {QStringLiteral("Performance functional"), QStringLiteral(":/icons/icons/performance_functional.svg")},
-        {QStringLiteral("Training strategy"), QStringLiteral(":/icons/icons/training_strategy.svg")},
-        {QStringLiteral("Testing analysis"), QStringLiteral(":/icons/icons/testing_analysis.svg")},
-    };
-    // "Plot" has an entry but no icon of its own among the resources.
-    static const QMap<QString, QString> itemIcons = {
-        {OutputTags::text, QStringLiteral(":/icons/icons/text.svg")},
-        {OutputTags::preformattedText, QStringLiteral(":/icons/icons/text.svg")},
-        {OutputTags::table, QStringLiteral(":/icons/icons/table.svg")},
-        {OutputTags::plot, QString()},
-        {OutputTags::pieChart, QStringLiteral(":/icons/icons/pie_chart.svg")},
-        {OutputTags::barsChart, QStringLiteral(":/icons/icons/bars_chart.svg")},
-        {OutputTags::histogramChart, QStringLiteral(":/icons/icons/bars_chart_vertical.svg")},
-        {OutputTags::lineChart, QStringLiteral(":/icons/icons/line_chart.svg")},
-        {OutputTags::scatterChart, QStringLiteral(":/icons/icons/scatter_chart.svg")},
-        {OutputTags::linearRegressionChart, QStringLiteral(":/icons/icons/linear_regression_chart.svg")},
-        {OutputTags::neuralNetworkGraph, QStringLiteral(":/icons/icons/graph_neural_network.svg")},
-    };
-
-    // Loading an SVG icon parses the file: each is loaded once per build and
-    // shared by its entries.
-    QHash<QString, QIcon> icons;
-    const auto icon = [&icons](const QString& path) {
-        auto found = icons.find(path);
-        if (found == icons.end()) found = icons.insert(path, QIcon(path));
-        return *found;
-    };
-
-    QTreeWidget* tree = ui->treeWidget;
-    tree->clear();
-    const QDomElement root = outputDocument.firstChildElement(OutputTags::root);
-    if (root.isNull()) return;
-
-    unsigned taskNumber = 0;
-    if (!root.firstChildElement(OutputTags::description).isNull()) {
-        auto* entry = new QTreeWidgetItem(tree, QStringList(QStringLiteral("1. Project description")));
-        entry->setIcon(0, icon(QStringLiteral(":/icons/icons/text.svg")));
-        taskNumber = 1;
-    }
-    for (QDomElement task = root.firstChildElement(OutputTags::task); !task.isNull();
-         task = task.nextSiblingElement()) {
-        const QString component = task.attribute(OutputTags::component);
-        ++taskNumber;
-        auto* taskEntry =
-            new QTreeWidgetItem(tree, QStringList(QString::number(taskNumber) + QStringLiteral(". ") + ReportPage::indexTitle(task)));
-        if (componentIcons.contains(component)) {
-            taskEntry->setIcon(0, icon(componentIcons.value(component)));
-        } else {
-            writeOutputLine(QStringLiteral("void MainWindow::setupTreeWidget() \nUnknown task component: ")
-                            + quotedInLine(component) + QLatin1Char('.'));
-        }
-        unsigned itemNumber = 0;
-        for (QDomElement item = task.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) {
-            ++itemNumber;
-            auto* itemEntry = new QTreeWidgetItem(
-                taskEntry, QStringList(QString::number(taskNumber) + QLatin1Char('.') + QString::number(itemNumber)
-                                       + QStringLiteral(". ") + ReportPage::indexTitle(item)));
-            const QString name = item.tagName();
-            if (!itemIcons.contains(name)) {
-                writeOutputLine(QStringLiteral("void MainWindow::setupTreeWidget() \nUnknown tag name: ") + quotedInLine(name)
-                                + QLatin1Char('.'));
-            } else if (!itemIcons.value(name).isEmpty()) {
-                itemEntry->setIcon(0, icon(itemIcons.value(name)));
-            }
-        }
-    }
+    showIndex(ui->treeWidget, indexEntries(outputDocument));
 }
 
 void MainWindow::selectTreeWidgetAction(QTreeWidgetItem* item)
@@ -864,7 +886,11 @@ void MainWindow::setupWebView()
 {
     // The page's time runs from its build.
     webPage->pageDrawing()->restart();
-    const QString text = reportPage.build(outputDocument, outputName, documentBytes);
+    showPage(reportPage.build(outputDocument, outputName, documentBytes).toUtf8());
+}
+
+void MainWindow::showPage(const QByteArray& page)
+{
     // Without a charset the web view reads the bytes as Latin-1.
-    ui->webView->setContent(text.toUtf8(), QStringLiteral("text/html; charset=utf-8"), getBaseUrl());
+    ui->webView->setContent(page, QStringLiteral("text/html; charset=utf-8"), getBaseUrl());
 }

@@ -130,6 +130,8 @@ private:
     // far it is, and the window goes on. False, with a line, when the print
     // is cancelled, the page is replaced or the window closes first.
     bool waitForDrawnPage(const QString& title);
+    // Loads the page's text into the web view.
+    void showPage(const QByteArray& page);
 
     bool saved = true;
     // The file whose read failed; empty when the open document was read.
@@ -147,6 +149,8 @@ private:
     QPointer<PagePreview> pagePreview;
     // While a print waits for the page: closing the window ends the wait.
     std::function<void()> stopDrawingWait;
+    // While a document is read: closing the window stops the read.
+    std::function<void()> stopReading;
     QDomDocument outputDocument;
     DojoInterface* dojoInterface;
     ReportPage reportPage;

@@ -162,13 +162,19 @@ QString ReportPage::indexTitle(const QDomElement& element)
     return drawnText(element.attribute(OutputTags::title), shownTextLength);
 }
 
-QString ReportPage::build(const QDomDocument& document, const QString& name, qint64 documentBytes)
+QString ReportPage::build(const QDomDocument& document, const QString& name, qint64 documentBytes,
+                          const std::function<bool()>& stop)
 {
     outputDocument = document;
     outputName = name;
     readBytes = documentBytes;
+    stopRequested = stop;
     startPage();
     if (!outputName.isEmpty()) appendDocument();
+    if (stopped()) {
+        outputDocument = QDomDocument();
+        return QString();
+    }
     // One script makes every caption and text an edit box: a script of its
     // own for each makes the page's start grow with the square of its items.
     // The boxes are made in steps of a bounded size, so that the window
@@ -190,6 +196,7 @@ QString ReportPage::build(const QDomDocument& document, const QString& name, qin
     if (pageHasCharts) appendScript(dojoInterface.writeChartFitting());
     // The page holds no share of a document the window has since let go.
     outputDocument = QDomDocument();
+    if (stopped()) return QString();
     return htmlDocument.toString(1);
 }
 
@@ -430,14 +437,15 @@ void ReportPage::appendDocument()
     for (QDomElement task = root.firstChildElement(OutputTags::task); !task.isNull(); task = task.nextSiblingElement()) {
         for (QDomElement item = task.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) ++items;
     }
-    for (QDomElement task = root.firstChildElement(OutputTags::task); !task.isNull();
+    for (QDomElement task = root.firstChildElement(OutputTags::task); !task.isNull() && !stopped();
          task = task.nextSiblingElement()) {
         if (index == pageEnd.items && pageEnd.tableRows <= 0) {
             appendPageEnd(items - index);
             return;
         }
         appendSection(shownTitle(task));
-        for (QDomElement item = task.firstChildElement(); !item.isNull(); item = item.nextSiblingElement(), ++index) {
+        for (QDomElement item = task.firstChildElement(); !item.isNull() && !stopped();
+             item = item.nextSiblingElement(), ++index) {
             if (index != pageEnd.items) {
                 appendItem(item);
                 continue;

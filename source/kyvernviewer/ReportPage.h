@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 class DojoInterface;
 
 // The edit boxes made in one step of the page's drawing: at most so many, and
@@ -42,8 +44,10 @@ public:
     // Builds the page anew: the skeleton only when name is empty, otherwise
     // the document's title, description and tasks. Returns the page's text.
     // The document was read from a file of the given size, which the page's
-    // budget counts in.
-    QString build(const QDomDocument& outputDocument, const QString& outputName, qint64 documentBytes = 0);
+    // budget counts in. The build may run on another thread: asked between
+    // items, stopRequested ends it early, with no page text.
+    QString build(const QDomDocument& outputDocument, const QString& outputName, qint64 documentBytes = 0,
+                  const std::function<bool()>& stopRequested = {});
 
     // What the page has taken as it is built, measured as its drawing
     // measures it: before it reads a chart's numbers, a page that has taken
@@ -102,6 +106,7 @@ private:
     void appendNeuralNetworkGraph(const QDomElement& item);
     void appendTable(const QDomElement& item);
 
+    bool stopped() const { return stopRequested && stopRequested(); }
     QString newElementId();
     QDomElement htmlElement() const;
     QDomElement headElement() const;
@@ -142,6 +147,7 @@ private:
     QDomDocument outputDocument;
     QString outputName;
     qint64 readBytes = 0;
+    std::function<bool()> stopRequested;
     QDomDocument htmlDocument;
     const QString titleTag;
     const QString sectionTag;

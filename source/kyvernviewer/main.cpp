@@ -33,8 +33,13 @@ int main(int argc, char* argv[])
         // questions and writing nothing; the window, the help program and the
         // private page folder go as at any end.
         TerminationSignals terminationSignals;
-        QObject::connect(&terminationSignals, &TerminationSignals::received, &window,
-                         [](int signal) { QCoreApplication::exit(128 + signal); });
+        // A signal heard while the document is read, before the event loop
+        // runs, ends that read: the loop is then not started at all.
+        int endedBySignal = 0;
+        QObject::connect(&terminationSignals, &TerminationSignals::received, &window, [&endedBySignal](int signal) {
+            endedBySignal = 128 + signal;
+            QCoreApplication::exit(endedBySignal);
+        });
 
         // Relative paths, and the help program, are found in the program's folder.
         QDir::setCurrent(QCoreApplication::applicationDirPath());
@@ -51,8 +56,10 @@ int main(int argc, char* argv[])
                 window.setExistingOutput(path);
             }
         }
+        if (endedBySignal != 0) return endedBySignal;
         window.writeHTML();
-        result = application.exec();
+        // Closed while its document was read: the program ends as at any close.
+        if (window.isVisible()) result = application.exec();
     }
     return result;
 }

@@ -755,6 +755,28 @@ private slots:
         QVERIFY(document.isNull());
     }
 
+    // A read asked to stop ends soon, with nothing of the document; one never
+    // asked reads to the end however often it is checked.
+    void stopsWhenAsked()
+    {
+        const QByteArray content = "<r>" + QByteArray("<a>1</a>").repeated(100000) + "</r>";
+        int checks = 0;
+        BoundedXml::Options options;
+        options.stopRequested = [&checks]() { return ++checks == 3; };
+        QDomDocument document;
+        QString reason;
+        QCOMPARE(BoundedXml::parse(content, document, &reason, options), BoundedXml::Result::Stopped);
+        QCOMPARE(reason, QString("the read was stopped"));
+        QVERIFY(document.isNull());
+        QCOMPARE(checks, 3);
+
+        checks = 0;
+        options.stopRequested = [&checks]() { return ++checks < 0; };
+        QCOMPARE(BoundedXml::parse(content, document, &reason, options), BoundedXml::Result::Parsed);
+        QCOMPARE(document.documentElement().childNodes().size(), 100000);
+        QVERIFY(checks > 10);
+    }
+
     // Children of the root that no reader wants are checked, not kept.
     void keepsOnlyTheNamedRootChildren()
     {

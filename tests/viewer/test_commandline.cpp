@@ -3,6 +3,9 @@
 #include "../common/ProgramOutput.h"
 #include "FileNameCodec.h"
 #include "../common/Waits.h"
+#include "ViewerTestSupport.h"
+// Documents that take the viewer seconds to read and build.
+#include "../../bench/ViewerDocuments.h"
 
 #include <QDir>
 #include <QProcess>
@@ -117,6 +120,8 @@ private slots:
     void signalEndsTheViewer_data();
     void signalEndsTheViewer();
     void signalDuringExportPdfLeavesNoTemporaryFile();
+    void signalWhileReading_data();
+    void signalWhileReading();
     void documentThatIsNoFile_data();
     void documentThatIsNoFile();
     void logLinkedToAFifo();
@@ -453,6 +458,55 @@ void TestCommandLine::signalDuringExportPdfLeavesNoTemporaryFile()
     QCOMPARE(process.exitCode(), 128 + SIGTERM);
     QCOMPARE(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList({QStringLiteral("report.html"), QStringLiteral("report.kvo")}));
+}
+
+void TestCommandLine::signalWhileReading_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("SIGTERM at start") << int(SIGTERM) << false;
+    QTest::newRow("SIGHUP at start") << int(SIGHUP) << false;
+    QTest::newRow("SIGINT at start") << int(SIGINT) << false;
+    QTest::newRow("SIGTERM during Open") << int(SIGTERM) << true;
+}
+
+// Ended from outside while a large document is read, given at the start or
+// chosen with Open, the viewer stops the read and ends at once, as it does
+// at any other time; a page file is not written.
+void TestCommandLine::signalWhileReading()
+{
+    QFETCH(int, signal);
+    QFETCH(bool, opened);
+    QTemporaryDir home;
+    QTemporaryDir folder;
+    const QString document = folder.filePath(QStringLiteral("large.kvo"));
+    QFile file(document);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QByteArray bytes =
+        taskDocument(QStringLiteral("Testing analysis"), QStringLiteral("t"), lineDocument(64000).repeated(20));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+    file.close();
+    SessionProcess process;
+    QProcessEnvironment environment = viewerEnvironment(home.path());
+    if (opened) {
+        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KYVERN_VIEWER_DRIVER));
+        environment.insert(QStringLiteral("KYVERN_VIEWER_DRIVER"), QStringLiteral("open"));
+        environment.insert(QStringLiteral("KYVERN_VIEWER_OPEN"), document);
+    }
+    process.setProcessEnvironment(environment);
+    process.start(viewer, opened ? QStringList() : QStringList(document));
+    const QString began = opened ? QStringLiteral("Reading shown") : QStringLiteral("Setting output file large.kvo...");
+    QString output = readOutputUntil(process, began);
+    QVERIFY2(output.contains(began), qPrintable(output));
+    QCOMPARE(::kill(pid_t(process.processId()), signal), 0);
+    WAIT_FOR_FINISHED(process);
+    output += QString::fromUtf8(process.readAllStandardOutput());
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 128 + signal);
+    QVERIFY2(output.contains(QStringLiteral(" was not read: the read was stopped (the program is ending). The viewer"
+                                            " will not save over it.\n")),
+             qPrintable(output));
+    QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("large.html"))));
 }
 
 void TestCommandLine::documentThatIsNoFile_data()

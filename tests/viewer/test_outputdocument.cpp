@@ -1,4 +1,6 @@
 #include "ViewerTestSupport.h"
+// Documents that take the viewer seconds to read and build.
+#include "../../bench/ViewerDocuments.h"
 #include "../common/FileSizeLimit.h"
 #include "../common/SmallDisk.h"
 #include "BoundedXml.h"
@@ -7,6 +9,7 @@
 
 #include <QAction>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -135,6 +138,8 @@ private slots:
     void savePastSizeLimitKeepsTheFile();
     void unreadFileIsNotWrittenOver_data();
     void unreadFileIsNotWrittenOver();
+    void readStopped_data();
+    void readStopped();
     void pageFileFailure_data();
     void pageFileFailure();
     void exportPdfFailure_data();
@@ -1014,6 +1019,72 @@ void TestOutputDocument::unreadFileIsNotWrittenOver()
     QVERIFY(window.close());
     quiet.stop();
     QVERIFY(unchanged());
+}
+
+// A long read shows its progress while the window answers; Cancel or the
+// window's close stops it, and the file is then treated as one that could not
+// be read: nothing of it is kept, and nothing is saved over it.
+void TestOutputDocument::readStopped_data()
+{
+    QTest::addColumn<QString>("stop");
+    QTest::addColumn<QString>("by");
+    QTest::newRow("cancel") << "cancel" << "Cancel was chosen";
+    QTest::newRow("window closed") << "close" << "the window was closed";
+    QTest::newRow("exit") << "exit" << "the window was closed";
+}
+
+void TestOutputDocument::readStopped()
+{
+    QFETCH(QString, stop);
+    QFETCH(QString, by);
+    const QString path = QDir(folder->path()).filePath(QStringLiteral("large.kvo"));
+    QVERIFY(writeTaskDocument(path, QStringLiteral("Testing analysis"), QStringLiteral("t"),
+                              lineDocument(64000).repeated(20)));
+    const QByteArray content = readFile(path);
+    MainWindow window;
+    window.show();
+    const QStringList held{QStringLiteral("actionOpen"),      QStringLiteral("actionSave"),
+                           QStringLiteral("actionSaveAs"),    QStringLiteral("actionClose"),
+                           QStringLiteral("actionClear"),     QStringLiteral("actionExportPdf"),
+                           QStringLiteral("actionPrint"),     QStringLiteral("actionPrintPreview")};
+    QString label;
+    QStringList enabledWhileRead;
+    answerWhenShown([&window]() { return window.findChild<QProgressDialog*>(); },
+                    [&](QWidget* widget) {
+                        auto* progress = static_cast<QProgressDialog*>(widget);
+                        label = progress->labelText();
+                        for (const QString& name : held) {
+                            if (window.findChild<QAction*>(name)->isEnabled()) enabledWhileRead << name;
+                        }
+                        if (stop == QLatin1String("cancel")) {
+                            QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+                        } else if (stop == QLatin1String("close")) {
+                            window.close();
+                        } else {
+                            window.findChild<QAction*>(QStringLiteral("actionExit"))->trigger();
+                        }
+                    });
+    StdoutCapture output;
+    window.setExistingOutput(path);
+    const QString text = output.stop();
+    QCOMPARE(label, QStringLiteral("Reading ") + path + QStringLiteral("..."));
+    QCOMPARE(enabledWhileRead, QStringList());
+    QVERIFY2(text.contains(QStringLiteral("The output file ") + path
+                           + QStringLiteral(" was not read: the read was stopped (") + by
+                           + QStringLiteral("). The viewer will not save over it.\n")),
+             qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("Failed to parse")));
+    QCOMPARE(window.isVisible(), stop == QLatin1String("cancel"));
+    QVERIFY(window.getOutputDocument().firstChildElement(QStringLiteral("KyvernDesignerOutput")).isNull());
+    QVERIFY(window.findChild<QProgressDialog*>() == nullptr);
+    for (const QString& name : held) QVERIFY2(window.findChild<QAction*>(name)->isEnabled(), qPrintable(name));
+
+    StdoutCapture quiet;
+    window.findChild<QAction*>(QStringLiteral("actionClear"))->trigger();
+    window.findChild<QAction*>(QStringLiteral("actionSave"))->trigger();
+    QVERIFY(!window.writeKVO());
+    quiet.stop();
+    QCOMPARE(readFile(path), content);
 }
 
 void TestOutputDocument::pageFileFailure_data()

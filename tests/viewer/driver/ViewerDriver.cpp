@@ -5,6 +5,8 @@
 //           with KYVERN_VIEWER_QUIT set, its message boxes are answered
 //           and the viewer quits once it is done; it says "Waiting for the
 //           page" once the export shows that it waits for the page
+//   open    Open, choosing the file KYVERN_VIEWER_OPEN in the dialog; it
+//           says "Reading shown" once the read shows its progress
 // It reaches the viewer's widgets by their object names only.
 
 #include <QAction>
@@ -12,9 +14,10 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QTimer>
 
 #include <cstdio>
-#include <QTimer>
+#include <functional>
 
 namespace {
 
@@ -37,14 +40,57 @@ void chooseFile(const QString& fileName)
     static_cast<QDialog*>(dialog)->accept();
 }
 
+// Says the line once a progress dialog of the window with the title shows.
+void sayWhenProgressShows(QWidget* window, const QString& title, const char* line)
+{
+    auto* watch = new QTimer(qApp);
+    QObject::connect(watch, &QTimer::timeout, qApp, [window, watch, title, line]() {
+        auto* progress = window->findChild<QProgressDialog*>();
+        if (!progress || !progress->isVisible() || progress->windowTitle() != title) return;
+        std::printf("%s\n", line);
+        std::fflush(stdout);
+        watch->stop();
+    });
+    watch->start(20);
+}
+
+// Runs the step once the window is up and its action can be chosen: a
+// document given at the start is read while the window's events go on, with
+// the file actions held until the read ends.
+void whenOffered(const char* actionName, const std::function<void(QWidget* window, QAction* action)>& step)
+{
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, qApp, [poll, actionName, step]() {
+        QWidget* window = viewerWindow();
+        QAction* action = window ? window->findChild<QAction*>(actionName) : nullptr;
+        if (!action || !action->isEnabled()) return;
+        poll->stop();
+        poll->deleteLater();
+        step(window, action);
+    });
+    poll->start(10);
+}
+
+void startOpen()
+{
+    whenOffered("actionOpen", [](QWidget* window, QAction* open) {
+        const QString fileName = qEnvironmentVariable("KYVERN_VIEWER_OPEN");
+        QTimer::singleShot(0, qApp, [fileName]() { chooseFile(fileName); });
+        sayWhenProgressShows(window, QStringLiteral("Open Output"), "Reading shown");
+        open->trigger();
+    });
+}
+
 void startDriver()
 {
     // Only the viewer is driven, not the programs it starts.
     qunsetenv("LD_PRELOAD");
+    if (qgetenv("KYVERN_VIEWER_DRIVER") == "open") {
+        startOpen();
+        return;
+    }
     if (qgetenv("KYVERN_VIEWER_DRIVER") != "export") return;
-    QTimer::singleShot(0, qApp, []() {
-        QWidget* window = viewerWindow();
-        if (!window) return;
+    whenOffered("actionExportPdf", [](QWidget* window, QAction* exportPdf) {
         const QString fileName = qEnvironmentVariable("KYVERN_VIEWER_EXPORT");
         QTimer::singleShot(0, qApp, [fileName]() { chooseFile(fileName); });
         const bool quit = qEnvironmentVariableIsSet("KYVERN_VIEWER_QUIT");
@@ -55,16 +101,8 @@ void startDriver()
             });
             answer->start(20);
         }
-        auto* watch = new QTimer(qApp);
-        QObject::connect(watch, &QTimer::timeout, qApp, [window, watch]() {
-            auto* progress = window->findChild<QProgressDialog*>();
-            if (!progress || !progress->isVisible()) return;
-            std::printf("Waiting for the page\n");
-            std::fflush(stdout);
-            watch->stop();
-        });
-        watch->start(20);
-        window->findChild<QAction*>("actionExportPdf")->trigger();
+        sayWhenProgressShows(window, QStringLiteral("Export PDF"), "Waiting for the page");
+        exportPdf->trigger();
         if (quit) QCoreApplication::quit();
     });
 }

@@ -1,0 +1,28 @@
+#ifndef INDEXENTRIES_H
+#define INDEXENTRIES_H
+
+#include <QString>
+#include <QVector>
+
+class QDomDocument;
+class QTreeWidget;
+
+// One entry of the index: a task or an item, numbered as the page numbers
+// its heading, with the resource path of its icon (empty for none).
+struct IndexEntry
+{
+    QString text;
+    QString icon;
+    QVector<IndexEntry> children;
+};
+
+// The index of an output document, made where the document is read (on any
+// thread); a task component or item kind it does not know is named on
+// standard output.
+QVector<IndexEntry> indexEntries(const QDomDocument& document);
+
+// Shows the entries in the tree, replacing what it held: a document of tens
+// of thousands of items goes in at once, not an item at a time.
+void showIndex(QTreeWidget* tree, const QVector<IndexEntry>& entries);
+
+#endif

@@ -1,0 +1,39 @@
+#ifndef OFFTHREADWORK_H
+#define OFFTHREADWORK_H
+
+#include <atomic>
+#include <functional>
+
+class QEventLoop;
+
+// Work that grows with a file runs on a thread of its own while the window's
+// thread goes on with its events, so that the window answers, and a Cancel,
+// a close or the program's end is heard at once. The work checks
+// stopRequested often and ends soon after a stop.
+class OffThreadWork
+{
+public:
+    OffThreadWork() = default;
+    OffThreadWork(const OffThreadWork&) = delete;
+    OffThreadWork& operator=(const OffThreadWork&) = delete;
+
+    // Runs the work and waits for its end in a local event loop. False when
+    // a stop came first, or the program's end ended the wait (which then
+    // stops the work): the work has ended either way when this returns, and
+    // nothing it made is used by two threads at once.
+    bool run(const std::function<void()>& work);
+    // From the window's thread: the work is asked to end; run waits, with the
+    // window answering, until it has.
+    void stop();
+    bool stopRequested() const { return stopFlag.load(); }
+    // The check the work hands on to what it calls.
+    std::function<bool()> stopCheck() const
+    {
+        return [this]() { return stopRequested(); };
+    }
+
+private:
+    std::atomic<bool> stopFlag{false};
+};
+
+#endif
