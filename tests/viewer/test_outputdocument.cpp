@@ -8,6 +8,7 @@
 #include "ViewerLog.h"
 
 #include <QAction>
+#include <QScopeGuard>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QToolBar>
@@ -1166,6 +1167,11 @@ void TestOutputDocument::exportPdfFailure()
     QFETCH(QString, cause);
     QFETCH(QString, reason);
     if (cause == QLatin1String("full") && SmallDisk::unavailable()) QSKIP(SmallDisk::unavailable());
+    // A runtime folder of this test's own: other tests print beside it at the same time.
+    const QTemporaryDir runtime;
+    const QByteArray sharedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    const auto restoreRuntime = qScopeGuard([&sharedRuntime]() { qputenv("XDG_RUNTIME_DIR", sharedRuntime); });
     QDir dir(folder->path());
     const std::unique_ptr<SmallDisk> disk = fullDiskFor(cause, &dir);
     QVERIFY(!disk || disk->isFull());
