@@ -47,6 +47,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <malloc.h>
 
 #include <sys/stat.h>
@@ -103,6 +104,30 @@ bool isPrivateFolder(const QString& path)
         && status.st_uid == ::geteuid() && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0
         && ::access(QFile::encodeName(path).constData(), W_OK) == 0;
 }
+
+// Actions that must wait while work runs off the window's thread, disabled
+// for as long as the holder lives and then set back as they were.
+class HeldActions
+{
+public:
+    explicit HeldActions(const QList<QAction*>& held) : actions(held)
+    {
+        for (QAction* action : actions) {
+            wasEnabled.append(action->isEnabled());
+            action->setEnabled(false);
+        }
+    }
+    ~HeldActions()
+    {
+        for (int i = 0; i < actions.size(); ++i) actions.at(i)->setEnabled(wasEnabled.at(i));
+    }
+    HeldActions(const HeldActions&) = delete;
+    HeldActions& operator=(const HeldActions&) = delete;
+
+private:
+    const QList<QAction*> actions;
+    QVector<bool> wasEnabled;
+};
 
 // A document that exists but holds nothing: what a failed read leaves.
 QDomDocument emptyDocument()
@@ -183,6 +208,12 @@ MainWindow::~MainWindow()
         assistantProcess.waitForFinished();
     }
     delete dojoInterface;
+}
+
+QList<QAction*> MainWindow::documentActions() const
+{
+    return {ui->actionOpen,  ui->actionSave,      ui->actionSaveAs, ui->actionClose,
+            ui->actionClear, ui->actionExportPdf, ui->actionPrint,  ui->actionPrintPreview};
 }
 
 QWebView* MainWindow::getWebView() const
@@ -270,14 +301,7 @@ void MainWindow::readKVO()
     // answers meanwhile, and Cancel, its close and the program's end stop the
     // read. A second read, or a save, print or clear of what is not there
     // yet, waits for the end.
-    const QList<QAction*> held{ui->actionOpen,      ui->actionSave,  ui->actionSaveAs,
-                               ui->actionClose,     ui->actionClear, ui->actionExportPdf,
-                               ui->actionPrint,     ui->actionPrintPreview};
-    QVector<bool> wasEnabled;
-    for (QAction* action : held) {
-        wasEnabled.append(action->isEnabled());
-        action->setEnabled(false);
-    }
+    std::optional<HeldActions> held(documentActions());
     OffThreadWork work;
     // What stopped the read: the program's end, unless a stop of the user's came first.
     QString stoppedBy = QStringLiteral("the program is ending");
@@ -344,7 +368,7 @@ void MainWindow::readKVO()
         });
     }
     stopReading = nullptr;
-    for (int i = 0; i < held.size(); ++i) held.at(i)->setEnabled(wasEnabled.at(i));
+    held.reset();
 
     if (!done) {
         // Stopped, the read is one that failed: nothing of the file is kept,
@@ -432,7 +456,7 @@ void MainWindow::removeTasks()
     setSaved(false);
 }
 
-void MainWindow::writeHTML() const
+void MainWindow::writeHTML()
 {
     const QString fileName = getHTMLFileName();
     QString reason;
@@ -442,18 +466,30 @@ void MainWindow::writeHTML() const
         return;
     }
     bool opened = false;
+    bool written = false;
     QString notice;
-    const bool written = CheckedWrite::writeFile(
-        fileName,
-        [this, &opened](QIODevice& device) {
-            opened = true;
-            QTextStream stream(&device);
-            stream.setCodec("UTF-8");
-            stream << XmlText::documentText(reportPage.getHtmlDocument());
-            stream.flush();
-            return stream.status() == QTextStream::Ok;
-        },
-        &reason, CheckedWrite::Links::Replace, &notice);
+    // The page of a large document takes a second to write: it is written off
+    // the window's thread, and nothing may rebuild it meanwhile. At the
+    // program's end nothing is written.
+    const HeldActions held(documentActions());
+    OffThreadWork work;
+    const QDomDocument& page = reportPage.getHtmlDocument();
+    const bool ended = !work.run([&]() {
+        written = CheckedWrite::writeFile(
+            fileName,
+            [&work, &page, &opened](QIODevice& device) {
+                opened = true;
+                const QString text = XmlText::documentText(page);
+                if (work.stopRequested()) return false;
+                QTextStream stream(&device);
+                stream.setCodec("UTF-8");
+                stream << text;
+                stream.flush();
+                return stream.status() == QTextStream::Ok;
+            },
+            &reason, CheckedWrite::Links::Replace, &notice);
+    });
+    if (ended) return;
     if (written) {
         if (!notice.isEmpty()) writeOutputLine(notice);
         return;

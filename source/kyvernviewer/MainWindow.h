@@ -72,7 +72,7 @@ public:
     QString arrangeWindowTitle() const;
     QStringList getAssistantArguments() const;
 
-    void writeHTML() const;
+    void writeHTML();
     // Once the page is drawn; false after a failure or when the page was not
     // drawn (see waitForDrawnPage), which is reported; an old file stays as
     // it was.
@@ -130,6 +130,9 @@ private:
     // far it is, and the window goes on. False, with a line, when the print
     // is cancelled, the page is replaced or the window closes first.
     bool waitForDrawnPage(const QString& title);
+    // What opens, saves, clears, closes or prints the document: held while
+    // work on it runs off the window's thread.
+    QList<QAction*> documentActions() const;
     // Loads the page's text into the web view.
     void showPage(const QByteArray& page);
 

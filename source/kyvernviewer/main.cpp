@@ -33,8 +33,9 @@ int main(int argc, char* argv[])
         // questions and writing nothing; the window, the help program and the
         // private page folder go as at any end.
         TerminationSignals terminationSignals;
-        // A signal heard while the document is read, before the event loop
-        // runs, ends that read: the loop is then not started at all.
+        // A signal heard while the document is read or its page written,
+        // before the event loop runs, ends that work: the loop is then not
+        // started at all.
         int endedBySignal = 0;
         QObject::connect(&terminationSignals, &TerminationSignals::received, &window, [&endedBySignal](int signal) {
             endedBySignal = 128 + signal;
@@ -56,8 +57,8 @@ int main(int argc, char* argv[])
                 window.setExistingOutput(path);
             }
         }
+        if (endedBySignal == 0) window.writeHTML();
         if (endedBySignal != 0) return endedBySignal;
-        window.writeHTML();
         // Closed while its document was read: the program ends as at any close.
         if (window.isVisible()) result = application.exec();
     }
