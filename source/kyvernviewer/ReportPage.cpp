@@ -1279,6 +1279,8 @@ void ReportPage::appendTable(const QDomElement& item)
     const bool dataBlank = std::all_of(dataText.cbegin(), dataText.cend(), [](QChar c) { return c.isSpace(); });
     // The rows hold the text now: a long table's text is let go at once.
     dataText.clear();
+    // A long table takes seconds to build: a stop is heard between its steps.
+    if (stopped()) return;
     // In a one-column table a final line break ends an empty last cell, as a
     // line break between two rows ends an empty one. Data of line breaks only
     // reads as empty (the parser drops such text): every cell is empty. Only
@@ -1329,6 +1331,7 @@ void ReportPage::appendTable(const QDomElement& item)
     const auto columnHeadingsWidth = unsigned(
         headingsWidth(item, OutputTags::columnHeadingsWidth, rowHeadingsWidth, quint64(columnsName.size()), label));
     const QString alignment = childText(item, OutputTags::alignment);
+    if (stopped()) return;
     int cutCells = 0;
     int cellCount = 0;
     for (QStringList& row : rows) {
@@ -1338,6 +1341,7 @@ void ReportPage::appendTable(const QDomElement& item)
     reportCutTexts(cutCells, cellCount, shownTextLength, QStringLiteral("shown"), QStringLiteral("cells"), label);
     const QString id = newElementId();
     const QStringList shownRowsName = shownTexts(rowsName, QStringLiteral("row names"), label);
+    if (stopped()) return;
     QString data = dojoInterface.writeTableData(rows, shownRowsName);
     // The rows the page reads as it loads are one step's worth in all: past
     // that, a table reads all its rows in steps of the page's drawing.

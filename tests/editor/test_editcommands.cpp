@@ -55,7 +55,9 @@ class TestEditCommands : public QObject
         edit->show();
         QApplication::setActiveWindow(&window);
         edit->setFocus();
-        QTest::qWaitFor([edit] { return QApplication::focusWidget() == edit; }, Waits::hangBound);
+        // Without the focus the commands under test act on nothing: say so.
+        if (!QTest::qWaitFor([edit] { return QApplication::focusWidget() == edit; }, Waits::hangBound))
+            qWarning("%s", Waits::neverCame(QStringLiteral("the focus of the field")).constData());
         return edit;
     }
 
