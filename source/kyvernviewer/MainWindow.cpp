@@ -409,18 +409,40 @@ bool MainWindow::writeKVO(QString* reason)
     }
     declareUtf8(&outputDocument);
     bool opened = false;
+    bool written = false;
     QString notice;
-    const bool written = CheckedWrite::writeFile(
-        fileName,
-        [this, &opened](QIODevice& device) {
-            opened = true;
-            QTextStream stream(&device);
-            stream.setCodec("UTF-8");
-            stream << XmlText::documentText(outputDocument);
-            stream.flush();
-            return stream.status() == QTextStream::Ok;
-        },
-        &failure, CheckedWrite::Links::Follow, &notice);
+    // A large document takes seconds to turn into text and write: that runs
+    // off the window's thread, with the document's actions held. A close
+    // meanwhile waits for the end; the program's end stops it before the file
+    // is replaced.
+    {
+        const HeldActions held(documentActions());
+        OffThreadWork work;
+        const QDomDocument& document = outputDocument;
+        saving = true;
+        work.run([&]() {
+            written = CheckedWrite::writeFile(
+                fileName,
+                [&work, &document, &opened](QIODevice& device) {
+                    opened = true;
+                    const QString text = XmlText::documentText(document);
+                    if (work.stopRequested()) return false;
+                    QTextStream stream(&device);
+                    stream.setCodec("UTF-8");
+                    stream << text;
+                    stream.flush();
+                    return stream.status() == QTextStream::Ok;
+                },
+                &failure, CheckedWrite::Links::Follow, &notice);
+        });
+        saving = false;
+        if (!written && work.stopRequested())
+            failure = QStringLiteral("the program is ending; the file stays as it was");
+    }
+    if (closeAfterSave) {
+        closeAfterSave = false;
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    }
     if (!written) {
         writeOutputLine(opened ? QStringLiteral("Failed to write output file.")
                                : QStringLiteral("Failed to open output file for writing."));
@@ -545,6 +567,12 @@ MainWindow::SaveAnswer MainWindow::askToSave(const QString& title)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // A save is not cut short by a close: the window closes once it ends.
+    if (saving) {
+        closeAfterSave = true;
+        event->ignore();
+        return;
+    }
     // A read gives up the document before it, so a close while it runs asks
     // nothing and stops the read.
     if (saved || askToSave(QStringLiteral("Exit Kyvern Viewer")) != SaveAnswer::Cancelled) {

@@ -154,6 +154,10 @@ private:
     std::function<void()> stopDrawingWait;
     // While a document is read: closing the window stops the read.
     std::function<void()> stopReading;
+    // While the document is written off the window's thread; a close then
+    // waits for its end.
+    bool saving = false;
+    bool closeAfterSave = false;
     QDomDocument outputDocument;
     DojoInterface* dojoInterface;
     ReportPage reportPage;

@@ -141,6 +141,7 @@ private slots:
     void unreadFileIsNotWrittenOver();
     void readStopped_data();
     void readStopped();
+    void saveOffTheWindowsThread();
     void pageFileFailure_data();
     void pageFileFailure();
     void exportPdfFailure_data();
@@ -1086,6 +1087,42 @@ void TestOutputDocument::readStopped()
     QVERIFY(!window.writeKVO());
     quiet.stop();
     QCOMPARE(readFile(path), content);
+}
+
+// A large document is turned into text and written off the window's thread:
+// the window answers meanwhile with the document's actions held, and a close
+// then waits for the end of the save, which writes the whole document.
+void TestOutputDocument::saveOffTheWindowsThread()
+{
+    const QString path = QDir(folder->path()).filePath(QStringLiteral("large.kvo"));
+    QVERIFY(writeTaskDocument(path, QStringLiteral("Testing analysis"), QStringLiteral("t"),
+                              lineDocument(64000).repeated(20)));
+    MainWindow window;
+    window.show();
+    StdoutCapture output;
+    window.setExistingOutput(path);
+    window.setSaved(false);
+    auto* open = window.findChild<QAction*>(QStringLiteral("actionOpen"));
+    int ticks = 0;
+    bool heldAtFirstTick = false;
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, &window, [&]() {
+        if (ticks++ > 0) return;
+        heldAtFirstTick = !open->isEnabled();
+        window.close();
+    });
+    tick.start(0);
+    window.on_actionSave_triggered();
+    QVERIFY(ticks > 0);
+    QVERIFY(heldAtFirstTick);
+    QVERIFY(window.getSaved());
+    QVERIFY(open->isEnabled());
+    QVERIFY(window.isVisible());
+    QVERIFY(QTest::qWaitFor([&window]() { return !window.isVisible(); }, Waits::hangBound));
+    output.stop();
+    QDomDocument saved;
+    QVERIFY(saved.setContent(readFile(path)));
+    QCOMPARE(saved.elementsByTagName(QStringLiteral("LineChart")).count(), 20);
 }
 
 void TestOutputDocument::pageFileFailure_data()
