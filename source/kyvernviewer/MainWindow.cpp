@@ -129,6 +129,33 @@ private:
     QVector<bool> wasEnabled;
 };
 
+// Turns the document into UTF-8 text and writes it, both off the window's
+// thread; false when it was not written. The program's end stops it before
+// the file is replaced, and sets stopped.
+bool writeOffThread(const QString& fileName, const QDomDocument& document, CheckedWrite::Links links,
+                    QString* failure, QString* notice, bool* opened, bool* stopped)
+{
+    OffThreadWork work;
+    bool written = false;
+    work.run([&]() {
+        written = CheckedWrite::writeFile(
+            fileName,
+            [&work, &document, opened](QIODevice& device) {
+                *opened = true;
+                const QString text = XmlText::documentText(document);
+                if (work.stopRequested()) return false;
+                QTextStream stream(&device);
+                stream.setCodec("UTF-8");
+                stream << text;
+                stream.flush();
+                return stream.status() == QTextStream::Ok;
+            },
+            failure, links, notice);
+    });
+    *stopped = work.stopRequested();
+    return written;
+}
+
 // A document that exists but holds nothing: what a failed read leaves.
 QDomDocument emptyDocument()
 {
@@ -417,27 +444,12 @@ bool MainWindow::writeKVO(QString* reason)
     // is replaced.
     {
         const HeldActions held(documentActions());
-        OffThreadWork work;
-        const QDomDocument& document = outputDocument;
+        bool stopped = false;
         saving = true;
-        work.run([&]() {
-            written = CheckedWrite::writeFile(
-                fileName,
-                [&work, &document, &opened](QIODevice& device) {
-                    opened = true;
-                    const QString text = XmlText::documentText(document);
-                    if (work.stopRequested()) return false;
-                    QTextStream stream(&device);
-                    stream.setCodec("UTF-8");
-                    stream << text;
-                    stream.flush();
-                    return stream.status() == QTextStream::Ok;
-                },
-                &failure, CheckedWrite::Links::Follow, &notice);
-        });
+        written = writeOffThread(fileName, outputDocument, CheckedWrite::Links::Follow, &failure, &notice, &opened,
+                                 &stopped);
         saving = false;
-        if (!written && work.stopRequested())
-            failure = QStringLiteral("the program is ending; the file stays as it was");
+        if (!written && stopped) failure = QStringLiteral("the program is ending; the file stays as it was");
     }
     if (closeAfterSave) {
         closeAfterSave = false;
@@ -494,23 +506,9 @@ void MainWindow::writeHTML()
     // the window's thread, and nothing may rebuild it meanwhile. At the
     // program's end nothing is written.
     const HeldActions held(documentActions());
-    OffThreadWork work;
-    const QDomDocument& page = reportPage.getHtmlDocument();
-    const bool ended = !work.run([&]() {
-        written = CheckedWrite::writeFile(
-            fileName,
-            [&work, &page, &opened](QIODevice& device) {
-                opened = true;
-                const QString text = XmlText::documentText(page);
-                if (work.stopRequested()) return false;
-                QTextStream stream(&device);
-                stream.setCodec("UTF-8");
-                stream << text;
-                stream.flush();
-                return stream.status() == QTextStream::Ok;
-            },
-            &reason, CheckedWrite::Links::Replace, &notice);
-    });
+    bool ended = false;
+    written = writeOffThread(fileName, reportPage.getHtmlDocument(), CheckedWrite::Links::Replace, &reason, &notice,
+                             &opened, &ended);
     if (ended) return;
     if (written) {
         if (!notice.isEmpty()) writeOutputLine(notice);
