@@ -51,6 +51,9 @@ void PageDrawing::setMeasure(const std::function<PageUse()>& pageMeasure)
 
 QString PageDrawing::nextStep()
 {
+    // A page being replaced (its successor read and built meanwhile) may
+    // still draw: its steps count nothing toward the next page's.
+    if (!heard) return QString();
     const PageUse use = measure();
     if (stepsBegun) {
         largestStep.milliseconds = std::max(largestStep.milliseconds, use.milliseconds - lastUse.milliseconds);
