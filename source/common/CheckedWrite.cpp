@@ -1,5 +1,6 @@
 #include "CheckedWrite.h"
 
+#include "FileCalls.h"
 #include "FileDoor.h"
 
 #include <QByteArray>
@@ -81,12 +82,7 @@ mode_t creationMask()
     return S_IWGRP | S_IWOTH;
 }
 
-// A file system that cannot sync a file (EINVAL, ENOTSUP) has written it all
-// the same; any other failure may have lost what was written.
-bool syncFile(int fd)
-{
-    return ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
-}
+using FileCalls::syncFile;
 
 // A file system that keeps no modes of its own (a mount whose modes its
 // options fix) refuses to set one: the file is written all the same.
@@ -97,11 +93,7 @@ bool setMode(int fd, mode_t mode)
 
 int openAt(int folder, const QByteArray& name, int flags, mode_t mode = 0)
 {
-    int fd = -1;
-    do {
-        fd = ::openat(folder, name.constData(), flags | O_CLOEXEC | O_NOFOLLOW, mode);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
+    return FileCalls::openAt(folder, name.constData(), flags, mode);
 }
 
 // Renames a file to a fresh name beside it, never over another file; the
@@ -154,6 +146,53 @@ void unregisterTemporary(int slot)
 QString abandonedReason()
 {
     return QStringLiteral("the program is ending");
+}
+
+// Copies length bytes from one file to the other, both from their start;
+// false with errno on failure. Stops, with ECANCELED, when the program is told
+// to end, unless it must finish (the old bytes going back).
+bool copyBytes(int from, int to, qint64 length, bool stoppable)
+{
+    QByteArray block(1 << 16, '\0');
+    for (qint64 done = 0; done < length;) {
+        if (stoppable && abandoned.load()) {
+            errno = ECANCELED;
+            return false;
+        }
+        const size_t want = size_t(std::min<qint64>(block.size(), length - done));
+        const ssize_t got = ::pread(from, block.data(), want, off_t(done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            if (got == 0) errno = EIO;
+            return false;
+        }
+        for (ssize_t put = 0; put < got;) {
+            const ssize_t wrote = ::pwrite(to, block.constData() + put, size_t(got - put), off_t(done + put));
+            if (wrote < 0 && errno == EINTR) continue;
+            if (wrote <= 0) {
+                if (wrote == 0) errno = ENOSPC;
+                return false;
+            }
+            put += wrote;
+        }
+        done += got;
+    }
+    return true;
+}
+
+// The two files hold the same length bytes.
+bool sameBytes(int one, int other, qint64 length)
+{
+    QByteArray a(1 << 16, '\0');
+    QByteArray b(1 << 16, '\0');
+    for (qint64 done = 0; done < length;) {
+        const size_t want = size_t(std::min<qint64>(a.size(), length - done));
+        const ssize_t gotA = FileCalls::retried([&] { return int(::pread(one, a.data(), want, off_t(done))); });
+        const ssize_t gotB = FileCalls::retried([&] { return int(::pread(other, b.data(), want, off_t(done))); });
+        if (gotA <= 0 || gotA != gotB || std::memcmp(a.constData(), b.constData(), size_t(gotA)) != 0) return false;
+        done += gotA;
+    }
+    return true;
 }
 
 const char accessListAttribute[] = "system.posix_acl_access";
@@ -256,6 +295,7 @@ ReadyFile::~ReadyFile()
 void ReadyFile::discard()
 {
     if (folder < 0) return;
+    endInPlace();
     unregisterTemporary(liveSlot);
     liveSlot = -1;
     // Only the file made here is removed, never one put at its name by another.
@@ -396,10 +436,13 @@ QString ReadyFile::swappedReason() const
         + QStringLiteral(" was replaced by another file while it was written; nothing was saved");
 }
 
-// The ready file reaches the disk, with the mode and, where the system
-// allows, the owner of the file it replaces, else its group: a member of a
-// shared group who saves must not lock the file's owner out. Everything is
-// done through the file's own handle.
+// The ready file reaches the disk, with the owner, group, mode and access list
+// of the file it replaces, all set through its own handle. It was made the
+// saver's alone and is never given more than the old file gave: the access
+// list, which brings its mode along in one step, comes before the mode's
+// other bits. Where the saver cannot give it the old file's owner and group,
+// renaming it into place would take the file from its owner (a group member's
+// save would lock them out): it is then written in place at the commit.
 bool ReadyFile::sync(QString* reason)
 {
     if (folder < 0 || temporary < 0 || temporaryName.isEmpty()) return fail(reason, qt_error_string(EBADF));
@@ -412,30 +455,28 @@ bool ReadyFile::sync(QString* reason)
     int code = 0;
     QString refusal;
     keptNotice.clear();
+    inPlace = false;
     // What stands at the name is looked at through a handle that opens nothing.
     const int place = openAt(folder, finalName, O_PATH);
     if (place >= 0 && ::fstat(place, &target) == 0) {
         // Something else may have been put at the name since create().
         refusal = refusalOf(target);
         if (refusal.isEmpty() && S_ISREG(target.st_mode)) {
-            if (::fstat(fd, &made) == 0 && (made.st_uid != target.st_uid || made.st_gid != target.st_gid)
-                && ::fchown(fd, target.st_uid, target.st_gid) != 0) {
-                const int refused = errno;
-                if (made.st_gid != target.st_gid && ::fchown(fd, uid_t(-1), target.st_gid) != 0) {
-                    keptNotice = (made.st_uid == target.st_uid ? QStringLiteral("The group of ")
-                                                               : QStringLiteral("The owner and group of "))
-                        + QFile::decodeName(folderPath + '/' + finalName) + QStringLiteral(" could not be kept (")
-                        + qt_error_string(refused) + QStringLiteral("): it now belongs to user ")
-                        + userName(made.st_uid) + QStringLiteral(" and group ") + groupName(made.st_gid)
-                        + QStringLiteral(" instead of user ") + userName(target.st_uid)
-                        + QStringLiteral(" and group ") + groupName(target.st_gid) + QLatin1Char('.');
-                }
-            }
             // An access list the folder's defaults gave the new file would
             // grant what the old file did not; the old file's own comes after.
             ::fremovexattr(fd, accessListAttribute);
-            ok = setMode(fd, target.st_mode & 07777);
-            if (ok) keepAttributes(place, target);
+            const bool ownerKept = ::fstat(fd, &made) == 0
+                && ((made.st_uid == target.st_uid && made.st_gid == target.st_gid)
+                    || ::fchown(fd, target.st_uid, target.st_gid) == 0);
+            if (ownerKept) {
+                ok = setMode(fd, keepAttributes(place, target));
+            } else {
+                inPlace = true;
+                replacedDevice = quint64(target.st_dev);
+                replacedNode = quint64(target.st_ino);
+                replacedOwner = uint(target.st_uid);
+                replacedGroup = uint(target.st_gid);
+            }
         }
     } else if (!madeAsNewFile) {
         // The file it was to replace has gone meanwhile.
@@ -448,11 +489,138 @@ bool ReadyFile::sync(QString* reason)
     return ok || failWithErrno(reason, code);
 }
 
+QString ReadyFile::targetPath() const
+{
+    return QFile::decodeName(folderPath + '/' + finalName);
+}
+
+// The old bytes go to a copy beside the file, the saver's alone, and stay
+// there until the new ones are written over them through the file's own
+// handle, synced and read back. Owner, group, mode, access list, attributes
+// and hard links are the file's own and stay as they were. Any failure puts
+// the old bytes back.
+bool ReadyFile::beginInPlace(QString* reason)
+{
+    if (abandoned.load()) return fail(reason, abandonedReason());
+    const QString path = targetPath();
+    const int place = openAt(folder, finalName, O_PATH);
+    struct stat status {};
+    if (place < 0 || ::fstat(place, &status) != 0) {
+        const int code = errno;
+        if (place >= 0) ::close(place);
+        return failWithErrno(reason, code);
+    }
+    const auto same = [this](const struct stat& seen) {
+        return S_ISREG(seen.st_mode) && quint64(seen.st_dev) == replacedDevice && quint64(seen.st_ino) == replacedNode;
+    };
+    if (!same(status)) {
+        ::close(place);
+        return fail(reason, path + QStringLiteral(" was replaced by another file while it was saved; nothing was saved"));
+    }
+    const int flags = O_RDWR | O_NOCTTY | O_NONBLOCK;
+    inPlaceTarget = FileCalls::reopen(place, flags, [&] { return openAt(folder, finalName, flags); });
+    const int openCode = errno;
+    ::close(place);
+    if (inPlaceTarget < 0 || ::fstat(inPlaceTarget, &status) != 0 || !same(status)) {
+        const bool opened = inPlaceTarget >= 0;
+        endInPlace();
+        // Renamed into place, the new file would be the saver's: its owner
+        // would lose it. Nothing is saved rather than that.
+        return fail(reason, path + QStringLiteral(" belongs to user ") + userName(replacedOwner)
+                                + QStringLiteral(" and group ") + groupName(replacedGroup)
+                                + QStringLiteral(", which a new file of yours could not keep, and it could not be"
+                                                 " written in place (")
+                                + (opened ? QStringLiteral("it was replaced by another file")
+                                          : qt_error_string(openCode))
+                                + QStringLiteral("); nothing was saved"));
+    }
+    ::fcntl(inPlaceTarget, F_SETFL, ::fcntl(inPlaceTarget, F_GETFL) & ~O_NONBLOCK);
+    keptSize = qint64(status.st_size);
+
+    for (int attempt = 0; attempt < 100 && keptCopy < 0; ++attempt) {
+        const QByteArray name = freshName();
+        keptCopy = openAt(folder, name, O_RDWR | O_CREAT | O_EXCL | O_NOCTTY, S_IRUSR | S_IWUSR);
+        if (keptCopy >= 0) {
+            keptCopyName = name;
+        } else if (errno != EEXIST) {
+            break;
+        }
+    }
+    if (keptCopy >= 0) ::fremovexattr(keptCopy, accessListAttribute);
+    if (keptCopy < 0 || !copyBytes(inPlaceTarget, keptCopy, keptSize, true) || !syncFile(keptCopy)) {
+        const int code = errno;
+        endInPlace();
+        if (code == ECANCELED) return fail(reason, abandonedReason());
+        return fail(reason, QStringLiteral("its old bytes could not be kept aside while it is written in place (")
+                                + qt_error_string(code) + QStringLiteral("); nothing was saved"));
+    }
+
+    struct stat made {};
+    const bool written = ::fstat(temporary, &made) == 0
+        && copyBytes(temporary, inPlaceTarget, qint64(made.st_size), true)
+        && FileCalls::retried([&] { return ::ftruncate(inPlaceTarget, made.st_size); }) == 0
+        && syncFile(inPlaceTarget);
+    int code = errno;
+    struct stat now {};
+    if (written
+        && (::fstat(inPlaceTarget, &now) != 0 || now.st_size != made.st_size
+            || !sameBytes(temporary, inPlaceTarget, qint64(made.st_size)))) {
+        code = EIO;
+    } else if (written) {
+        return true;
+    }
+    QString failure = code == ECANCELED ? abandonedReason() : qt_error_string(code);
+    QString notBack;
+    if (!undoInPlace(&notBack)) failure += notBack;
+    return fail(reason, failure);
+}
+
+// The old bytes back in the file, whole; false, with what became of them, when
+// they could not be put back: the copy then stays where the user finds it.
+bool ReadyFile::undoInPlace(QString* notBack)
+{
+    if (inPlaceTarget < 0 || keptCopy < 0) return true;
+    const bool back = copyBytes(keptCopy, inPlaceTarget, keptSize, false)
+        && FileCalls::retried([&] { return ::ftruncate(inPlaceTarget, off_t(keptSize)); }) == 0
+        && syncFile(inPlaceTarget) && sameBytes(keptCopy, inPlaceTarget, keptSize);
+    if (back) {
+        endInPlace();
+        return true;
+    }
+    if (notBack) {
+        *notBack = QStringLiteral(", and its old bytes could not be put back (") + qt_error_string(errno)
+            + QStringLiteral("): they are kept in ") + QFile::decodeName(folderPath + '/' + keptCopyName);
+    }
+    keptCopyName.clear();
+    endInPlace();
+    return false;
+}
+
+// Done with writing in place: the copy of the old bytes goes (unless another
+// file came to its name), and the file's handle is closed.
+void ReadyFile::endInPlace()
+{
+    if (keptCopy >= 0) {
+        struct stat copy {};
+        struct stat named {};
+        if (!keptCopyName.isEmpty() && ::fstat(keptCopy, &copy) == 0
+            && ::fstatat(folder, keptCopyName.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
+            && copy.st_dev == named.st_dev && copy.st_ino == named.st_ino)
+            ::unlinkat(folder, keptCopyName.constData(), 0);
+        ::close(keptCopy);
+    }
+    keptCopy = -1;
+    keptCopyName.clear();
+    if (inPlaceTarget >= 0) ::close(inPlaceTarget);
+    inPlaceTarget = -1;
+}
+
 // The replaced file's access list and other extended attributes, read through
-// a handle on it and set through the temporary file's. What cannot be kept is
-// said in the notice; an access list that cannot be kept leaves the group no
-// more than its own entry, under the list's mask, gave it.
-void ReadyFile::keepAttributes(int target, const struct stat& status)
+// a handle on it and set through the temporary file's; the mode the file is to
+// have is given back. What cannot be kept is said in the notice; an access
+// list that cannot be kept leaves the group no more than its own entry, under
+// the list's mask, gave it.
+mode_t ReadyFile::keepAttributes(int target, const struct stat& status)
 {
     const QByteArray source = "/proc/self/fd/" + QByteArray::number(target);
     QByteArray names(4096, '\0');
@@ -464,7 +632,7 @@ void ReadyFile::keepAttributes(int target, const struct stat& status)
             size = ::listxattr(source.constData(), names.data(), size_t(names.size()));
         }
     }
-    if (size <= 0) return;
+    if (size <= 0) return status.st_mode & 07777;
     names.truncate(int(size));
 
     QStringList lost;
@@ -488,7 +656,6 @@ void ReadyFile::keepAttributes(int target, const struct stat& status)
     const QString path = QFile::decodeName(folderPath + '/' + finalName);
     QStringList lines;
     if (!lostAccessList.isEmpty()) {
-        setMode(temporary, modeWithoutAccessList(status.st_mode, lostAccessList));
         lines << QStringLiteral("The access list of ") + path + QStringLiteral(" could not be kept (")
                 + qt_error_string(lostCode)
                 + QStringLiteral("): the users and groups it named lose their access, and its group keeps only"
@@ -502,24 +669,16 @@ void ReadyFile::keepAttributes(int target, const struct stat& status)
         if (!keptNotice.isEmpty()) lines.prepend(keptNotice);
         keptNotice = lines.join(QLatin1Char(' '));
     }
+    return (lostAccessList.isEmpty() ? status.st_mode : modeWithoutAccessList(status.st_mode, lostAccessList)) & 07777;
 }
 
 QString ReadyFile::growthFailure() const
 {
     // A signal took the file away: that is why it is not whole.
     if (abandoned.load()) return abandonedReason();
-    if (temporary < 0) return qt_error_string(EBADF);
-    const int fd = temporary;
-    if (::lseek(fd, 0, SEEK_END) < 0) return qt_error_string(errno);
-    // A few blocks: a write that fits in the last block's free room may
-    // succeed on a full disk.
-    const QByteArray block(65536, '\0');
-    QString failure;
-    for (int i = 0; i < 16 && failure.isEmpty(); ++i) {
-        if (::write(fd, block.constData(), size_t(block.size())) < 0 && errno != EINTR) failure = qt_error_string(errno);
-    }
-    if (failure.isEmpty() && !syncFile(fd)) failure = qt_error_string(errno);
-    return failure;
+    struct stat status {};
+    if (temporary < 0 || ::fstat(temporary, &status) != 0) return qt_error_string(temporary < 0 ? EBADF : errno);
+    return FileCalls::growthFailure(temporary, qint64(status.st_size));
 }
 
 // The temporary file takes the final name. The two names are exchanged, so
@@ -567,8 +726,15 @@ bool ReadyFile::putInPlace(QString* reason)
 
 bool ReadyFile::commit(QString* reason)
 {
-    const bool committed = sync(reason) && putInPlace(reason);
-    if (committed) temporaryName.clear();
+    bool committed = sync(reason);
+    if (committed && inPlace) {
+        // The temporary file, whose bytes are now the file's, goes.
+        committed = beginInPlace(reason);
+        endInPlace();
+    } else if (committed) {
+        committed = putInPlace(reason);
+        if (committed) temporaryName.clear();
+    }
     discard();
     return committed;
 }
@@ -587,8 +753,10 @@ bool commitAll(const std::vector<std::unique_ptr<ReadyFile>>& files, QString* re
     std::vector<QByteArray> asides(files.size());
     auto stepBack = [&](size_t count) {
         for (size_t j = count; j-- > 0;) {
-            const ReadyFile& done = *files[j];
-            if (!asides[j].isEmpty())
+            ReadyFile& done = *files[j];
+            if (done.inPlace)
+                done.undoInPlace(nullptr);
+            else if (!asides[j].isEmpty())
                 ::renameat(done.folder, asides[j].constData(), done.folder, done.finalName.constData());
             else
                 ::unlinkat(done.folder, done.finalName.constData(), 0);
@@ -596,6 +764,13 @@ bool commitAll(const std::vector<std::unique_ptr<ReadyFile>>& files, QString* re
     };
     for (size_t i = 0; i < files.size(); ++i) {
         ReadyFile& file = *files[i];
+        if (file.inPlace) {
+            // Its old bytes stay aside until the whole set is in place.
+            if (file.beginInPlace(reason)) continue;
+            stepBack(i);
+            if (failedName) *failedName = file.fileName();
+            return false;
+        }
         struct stat status {};
         bool moved = true;
         if (::fstatat(file.folder, file.finalName.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
@@ -643,6 +818,7 @@ bool commitAll(const std::vector<std::unique_ptr<ReadyFile>>& files, QString* re
     }
     for (size_t i = 0; i < files.size(); ++i) {
         if (!asides[i].isEmpty()) ::unlinkat(files[i]->folder, asides[i].constData(), 0);
+        files[i]->endInPlace();
         files[i]->discard();
     }
     return true;

@@ -4,6 +4,8 @@
 #include <QString>
 
 #include <functional>
+
+#include <sys/types.h>
 #include <memory>
 #include <vector>
 
@@ -11,13 +13,16 @@ class QIODevice;
 struct stat;
 
 // Every file the programs write goes through here. The new bytes go to a
-// temporary file beside the old one; the old file is replaced, by a rename,
-// only when every byte has reached the disk. Only a regular file is replaced,
-// and it keeps its mode, its access list and other attributes and, where the
-// system allows, its owner and group. The temporary file is made exclusively
+// temporary file beside the old one, made exclusively and the saver's alone,
 // and from then on reached only through its own handle, never by its name;
-// one swapped for another file is never put in place. Every failure leaves
-// the old file exactly as it was and says why.
+// one swapped for another file is never put in place. The old file is
+// replaced, by a rename, only when every byte has reached the disk. Only a
+// regular file is replaced, and it keeps its owner, group, mode, access list
+// and other attributes. Where the saver cannot give the new file the old
+// one's owner and group, the file is written in place instead, from a copy of
+// its old bytes kept until the new ones are checked, so that no save changes
+// who can reach it. Every failure leaves the old file exactly as it was and
+// says why.
 namespace CheckedWrite {
 
 using Writer = std::function<bool(QIODevice& device)>;
@@ -57,8 +62,9 @@ public:
     QString path() const;
     // Renames the temporary file over the target once it is on the disk.
     bool commit(QString* reason = nullptr);
-    // After a commit: a line saying what of the replaced file's owner, group,
-    // access list and other attributes could not be kept, or nothing when all were.
+    // After a commit: a line saying what of the replaced file's access list
+    // and other attributes could not be kept, and who can now reach the file,
+    // or nothing when all were kept.
     QString notice() const { return keptNotice; }
     // Why the temporary file cannot grow now, in the system's words, found by
     // trying: a printer that fails keeps its reason to itself. Empty if it can.
@@ -70,7 +76,11 @@ private:
     friend bool commitAll(const std::vector<std::unique_ptr<ReadyFile>>&, QString*, QString*);
     QString refusalOf(const struct stat& status) const;
     bool sync(QString* reason);
-    void keepAttributes(int target, const struct stat& status);
+    mode_t keepAttributes(int target, const struct stat& status);
+    QString targetPath() const;
+    bool beginInPlace(QString* reason);
+    bool undoInPlace(QString* notBack);
+    void endInPlace();
     bool holdsTemporary(const QByteArray& name) const;
     QString swappedReason() const;
     // Said after swappedReason when the old file could not be put back.
@@ -90,11 +100,22 @@ private:
     int temporary = -1;
     int liveSlot = -1;
     QString keptNotice;
+    // Written in place (see sync()): the file replaced, as sync() found it,
+    // its handle, and the copy of its old bytes.
+    bool inPlace = false;
+    quint64 replacedDevice = 0;
+    quint64 replacedNode = 0;
+    uint replacedOwner = 0;
+    uint replacedGroup = 0;
+    int inPlaceTarget = -1;
+    int keptCopy = -1;
+    QByteArray keptCopyName;
+    qint64 keptSize = 0;
 };
 
 // The writer fills the device and returns false to give up (its own reason
 // then goes to the caller as it sees fit). notice, when given, gets the line
-// of a file saved without its owner and group (see ReadyFile::notice).
+// of a file saved without all it had (see ReadyFile::notice).
 bool writeFile(const QString& fileName, const Writer& writer, QString* reason = nullptr, Links links = Links::Follow,
                QString* notice = nullptr);
 

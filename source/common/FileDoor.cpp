@@ -1,6 +1,7 @@
 #include "FileDoor.h"
 
 #include "CheckedWrite.h"
+#include "FileCalls.h"
 
 #include <QFileInfo>
 
@@ -13,14 +14,7 @@
 
 namespace {
 
-int retried(const std::function<int()>& call)
-{
-    int result = -1;
-    do {
-        result = call();
-    } while (result < 0 && errno == EINTR);
-    return result;
-}
+using FileCalls::retried;
 
 // A name without the slashes that end it: the name of a link itself.
 QByteArray withoutEndingSlashes(QByteArray path)
@@ -158,12 +152,10 @@ FileDoor::FileDoor(const QString& fileName, Mode mode)
     // The regular file checked, opened through its own handle: whatever comes
     // to the name meanwhile, this is the file read.
     const int flags = (mode == Mode::Read ? O_RDONLY : O_WRONLY | O_APPEND) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    const QByteArray handlePath = "/proc/self/fd/" + QByteArray::number(place);
-    int fd = retried([&] { return ::open(handlePath.constData(), flags); });
-    if (fd < 0 && errno == ENOENT && ::access("/proc/self/fd", F_OK) != 0) {
-        // No /proc: the name, checked below to be the same file.
-        fd = retried([&] { return ::open(path.constData(), flags | (mode == Mode::Read ? 0 : O_NOFOLLOW)); });
-    }
+    // No /proc: the name, checked below to be the same file.
+    const int fd = FileCalls::reopen(place, flags, [&] {
+        return retried([&] { return ::open(path.constData(), flags | (mode == Mode::Read ? 0 : O_NOFOLLOW)); });
+    });
     const int code = errno;
     ::close(place);
     struct stat reached {};

@@ -14,6 +14,7 @@
 #include "PageDrawing.h"
 #include "PagePreview.h"
 #include "PrintedPdf.h"
+#include "PrivateFolder.h"
 #include "ProcessWindow.h"
 #include "ProductWebAddress.h"
 #include "SystemPath.h"
@@ -99,10 +100,7 @@ void giveBackMemory()
 // A folder where no one but the user can put a file or a link.
 bool isPrivateFolder(const QString& path)
 {
-    struct stat status {};
-    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode)
-        && status.st_uid == ::geteuid() && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0
-        && ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+    return PrivateFolder::whyNotPrivate(path).isEmpty();
 }
 
 // Actions that must wait while work runs off the window's thread, disabled

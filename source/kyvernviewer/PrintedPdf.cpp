@@ -1,6 +1,8 @@
 #include "PrintedPdf.h"
 
+#include "FileCalls.h"
 #include "FileDoor.h"
+#include "PrivateFolder.h"
 
 #include <QDir>
 #include <QPrinter>
@@ -18,25 +20,7 @@ namespace {
 
 int openAt(int folder, const char* name, int flags)
 {
-    int fd = -1;
-    do {
-        fd = ::openat(folder, name, flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
-// A folder in which no one but the user can take away or put in place
-// another's folder: the user's own, or one where only owners may rename
-// (sticky). Empty when it may be used; else why not.
-QString unsafeBase(const QByteArray& path)
-{
-    struct stat status {};
-    if (::stat(path.constData(), &status) != 0) return qt_error_string(errno);
-    if (!S_ISDIR(status.st_mode)) return qt_error_string(ENOTDIR);
-    const bool othersWrite = (status.st_mode & (S_IWGRP | S_IWOTH)) != 0;
-    if ((status.st_uid == ::geteuid() || status.st_uid == 0) && (!othersWrite || (status.st_mode & S_ISVTX)))
-        return QString();
-    return QStringLiteral("others may move or replace what is in it");
+    return FileCalls::openAt(folder, name, flags | O_NONBLOCK);
 }
 
 QString userName(uid_t uid)
@@ -84,22 +68,20 @@ bool PrintedPdf::makeFolder(QString* reason)
 {
     // The runtime folder is the user's alone; the temporary one is shared,
     // and the folder made in it is checked.
-    QByteArray base = QFile::encodeName(qEnvironmentVariable("XDG_RUNTIME_DIR"));
-    struct stat status {};
-    if (base.isEmpty() || ::lstat(base.constData(), &status) != 0 || !S_ISDIR(status.st_mode)
-        || status.st_uid != ::geteuid() || (status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!PrivateFolder::whyNotPrivate(base).isEmpty()) {
         // Qt names no temporary folder when TMPDIR names one that does not exist.
         const QString temporary = QDir::tempPath();
-        base = QFile::encodeName(temporary.isEmpty() ? qEnvironmentVariable("TMPDIR") : temporary);
+        base = temporary.isEmpty() ? qEnvironmentVariable("TMPDIR") : temporary;
     }
-    const QString noFolder = QStringLiteral("no folder of your own could be made for the printer in ")
-        + QFile::decodeName(base) + QStringLiteral(": ");
-    const QString unsafe = unsafeBase(base);
+    const QString noFolder = QStringLiteral("no folder of your own could be made for the printer in ") + base
+        + QStringLiteral(": ");
+    const QString unsafe = PrivateFolder::whyNotBase(base);
     if (!unsafe.isEmpty()) {
         if (reason) *reason = noFolder + unsafe;
         return false;
     }
-    QByteArray made = base + "/kyvernviewer-print-XXXXXX";
+    QByteArray made = QFile::encodeName(base) + "/kyvernviewer-print-XXXXXX";
     if (!::mkdtemp(made.data())) {
         if (reason) *reason = noFolder + qt_error_string(errno);
         return false;
@@ -112,7 +94,9 @@ bool PrintedPdf::makeFolder(QString* reason)
         removeFiles();
         return false;
     }
-    if (::fstat(folder, &status) != 0 || status.st_uid != ::geteuid() || (status.st_mode & 077) != 0) {
+    // Made by mkdtemp, it is also no one else's to read.
+    struct stat status {};
+    if (::fstat(folder, &status) != 0 || !PrivateFolder::onlyUserWrites(status) || (status.st_mode & 077) != 0) {
         if (reason) *reason = noFolder + QFile::decodeName(made) + QStringLiteral(" is not yours alone");
         removeFiles();
         return false;
@@ -153,7 +137,7 @@ bool PrintedPdf::takeFile(bool printerFailed, QString* reason)
     }
     bytes = status.st_size;
     if (printerFailed || !endsWithTrailer(fd, bytes)) {
-        const QString failure = growthFailure();
+        const QString failure = FileCalls::growthFailure(fd, bytes);
         if (reason) {
             *reason = !failure.isEmpty() ? file + QStringLiteral(" could not be written whole: ") + failure
                 : printerFailed      ? QStringLiteral("the printer failed to write ") + file
@@ -163,20 +147,6 @@ bool PrintedPdf::takeFile(bool printerFailed, QString* reason)
     }
     reader.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle);
     return true;
-}
-
-// Why the printed file cannot grow now, found by trying: a printer that fails
-// keeps its reason to itself. Empty if it can.
-QString PrintedPdf::growthFailure() const
-{
-    // A few blocks: a write that fits in the last block's free room may
-    // succeed on a full disk.
-    const QByteArray block(65536, '\0');
-    for (int i = 0; i < 16; ++i) {
-        if (::pwrite(fd, block.constData(), size_t(block.size()), bytes + i * block.size()) < 0 && errno != EINTR)
-            return qt_error_string(errno);
-    }
-    return ::fsync(fd) == 0 || errno == EINVAL ? QString() : qt_error_string(errno);
 }
 
 bool PrintedPdf::copyTo(QIODevice& device, QString* readFailure) const

@@ -42,7 +42,6 @@ public:
 private:
     bool makeFolder(QString* reason);
     bool takeFile(bool printerFailed, QString* reason);
-    QString growthFailure() const;
     void removeFiles();
 
     static const QByteArray name;

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@
 #include <cerrno>
 #include <csignal>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -28,11 +30,15 @@
 namespace {
 // What the file system answers when a mode is set; 0 for the system's own answer.
 int modeRefusal = 0;
+// Called before each step that sets a file's mode or access list, with the
+// file's handle: a test looks at the file as others could meanwhile.
+std::function<void(int)> beforeAccessStep;
 }
 
 // The file system's answer to setting a mode, as some mounts give it.
 extern "C" int fchmod(int fd, mode_t mode)
 {
+    if (beforeAccessStep) beforeAccessStep(fd);
     if (modeRefusal != 0) {
         errno = modeRefusal;
         return -1;
@@ -48,11 +54,32 @@ int accessListRefusal = 0;
 // A file system that keeps no access lists, as some mounts are.
 extern "C" int fsetxattr(int fd, const char* name, const void* value, size_t size, int flags)
 {
-    if (accessListRefusal != 0 && qstrcmp(name, "system.posix_acl_access") == 0) {
-        errno = accessListRefusal;
-        return -1;
+    if (qstrcmp(name, "system.posix_acl_access") == 0) {
+        if (beforeAccessStep) beforeAccessStep(fd);
+        if (accessListRefusal != 0) {
+            errno = accessListRefusal;
+            return -1;
+        }
     }
     return int(::syscall(SYS_fsetxattr, fd, name, value, size, flags));
+}
+
+namespace {
+// The calls of pwrite, counted from 1, that fail as on a full disk after
+// writing half their bytes; empty for none.
+QList<int> failingWrites;
+int writeCalls = 0;
+}
+
+// A disk that fills up in the middle of a write.
+extern "C" ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset)
+{
+    if (failingWrites.contains(++writeCalls)) {
+        ::syscall(SYS_pwrite64, fd, buffer, count / 2, offset);
+        errno = ENOSPC;
+        return -1;
+    }
+    return ssize_t(::syscall(SYS_pwrite64, fd, buffer, count, offset));
 }
 
 class TestCheckedWrite : public QObject
@@ -518,50 +545,99 @@ private slots:
                  QStringList());
     }
 
-    // A save keeps the replaced file's owner where the system allows it, else
-    // its group, so that the others sharing the file keep their access; where
-    // neither can be kept the save says so afterwards.
-    void ownerAndGroupKeptWhereAllowed_data()
+    // The access list of a file, as getfacl writes it; empty when unreadable.
+    static QByteArray accessListText(const QString& fileName)
+    {
+        QProcess getfacl;
+        getfacl.start("getfacl", {"--omit-header", "--numeric", "--absolute-names", fileName});
+        if (!getfacl.waitForFinished(-1) || getfacl.exitCode() != 0) return QByteArray();
+        return getfacl.readAllStandardOutput();
+    }
+
+    // Sets the access list with setfacl; false where the tool or the file
+    // system has none.
+    static bool setAccessList(const QString& fileName, const QString& entries)
+    {
+        QProcess setfacl;
+        setfacl.start("setfacl", {"--set", entries, fileName});
+        return setfacl.waitForFinished(-1) && setfacl.exitStatus() == QProcess::NormalExit && setfacl.exitCode() == 0;
+    }
+
+    // What a user can do with a file, tried by opening it as that user.
+    static QByteArray accessOf(const OtherUser::Ids& ids, const QString& fileName)
+    {
+        const QByteArray path = QFile::encodeName(fileName);
+        return OtherUser::runAs(ids, [&path]() {
+            QByteArray can;
+            for (const auto& [flags, word] : {std::pair {O_RDONLY, "read"}, std::pair {O_WRONLY, "write"}}) {
+                const int fd = ::open(path.constData(), flags | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0) can += (can.isEmpty() ? "" : "+") + QByteArray(word);
+                if (fd >= 0) ::close(fd);
+            }
+            return can.isEmpty() ? QByteArray("none") : can;
+        });
+    }
+
+    // A save never changes who can reach the file. Where the saver can give
+    // the new file the old one's owner and group, it replaces it; where not (a
+    // group member, a user named in the access list), it writes it in place:
+    // owner, group, mode, access list and hard links all stay, and the owner
+    // keeps reading and writing it.
+    void aSaveKeepsWhoCanReachTheFile_data()
     {
         QTest::addColumn<bool>("saverIsRoot");
         QTest::addColumn<bool>("saverInGroup");
         QTest::addColumn<uint>("fileOwner");
+        QTest::addColumn<int>("folderMode");
         QTest::addColumn<int>("mode");
-        QTest::addColumn<uint>("ownerAfter");
-        QTest::addColumn<uint>("groupAfter");
-        QTest::addColumn<QString>("notice");
+        QTest::addColumn<QString>("accessList");
+        QTest::addColumn<bool>("inPlace");
         const uint owner = OtherUser::owner;
         const uint member = OtherUser::member;
-        const uint shared = OtherUser::sharedGroup;
-        QTest::newRow("root saves another's file") << true << false << owner << 0640 << owner << shared << QString();
+        QTest::newRow("root saves another's file") << true << false << owner << 02770 << 0640 << QString() << false;
         QTest::newRow("a group member saves the owner's file")
-            << false << true << owner << 0660 << member << shared << QString();
-        QTest::newRow("a saver outside the file's group")
-            << false << false << owner << 0666 << member << uint(OtherUser::memberGroup) << "The owner and group of ";
+            << false << true << owner << 02770 << 0660 << QString() << true;
+        QTest::newRow("a saver outside the file's group") << false << false << owner << 0777 << 0666 << QString() << true;
         QTest::newRow("the saver's own file, in a group the saver left")
-            << false << false << member << 0640 << member << uint(OtherUser::memberGroup) << "The group of ";
+            << false << false << member << 0777 << 0640 << QString() << true;
+        QTest::newRow("a group member named in the owner's access list")
+            << false << true << owner << 02775 << 0600 << QString("u::rw,u:%1:rw,g::-,m::rw,o::-").arg(member) << true;
+        QTest::newRow("a group member named in the access list of a file the group reads")
+            << false << true << owner << 02775 << 0640 << QString("u::rw,u:%1:rw,g::r,m::rw,o::-").arg(member) << true;
+        QTest::newRow("a user named in the access list, in a folder all may write")
+            << false << false << owner << 0777 << 0600 << QString("u::rw,u:%1:rw,g::r,m::rw,o::-").arg(member) << true;
     }
 
-    void ownerAndGroupKeptWhereAllowed()
+    void aSaveKeepsWhoCanReachTheFile()
     {
         QFETCH(bool, saverIsRoot);
         QFETCH(bool, saverInGroup);
         QFETCH(uint, fileOwner);
+        QFETCH(int, folderMode);
         QFETCH(int, mode);
-        QFETCH(uint, ownerAfter);
-        QFETCH(uint, groupAfter);
-        QFETCH(QString, notice);
+        QFETCH(QString, accessList);
+        QFETCH(bool, inPlace);
         if (OtherUser::unavailable()) QSKIP(OtherUser::unavailable());
         QTemporaryDir top;
         openToOthers(top);
         const QString folder = top.filePath("project");
         const QString fileName = folder + "/p.kvp";
+        const QString hardLink = folder + "/also.kvp";
         QVERIFY(QDir().mkdir(folder));
         QVERIFY(CheckedWrite::writeFile(fileName, QByteArray("old")));
+        QVERIFY(::link(QFile::encodeName(fileName).constData(), QFile::encodeName(hardLink).constData()) == 0);
         QVERIFY(::chown(QFile::encodeName(folder).constData(), OtherUser::owner, OtherUser::sharedGroup) == 0);
-        QVERIFY(::chmod(QFile::encodeName(folder).constData(), saverInGroup ? 0770 : 0777) == 0);
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), mode_t(folderMode)) == 0);
         QVERIFY(::chown(QFile::encodeName(fileName).constData(), fileOwner, OtherUser::sharedGroup) == 0);
         QVERIFY(::chmod(QFile::encodeName(fileName).constData(), mode_t(mode)) == 0);
+        if (!accessList.isEmpty() && !setAccessList(fileName, accessList))
+            QSKIP("setfacl is missing, or the file system of the temporary folder keeps no access lists.");
+        const struct stat before = statusOf(fileName);
+        const QByteArray listBefore = accessListText(fileName);
+        const OtherUser::Ids fileOwnerIds {fileOwner, fileOwner == OtherUser::owner ? OtherUser::ownerGroup
+                                                                                    : OtherUser::memberGroup,
+                                           {}};
+        const QByteArray ownerCould = accessOf(fileOwnerIds, fileName);
 
         auto save = [&fileName]() {
             QString reason;
@@ -573,20 +649,113 @@ private slots:
         const OtherUser::Ids saver {OtherUser::member, OtherUser::memberGroup,
                                     saverInGroup ? std::vector<gid_t> {OtherUser::sharedGroup} : std::vector<gid_t> {}};
         const QString result = QString::fromUtf8(saverIsRoot ? save() : OtherUser::runAs(saver, save));
-        QVERIFY2(result.startsWith("written|"), qPrintable(result));
-        const QString given = result.mid(8);
-        if (notice.isEmpty()) {
-            QCOMPARE(given, QString());
-        } else {
-            QVERIFY2(given.startsWith(notice + fileName + " could not be kept (Operation not permitted): it now belongs to"),
-                     qPrintable(given));
-        }
-        const struct stat status = statusOf(fileName);
-        QCOMPARE(uint(status.st_uid), ownerAfter);
-        QCOMPARE(uint(status.st_gid), groupAfter);
-        QCOMPARE(int(status.st_mode & 07777), mode);
+        QCOMPARE(result, QString("written|"));
+        const struct stat after = statusOf(fileName);
+        QCOMPARE(uint(after.st_uid), fileOwner);
+        QCOMPARE(uint(after.st_gid), uint(OtherUser::sharedGroup));
+        QCOMPARE(int(after.st_mode & 07777), int(before.st_mode & 07777));
+        QCOMPARE(accessListText(fileName), listBefore);
+        QCOMPARE(accessOf(fileOwnerIds, fileName), ownerCould);
         QCOMPARE(contents(fileName), QByteArray("new"));
-        QCOMPARE(entries(folder), QStringList {"p.kvp"});
+        QCOMPARE(after.st_ino == before.st_ino, inPlace);
+        // A replacement by rename leaves a hard link with the old file.
+        QCOMPARE(contents(hardLink), QByteArray(inPlace ? "new" : "old"));
+        QCOMPARE(entries(folder), (QStringList {"also.kvp", "p.kvp"}));
+    }
+
+    // The file replaced by rename never grants anyone more than the final file
+    // does, at any step: a group member the access list shuts out, looking at
+    // each step, never opens the temporary file.
+    void temporaryFileNeverGrantsMoreThanTheFinalOne()
+    {
+        if (OtherUser::unavailable()) QSKIP(OtherUser::unavailable());
+        QTemporaryDir top;
+        openToOthers(top);
+        const QString folder = top.filePath("project");
+        const QString fileName = folder + "/p.kvp";
+        QVERIFY(QDir().mkdir(folder));
+        QVERIFY(CheckedWrite::writeFile(fileName, QByteArray("old")));
+        QVERIFY(::chown(QFile::encodeName(folder).constData(), OtherUser::owner, OtherUser::sharedGroup) == 0);
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 02770) == 0);
+        QVERIFY(::chown(QFile::encodeName(fileName).constData(), OtherUser::owner, OtherUser::sharedGroup) == 0);
+        if (!setAccessList(fileName, QString("u::rw,u:%1:rw,g::-,m::rw,o::-").arg(OtherUser::member)))
+            QSKIP("setfacl is missing, or the file system of the temporary folder keeps no access lists.");
+        const QByteArray listBefore = accessListText(fileName);
+        // A third user, in the folder's group and named nowhere in the list.
+        const OtherUser::Ids shutOut {65531, 65531, {OtherUser::sharedGroup}};
+
+        QStringList opened;
+        int steps = 0;
+        beforeAccessStep = [&](int fd) {
+            ++steps;
+            const QString path = QFileInfo(QString("/proc/self/fd/%1").arg(fd)).symLinkTarget();
+            if (accessOf(shutOut, path) != "none") opened << path;
+        };
+        QString reason;
+        const bool written = CheckedWrite::writeFile(fileName, QByteArray("new"), &reason);
+        beforeAccessStep = nullptr;
+        QVERIFY2(written, qPrintable(reason));
+        QVERIFY(steps >= 2);
+        QCOMPARE(opened, QStringList());
+        QCOMPARE(accessOf(shutOut, fileName), QByteArray("none"));
+        QCOMPARE(accessListText(fileName), listBefore);
+        QCOMPARE(contents(fileName), QByteArray("new"));
+    }
+
+    // A write in place that fails half way puts the old bytes back; where
+    // even that fails, they are kept in a copy the line names.
+    void failedWriteInPlaceKeepsTheOldBytes_data()
+    {
+        QTest::addColumn<QList<int>>("failing");
+        QTest::addColumn<bool>("putBack");
+        // The first write keeps the old bytes aside, the second writes the new ones.
+        QTest::newRow("the new bytes fail") << QList<int> {2} << true;
+        QTest::newRow("the old ones fail to go back too") << QList<int> {2, 3} << false;
+    }
+
+    void failedWriteInPlaceKeepsTheOldBytes()
+    {
+        QFETCH(QList<int>, failing);
+        QFETCH(bool, putBack);
+        if (OtherUser::unavailable()) QSKIP(OtherUser::unavailable());
+        QTemporaryDir top;
+        openToOthers(top);
+        const QString folder = top.filePath("project");
+        const QString fileName = folder + "/p.kvp";
+        QVERIFY(QDir().mkdir(folder));
+        const QByteArray old(5000, 'o');
+        QVERIFY(CheckedWrite::writeFile(fileName, old));
+        QVERIFY(::chown(QFile::encodeName(folder).constData(), OtherUser::owner, OtherUser::sharedGroup) == 0);
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 02770) == 0);
+        QVERIFY(::chown(QFile::encodeName(fileName).constData(), OtherUser::owner, OtherUser::sharedGroup) == 0);
+        QVERIFY(::chmod(QFile::encodeName(fileName).constData(), 0660) == 0);
+        const struct stat before = statusOf(fileName);
+
+        failingWrites = failing;
+        writeCalls = 0;
+        const QString result = QString::fromUtf8(OtherUser::runAs(
+            {OtherUser::member, OtherUser::memberGroup, {OtherUser::sharedGroup}}, [&fileName]() {
+                QString reason;
+                const bool written = CheckedWrite::writeFile(fileName, QByteArray(8000, 'n'), &reason);
+                return (written ? QByteArray("written") : reason.toUtf8());
+            }));
+        failingWrites.clear();
+        const QString full = qt_error_string(ENOSPC);
+        const struct stat after = statusOf(fileName);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_uid, before.st_uid);
+        if (putBack) {
+            QCOMPARE(result, full);
+            QCOMPARE(contents(fileName), old);
+            QCOMPARE(entries(folder), QStringList {"p.kvp"});
+            return;
+        }
+        const QString keptIn = ", and its old bytes could not be put back (" + full + "): they are kept in " + folder + "/";
+        QVERIFY2(result.startsWith(full + keptIn), qPrintable(result));
+        const QString copy = result.mid(full.size() + keptIn.size());
+        QCOMPARE(entries(folder), (QStringList {copy, "p.kvp"}));
+        QCOMPARE(contents(folder + "/" + copy), old);
+        QCOMPARE(int(statusOf(folder + "/" + copy).st_mode & 07777), 0600);
     }
 
     // A program told to end (SIGTERM) in the middle of a write: the temporary
