@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
 // The engine stand-in is what the editor's task runs talk to in tests and
 // demos; these checks keep its contract (arguments, output document, exit
@@ -138,6 +139,73 @@ private slots:
         QFile after(projectFile);
         QVERIFY(after.open(QIODevice::ReadOnly));
         QCOMPARE(after.readAll(), bytes);
+    }
+
+    // The engine run by another user than the project's owner rewrites the
+    // project without taking it from its owner: owner, group, mode and access
+    // list stay. What it cannot keep (an attribute only the system may set)
+    // it says in a warning line.
+    void projectRewriteKeepsWhoCanReachIt_data()
+    {
+        QTest::addColumn<bool>("ownersProject");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("a group member runs the owner's project") << true << QString();
+        QTest::newRow("the member's own project with an attribute only the system may set")
+            << false << "Warning: The attributes security.kyvern of %1 could not be kept (Operation not permitted).\n";
+    }
+    void projectRewriteKeepsWhoCanReachIt()
+    {
+        QFETCH(bool, ownersProject);
+        QFETCH(QString, warning);
+        if (OtherUser::unavailable()) QSKIP(OtherUser::unavailable());
+        QTemporaryDir top;
+        QVERIFY(::chmod(QFile::encodeName(top.path()).constData(), 0755) == 0);
+        const QString shared = top.filePath("shared");
+        QVERIFY(QDir().mkdir(shared));
+        const QString projectFile = shared + "/iris.kvp";
+        for (const QString& name : {QString("iris.kvp"), QString("iris.kvt")}) {
+            QVERIFY(QFile::copy(folder.filePath(name), shared + "/" + name));
+            QVERIFY(::chmod(QFile::encodeName(shared + "/" + name).constData(), 0644) == 0);
+        }
+        const QByteArray project = QFile::encodeName(projectFile);
+        const uid_t owner = ownersProject ? OtherUser::owner : OtherUser::member;
+        QVERIFY(::chown(QFile::encodeName(shared).constData(), owner, OtherUser::sharedGroup) == 0);
+        QVERIFY(::chmod(QFile::encodeName(shared).constData(), 02770) == 0);
+        QVERIFY(::chown(project.constData(), owner, OtherUser::sharedGroup) == 0);
+        if (ownersProject) {
+            // Only the owner and the member the list names may write it.
+            QProcess setfacl;
+            setfacl.start("setfacl", {"--set", QString("u::rw,u:%1:rw,g::r,m::rw,o::-").arg(OtherUser::member),
+                                      projectFile});
+            if (!setfacl.waitForFinished(-1) || setfacl.exitCode() != 0)
+                QSKIP("setfacl is missing, or the file system of the temporary folder keeps no access lists.");
+        } else if (::setxattr(project.constData(), "security.kyvern", "1", 1, 0) != 0) {
+            QSKIP("The file system of the temporary folder keeps no attributes of the system's.");
+        }
+        struct stat before {};
+        QCOMPARE(::stat(project.constData(), &before), 0);
+        QFile old(projectFile);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        const QByteArray bytes = old.readAll();
+
+        OtherUser::Process engine({OtherUser::member, OtherUser::memberGroup, {OtherUser::sharedGroup}});
+        QByteArray output;
+        QCOMPARE(run(engine, {}, &output, "iris", shared), 0);
+        QVERIFY2(output.contains("Project file written: " + project), output.constData());
+        if (warning.isEmpty())
+            QVERIFY2(!output.contains("Warning"), output.constData());
+        else
+            QVERIFY2(output.contains(warning.arg(projectFile).toUtf8()), output.constData());
+        struct stat after {};
+        QCOMPARE(::stat(project.constData(), &after), 0);
+        QCOMPARE(after.st_uid, owner);
+        QCOMPARE(after.st_gid, gid_t(OtherUser::sharedGroup));
+        QCOMPARE(after.st_mode, before.st_mode);
+        // The owner's project is written in place; the member's own is replaced.
+        QCOMPARE(after.st_ino == before.st_ino, ownersProject);
+        QFile now(projectFile);
+        QVERIFY(now.open(QIODevice::ReadOnly));
+        QCOMPARE(now.readAll(), bytes);
     }
 
     // A line as long as asked, for the editor's tests and benchmarks.

@@ -106,8 +106,9 @@ bool changesProject(const QString& taskName)
     return names.contains(taskName);
 }
 
-// Writes the file again with the bytes it holds now, in blocks.
-bool rewriteFile(const QString& fileName, QString* reason)
+// Writes the file again with the bytes it holds now, in blocks; notice gets
+// what of its access list and attributes could not be kept.
+bool rewriteFile(const QString& fileName, QString* reason, QString* notice)
 {
     FileDoor door(fileName);
     if (!door.isOpen()) {
@@ -122,7 +123,7 @@ bool rewriteFile(const QString& fileName, QString* reason)
                 if (device.write(block) != block.size()) return false;
             return source.error() == QFileDevice::NoError;
         },
-        reason);
+        reason, CheckedWrite::Links::Follow, notice);
 }
 
 } // namespace
@@ -258,10 +259,12 @@ int main(int argc, char* argv[])
     if (changesProject(taskName)) {
         const QString projectFileName = folder.absoluteFilePath(name + ".kvp");
         QString reason;
-        if (!rewriteFile(projectFileName, &reason)) {
+        QString notice;
+        if (!rewriteFile(projectFileName, &reason, &notice)) {
             out << "Error: cannot write the project file " << projectFileName << ": " << reason << Qt::endl;
             return 1;
         }
+        if (!notice.isEmpty()) out << "Warning: " << notice << Qt::endl;
         out << "Project file written: " << projectFileName << Qt::endl;
     }
 
