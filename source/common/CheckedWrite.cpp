@@ -324,7 +324,12 @@ bool ReadyFile::create(QString* reason)
 
     struct stat status {};
     bool replacesFile = false;
+    standing = false;
     if (::fstatat(folder, finalName.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (keepStanding) {
+            standing = true;
+            return true;
+        }
         const QString refusal = refusalOf(status);
         if (!refusal.isEmpty()) return fail(reason, refusal);
         if (S_ISREG(status.st_mode) && ::faccessat(folder, finalName.constData(), W_OK, AT_EACCESS) != 0)
@@ -377,6 +382,7 @@ QString ReadyFile::refusalOf(const struct stat& status) const
 bool ReadyFile::write(const Writer& writer, QString* reason)
 {
     if (abandoned.load()) return fail(reason, abandonedReason());
+    if (standing) return true;
     if (temporary < 0) return failWithErrno(reason, EBADF);
     const int fd = temporary;
     if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) return failWithErrno(reason);
@@ -730,9 +736,11 @@ bool ReadyFile::commit(QString* reason)
     if (committed && inPlace) {
         // The temporary file, whose bytes are now the file's, goes.
         committed = beginInPlace(reason);
+        if (committed) writtenIdentity = FileIdentity::ofOpen(inPlaceTarget);
         endInPlace();
     } else if (committed) {
         committed = putInPlace(reason);
+        if (committed) writtenIdentity = FileIdentity::ofOpen(temporary);
         if (committed) temporaryName.clear();
     }
     discard();
@@ -742,6 +750,7 @@ bool ReadyFile::commit(QString* reason)
 bool commitAll(const std::vector<std::unique_ptr<ReadyFile>>& files, QString* reason, QString* failedName)
 {
     for (const auto& file : files) {
+        if (file->standing) continue;
         if (!file->sync(reason)) {
             if (failedName) *failedName = file->fileName();
             return false;
@@ -754,6 +763,8 @@ bool commitAll(const std::vector<std::unique_ptr<ReadyFile>>& files, QString* re
     auto stepBack = [&](size_t count) {
         for (size_t j = count; j-- > 0;) {
             ReadyFile& done = *files[j];
+            if (done.standing)
+                continue;
             if (done.inPlace)
                 done.undoInPlace(nullptr);
             else if (!asides[j].isEmpty())
@@ -764,6 +775,36 @@ bool commitAll(const std::vector<std::unique_ptr<ReadyFile>>& files, QString* re
     };
     for (size_t i = 0; i < files.size(); ++i) {
         ReadyFile& file = *files[i];
+        if (file.standing) continue;
+        if (file.keepStanding) {
+            // Only where nothing stands: what came to the name since stays.
+            if (!file.holdsTemporary(file.temporaryName)) {
+                stepBack(i);
+                if (failedName) *failedName = file.fileName();
+                return fail(reason, file.swappedReason());
+            }
+            if (::renameat2(file.folder, file.temporaryName.constData(), file.folder, file.finalName.constData(),
+                            RENAME_NOREPLACE)
+                == 0) {
+                if (!file.holdsTemporary(file.finalName)) {
+                    // Swapped at the last moment: what came is sent back.
+                    ::renameat2(file.folder, file.finalName.constData(), file.folder,
+                                file.temporaryName.constData(), RENAME_NOREPLACE);
+                    stepBack(i);
+                    if (failedName) *failedName = file.fileName();
+                    return fail(reason, file.swappedReason());
+                }
+                file.temporaryName.clear();
+            } else if (errno == EEXIST) {
+                file.standing = true;
+            } else {
+                const int code = errno;
+                stepBack(i);
+                if (failedName) *failedName = file.fileName();
+                return failWithErrno(reason, code);
+            }
+            continue;
+        }
         if (file.inPlace) {
             // Its old bytes stay aside until the whole set is in place.
             if (file.beginInPlace(reason)) continue;
@@ -824,18 +865,43 @@ bool commitAll(const std::vector<std::unique_ptr<ReadyFile>>& files, QString* re
     return true;
 }
 
-bool writeFile(const QString& fileName, const Writer& writer, QString* reason, Links links, QString* notice)
+bool writeFile(const QString& fileName, const Writer& writer, QString* reason, Links links, QString* notice,
+               FileIdentity* written)
 {
     ReadyFile file(fileName, links);
-    const bool written = file.create(reason) && file.write(writer, reason) && file.commit(reason);
+    const bool done = file.create(reason) && file.write(writer, reason) && file.commit(reason);
     if (notice) *notice = file.notice();
-    return written;
+    if (written) *written = file.writtenFile();
+    return done;
 }
 
-bool writeFile(const QString& fileName, const QByteArray& bytes, QString* reason, Links links, QString* notice)
+bool writeFile(const QString& fileName, const QByteArray& bytes, QString* reason, Links links, QString* notice,
+               FileIdentity* written)
 {
     return writeFile(
-        fileName, [&bytes](QIODevice& device) { return device.write(bytes) == bytes.size(); }, reason, links, notice);
+        fileName, [&bytes](QIODevice& device) { return device.write(bytes) == bytes.size(); }, reason, links, notice,
+        written);
+}
+
+bool removeFile(const QString& fileName, QString* reason)
+{
+    const QFileInfo info(fileName);
+    const QByteArray name = QFile::encodeName(info.fileName());
+    const int folder = FileCalls::retried(
+        [&] { return ::open(QFile::encodeName(info.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC); });
+    if (folder < 0) return errno == ENOENT || failWithErrno(reason);
+    struct stat status {};
+    bool removed = true;
+    if (::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        removed = errno == ENOENT || failWithErrno(reason);
+    } else if (!S_ISREG(status.st_mode) && !(S_ISLNK(status.st_mode) && status.st_uid == ::geteuid())) {
+        removed = fail(reason, fileName + QStringLiteral(" is ") + FileDoor::kindOf(status.st_mode)
+                                   + QStringLiteral(" now; it is left as it is"));
+    } else if (::unlinkat(folder, name.constData(), 0) != 0 && errno != ENOENT) {
+        removed = failWithErrno(reason);
+    }
+    ::close(folder);
+    return removed;
 }
 
 QString outOfMemoryReason()

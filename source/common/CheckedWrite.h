@@ -1,6 +1,8 @@
 #ifndef CHECKEDWRITE_H
 #define CHECKEDWRITE_H
 
+#include "FileIdentity.h"
+
 #include <QString>
 
 #include <functional>
@@ -72,6 +74,16 @@ public:
 
     QString fileName() const { return targetName; }
 
+    // Before create(): a file that stands at the name is left as it is, and
+    // this one is then never written or put in place. isStanding() says so
+    // after create(), or after a commitAll() where a file came to the name
+    // meanwhile.
+    void keepStandingFile() { keepStanding = true; }
+    bool isStanding() const { return standing; }
+
+    // After a commit: the file written, as it stood then.
+    FileIdentity writtenFile() const { return writtenIdentity; }
+
 private:
     friend bool commitAll(const std::vector<std::unique_ptr<ReadyFile>>&, QString*, QString*);
     QString refusalOf(const struct stat& status) const;
@@ -100,6 +112,9 @@ private:
     int temporary = -1;
     int liveSlot = -1;
     QString keptNotice;
+    bool keepStanding = false;
+    bool standing = false;
+    FileIdentity writtenIdentity;
     // Written in place (see sync()): the file replaced, as sync() found it,
     // its handle, and the copy of its old bytes.
     bool inPlace = false;
@@ -115,12 +130,18 @@ private:
 
 // The writer fills the device and returns false to give up (its own reason
 // then goes to the caller as it sees fit). notice, when given, gets the line
-// of a file saved without all it had (see ReadyFile::notice).
+// of a file saved without all it had (see ReadyFile::notice); written, the
+// identity of the file written (see ReadyFile::writtenFile).
 bool writeFile(const QString& fileName, const Writer& writer, QString* reason = nullptr, Links links = Links::Follow,
-               QString* notice = nullptr);
+               QString* notice = nullptr, FileIdentity* written = nullptr);
 
 bool writeFile(const QString& fileName, const QByteArray& bytes, QString* reason = nullptr,
-               Links links = Links::Follow, QString* notice = nullptr);
+               Links links = Links::Follow, QString* notice = nullptr, FileIdentity* written = nullptr);
+
+// Removes a file this program wrote at the name: a regular file, or a link of
+// the user's (never what it leads to), reached through its folder's handle.
+// Anything else stays, with a reason. True when nothing stands there now.
+bool removeFile(const QString& fileName, QString* reason = nullptr);
 
 // Puts a set of ready files in place together: when one cannot be put in place,
 // those already replaced get their earlier files back. failedName, when given,

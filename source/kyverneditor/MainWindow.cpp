@@ -819,6 +819,8 @@ void MainWindow::executeViewerByButton()
     if (project) {
         const TaskManagerWidget* taskManager = project->getTaskManagerWidget();
         const QString outputFileName = taskManager ? taskManager->getOutputFileName() : QString();
+        // The name is only handed on: the viewer opens it through its own
+        // door and says what it found there, so nothing here relies on it.
         if (QFileInfo::exists(outputFileName)) arguments << outputFileName;
     }
 

@@ -1,19 +1,26 @@
 #ifndef NEWPROJECTFOLDER_H
 #define NEWPROJECTFOLDER_H
 
+#include <QByteArray>
 #include <QString>
 #include <QVector>
 
 #include <sys/types.h>
 
 // The folders a new project, or an example's copy, goes into, made one
-// level at a time from the top, so that the one that could not be made is named with the system's
-// reason. What this command made, and only that, is taken away again when
-// the project is not written: each folder if it is still the one made and
-// still empty.
+// level at a time from the top, each in the folder above it as opened (never
+// by its full name again), so that the one that could not be made is named
+// with the system's reason. What this command made, and only that, is taken
+// away again when the project is not written: each folder if it is still the
+// one made and still empty.
 class NewProjectFolder
 {
 public:
+    NewProjectFolder() = default;
+    ~NewProjectFolder();
+    NewProjectFolder(const NewProjectFolder&) = delete;
+    NewProjectFolder& operator=(const NewProjectFolder&) = delete;
+
     // Makes the folder and every missing one above it. False when one could
     // not be made: failedFolder() and reason() say which and why.
     bool make(const QString& path);
@@ -30,6 +37,9 @@ private:
     struct Made
     {
         QString path;
+        // The folder it was made in, held open, and its name there.
+        int parent;
+        QByteArray name;
         dev_t device;
         ino_t inode;
     };

@@ -200,17 +200,23 @@ QString StartPageWidget::openExample(QString exampleName)
     };
     for (const QString& fileName : fileNames) {
         const QString copyName = copyFolder + "/" + fileName;
-        if (QFileInfo::exists(copyName) && !replacedNames.contains(fileName)) continue;
-        FileDoor example(exampleFolder.filePath(fileName));
         // The copy's own files are replaced; a link among them is not followed.
         auto ready = std::make_unique<CheckedWrite::ReadyFile>(copyName, CheckedWrite::Links::Replace);
+        if (!replacedNames.contains(fileName)) ready->keepStandingFile();
         QString reason;
+        if (!ready->create(&reason)) {
+            writeLine(copyName, reason);
+            ready.reset();
+            return fail();
+        }
+        if (ready->isStanding()) continue;
+        FileDoor example(exampleFolder.filePath(fileName));
         if (!example.isOpen()) {
             writeLine(copyName, example.reason());
             ready.reset();
             return fail();
         }
-        if (!ready->create(&reason) || !ready->write(example.device().readAll(), &reason)) {
+        if (!ready->write(example.device().readAll(), &reason)) {
             writeLine(copyName, reason);
             ready.reset();
             return fail();
@@ -230,7 +236,14 @@ QString StartPageWidget::openExample(QString exampleName)
     }
     // What an earlier copy's runs left is not the fresh example's.
     for (const QString& name : replacedNames) {
-        if (!fileNames.contains(name)) QFile::remove(copyFolder + "/" + name);
+        if (fileNames.contains(name)) continue;
+        QString reason;
+        if (!CheckedWrite::removeFile(copyFolder + "/" + name, &reason) && mainWindow) {
+            mainWindow->getOutputWidget()->writeWarningMessage(QStringLiteral("Warning: The file ") + copyFolder + "/"
+                                                               + name + QStringLiteral(" an earlier run left could not"
+                                                                                       " be removed: ")
+                                                               + reason + QLatin1Char('.'));
+        }
     }
     return copyFolder;
 }

@@ -131,7 +131,7 @@ private:
 // thread; false when it was not written. The program's end stops it before
 // the file is replaced, and sets stopped.
 bool writeOffThread(const QString& fileName, const QDomDocument& document, CheckedWrite::Links links,
-                    QString* failure, QString* notice, bool* opened, bool* stopped)
+                    QString* failure, QString* notice, bool* opened, bool* stopped, FileIdentity* writtenFile = nullptr)
 {
     OffThreadWork work;
     bool written = false;
@@ -148,7 +148,7 @@ bool writeOffThread(const QString& fileName, const QDomDocument& document, Check
                 stream.flush();
                 return stream.status() == QTextStream::Ok;
             },
-            failure, links, notice);
+            failure, links, notice, writtenFile);
     });
     *stopped = work.stopRequested();
     return written;
@@ -436,6 +436,7 @@ bool MainWindow::writeKVO(QString* reason)
     bool opened = false;
     bool written = false;
     QString notice;
+    FileIdentity writtenFile;
     // A large document takes seconds to turn into text and write: that runs
     // off the window's thread, with the document's actions held. A close
     // meanwhile waits for the end; the program's end stops it before the file
@@ -445,7 +446,7 @@ bool MainWindow::writeKVO(QString* reason)
         bool stopped = false;
         saving = true;
         written = writeOffThread(fileName, outputDocument, CheckedWrite::Links::Follow, &failure, &notice, &opened,
-                                 &stopped);
+                                 &stopped, &writtenFile);
         saving = false;
         if (!written && stopped) failure = QStringLiteral("the program is ending; the file stays as it was");
     }
@@ -461,7 +462,8 @@ bool MainWindow::writeKVO(QString* reason)
     }
     if (!notice.isEmpty()) writeOutputLine(notice);
     documentFileName = fileName;
-    documentFile = FileIdentity::of(fileName);
+    // The file written, from its own handle: another put at the name since is not it.
+    documentFile = writtenFile;
     return true;
 }
 

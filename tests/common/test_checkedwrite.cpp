@@ -758,6 +758,77 @@ private slots:
         QCOMPARE(int(statusOf(folder + "/" + copy).st_mode & 07777), 0600);
     }
 
+    // A file of a set kept where one stands: made ready where nothing stood,
+    // it still leaves a file that came to the name before the set is put in
+    // place, and the rest of the set goes in.
+    void keptNameIsNeverReplaced()
+    {
+        QTemporaryDir folder;
+        const QString kept = folder.filePath("notes.txt");
+        const QString replaced = folder.filePath("p.kvp");
+        QVERIFY(CheckedWrite::writeFile(replaced, QByteArray("old")));
+        std::vector<std::unique_ptr<CheckedWrite::ReadyFile>> files;
+        for (const QString& name : {kept, replaced}) {
+            files.push_back(std::make_unique<CheckedWrite::ReadyFile>(name, CheckedWrite::Links::Replace));
+            if (name == kept) files.back()->keepStandingFile();
+            QVERIFY(files.back()->create());
+            QVERIFY(!files.back()->isStanding());
+            QVERIFY(files.back()->write(QByteArray("fresh")));
+        }
+        QVERIFY(CheckedWrite::writeFile(kept, QByteArray("the user's")));
+        QString reason;
+        QVERIFY2(CheckedWrite::commitAll(files, &reason), qPrintable(reason));
+        QVERIFY(files.front()->isStanding());
+        QCOMPARE(contents(kept), QByteArray("the user's"));
+        QCOMPARE(contents(replaced), QByteArray("fresh"));
+        QCOMPARE(entries(folder.path()), (QStringList {"notes.txt", "p.kvp"}));
+
+        // Standing from the start, it is neither written nor put in place.
+        CheckedWrite::ReadyFile again(kept, CheckedWrite::Links::Replace);
+        again.keepStandingFile();
+        QVERIFY(again.create());
+        QVERIFY(again.isStanding());
+        files.clear();
+        QCOMPARE(entries(folder.path()), (QStringList {"notes.txt", "p.kvp"}));
+    }
+
+    // A file this program wrote is removed through its folder: a regular file
+    // or the user's own link (never what it leads to); anything else stays,
+    // with a line.
+    void removeFileRemovesOnlyWhatTheProgramWrites_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("removed");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("regular file") << "file" << true << QString();
+        QTest::newRow("the user's link") << "link" << true << QString();
+        QTest::newRow("nothing") << "nothing" << true << QString();
+        QTest::newRow("FIFO") << "fifo" << false << "%1 is a FIFO (named pipe) now; it is left as it is";
+        QTest::newRow("folder") << "folder" << false << "%1 is a folder now; it is left as it is";
+    }
+
+    void removeFileRemovesOnlyWhatTheProgramWrites()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, removed);
+        QFETCH(QString, reason);
+        QTemporaryDir folder;
+        const QString name = folder.filePath("p.kvo");
+        const QString target = folder.filePath("target.txt");
+        QVERIFY(CheckedWrite::writeFile(target, QByteArray("kept")));
+        const QByteArray path = QFile::encodeName(name);
+        if (kind == "file") QVERIFY(CheckedWrite::writeFile(name, QByteArray("old")));
+        if (kind == "link") QVERIFY(QFile::link(target, name));
+        if (kind == "fifo") QVERIFY(::mkfifo(path.constData(), 0600) == 0);
+        if (kind == "folder") QVERIFY(QDir().mkdir(name));
+        QString given;
+        QCOMPARE(CheckedWrite::removeFile(name, &given), removed);
+        QCOMPARE(given, reason.isEmpty() ? QString() : reason.arg(name));
+        struct stat status {};
+        QCOMPARE(::lstat(path.constData(), &status) == 0, !removed);
+        QCOMPARE(contents(target), QByteArray("kept"));
+    }
+
     // A program told to end (SIGTERM) in the middle of a write: the temporary
     // file goes at once, the ready file is not put in place after it, and the
     // old file stays as it was.

@@ -21,6 +21,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 QStringList debugLog;
@@ -283,6 +285,24 @@ private slots:
         }
         QCOMPARE(readAll(copy + "/notes.txt"), QByteArray("my notes"));
         QCOMPARE(readAll(copy + "/airfoilselfnoise.log"), QByteArray("my log"));
+    }
+
+    // What an earlier copy's runs left goes only where the program could have
+    // written it: a FIFO at such a name is not removed, and the line says so.
+    void leftoverThatIsNoFileStays()
+    {
+        const QString installed = installedExample("irisflowers");
+        writeFile(installed + "/irisflowers.kvp", "fresh project");
+        const QString copy = projectsFolder() + "/irisflowers";
+        writeFile(copy + "/irisflowers.kvt", "an earlier run's tasks");
+        QVERIFY(::mkfifo(QFile::encodeName(copy + "/irisflowers.kvo").constData(), 0600) == 0);
+
+        QCOMPARE(page->openExample("irisflowers"), copy);
+        QVERIFY(!QFileInfo::exists(copy + "/irisflowers.kvt"));
+        QVERIFY(QFileInfo(copy + "/irisflowers.kvo").exists() && !QFileInfo(copy + "/irisflowers.kvo").isFile());
+        QCOMPARE(outputLines(), QStringList("Warning: The file " + copy + "/irisflowers.kvo an earlier run left could"
+                                            " not be removed: " + copy + "/irisflowers.kvo is a FIFO (named pipe) now;"
+                                            " it is left as it is."));
     }
 
     // A copy cut short by the disc would open as a broken project: none is
