@@ -18,6 +18,8 @@
 #include <csignal>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -703,18 +705,23 @@ private slots:
     }
 
     // A write in place that fails half way puts the old bytes back; where
-    // even that fails, they are kept in a copy the line names.
+    // even that fails, they are kept in a copy the line names. A file the
+    // saver may write but not read cannot be kept aside: nothing is saved,
+    // rather than take the file from its owner.
     void failedWriteInPlaceKeepsTheOldBytes_data()
     {
+        QTest::addColumn<int>("mode");
         QTest::addColumn<QList<int>>("failing");
         QTest::addColumn<bool>("putBack");
         // The first write keeps the old bytes aside, the second writes the new ones.
-        QTest::newRow("the new bytes fail") << QList<int> {2} << true;
-        QTest::newRow("the old ones fail to go back too") << QList<int> {2, 3} << false;
+        QTest::newRow("the new bytes fail") << 0660 << QList<int> {2} << true;
+        QTest::newRow("the old ones fail to go back too") << 0660 << QList<int> {2, 3} << false;
+        QTest::newRow("a file the saver cannot read") << 0620 << QList<int>() << true;
     }
 
     void failedWriteInPlaceKeepsTheOldBytes()
     {
+        QFETCH(int, mode);
         QFETCH(QList<int>, failing);
         QFETCH(bool, putBack);
         if (OtherUser::unavailable()) QSKIP(OtherUser::unavailable());
@@ -728,7 +735,7 @@ private slots:
         QVERIFY(::chown(QFile::encodeName(folder).constData(), OtherUser::owner, OtherUser::sharedGroup) == 0);
         QVERIFY(::chmod(QFile::encodeName(folder).constData(), 02770) == 0);
         QVERIFY(::chown(QFile::encodeName(fileName).constData(), OtherUser::owner, OtherUser::sharedGroup) == 0);
-        QVERIFY(::chmod(QFile::encodeName(fileName).constData(), 0660) == 0);
+        QVERIFY(::chmod(QFile::encodeName(fileName).constData(), mode_t(mode)) == 0);
         const struct stat before = statusOf(fileName);
 
         failingWrites = failing;
@@ -745,7 +752,15 @@ private slots:
         QCOMPARE(after.st_ino, before.st_ino);
         QCOMPARE(after.st_uid, before.st_uid);
         if (putBack) {
-            QCOMPARE(result, full);
+            const passwd* owner = ::getpwuid(OtherUser::owner);
+            const QString ownerName = owner ? QString::fromLocal8Bit(owner->pw_name) : QString::number(OtherUser::owner);
+            const group* shared = ::getgrgid(OtherUser::sharedGroup);
+            const QString groupName = shared ? QString::fromLocal8Bit(shared->gr_name)
+                                             : QString::number(OtherUser::sharedGroup);
+            QCOMPARE(result, failing.isEmpty() ? fileName + " belongs to user " + ownerName + " and group " + groupName
+                        + ", which a new file of yours could not keep, and it could not be written in place ("
+                        + qt_error_string(EACCES) + "); nothing was saved"
+                                               : full);
             QCOMPARE(contents(fileName), old);
             QCOMPARE(entries(folder), QStringList {"p.kvp"});
             return;
