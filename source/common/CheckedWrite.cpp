@@ -339,13 +339,11 @@ bool ReadyFile::create(QString* reason)
         return failWithErrno(reason);
     }
 
-    // A new file is made as any new file of the folder is (its mask, or its
-    // default access list); one that replaces a file gets that file's mode.
+    // Made the saver's alone; the access it is to have comes in sync().
     madeAsNewFile = !replacesFile;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray name = freshName();
-        const int fd = openAt(folder, name, O_RDWR | O_CREAT | O_EXCL | O_NOCTTY,
-                              madeAsNewFile ? 0666 : S_IRUSR | S_IWUSR);
+        const int fd = openAt(folder, name, O_RDWR | O_CREAT | O_EXCL | O_NOCTTY, S_IRUSR | S_IWUSR);
         if (fd >= 0) {
             temporaryName = name;
             temporary = fd;
@@ -484,15 +482,59 @@ bool ReadyFile::sync(QString* reason)
                 replacedGroup = uint(target.st_gid);
             }
         }
-    } else if (!madeAsNewFile) {
-        // The file it was to replace has gone meanwhile.
-        ok = setMode(fd, 0666 & ~creationMask());
+    } else {
+        // A new file, or the file it was to replace has gone meanwhile.
+        ok = giveNewFileAccess();
     }
     if (place >= 0) ::close(place);
     if (ok && refusal.isEmpty()) ok = syncFile(fd);
     if (!ok) code = errno;
     if (!refusal.isEmpty()) return fail(reason, refusal);
     return ok || failWithErrno(reason, code);
+}
+
+// The access any new file of the folder gets: the folder's default access list
+// under the mode 0666, as the system gives it at creation, in one step; else
+// the mode 0666 under the mask. A list the file system refuses leaves each
+// class no more than the list gave it.
+bool ReadyFile::giveNewFileAccess()
+{
+    const QByteArray folderHandle = "/proc/self/fd/" + QByteArray::number(folder);
+    const char defaultsAttribute[] = "system.posix_acl_default";
+    QByteArray list(1024, '\0');
+    ssize_t size = ::getxattr(folderHandle.constData(), defaultsAttribute, list.data(), size_t(list.size()));
+    if (size < 0 && errno == ERANGE) {
+        size = ::getxattr(folderHandle.constData(), defaultsAttribute, nullptr, 0);
+        if (size > 0) {
+            list.resize(int(size));
+            size = ::getxattr(folderHandle.constData(), defaultsAttribute, list.data(), size_t(list.size()));
+        }
+    }
+    if (size <= 4) return setMode(temporary, 0666 & ~creationMask());
+    list.truncate(int(size));
+    // A version word, then entries of a tag, permissions and an id.
+    const auto tagAt = [&list](int at) {
+        return int(static_cast<unsigned char>(list[at])) | int(static_cast<unsigned char>(list[at + 1])) << 8;
+    };
+    bool hasMask = false;
+    for (int at = 4; at + 8 <= list.size(); at += 8) hasMask = hasMask || tagAt(at) == 0x10;
+    mode_t user = 0;
+    mode_t groupClass = 0;
+    mode_t groupOwn = 0;
+    mode_t other = 0;
+    for (int at = 4; at + 8 <= list.size(); at += 8) {
+        const int tag = tagAt(at);
+        // The mode 0666 the file is made with: no one may run it.
+        if (tag == 0x01 || tag == 0x20 || tag == 0x10 || (tag == 0x04 && !hasMask)) list[at + 2] = char(list[at + 2] & 6);
+        const mode_t permissions = mode_t(static_cast<unsigned char>(list[at + 2])) & 7;
+        if (tag == 0x01) user = permissions;
+        if (tag == 0x04) groupOwn = permissions;
+        if (tag == 0x10 || (tag == 0x04 && !hasMask)) groupClass = permissions;
+        if (tag == 0x20) other = permissions;
+    }
+    if (::fsetxattr(temporary, accessListAttribute, list.constData(), size_t(list.size()), 0) == 0) return true;
+    ::fremovexattr(temporary, accessListAttribute);
+    return setMode(temporary, user << 6 | (groupOwn & groupClass) << 3 | other);
 }
 
 QString ReadyFile::targetPath() const

@@ -90,6 +90,7 @@ private:
     bool sync(QString* reason);
     mode_t keepAttributes(int target, const struct stat& status);
     QString targetPath() const;
+    bool giveNewFileAccess();
     bool beginInPlace(QString* reason);
     bool undoInPlace(QString* notBack);
     void endInPlace();

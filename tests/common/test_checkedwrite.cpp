@@ -326,9 +326,10 @@ private slots:
         QCOMPARE(existingSaved, saved);
         QCOMPARE(contents(existing), saved ? QByteArray("new") : QByteArray("old"));
         if (!saved) QCOMPARE(existingReason, qt_error_string(EIO));
-        // A new file is made with its mode: none is set afterwards.
-        QVERIFY2(freshSaved, qPrintable(freshReason));
-        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+        // A new file, made the saver's alone, gets its mode the same way.
+        QCOMPARE(freshSaved, saved);
+        if (!saved) QCOMPARE(freshReason, qt_error_string(EIO));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), saved ? 2 : 1);
     }
 
     void newFileTakesTheCreationMask()
@@ -376,6 +377,55 @@ private slots:
         QVERIFY(::stat(QFile::encodeName(folder.filePath("plain.txt")).constData(), &plainStatus) == 0);
         QCOMPARE(static_cast<int>(plainStatus.st_mode & 07777), 0664);
         QCOMPARE(static_cast<int>(status.st_mode & 07777), 0664);
+    }
+
+    // A new file gets exactly what any new file of its folder gets (the
+    // folder's default access list, else the mask), and only once it is
+    // whole: while it is written, no one but the saver may reach it.
+    void newFileGetsWhatAnyNewFileOfItsFolderGets_data()
+    {
+        QTest::addColumn<QString>("defaults");
+        QTest::newRow("no defaults, the mask") << QString();
+        QTest::newRow("defaults without a mask") << "u::rw,g::rw,o::r";
+        QTest::newRow("defaults naming a user, under a mask")
+            << QString("u::rwx,u:%1:rwx,g::r-x,m::rwx,o::-").arg(OtherUser::member);
+        QTest::newRow("defaults whose mask shuts out the group") << QString("u::rw,u:%1:r,g::rw,m::r,o::r").arg(OtherUser::member);
+    }
+
+    void newFileGetsWhatAnyNewFileOfItsFolderGets()
+    {
+        QFETCH(QString, defaults);
+        QTemporaryDir folder;
+        if (!defaults.isEmpty()) {
+            QProcess setfacl;
+            setfacl.start("setfacl", {"--default", "--set", defaults, folder.path()});
+            if (!setfacl.waitForFinished(-1) || setfacl.exitCode() != 0)
+                QSKIP("setfacl is missing, or the file system of the temporary folder keeps no access lists.");
+        }
+        const mode_t old = ::umask(027);
+        int modeWhileWritten = -1;
+        QString reason;
+        const bool written = CheckedWrite::writeFile(
+            folder.filePath("new.txt"),
+            [&modeWhileWritten](QIODevice& device) {
+                struct stat status {};
+                if (::fstat(static_cast<QFile&>(device).handle(), &status) == 0)
+                    modeWhileWritten = int(status.st_mode & 07777);
+                return device.write("x") == 1;
+            },
+            &reason);
+        QFile plain(folder.filePath("plain.txt"));
+        const bool made = plain.open(QIODevice::WriteOnly);
+        plain.close();
+        ::umask(old);
+        QVERIFY2(written, qPrintable(reason));
+        QVERIFY(made);
+        QCOMPARE(modeWhileWritten & 077, 0);
+        QCOMPARE(int(statusOf(folder.filePath("new.txt")).st_mode & 07777),
+                 int(statusOf(folder.filePath("plain.txt")).st_mode & 07777));
+        const QByteArray list = accessListText(folder.filePath("new.txt"));
+        QVERIFY(!list.isEmpty());
+        QCOMPARE(list, accessListText(folder.filePath("plain.txt")).replace("plain.txt", "new.txt"));
     }
 
     void linksAreFollowedOrReplaced()
