@@ -236,18 +236,25 @@ private slots:
     }
 
     // The project and its folder belong to another user and a group they
-    // share. A saver in the group keeps the group, so the owner can still
-    // reach the file; a saver outside it is told that neither could be kept.
+    // share, or the saver is named in the project's access list. The saver's
+    // project is written in place: it stays the owner's, with its group, mode
+    // and access list, so the owner keeps reading and writing it and no one
+    // gains access; the save says nothing more than that it is done.
     void sharedProjectSavedByAnotherUser_data()
     {
         QTest::addColumn<bool>("inGroup");
-        QTest::newRow("a member of the group") << true;
-        QTest::newRow("outside the group") << false;
+        QTest::addColumn<QString>("accessList");
+        QTest::newRow("a member of the group") << true << QString();
+        QTest::newRow("outside the group") << false << QString();
+        QTest::newRow("a member named in the access list the group is shut out of")
+            << true << QString("u::rw,u:%1:rw,g::-,m::rw,o::-").arg(OtherUser::member);
+        QTest::newRow("named in the access list, outside the group")
+            << false << QString("u::rw,u:%1:rw,g::r,m::rw,o::-").arg(OtherUser::member);
     }
-
     void sharedProjectSavedByAnotherUser()
     {
         QFETCH(bool, inGroup);
+        QFETCH(QString, accessList);
         if (OtherUser::unavailable()) QSKIP(OtherUser::unavailable());
         const int mode = inGroup ? 0660 : 0666;
         const QString folder = fixture->folder.path();
@@ -256,8 +263,22 @@ private slots:
             QVERIFY(::chown(path.constData(), OtherUser::owner, OtherUser::sharedGroup) == 0);
             QVERIFY(::chmod(path.constData(), mode_t(mode)) == 0);
         }
+        if (!accessList.isEmpty()) {
+            QProcess setfacl;
+            setfacl.start("setfacl", {"--set", accessList, projectFile});
+            if (!setfacl.waitForFinished(-1) || setfacl.exitCode() != 0)
+                QSKIP("setfacl is missing, or the file system of the temporary folder keeps no access lists.");
+        }
+        const auto accessListOf = [this]() {
+            QProcess getfacl;
+            getfacl.start("getfacl", {"--omit-header", "--numeric", "--absolute-names", projectFile});
+            return getfacl.waitForFinished(-1) ? getfacl.readAllStandardOutput() : QByteArray();
+        };
+        const QByteArray listBefore = accessListOf();
+        struct stat before {};
+        QVERIFY(::stat(QFile::encodeName(projectFile).constData(), &before) == 0);
         QVERIFY(::chown(QFile::encodeName(folder).constData(), OtherUser::owner, OtherUser::sharedGroup) == 0);
-        QVERIFY(::chmod(QFile::encodeName(folder).constData(), inGroup ? 0770 : 0777) == 0);
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), inGroup ? 02770 : 0777) == 0);
         const QString runtime = home->path() + "/runtime";
         QVERIFY(QDir().mkdir(runtime));
         for (const QString& path : {home->path(), runtime})
@@ -271,12 +292,12 @@ private slots:
         QVERIFY2(readFile(projectFile) != projectBytes, qPrintable(output));
         struct stat status {};
         QVERIFY(::stat(QFile::encodeName(projectFile).constData(), &status) == 0);
-        QCOMPARE(status.st_uid, OtherUser::member);
-        QCOMPARE(status.st_gid, inGroup ? OtherUser::sharedGroup : OtherUser::memberGroup);
-        QCOMPARE(int(status.st_mode & 07777), mode);
-        const QString notice = "line: Warning: The owner and group of " + projectFile
-            + " could not be kept (Operation not permitted): it now belongs to user ";
-        QVERIFY2(output.contains(notice) != inGroup, qPrintable(output));
+        QCOMPARE(status.st_ino, before.st_ino);
+        QCOMPARE(status.st_uid, OtherUser::owner);
+        QCOMPARE(status.st_gid, OtherUser::sharedGroup);
+        QCOMPARE(status.st_mode, before.st_mode);
+        QCOMPARE(accessListOf(), listBefore);
+        QVERIFY2(!output.contains("Warning"), qPrintable(output));
         QCOMPARE(QDir(folder).entryList({".kv*"}, QDir::AllEntries | QDir::Hidden), QStringList());
     }
 
