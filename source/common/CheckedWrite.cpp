@@ -323,7 +323,6 @@ bool ReadyFile::create(QString* reason)
     if (folder < 0) return failWithErrno(reason);
 
     struct stat status {};
-    bool replacesFile = false;
     standing = false;
     if (::fstatat(folder, finalName.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
         if (keepStanding) {
@@ -334,13 +333,11 @@ bool ReadyFile::create(QString* reason)
         if (!refusal.isEmpty()) return fail(reason, refusal);
         if (S_ISREG(status.st_mode) && ::faccessat(folder, finalName.constData(), W_OK, AT_EACCESS) != 0)
             return failWithErrno(reason);
-        replacesFile = S_ISREG(status.st_mode);
     } else if (errno != ENOENT) {
         return failWithErrno(reason);
     }
 
     // Made the saver's alone; the access it is to have comes in sync().
-    madeAsNewFile = !replacesFile;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray name = freshName();
         const int fd = openAt(folder, name, O_RDWR | O_CREAT | O_EXCL | O_NOCTTY, S_IRUSR | S_IWUSR);

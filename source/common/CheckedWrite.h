@@ -106,7 +106,6 @@ private:
     QByteArray finalName;
     QByteArray temporaryName;
     Links links;
-    bool madeAsNewFile = false;
     int folder = -1;
     // The temporary file, made here and written, synced and given its owner,
     // group, mode and access list through this handle only.
