@@ -9,7 +9,7 @@ packages=(
     libjs-dojo-core libjs-dojo-dijit libjs-dojo-dojox
     fonts-liberation
     libpoppler-qt5-dev
-    xvfb xauth poppler-utils
+    xvfb xauth poppler-utils acl
 )
 
 missing=()
