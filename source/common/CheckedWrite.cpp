@@ -180,12 +180,16 @@ bool copyBytes(int from, int to, qint64 length, bool stoppable)
     return true;
 }
 
-// The two files hold the same length bytes.
-bool sameBytes(int one, int other, qint64 length)
+// The two files hold the same length bytes; stops as copyBytes does.
+bool sameBytes(int one, int other, qint64 length, bool stoppable)
 {
     QByteArray a(1 << 16, '\0');
     QByteArray b(1 << 16, '\0');
     for (qint64 done = 0; done < length;) {
+        if (stoppable && abandoned.load()) {
+            errno = ECANCELED;
+            return false;
+        }
         const size_t want = size_t(std::min<qint64>(a.size(), length - done));
         const ssize_t gotA = FileCalls::retried([&] { return int(::pread(one, a.data(), want, off_t(done))); });
         const ssize_t gotB = FileCalls::retried([&] { return int(::pread(other, b.data(), want, off_t(done))); });
@@ -609,8 +613,8 @@ bool ReadyFile::beginInPlace(QString* reason)
     struct stat now {};
     if (written
         && (::fstat(inPlaceTarget, &now) != 0 || now.st_size != made.st_size
-            || !sameBytes(temporary, inPlaceTarget, qint64(made.st_size)))) {
-        code = EIO;
+            || !sameBytes(temporary, inPlaceTarget, qint64(made.st_size), true))) {
+        code = errno == ECANCELED ? ECANCELED : EIO;
     } else if (written) {
         return true;
     }
@@ -627,7 +631,7 @@ bool ReadyFile::undoInPlace(QString* notBack)
     if (inPlaceTarget < 0 || keptCopy < 0) return true;
     const bool back = copyBytes(keptCopy, inPlaceTarget, keptSize, false)
         && FileCalls::retried([&] { return ::ftruncate(inPlaceTarget, off_t(keptSize)); }) == 0
-        && syncFile(inPlaceTarget) && sameBytes(keptCopy, inPlaceTarget, keptSize);
+        && syncFile(inPlaceTarget) && sameBytes(keptCopy, inPlaceTarget, keptSize, false);
     if (back) {
         endInPlace();
         return true;
