@@ -353,9 +353,16 @@ void Project::applyKeepingShown(const QDomDocument& document, const StreamedInst
 {
     const bool shows = learningTask == FunctionRegression || learningTask == PatternRecognition;
     const QString shownDescription = description;
+    // The instance uses are kept as the page holds them, beside a document
+    // without their items: a tree of every instance would cost more than
+    // reading the file does.
     QDomDocument shown;
+    StreamedInstanceUses shownInstances;
     try {
-        if (shows) shown = toKVP();
+        if (shows) {
+            shown = toKVP(false);
+            if (dataSetWidget) shownInstances = dataSetWidget->shownInstanceUses(shown);
+        }
     } catch (const std::exception&) {
         shown.clear();
     }
@@ -364,7 +371,7 @@ void Project::applyKeepingShown(const QDomDocument& document, const StreamedInst
     } catch (const std::exception&) {
         if (!shown.isNull()) {
             try {
-                fromKVP(shown);
+                fromKVP(shown, &shownInstances);
             } catch (const std::exception& error) {
                 qDebug() << "void Project::applyKeepingShown() exception: \n" << error.what();
             }

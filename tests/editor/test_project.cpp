@@ -16,6 +16,7 @@
 
 #include <QtTest>
 #include <QAction>
+#include <QRegularExpression>
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QPushButton>
@@ -656,6 +657,42 @@ private slots:
         QXmlStreamReader strict(written);
         while (!strict.atEnd()) strict.readNext();
         QVERIFY2(!strict.hasError(), qPrintable(strict.errorString()));
+    }
+
+    // A file whose data set is taken and whose later page refuses its element:
+    // the instances go back to the uses the page held, in the table and past
+    // the table's bound, and no other use of the file stays.
+    void refusedReadGivesTheInstancesBack_data()
+    {
+        QTest::addColumn<int>("instances");
+        QTest::newRow("in the table") << 30;
+        QTest::newRow("past the table") << 1500;
+    }
+    void refusedReadGivesTheInstancesBack()
+    {
+        QFETCH(int, instances);
+        QTemporaryDir here;
+        QByteArray data;
+        for (int i = 0; i < instances; ++i) data += QByteArray::number(i % 13) + " " + QByteArray::number(i % 5) + "\n";
+        writeFile(here.filePath("data.dat"), data);
+        MainWindow window;
+        window.setNewProject("uses", here.path(), "FunctionRegression");
+        Project* project = window.getProject();
+        project->getDataSetWidget()->setDataFile("data.dat");
+        window.on_actionSaveProject_triggered();
+        QVERIFY2(project->getSaved(), qPrintable(outputLines(window).join("\n")));
+        const QString shown = project->toKVP().toString(1);
+
+        QString changed = QString::fromUtf8(readFile(project->getProjectFileName()));
+        changed.replace(QRegularExpression("<Use>(Training|Generalization|Testing)</Use>"), "<Use>Unused</Use>");
+        changed.replace(QRegularExpression("<PerformanceFunctional>.*</PerformanceFunctional>",
+                                           QRegularExpression::DotMatchesEverythingOption),
+                        "<PerformanceFunctional><Regularization Type=\"NONE\"/></PerformanceFunctional>");
+        writeFile(project->getProjectFileName(), changed.toUtf8());
+
+        QVERIFY_EXCEPTION_THROWN(project->readKVP(), std::logic_error);
+        QCOMPARE(project->toKVP().toString(1), shown);
+        QCOMPARE(project->getDataSetWidget()->getUnusedInstancesNumber(), 0u);
     }
 
     // A document that cannot be built must not cost the file on disc.
