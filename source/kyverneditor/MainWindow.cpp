@@ -17,6 +17,7 @@
 #include "StartPageWidget.h"
 #include "SystemPath.h"
 #include "TaskManagerWidget.h"
+#include "TerminationSignals.h"
 #include "TrainingStrategyWidget.h"
 #include "WebPage.h"
 #include "WrittenFileQuestion.h"
@@ -966,6 +967,8 @@ void MainWindow::keepUnreadableProject(const std::exception& error, int errorLin
     if (outputWidget->getErrorLinesNumber() == errorLinesBefore)
         outputWidget->writeErrorMessage(readFailureLine(fileName, QString::fromUtf8(error.what())));
     project->setSaved(false);
+    // A read ended by the program's end says so; the file was never judged.
+    if (TerminationSignals::pending()) return;
     outputWidget->writeWarningMessage("Warning: The run left project file " + fileName
                                       + " unreadable. The project stays open as it was before, unsaved: "
                                         "Save or Save As writes it again.");

@@ -2,6 +2,7 @@
 #include "BoundedXml.h"
 #include "CheckedWrite.h"
 #include "FileDoor.h"
+#include "TerminationSignals.h"
 #include "XmlText.h"
 
 #include "DataSetWidget.h"
@@ -339,7 +340,12 @@ void Project::readKVP()
     options.keepsComments = false;
     StreamedInstanceUses instances;
     DataSetWidget::streamInstanceUses(options, instances);
+    // A large file takes a while on the window's thread: a logout or kill
+    // meanwhile ends the read, and the program ends as soon as it returns.
+    options.stopRequested = [] { return TerminationSignals::pending(); };
     const BoundedXml::Result parsed = BoundedXml::parse(file, document, &reason, options);
+    if (parsed == BoundedXml::Result::Stopped)
+        throwError("Error: Project file " + fileName + " was not read: the editor is ending.");
     if (parsed != BoundedXml::Result::Parsed)
         throwError("Error: " + fileName + " is not a valid project file: " + reason + ". Load process aborted.");
 
