@@ -889,8 +889,9 @@ void MainWindow::finishRun()
         // However the run ended, what it wrote into the project file is taken
         // in: a later Save must not write the pages of before over it.
         reloadChangedProject();
-        // A stopped or crashed engine leaves no result to show.
-        if (runEndedNormally) openRunOutput();
+        // A stopped or crashed engine leaves no result to show, and a program
+        // told to end starts no viewer.
+        if (runEndedNormally && !TerminationSignals::pending()) openRunOutput();
     } catch (const std::logic_error& error) {
         logDebug("void MainWindow::executeViewer() exception:\n" + QString::fromUtf8(error.what()));
     }
