@@ -2,8 +2,9 @@
 // run ending with the reload of the project file, and prints the editor's
 // memory after the first run and after every tenth: it should stay where the
 // first run left it. Then reads the project file into the open project as
-// often, without the engine. Arguments set the number of runs (100) and of
-// reads (as many as runs).
+// often, without the engine, and once into a new project as an open does, with
+// the seconds each takes. Arguments set the number of runs (100), of reads (as
+// many as runs) and of the data file's instances (200).
 
 #include "DataSetWidget.h"
 #include "EditorBenchmark.h"
@@ -59,9 +60,10 @@ int main(int argc, char** argv)
     setProgramFolder(QCoreApplication::applicationDirPath() + "/../bin");
     const int runs = argc > 1 ? QByteArray(argv[1]).toInt() : 100;
     const int reads = argc > 2 ? QByteArray(argv[2]).toInt() : runs;
+    const int instances = argc > 3 ? QByteArray(argv[3]).toInt() : 200;
 
     QTemporaryDir folder;
-    writePatternedDataFile(folder.filePath("data.dat"), 200, 5);
+    writePatternedDataFile(folder.filePath("data.dat"), instances, 5);
     MainWindow window;
     window.resize(1200, 800);
     window.show();
@@ -89,12 +91,26 @@ int main(int argc, char** argv)
     Project* project = window.getProject();
     project->readKVP();
     const double before = residentMegabytes();
+    QElapsedTimer readTimer;
+    qint64 readNanoseconds = 0;
     for (int read = 1; read <= reads; ++read) {
+        readTimer.start();
         project->readKVP();
+        readNanoseconds += readTimer.nsecsElapsed();
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     const double after = residentMegabytes();
-    std::printf("project reads=%d kept_kb_per_read=%.1f\n", reads, (after - before) * 1024.0 / qMax(reads, 1));
+
+    // The same file read into a project with no pages yet, as opening it does.
+    auto* opened = new Project();
+    opened->setLocation(QDir(folder.path()));
+    opened->setName("reload");
+    readTimer.start();
+    opened->readKVP();
+    const double openSeconds = readTimer.nsecsElapsed() / 1e9;
+    delete opened;
+    std::printf("project instances=%d reads=%d kept_kb_per_read=%.1f read_s=%.3f open_s=%.3f\n", instances, reads,
+                (after - before) * 1024.0 / qMax(reads, 1), readNanoseconds / 1e9 / qMax(reads, 1), openSeconds);
     return 0;
 }

@@ -1,6 +1,7 @@
 // Times a wide data file through the editor: the load with its default
 // network, the save of the project and its opening, with the memory each
-// step takes. Files as wide as the parameters limit allows, and one beyond.
+// step takes. Files as wide as the parameters limit allows, and one beyond,
+// or the widths given as arguments.
 
 #include "DataSetWidget.h"
 #include "EditorBenchmark.h"
@@ -13,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QVector>
 
 #include <cmath>
 #include <cstdio>
@@ -62,7 +64,11 @@ int main(int argc, char** argv)
     // The default network of V variables has V * V parameters.
     const int widest = static_cast<int>(std::sqrt(static_cast<double>(limit)));
 
-    for (const int variables : {1000, 4000, widest, widest + 1}) {
+    // Widths given as arguments replace the default ones.
+    QVector<int> widths{1000, 4000, widest, widest + 1};
+    if (argc > 1) widths.clear();
+    for (int i = 1; i < argc; ++i) widths << QByteArray(argv[i]).toInt();
+    for (const int variables : widths) {
         const QString name = QString("wide_%1.dat").arg(variables);
         writePatternedDataFile(QDir(folder.path()).filePath(name), instances, variables);
 

@@ -70,6 +70,11 @@ TerminationSignals::~TerminationSignals()
     signalPipe[0] = signalPipe[1] = -1;
 }
 
+bool TerminationSignals::pending()
+{
+    return signalPending != 0;
+}
+
 void TerminationSignals::readSignal()
 {
     char byte = 0;

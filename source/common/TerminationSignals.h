@@ -18,6 +18,10 @@ public:
     explicit TerminationSignals(QObject* parent = nullptr);
     ~TerminationSignals() override;
 
+    // True once a signal has come, before the event loop hears it: long work
+    // on the window's thread asks it and ends early.
+    static bool pending();
+
 signals:
     void received(int signal);
 

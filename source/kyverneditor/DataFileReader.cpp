@@ -1,5 +1,7 @@
 #include "DataFileReader.h"
 
+#include "TerminationSignals.h"
+
 #include <QChar>
 #include <QIODevice>
 #include <QString>
@@ -476,6 +478,8 @@ Failure scanDevice(QIODevice& device, Rules& rules)
     std::vector<char> buffer(static_cast<size_t>(blockSize));
     bool first = true;
     for (;;) {
+        // A logout or kill while a large file is read ends the read at the next block.
+        if (TerminationSignals::pending()) return DataFileReader::Stopped;
         const qint64 count = device.read(buffer.data(), blockSize);
         if (count < 0) return DataFileReader::ReadError;
         if (count == 0) break;
@@ -545,6 +549,8 @@ QString DataFileReader::failureText(Failure failure, const QString& name)
                + " instances.";
     case NumberTooLarge:
         return "Error: File " + name + " contains a number beyond the largest real number.";
+    case Stopped:
+        return "Error: Data file " + name + " was not read: the editor is ending.";
     }
     return QString();
 }

@@ -28,7 +28,8 @@ public:
         ReadError,
         VariablesLimit,
         InstancesLimit,
-        NumberTooLarge
+        NumberTooLarge,
+        Stopped
     };
 
     // The most values of a line, and lines of a file, that the page's vectors hold.

@@ -1354,6 +1354,15 @@ void DataSetWidget::streamInstanceUses(BoundedXml::Options& options, StreamedIns
     };
 }
 
+StreamedInstanceUses DataSetWidget::shownInstanceUses(const QDomDocument& projectDocument) const
+{
+    StreamedInstanceUses shown;
+    shown.element = projectDocument.documentElement().firstChildElement(Tag::dataSet).firstChildElement(Tag::instances);
+    shown.number = shown.element.firstChildElement(Tag::instancesNumber);
+    shown.uses = instanceUsesToWrite();
+    return shown;
+}
+
 DataSetWidget::StoredInstances DataSetWidget::readInstances(const QDomNode& document,
                                                             const StreamedInstanceUses* streamed) const
 {

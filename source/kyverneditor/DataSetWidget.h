@@ -124,6 +124,9 @@ public:
     // The data file a document's DataSet element names; empty without one.
     static QString storedDataFileName(const QDomNode& document);
     static void streamInstanceUses(BoundedXml::Options& options, StreamedInstanceUses& target);
+    // The uses the page holds, standing for the items of the Instances
+    // element of a project document written without them.
+    StreamedInstanceUses shownInstanceUses(const QDomDocument& projectDocument) const;
     void variablesFromXML(const QDomNode& document);
     void instancesFromXML(const QDomNode& document);
 

@@ -17,6 +17,7 @@
 #include "StartPageWidget.h"
 #include "SystemPath.h"
 #include "TaskManagerWidget.h"
+#include "TerminationSignals.h"
 #include "TrainingStrategyWidget.h"
 #include "WebPage.h"
 #include "WrittenFileQuestion.h"
@@ -890,8 +891,9 @@ void MainWindow::finishRun()
         // However the run ended, what it wrote into the project file is taken
         // in: a later Save must not write the pages of before over it.
         reloadChangedProject();
-        // A stopped or crashed engine leaves no result to show.
-        if (runEndedNormally) openRunOutput();
+        // A stopped or crashed engine leaves no result to show, and a program
+        // told to end starts no viewer.
+        if (runEndedNormally && !TerminationSignals::pending()) openRunOutput();
     } catch (const std::logic_error& error) {
         logDebug("void MainWindow::executeViewer() exception:\n" + QString::fromUtf8(error.what()));
     }
@@ -968,6 +970,8 @@ void MainWindow::keepUnreadableProject(const std::exception& error, int errorLin
     if (outputWidget->getErrorLinesNumber() == errorLinesBefore)
         outputWidget->writeErrorMessage(readFailureLine(fileName, QString::fromUtf8(error.what())));
     project->setSaved(false);
+    // A read ended by the program's end says so; the file was never judged.
+    if (TerminationSignals::pending()) return;
     outputWidget->writeWarningMessage("Warning: The run left project file " + fileName
                                       + " unreadable. The project stays open as it was before, unsaved: "
                                         "Save or Save As writes it again.");

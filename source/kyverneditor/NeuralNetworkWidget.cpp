@@ -931,7 +931,7 @@ NeuralNetworkWidget::DrawnNetwork NeuralNetworkWidget::drawNetwork(const QVector
         // trained network survives an Enter in a layer's spin box.
         network.heldParameters = heldParameters;
     } else {
-        network.heldParameters = drawParameters(parametersNumber);
+        network.heldParameters = HeldParameters::draw(parametersNumber);
     }
     return network;
 }
@@ -952,7 +952,7 @@ void NeuralNetworkWidget::setMultilayerSection(const DrawnNetwork& network)
     ui->architectureLineEdit->setText(architectureText(architecture));
 
     if (parametersNumber < maximumParametersNumber) {
-        heldParameters.clear();
+        heldParameters = HeldParameters();
         setParametersCells(network.cells);
     } else {
         heldParameters = network.heldParameters;
@@ -1179,8 +1179,10 @@ void NeuralNetworkWidget::setItemsTable(QLineEdit* numberLineEdit, QTableWidget*
     if (table->rowCount() < rowsNumber) {
         table->setRowCount(rowsNumber);
     }
+    // Every row stretches. Set row by row, each setting lays out all the rows
+    // again: a table of a row per variable would cost the square of them.
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     for (int row = 0; row < rowsNumber; ++row) {
-        table->verticalHeader()->setSectionResizeMode(row, QHeaderView::Stretch);
         for (int column = 0; column < 3; ++column) {
             table->setItem(row, column, createInformationItem(rows[row].value(column)));
         }
@@ -1280,8 +1282,9 @@ void NeuralNetworkWidget::setStatisticsSection(QTableWidget* table, const unsign
 void NeuralNetworkWidget::applyStatistics(const QVector<QStringList>& rows, const QString& method,
                                           QTableWidget* table, QComboBox* methodComboBox)
 {
+    // Every row stretches, set once for the header as for the items tables.
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     for (int row = 0; row < rows.size(); ++row) {
-        table->verticalHeader()->setSectionResizeMode(row, QHeaderView::Stretch);
         for (int column = 0; column < 4; ++column) {
             setStatisticsCell(table, row, column, rows[row].value(column));
         }
@@ -1564,7 +1567,7 @@ QDomDocument NeuralNetworkWidget::multilayerToXML() const
         }
         parameters = texts.join(' ');
     } else {
-        parameters = heldParameters;
+        parameters = heldParameters.text();
     }
     appendTextElement(document, section, Tag::parameters, parameters);
     return document;
@@ -1699,10 +1702,10 @@ void NeuralNetworkWidget::multilayerFromXML(const QDomNode& document)
     ui->architectureLineEdit->setText(architectureText);
 
     if (parametersNumber < maximumParametersNumber) {
-        heldParameters.clear();
+        heldParameters = HeldParameters();
         setParametersCells(parametersNumber > 0 ? parameters.split(' ') : QStringList());
     } else {
-        heldParameters = parameters;
+        heldParameters = HeldParameters::stored(parameters);
         setParametersLabel("Number of parameters is greater than " + QString::number(maximumParametersNumber)
                                + ". The parameters table will not be shown.",
                            QString());

@@ -1,6 +1,7 @@
 #ifndef NEURALNETWORKWIDGET_H
 #define NEURALNETWORKWIDGET_H
 
+#include "HeldParameters.h"
 #include <QDomDocument>
 #include <QString>
 #include <QStringList>
@@ -68,7 +69,7 @@ public:
         QVector<unsigned int> architecture;
         QStringList activationFunctions;
         QStringList cells;
-        QString heldParameters;
+        HeldParameters heldParameters;
     };
     DrawnNetwork drawNetwork(const QVector<unsigned int>& architecture, const QStringList& activationFunctions);
     void setMultilayerSection(const DrawnNetwork& network);
@@ -112,7 +113,7 @@ public:
         QString architectureText;
         QStringList activationFunctions;
         QStringList cells;
-        QString heldParameters;
+        HeldParameters heldParameters;
         QString parametersNumber;
         QString label;
         QString labelHeader;
@@ -194,8 +195,8 @@ private:
     static constexpr quint64 parametersNumberLimit = 25000000;
 
     // From maximumParametersNumber on there is no table: the values are held
-    // here, one blank between them, for as long as the architecture stays.
-    QString heldParameters;
+    // here for as long as the architecture stays.
+    HeldParameters heldParameters;
 };
 
 #endif

@@ -2,6 +2,7 @@
 #include "BoundedXml.h"
 #include "CheckedWrite.h"
 #include "FileDoor.h"
+#include "TerminationSignals.h"
 #include "XmlText.h"
 
 #include "DataSetWidget.h"
@@ -339,7 +340,12 @@ void Project::readKVP()
     options.keepsComments = false;
     StreamedInstanceUses instances;
     DataSetWidget::streamInstanceUses(options, instances);
+    // A large file takes a while on the window's thread: a logout or kill
+    // meanwhile ends the read, and the program ends as soon as it returns.
+    options.stopRequested = [] { return TerminationSignals::pending(); };
     const BoundedXml::Result parsed = BoundedXml::parse(file, document, &reason, options);
+    if (parsed == BoundedXml::Result::Stopped)
+        throwError("Error: Project file " + fileName + " was not read: the editor is ending.");
     if (parsed != BoundedXml::Result::Parsed)
         throwError("Error: " + fileName + " is not a valid project file: " + reason + ". Load process aborted.");
 
@@ -353,9 +359,16 @@ void Project::applyKeepingShown(const QDomDocument& document, const StreamedInst
 {
     const bool shows = learningTask == FunctionRegression || learningTask == PatternRecognition;
     const QString shownDescription = description;
+    // The instance uses are kept as the page holds them, beside a document
+    // without their items: a tree of every instance would cost more than
+    // reading the file does.
     QDomDocument shown;
+    StreamedInstanceUses shownInstances;
     try {
-        if (shows) shown = toKVP();
+        if (shows) {
+            shown = toKVP(false);
+            if (dataSetWidget) shownInstances = dataSetWidget->shownInstanceUses(shown);
+        }
     } catch (const std::exception&) {
         shown.clear();
     }
@@ -364,7 +377,7 @@ void Project::applyKeepingShown(const QDomDocument& document, const StreamedInst
     } catch (const std::exception&) {
         if (!shown.isNull()) {
             try {
-                fromKVP(shown);
+                fromKVP(shown, &shownInstances);
             } catch (const std::exception& error) {
                 qDebug() << "void Project::applyKeepingShown() exception: \n" << error.what();
             }

@@ -1,6 +1,8 @@
 #ifndef RANDOMGENERATOR_H
 #define RANDOMGENERATOR_H
 
+#include <QtGlobal>
+
 // A 15-bit linear congruential generator (x = x * 214013 + 2531011,
 // result bits 16..30). The platform rand() may be 31 bits wide, which
 // breaks draws that divide by 32768; all draws go through this instead.
@@ -11,6 +13,10 @@ public:
 
     static unsigned next();
     static void seed(unsigned value = 1);
+    static unsigned state();
+    // Moves on as count calls of next() would, in steps that grow with the
+    // count's digits only.
+    static void skip(quint64 count);
 };
 
 #endif

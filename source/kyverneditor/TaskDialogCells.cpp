@@ -37,8 +37,9 @@ void arrangeValuesTable(QTableWidget* table, const QStringList& names)
     table->setRowCount(rows);
     table->setFixedHeight(static_cast<int>(calculateTableHeight(static_cast<unsigned>(rows))));
     table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    // Once for every row: set row by row, each lays out all the rows again.
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     for (int row = 0; row < rows; ++row) {
-        table->verticalHeader()->setSectionResizeMode(row, QHeaderView::Stretch);
         table->setCellWidget(row, 0, createNameCell(names.at(row)));
         table->setCellWidget(row, 1, createValueCell());
     }

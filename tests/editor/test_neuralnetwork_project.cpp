@@ -463,22 +463,19 @@ private slots:
     }
 
     // The memory runs out while the save applies a size typed without Enter
-    // (5,000,001 parameters): while the values are drawn, or once they are
-    // and the document is written. The save is refused, the page shows the
-    // network and the typed size it showed, and the next save writes a file
-    // that opens.
+    // (5,000,001 parameters): while the values are spelt out, or once they
+    // are and the document is written. The save is refused, the page shows
+    // the network and the typed size it showed, and the next save writes a
+    // file that opens.
     void outOfMemoryLeavesTheNetworkAsShown_data()
     {
         QTest::addColumn<int>("headroom");   // MB
-        QTest::addColumn<bool>("enter");
-        QTest::newRow("while drawing") << 40 << false;
-        QTest::newRow("while writing") << 180 << false;
-        QTest::newRow("Enter, while drawing") << 40 << true;
+        QTest::newRow("while drawing") << 40;
+        QTest::newRow("while writing") << 180;
     }
     void outOfMemoryLeavesTheNetworkAsShown()
     {
         QFETCH(int, headroom);
-        QFETCH(bool, enter);
         QTemporaryDir folder;
         QVERIFY(QFile::copy(fixtures + "regression.dat", folder.filePath("regression.dat")));
         Editor editor(Project::FunctionRegression, folder.path());
@@ -496,22 +493,17 @@ private slots:
         const int linesBefore = outputLines(*editor.window).size();
         {
             MemoryLimit limit(static_cast<rlim_t>(headroom) << 20);
-            if (enter)
-                QTest::keyClick(hidden, Qt::Key_Enter);
-            else
-                editor.project->writeKVP();
+            editor.project->writeKVP();
         }
         QVERIFY(!editor.project->getSaved());
         QCOMPARE(readFile(folder.filePath("network.kvp")), stored);
         QCOMPARE(outputLines(*editor.window).mid(linesBefore),
-                 QStringList{enter ? QString("Error: Not enough memory for the 5000001 parameters of the architecture. "
-                                             "The network is left as it was.")
-                                   : "Error: Cannot write project file " + folder.filePath("network.kvp")
-                                         + " to disc. Not enough memory to write it."});
+                 QStringList{"Error: Cannot write project file " + folder.filePath("network.kvp")
+                             + " to disc. Not enough memory to write it."});
         QCOMPARE(editor.page->findChild<QLineEdit*>("architectureLineEdit")->text(), QString("3 3 1"));
         QCOMPARE(editor.page->getParametersNumber(), 16u);
         QCOMPARE(editor.page->multilayerToXML().toString(), shown);
-        QCOMPARE(hidden->text(), QString(enter ? "3" : "1000000"));
+        QCOMPARE(hidden->text(), QString("1000000"));
 
         hidden->selectAll();
         QTest::keyClicks(hidden, "5");
@@ -525,11 +517,62 @@ private slots:
         QCOMPARE(reopened.getProject()->getNeuralNetworkWidget()->multilayerToXML().toString(), saved);
     }
 
-    // A data file or a change of a variable's use whose default network
-    // (about 10^6 parameters) the memory cannot take changes nothing: the
-    // data set, the uses, the counts and the network stay as they were, with a
-    // line for the use; a change that fits still goes through afterwards.
-    void useChangeRefusedForMemoryGoesBack()
+    // A network too large for the parameters table holds its values undrawn
+    // until a save writes them: Enter on a size of 5,000,001 parameters takes
+    // no memory for them. A save the memory cannot take is refused and keeps
+    // the network; the next one writes the values the page holds, which the
+    // file gives back when it opens.
+    void enterHoldsALargeNetworksValuesUntilTheSave()
+    {
+        QTemporaryDir folder;
+        QVERIFY(QFile::copy(fixtures + "regression.dat", folder.filePath("regression.dat")));
+        Editor editor(Project::FunctionRegression, folder.path());
+        editor.window->show();
+        editor.project->getDataSetWidget()->setDataFile("regression.dat");
+        editor.window->getTabWidget()->setCurrentWidget(editor.page);
+        editor.project->writeKVP();
+        const QByteArray stored = readFile(folder.filePath("network.kvp"));
+
+        auto* hidden = qobject_cast<QSpinBox*>(editor.page->getMultilayerTableWidget()->cellWidget(0, 1));
+        hidden->setFocus();
+        hidden->selectAll();
+        QTest::keyClicks(hidden, "1000000");
+        const int linesBefore = outputLines(*editor.window).size();
+        {
+            MemoryLimit limit(40u << 20);
+            QTest::keyClick(hidden, Qt::Key_Enter);
+        }
+        QCOMPARE(outputLines(*editor.window).mid(linesBefore), QStringList());
+        QCOMPARE(editor.page->findChild<QLineEdit*>("architectureLineEdit")->text(), QString("3 1000000 1"));
+        QCOMPARE(editor.page->getParametersNumber(), 5000001u);
+        QVERIFY(!editor.project->getSaved());
+
+        {
+            MemoryLimit limit(40u << 20);
+            editor.project->writeKVP();
+        }
+        QVERIFY(!editor.project->getSaved());
+        QCOMPARE(readFile(folder.filePath("network.kvp")), stored);
+        QCOMPARE(outputLines(*editor.window).mid(linesBefore),
+                 QStringList{"Error: Cannot write project file " + folder.filePath("network.kvp")
+                             + " to disc. Not enough memory to write it."});
+        QCOMPARE(editor.page->findChild<QLineEdit*>("architectureLineEdit")->text(), QString("3 1000000 1"));
+
+        editor.project->writeKVP();
+        QVERIFY(editor.project->getSaved());
+        const QDomDocument written = editor.page->multilayerToXML();
+        QCOMPARE(written.documentElement().firstChildElement("Parameters").text().count(' '), 5000000);
+        const QString saved = written.toString();
+        MainWindow reopened;
+        reopened.setExistingProject(folder.filePath("network.kvp"));
+        QVERIFY2(reopened.getProject(), qPrintable(outputLines(reopened).join('\n')));
+        QCOMPARE(reopened.getProject()->getNeuralNetworkWidget()->multilayerToXML().toString(), saved);
+    }
+
+    // A wide data file and a change of a variable's use draw default networks
+    // of about 10^6 parameters: their values are held undrawn, so the change
+    // goes through where drawing them would need more memory than there is.
+    void useChangeOfAWideFileTakesNoMemoryForItsValues()
     {
         QTemporaryDir folder;
         QByteArray data;
@@ -543,35 +586,23 @@ private slots:
         file.close();
         Editor editor(Project::FunctionRegression, folder.path());
         DataSetWidget* dataSet = editor.project->getDataSetWidget();
-        const QString empty = editor.page->toXML().toString();
-        {
-            MemoryLimit limit(8u << 20);
-            QVERIFY_EXCEPTION_THROWN(dataSet->setDataFile("wide.dat"), std::bad_alloc);
-        }
-        QVERIFY(dataSet->getDataFileName().isEmpty());
-        QCOMPARE(dataSet->getVariablesNumber(), 0u);
-        QCOMPARE(editor.page->toXML().toString(), empty);
         dataSet->setDataFile("wide.dat");
+        // 998 inputs, 998 hidden, one output.
+        QCOMPARE(editor.page->getParametersNumber(), 999u * 999u);
         auto* variables = dataSet->findChild<QTableWidget*>("variablesTableWidget");
         auto* use = qobject_cast<QComboBox*>(variables->cellWidget(0, 3));
-        const QString network = editor.page->multilayerToXML().toString();
         QCOMPARE(use->currentText(), QString("Input"));
         const int linesBefore = outputLines(*editor.window).size();
         {
             MemoryLimit limit(8u << 20);
             use->setCurrentText("Unused");
         }
-        QCOMPARE(use->currentText(), QString("Input"));
-        QCOMPARE(dataSet->getInputVariablesNumber(), 998u);
-        QCOMPARE(dataSet->getUnusedVariablesNumber(), 0u);
-        QCOMPARE(editor.page->multilayerToXML().toString(), network);
-        QCOMPARE(outputLines(*editor.window).mid(linesBefore),
-                 QStringList{"Error: Not enough memory for the network of these variables' uses. "
-                             "The uses are left as they were."});
-
-        use->setCurrentText("Unused");
+        QCOMPARE(outputLines(*editor.window).mid(linesBefore), QStringList());
+        QCOMPARE(use->currentText(), QString("Unused"));
         QCOMPARE(dataSet->getInputVariablesNumber(), 997u);
+        QCOMPARE(dataSet->getUnusedVariablesNumber(), 1u);
         QVERIFY(editor.page->findChild<QLineEdit*>("architectureLineEdit")->text().startsWith("997 "));
+        QCOMPARE(editor.page->getParametersNumber(), 998u * 998u);
     }
 
     // A name typed into the cell that is current already is an edit like any other.

@@ -6,6 +6,7 @@
 #include "PerformanceFunctionalWidget.h"
 #include "Project.h"
 #include "StartPageWidget.h"
+#include "TerminationSignals.h"
 #include "TaskManagerWidget.h"
 #include "TrainingStrategyWidget.h"
 #include "XmlText.h"
@@ -16,6 +17,7 @@
 
 #include <QtTest>
 #include <QAction>
+#include <QRegularExpression>
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,6 +25,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 
+#include <csignal>
 #include <memory>
 #include <stdexcept>
 #include <QTableWidget>
@@ -658,6 +661,42 @@ private slots:
         QVERIFY2(!strict.hasError(), qPrintable(strict.errorString()));
     }
 
+    // A file whose data set is taken and whose later page refuses its element:
+    // the instances go back to the uses the page held, in the table and past
+    // the table's bound, and no other use of the file stays.
+    void refusedReadGivesTheInstancesBack_data()
+    {
+        QTest::addColumn<int>("instances");
+        QTest::newRow("in the table") << 30;
+        QTest::newRow("past the table") << 1500;
+    }
+    void refusedReadGivesTheInstancesBack()
+    {
+        QFETCH(int, instances);
+        QTemporaryDir here;
+        QByteArray data;
+        for (int i = 0; i < instances; ++i) data += QByteArray::number(i % 13) + " " + QByteArray::number(i % 5) + "\n";
+        writeFile(here.filePath("data.dat"), data);
+        MainWindow window;
+        window.setNewProject("uses", here.path(), "FunctionRegression");
+        Project* project = window.getProject();
+        project->getDataSetWidget()->setDataFile("data.dat");
+        window.on_actionSaveProject_triggered();
+        QVERIFY2(project->getSaved(), qPrintable(outputLines(window).join("\n")));
+        const QString shown = project->toKVP().toString(1);
+
+        QString changed = QString::fromUtf8(readFile(project->getProjectFileName()));
+        changed.replace(QRegularExpression("<Use>(Training|Generalization|Testing)</Use>"), "<Use>Unused</Use>");
+        changed.replace(QRegularExpression("<PerformanceFunctional>.*</PerformanceFunctional>",
+                                           QRegularExpression::DotMatchesEverythingOption),
+                        "<PerformanceFunctional><Regularization Type=\"NONE\"/></PerformanceFunctional>");
+        writeFile(project->getProjectFileName(), changed.toUtf8());
+
+        QVERIFY_EXCEPTION_THROWN(project->readKVP(), std::logic_error);
+        QCOMPARE(project->toKVP().toString(1), shown);
+        QCOMPARE(project->getDataSetWidget()->getUnusedInstancesNumber(), 0u);
+    }
+
     // A document that cannot be built must not cost the file on disc.
     void failedBuildLeavesTheOldFile()
     {
@@ -832,6 +871,39 @@ private slots:
         project->clear();
         QVERIFY(!project->getSaved());
         QCOMPARE(window.windowTitle(), QString("clear* - Kyvern Designer - Editor"));
+    }
+
+    // Last: once raised, the signal stays pending for the rest of the program.
+    // A logout or kill while a project or data file is read ends the read with
+    // its line, and the pages stay as they were.
+    void endingSignalEndsTheReads()
+    {
+        QTemporaryDir here;
+        QByteArray data;
+        for (int i = 0; i < 1500; ++i) data += QByteArray::number(i % 13) + " " + QByteArray::number(i % 5) + "\n";
+        writeFile(here.filePath("data.dat"), data);
+        writeFile(here.filePath("other.dat"), "1 2\n3 4\n5 6\n");
+        MainWindow window;
+        window.setNewProject("ending", here.path(), "FunctionRegression");
+        Project* project = window.getProject();
+        project->getDataSetWidget()->setDataFile("data.dat");
+        window.on_actionSaveProject_triggered();
+        QVERIFY(project->getSaved());
+        const QString shown = project->toKVP().toString(1);
+        QString changed = QString::fromUtf8(readFile(project->getProjectFileName()));
+        changed.replace(QRegularExpression("<Use>(Training|Generalization|Testing)</Use>"), "<Use>Unused</Use>");
+        writeFile(project->getProjectFileName(), changed.toUtf8());
+
+        const TerminationSignals ending;
+        std::raise(SIGTERM);
+        const int linesBefore = outputLines(window).size();
+        QVERIFY_EXCEPTION_THROWN(project->readKVP(), std::logic_error);
+        QVERIFY_EXCEPTION_THROWN(project->getDataSetWidget()->setDataFile("other.dat"), std::logic_error);
+        QCOMPARE(outputLines(window).mid(linesBefore),
+                 QStringList({"Error: Project file " + project->getProjectFileName()
+                                  + " was not read: the editor is ending.",
+                              "Error: Data file other.dat was not read: the editor is ending."}));
+        QCOMPARE(project->toKVP().toString(1), shown);
     }
 };
 
