@@ -799,6 +799,28 @@ double valueAxisEnd(const QString& maximumText, const QVector<double>& values, c
     return end;
 }
 
+// Bar values drawn as 0 because they are no whole number from 0 up (-3,
+// 2.5): what the note below the chart says of them, starting with the first,
+// empty when there are none. A value left empty is no value at all.
+QString valuesReadAsZero(const QStringList& values)
+{
+    int first = -1;
+    int count = 0;
+    for (int k = 0; k < values.size(); ++k) {
+        bool read = false;
+        values.at(k).toUInt(&read, 10);
+        if (read || values.at(k).trimmed().isEmpty()) continue;
+        if (first < 0) first = k;
+        ++count;
+    }
+    if (count == 0) return QString();
+    const QString bar = QStringLiteral("bar ") + QString::number(first + 1) + QStringLiteral(", \"")
+        + quotedInLine(values.at(first)) + QLatin1Char('"');
+    return (count == 1 ? bar + QStringLiteral(", is drawn as 0")
+                       : QString::number(count) + QStringLiteral(" bars are drawn as 0, the first ") + bar)
+        + QStringLiteral(": a value that is no whole number from 0 up reads as 0.");
+}
+
 // A chart of no points or bins has an empty list: no entry, rather than one empty one
 // that reads as a value that is no number.
 QStringList pointEntries(QStringList entries)
@@ -832,6 +854,12 @@ void ReportPage::appendBarsChart(const QDomElement& item)
                                                    QVector<double>(numbers.cbegin(), numbers.cend()),
                                                    QStringLiteral("value"), QStringLiteral("value"),
                                                    QStringLiteral("bar"), QStringLiteral("bars chart"), &note));
+    const QString readAsZero = valuesReadAsZero(values);
+    if (!readAsZero.isEmpty()) {
+        writeLogMessage(QStringLiteral("Warning: in the bars chart, ") + readAsZero);
+        if (!note.isEmpty()) note += QLatin1Char(' ');
+        note += readAsZero.at(0).toUpper() + readAsZero.mid(1);
+    }
     const QString labels =
         dojoInterface.writeLabels(drawnLabels(names, QStringLiteral("bar names"), QStringLiteral("bars chart")));
     // A long chart is drawn as charts of barsPerStep bars, one below the
