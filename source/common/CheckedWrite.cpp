@@ -151,11 +151,6 @@ void unregisterTemporary(int slot)
     if (slot >= 0) liveTemporaries[slot].folder.store(-1);
 }
 
-QString abandonedReason()
-{
-    return QStringLiteral("the program is ending");
-}
-
 const char accessListAttribute[] = "system.posix_acl_access";
 
 // The mode a file keeps when its access list is lost: the group bits, which
@@ -187,6 +182,11 @@ QString groupName(gid_t gid)
 }
 
 } // namespace
+
+QString abandonedReason()
+{
+    return QStringLiteral("the program is ending");
+}
 
 ReadyFile::ReadyFile(const QString& fileName, Links links)
     : targetName(fileName)
