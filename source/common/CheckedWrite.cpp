@@ -143,11 +143,6 @@ void unregisterTemporary(int slot)
     if (slot >= 0) liveTemporaries[slot].folder.store(-1);
 }
 
-QString abandonedReason()
-{
-    return QStringLiteral("the program is ending");
-}
-
 // Copies length bytes from one file to the other, both from their start;
 // false with errno on failure. Stops, with ECANCELED, when the program is told
 // to end, unless it must finish (the old bytes going back).
@@ -230,6 +225,11 @@ QString groupName(gid_t gid)
 }
 
 } // namespace
+
+QString abandonedReason()
+{
+    return QStringLiteral("the program is ending");
+}
 
 ReadyFile::ReadyFile(const QString& fileName, Links links)
     : targetName(fileName)

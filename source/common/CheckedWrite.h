@@ -161,6 +161,9 @@ QString outOfMemoryReason();
 // ending; the files it was replacing stay as they were.
 void abandonTemporaryFiles();
 
+// The reason a write gives once abandonTemporaryFiles has run.
+QString abandonedReason();
+
 }
 
 #endif

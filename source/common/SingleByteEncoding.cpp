@@ -55,6 +55,16 @@ bool SingleByteEncoding::isAllowedInXml(uint character)
 
 SingleByteEncoding::SingleByteEncoding(const QString& name) : declaredName(name), table(tableOf(name)) {}
 
+bool SingleByteEncoding::converterKnows(const QString& name)
+{
+    static const QRegularExpression encodingName(QStringLiteral("^[A-Za-z][A-Za-z0-9._-]{0,63}$"));
+    if (!encodingName.match(name).hasMatch()) return false;
+    const iconv_t converter = iconv_open(codePoints, name.toUpper().toLatin1().constData());
+    if (converter == noConverter) return false;
+    iconv_close(converter);
+    return true;
+}
+
 SingleByteEncoding::~SingleByteEncoding()
 {
     if (converter) iconv_close(iconv_t(converter));

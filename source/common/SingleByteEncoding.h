@@ -31,6 +31,9 @@ public:
     // from one call to the next, until the last.
     QByteArray decode(const char* bytes, qint64 size, bool last);
 
+    // True when the converter knows the name at all, whatever it reads by it.
+    static bool converterKnows(const QString& name);
+
     static constexpr uint undefined = 0xFFFFFFFF;
     // XML 1.0 holds tab, line feed, carriage return and from U+0020 on, less
     // surrogates, U+FFFE and U+FFFF.

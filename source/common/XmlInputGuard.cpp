@@ -456,6 +456,7 @@ QString XmlInputGuard::encodingFault(const QString& declared) const
         // A single-byte encoding in single bytes is decoded here, unless its
         // declaration is not one the guard takes apart: the reader's own
         // codec of that name would read other characters.
+        if (!tabled && !SingleByteEncoding::converterKnows(declared)) return unknownNameReason(declared, codec);
         if (!tabled || (unitWidth == 1 && !utf8Mark)) return unsupportedReason(declared);
     }
     if (fits) return QString();
@@ -471,6 +472,23 @@ QString XmlInputGuard::unsupportedReason(const QString& encoding)
     return QStringLiteral("its encoding %1 is not supported (only UTF-8, UTF-16, UTF-32 and single-byte encodings "
                           "that are ASCII in their lower half are read)")
         .arg(encoding);
+}
+
+QString XmlInputGuard::unknownNameReason(const QString& encoding, const QTextCodec* codec)
+{
+    // The toolkit may know the encoding by a name the converter knows too.
+    QList<QByteArray> names = codec->aliases();
+    names.prepend(codec->name());
+    QString known;
+    for (const QByteArray& name : names) {
+        if (!SingleByteEncoding(QString::fromLatin1(name)).isValid()) continue;
+        known = QString::fromLatin1(name);
+        break;
+    }
+    return QStringLiteral("its encoding %1 is not a name the system's converter (iconv) knows, and single-byte "
+                          "encodings are read as the converter reads them")
+               .arg(encoding)
+        + (known.isEmpty() ? QString() : QStringLiteral("; the converter knows this encoding as %1").arg(known));
 }
 
 // The declaration is read whole before a byte of it goes on: the encoding it

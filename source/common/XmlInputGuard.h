@@ -5,6 +5,8 @@
 #include <QIODevice>
 #include <QString>
 
+class QTextCodec;
+
 #include <memory>
 
 class SingleByteEncoding;
@@ -73,6 +75,8 @@ public:
     // (EBCDIC); empty when it would.
     QString encodingFault(const QString& declared) const;
     static QString unsupportedReason(const QString& encoding);
+    // A name the toolkit knows and the system's converter does not.
+    static QString unknownNameReason(const QString& encoding, const QTextCodec* codec);
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override;

@@ -944,15 +944,17 @@ void MainWindow::reloadProject()
     const int currentIndex = tabs->currentIndex();
 
     const int errorLinesBefore = outputWidget->getErrorLinesNumber();
+    bool reading = false;
     try {
         // A pipe or a folder put at the name is never read: it might never end.
         const QString fileName = project->getProjectFileName();
         const QFileInfo file(fileName);
         if (file.exists() && !file.isFile())
             outputWidget->writeErrorMessageException("Error: Project file " + fileName + " is not a regular file.");
+        reading = true;
         project->readKVP();
     } catch (const std::exception& error) {
-        keepUnreadableProject(error, errorLinesBefore);
+        keepUnreadableProject(error, errorLinesBefore, reading && project->lastReadParsed());
     }
 
     if (startPageShown) setStartPage(true);
@@ -964,7 +966,7 @@ void MainWindow::reloadProject()
 
 // The pages are then the one whole copy of the project: it stays open,
 // unsaved, so that Save or Save As writes the file again.
-void MainWindow::keepUnreadableProject(const std::exception& error, int errorLinesBefore)
+void MainWindow::keepUnreadableProject(const std::exception& error, int errorLinesBefore, bool parsed)
 {
     const QString fileName = project->getProjectFileName();
     if (outputWidget->getErrorLinesNumber() == errorLinesBefore)
@@ -972,8 +974,10 @@ void MainWindow::keepUnreadableProject(const std::exception& error, int errorLin
     project->setSaved(false);
     // A read ended by the program's end says so; the file was never judged.
     if (TerminationSignals::pending()) return;
-    outputWidget->writeWarningMessage("Warning: The run left project file " + fileName
-                                      + " unreadable. The project stays open as it was before, unsaved: "
+    // A file that parses and is refused by the project is no unreadable one.
+    const QString left = parsed ? " readable, but with contents the editor refuses" : " unreadable";
+    outputWidget->writeWarningMessage("Warning: The run left project file " + fileName + left
+                                      + ". The project stays open as it was before, unsaved: "
                                         "Save or Save As writes it again.");
 }
 

@@ -118,7 +118,8 @@ private:
     void deleteProject();
     void showNoProject();
     void closeUnreadableProject(const QString& fileName, const std::exception& error, int errorLinesBefore);
-    void keepUnreadableProject(const std::exception& error, int errorLinesBefore);
+    // parsed: the file parsed and its contents were refused.
+    void keepUnreadableProject(const std::exception& error, int errorLinesBefore, bool parsed);
     void rebaseDataFileName(const QDir& newLocation);
 
     static void postControlKey(int key);

@@ -318,6 +318,7 @@ void Project::throwError(const QString& message) const
 void Project::readKVP()
 {
     const QString fileName = getProjectFileName();
+    readParsed = false;
 
     // Bytes as they are: the document's own encoding decides, and a text-mode
     // read would drop the 0x0D bytes of a UTF-16 file. A FIFO or a device at
@@ -349,6 +350,7 @@ void Project::readKVP()
     if (parsed != BoundedXml::Result::Parsed)
         throwError("Error: " + fileName + " is not a valid project file: " + reason + ". Load process aborted.");
 
+    readParsed = true;
     applyKeepingShown(document, &instances);
     setSaved(true);
 }

@@ -61,6 +61,9 @@ public:
     void writeKVP();
     void fromKVP(const QDomDocument& document, const StreamedInstanceUses* streamedInstances = nullptr);
     void readKVP();
+    // After a readKVP that threw: true when the file parsed and its contents
+    // were refused, false when it could not be opened or parsed.
+    bool lastReadParsed() const { return readParsed; }
 
 private:
     void applyKeepingShown(const QDomDocument& document, const StreamedInstanceUses* streamedInstances);
@@ -80,6 +83,7 @@ private:
     QString fileExtension = ".kvp";
     LearningTask learningTask = static_cast<LearningTask>(0);
     bool saved = false;
+    bool readParsed = false;
     QString description;
 };
 

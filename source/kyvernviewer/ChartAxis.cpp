@@ -1,5 +1,6 @@
 #include "ChartAxis.h"
 
+#include "DojoInterface.h"
 #include "ScriptText.h"
 
 #include <algorithm>
@@ -18,6 +19,9 @@ constexpr double outsideReach = 1e4;
 // Below this share of the width a value is drawn as zero; a column of a height
 // that small is no number the page's graphics can read.
 constexpr double invisibleShare = 1e-9;
+// A step of this share of the width moves a point a third of a pixel on the
+// tallest plot: it shows no change in the line.
+constexpr double unseenStep = 1e-3;
 
 // The library steps past the ends by a tick, and measures values from them:
 // both must stay finite.
@@ -115,6 +119,34 @@ QStringList drawableValues(const QStringList& numbers, const AxisRange& axis, bo
     drawn.reserve(numbers.size());
     for (const QString& number : numbers) drawn << formatReal(drawableValue(readReal(number), axis, includeZero));
     return drawn;
+}
+
+QStringList reachableValues(const QStringList& numbers, const AxisRange& axis, bool includeZero)
+{
+    const Reach reach = axisReach(axis, includeZero);
+    QStringList drawn;
+    drawn.reserve(numbers.size());
+    for (const QString& number : numbers) {
+        const double value = readReal(number);
+        const double reached = std::clamp(value, reach.lowest, reach.highest);
+        drawn << (reached == value ? number : formatReal(reached));
+    }
+    return drawn;
+}
+
+QStringList keepFlatSeriesOnAxis(const QStringList& numbers, const AxisRange& axis, bool includeZero)
+{
+    if (numbers.isEmpty() || !areValuesEqual(numbers)) return numbers;
+    const Reach reach = axisReach(axis, includeZero);
+    const double value = readReal(numbers.first());
+    const double moved = readReal(perturbFirstValue(numbers).first());
+    if (std::abs(moved - value) <= unseenStep * reach.width) return numbers;
+    double low = 0.0;
+    double high = 0.0;
+    axisEnds(axis, includeZero, &low, &high);
+    QStringList kept = numbers;
+    kept.first() = formatReal(std::nextafter(value, value < (low + high) / 2 ? high : low));
+    return kept;
 }
 
 QStringList drawablePieValues(const QStringList& numbers)

@@ -38,6 +38,18 @@ double drawableValue(double value, const AxisRange& axis, bool includeZero);
 // Script numbers (as toScriptNumbers writes them) through drawableValue.
 QStringList drawableValues(const QStringList& numbers, const AxisRange& axis, bool includeZero);
 
+// Script numbers as a line or its markers draw them: one far outside brought
+// in as drawableValue brings it, every other kept as it is, however close to
+// zero (a point is placed from the axis's end, never drawn as a size).
+QStringList reachableValues(const QStringList& numbers, const AxisRange& axis, bool includeZero);
+
+// A flat series is drawn with its first value moved a little, as
+// perturbFirstValue moves it. Where that step would show on the axis drawn
+// (0 becomes 0.001 on an axis of a billionth), the value moves to the next
+// real beside it instead, towards the axis's inside; the list is then no
+// longer flat. Other lists are returned as they are.
+QStringList keepFlatSeriesOnAxis(const QStringList& numbers, const AxisRange& axis, bool includeZero);
+
 // How many of the script numbers drawableValue brings in from far outside.
 int countFarOutside(const QStringList& numbers, const AxisRange& axis, bool includeZero);
 

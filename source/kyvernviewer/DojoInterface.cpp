@@ -538,7 +538,7 @@ QString DojoInterface::writeChartOpening() const
 }
 
 QString DojoInterface::writeLineChart(const QString& series, const QString& xAxisOptions,
-                                      const QString& yAxisOptions, const QString& id) const
+                                      const QString& yAxisOptions, const QString& id, const QString& note) const
 {
     // A line of one point is no line: its point is drawn as a marker.
     return writeChartOpening()
@@ -548,13 +548,14 @@ QString DojoInterface::writeLineChart(const QString& series, const QString& xAxi
         + QStringLiteral(");\nchart.setTheme(theme);\nchart.addPlot('default', {type: 'Lines', markers: data.length == 1});\n")
         + xAxisOptions + QStringLiteral("chart.addAxis('x', xAxisOptions);\n") + yAxisOptions
         + QStringLiteral("chart.addAxis('y', yAxisOptions);\nchart.addSeries('default', data);\n"
-                         "kyvernPlots.fitLine(chart, 'default');\nchart.render();\n}\n);\n");
+                         "kyvernPlots.fitLine(chart, 'default');\n")
+        + writeChartNote(note) + QStringLiteral("chart.render();\n}\n);\n");
 }
 
 QString DojoInterface::writeLinearRegressionChart(const QString& labels, const QString& identity,
                                                   const QString& data, const QString& regression,
                                                   const QString& xAxisOptions, const QString& yAxisOptions,
-                                                  const QString& id) const
+                                                  const QString& id, const QString& note) const
 {
     return writeChartOpening()
         + QStringLiteral("',\n'dojox/charting/plot2d/Lines',\n'dojox/charting/plot2d/Scatter',\n"
@@ -569,8 +570,9 @@ QString DojoInterface::writeLinearRegressionChart(const QString& labels, const Q
             "chart.addPlot('DataPlot', {type:'Scatter', markers:true});\n"
             "chart.addSeries('Data', data.slice(0, 1), {plot:'DataPlot'});\n"
             "chart.addPlot('RegressionPlot', {type:'Lines'});\n"
-            "chart.addSeries('Regression', regression, {plot:'RegressionPlot', stroke:{width:2}});\n"
-            "chart.render();\nkyvernPlots.drawMarkers(chart, 'Data', data);\n}\n);\n");
+            "chart.addSeries('Regression', regression, {plot:'RegressionPlot', stroke:{width:2}});\n")
+        + writeChartNote(note)
+        + QStringLiteral("chart.render();\nkyvernPlots.drawMarkers(chart, 'Data', data);\n}\n);\n");
 }
 
 QString DojoInterface::writeScatterChart(const QString& first, const QString& second,

@@ -59,12 +59,13 @@ public:
     QString writeXAxisOptions(const QString& title, const double& minimum, const double& maximum) const;
     QString writeYAxisOptions(const QString& title, const double& minimum, const double& maximum) const;
     QString writeSeries(const QString& name, const QStringList& x, const QStringList& y) const;
+    // A note, when given, is shown below the chart.
     QString writeLineChart(const QString& series, const QString& xAxisOptions,
-                           const QString& yAxisOptions, const QString& id) const;
+                           const QString& yAxisOptions, const QString& id, const QString& note = QString()) const;
     QString writeLinearRegressionChart(const QString& labels, const QString& identity,
                                        const QString& data, const QString& regression,
                                        const QString& xAxisOptions, const QString& yAxisOptions,
-                                       const QString& id) const;
+                                       const QString& id, const QString& note = QString()) const;
     QString writeScatterChart(const QString& first, const QString& second, const QString& xAxisOptions,
                               const QString& yAxisOptions, const QString& id) const;
 

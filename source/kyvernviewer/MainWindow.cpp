@@ -448,7 +448,9 @@ bool MainWindow::writeKVO(QString* reason)
         written = writeOffThread(fileName, outputDocument, CheckedWrite::Links::Follow, &failure, &notice, &opened,
                                  &stopped, &writtenFile);
         saving = false;
-        if (!written && stopped) failure = QStringLiteral("the program is ending; the file stays as it was");
+        // Stopped before the write, or its file removed by the program's end.
+        if (!written && (stopped || failure == CheckedWrite::abandonedReason()))
+            failure = QStringLiteral("the program is ending; the file stays as it was");
     }
     if (closeAfterSave) {
         closeAfterSave = false;
@@ -457,6 +459,12 @@ bool MainWindow::writeKVO(QString* reason)
     if (!written) {
         writeOutputLine(opened ? QStringLiteral("Failed to write output file.")
                                : QStringLiteral("Failed to open output file for writing."));
+        // The message box that tells the user why never shows once the
+        // program is ending: the output says it too.
+        if (!failure.isEmpty()) {
+            writeOutputLine(QStringLiteral("The output file ") + fileName + QStringLiteral(" is not written: ") + failure
+                            + QLatin1Char('.'));
+        }
         if (reason) *reason = failure;
         return false;
     }

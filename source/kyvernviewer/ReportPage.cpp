@@ -140,9 +140,12 @@ void reportFarOutside(const QStringList& numbers, bool includeZero, const QStrin
 {
     const int count = countFarOutside(numbers, axis, includeZero);
     if (count == 0) return;
+    double low = 0.0;
+    double high = 0.0;
+    axisEnds(axis, includeZero, &low, &high);
     writeLogMessage(QStringLiteral("Warning: ") + what + QStringLiteral(" of the ") + itemName
-                    + QStringLiteral(" far outside its axis from ") + formatReal(axis.minimum) + QStringLiteral(" to ")
-                    + formatReal(axis.maximum) + QStringLiteral(" are drawn at its edge: ") + QString::number(count)
+                    + QStringLiteral(" far outside its axis from ") + formatReal(low) + QStringLiteral(" to ")
+                    + formatReal(high) + QStringLiteral(" are drawn at its edge: ") + QString::number(count)
                     + QStringLiteral(" of ") + QString::number(numbers.size()) + QLatin1Char('.'));
 }
 
@@ -796,6 +799,28 @@ double valueAxisEnd(const QString& maximumText, const QVector<double>& values, c
     return end;
 }
 
+// Bar values drawn as 0 because they are no whole number from 0 up (-3,
+// 2.5): what the note below the chart says of them, starting with the first,
+// empty when there are none. A value left empty is no value at all.
+QString valuesReadAsZero(const QStringList& values)
+{
+    int first = -1;
+    int count = 0;
+    for (int k = 0; k < values.size(); ++k) {
+        bool read = false;
+        values.at(k).toUInt(&read, 10);
+        if (read || values.at(k).trimmed().isEmpty()) continue;
+        if (first < 0) first = k;
+        ++count;
+    }
+    if (count == 0) return QString();
+    const QString bar = QStringLiteral("bar ") + QString::number(first + 1) + QStringLiteral(", \"")
+        + quotedInLine(values.at(first)) + QLatin1Char('"');
+    return (count == 1 ? bar + QStringLiteral(", is drawn as 0")
+                       : QString::number(count) + QStringLiteral(" bars are drawn as 0, the first ") + bar)
+        + QStringLiteral(": a value that is no whole number from 0 up reads as 0.");
+}
+
 // A chart of no points or bins has an empty list: no entry, rather than one empty one
 // that reads as a value that is no number.
 QStringList pointEntries(QStringList entries)
@@ -829,6 +854,12 @@ void ReportPage::appendBarsChart(const QDomElement& item)
                                                    QVector<double>(numbers.cbegin(), numbers.cend()),
                                                    QStringLiteral("value"), QStringLiteral("value"),
                                                    QStringLiteral("bar"), QStringLiteral("bars chart"), &note));
+    const QString readAsZero = valuesReadAsZero(values);
+    if (!readAsZero.isEmpty()) {
+        writeLogMessage(QStringLiteral("Warning: in the bars chart, ") + readAsZero);
+        if (!note.isEmpty()) note += QLatin1Char(' ');
+        note += readAsZero.at(0).toUpper() + readAsZero.mid(1);
+    }
     const QString labels =
         dojoInterface.writeLabels(drawnLabels(names, QStringLiteral("bar names"), QStringLiteral("bars chart")));
     // A long chart is drawn as charts of barsPerStep bars, one below the
@@ -949,10 +980,17 @@ struct ChartValues
 {
     QStringList x;
     QStringList y;
+    // The ends the document gives.
     double xMinimum = 0.0;
     double xMaximum = 0.0;
     double yMinimum = 0.0;
     double yMaximum = 0.0;
+    // The ends that hold every point (see holdPoints), in order; the chart
+    // library may yet widen them (drawableAxis).
+    AxisRange xHeld;
+    AxisRange yHeld;
+    // For each end holdPoints moved: its axis's name, and why it runs where it does.
+    QVector<QPair<QString, QString>> heldEnds;
 };
 
 // An axis end, intercept or slope. Missing or empty it reads as 0, as stored
@@ -989,17 +1027,126 @@ bool readChartNumbers(const QStringList& xTexts, const QStringList& yTexts, cons
     return toScriptNumbers(xTexts, &values->x) && toScriptNumbers(yTexts, &values->y);
 }
 
-// Points as the axes draw them: the axes that the writers widen where the
-// chart library could not divide them, and no point where a pixel overflows.
-void fitPointsToAxes(ChartValues* values)
+// The axis the chart library draws for held ends.
+AxisRange drawnAxis(const AxisRange& held, bool includeZero)
 {
-    const AxisRange xAxis = drawableAxis(values->xMinimum, values->xMaximum, false);
-    const AxisRange yAxis = drawableAxis(values->yMinimum, values->yMaximum, true);
-    values->x = drawableValues(values->x, xAxis, false);
-    values->y = drawableValues(values->y, yAxis, true);
+    return drawableAxis(held.minimum, held.maximum, includeZero);
 }
 
-// The chart shows other ends than the document gives: the log says so.
+// Points as the axes draw them: the axes that the writers widen where the
+// chart library could not divide them, and no point where a pixel overflows.
+// Every other value stays as it is, however close to zero, and a flat series
+// stays on its axis however narrow that is.
+void fitPointsToAxes(ChartValues* values)
+{
+    const AxisRange xAxis = drawnAxis(values->xHeld, false);
+    const AxisRange yAxis = drawnAxis(values->yHeld, true);
+    values->x = reachableValues(values->x, xAxis, false);
+    values->y = keepFlatSeriesOnAxis(reachableValues(values->y, yAxis, true), yAxis, true);
+}
+
+// One axis of a line or regression chart as holdPoints reads it.
+struct HeldAxis
+{
+    QString name;
+    QString minimumTag;
+    QString maximumTag;
+    double minimum;
+    double maximum;
+    bool includeZero;
+    // Values the axis must hold, beside the points': where the regression line ends.
+    QVector<double> lineEnds;
+};
+
+// An axis runs out to the lowest and highest values beyond the ends it draws,
+// as a bars chart's value axis runs to its highest bar, so that no point is
+// cut; no further than a chart's axis reaches (a point beyond that is drawn
+// at its edge, see reportFarPoints). Ends in the wrong order are put in order.
+// heldEnds gets each end moved.
+AxisRange holdPoints(const HeldAxis& axis, const QStringList& numbers, QVector<QPair<QString, QString>>* heldEnds)
+{
+    const bool reversed = axis.minimum > axis.maximum;
+    AxisRange held{std::min(axis.minimum, axis.maximum), std::max(axis.minimum, axis.maximum)};
+    const QString lowTag = reversed ? axis.maximumTag : axis.minimumTag;
+    const QString highTag = reversed ? axis.minimumTag : axis.maximumTag;
+    double low = 0.0;
+    double high = 0.0;
+    axisEnds(held, axis.includeZero, &low, &high);
+    double lowest = low;
+    double highest = high;
+    QString lowestWhat;
+    QString highestWhat;
+    for (const QString& number : numbers) {
+        const double value = readReal(number);
+        if (value < lowest) {
+            lowest = value;
+            lowestWhat = QStringLiteral("the lowest ") + axis.name + QStringLiteral(" value");
+        }
+        if (value > highest) {
+            highest = value;
+            highestWhat = QStringLiteral("the highest ") + axis.name + QStringLiteral(" value");
+        }
+    }
+    for (const double end : axis.lineEnds) {
+        if (end < lowest) {
+            lowest = end;
+            lowestWhat = QStringLiteral("where the regression line ends");
+        }
+        if (end > highest) {
+            highest = end;
+            highestWhat = QStringLiteral("where the regression line ends");
+        }
+    }
+    const double reach = largestAxisEnd();
+    const struct
+    {
+        bool moved;
+        double end;
+        QString what;
+        QString runs;
+        QString beyond;
+        QString tag;
+        double given;
+    } ends[] = {{std::max(lowest, -reach) < low, std::max(lowest, -reach), lowestWhat, QStringLiteral(" runs from "),
+                 QStringLiteral(", below the "), lowTag, held.minimum},
+                {std::min(highest, reach) > high, std::min(highest, reach), highestWhat, QStringLiteral(" runs to "),
+                 QStringLiteral(", above the "), highTag, held.maximum}};
+    for (const auto& end : ends) {
+        if (!end.moved) continue;
+        const QString what = end.end == lowest || end.end == highest ? end.what
+                                                                     : QStringLiteral("as far as a chart's axis reaches");
+        const QString reason = end.runs + formatReal(end.end) + QStringLiteral(", ") + what + end.beyond + end.tag
+            + QStringLiteral(" of ") + formatReal(end.given) + QStringLiteral(" that the document gives.");
+        heldEnds->append({axis.name, reason});
+    }
+    if (ends[0].moved) held.minimum = ends[0].end;
+    if (ends[1].moved) held.maximum = ends[1].end;
+    return held;
+}
+
+// Both axes through holdPoints.
+void holdPointsOnAxes(ChartValues* values, const QVector<double>& regressionEnds = {})
+{
+    values->heldEnds.clear();
+    values->xHeld = holdPoints({QStringLiteral("x"), QStringLiteral("XMinimum"), QStringLiteral("XMaximum"),
+                                values->xMinimum, values->xMaximum, false, {}},
+                               values->x, &values->heldEnds);
+    values->yHeld = holdPoints({QStringLiteral("y"), QStringLiteral("YMinimum"), QStringLiteral("YMaximum"),
+                                values->yMinimum, values->yMaximum, true, regressionEnds},
+                               values->y, &values->heldEnds);
+}
+
+// What the page shows beside the chart of its axes run out to its points.
+QString heldEndsNote(const ChartValues& values)
+{
+    QStringList sentences;
+    for (const auto& end : values.heldEnds) sentences << QStringLiteral("The ") + end.first + QStringLiteral(" axis") + end.second;
+    return sentences.join(QLatin1Char(' '));
+}
+
+// The chart shows other ends than the document gives, beyond running them
+// out to its points: the log says so, naming the ends drawn (zero included
+// on the y axis).
 void reportRedrawnAxes(const ChartValues& values, const QString& itemName)
 {
     const struct
@@ -1007,19 +1154,26 @@ void reportRedrawnAxes(const ChartValues& values, const QString& itemName)
         const char* name;
         double minimum;
         double maximum;
+        AxisRange held;
         bool includeZero;
-    } axes[] = {{"x", values.xMinimum, values.xMaximum, false}, {"y", values.yMinimum, values.yMaximum, true}};
+    } axes[] = {{"x", values.xMinimum, values.xMaximum, values.xHeld, false},
+                {"y", values.yMinimum, values.yMaximum, values.yHeld, true}};
     for (const auto& axis : axes) {
-        const AxisRange drawn = drawableAxis(axis.minimum, axis.maximum, axis.includeZero);
-        if (drawn.minimum == axis.minimum && drawn.maximum == axis.maximum) continue;
-        const QString why = axis.minimum > axis.maximum ? QStringLiteral(" has its ends in the wrong order")
-            : axis.minimum == axis.maximum              ? QStringLiteral(" has no length")
-                                                        : QStringLiteral(" cannot be divided into ticks");
+        const bool reversed = axis.minimum > axis.maximum;
+        const AxisRange drawn = drawnAxis(axis.held, axis.includeZero);
+        if (!reversed && drawn.minimum == axis.held.minimum && drawn.maximum == axis.held.maximum) continue;
+        const double named[] = {reversed ? axis.minimum : axis.held.minimum,
+                                reversed ? axis.maximum : axis.held.maximum};
+        const QString why = reversed              ? QStringLiteral(" has its ends in the wrong order")
+            : axis.held.minimum == axis.held.maximum ? QStringLiteral(" has no length")
+                                                     : QStringLiteral(" cannot be divided into ticks");
+        double low = 0.0;
+        double high = 0.0;
+        axisEnds(drawn, axis.includeZero, &low, &high);
         writeLogMessage(QStringLiteral("Warning: the ") + QLatin1String(axis.name) + QStringLiteral(" axis of the ")
-                        + itemName + QStringLiteral(" from ") + formatReal(axis.minimum) + QStringLiteral(" to ")
-                        + formatReal(axis.maximum) + why + QStringLiteral("; it is drawn from ")
-                        + formatReal(drawn.minimum) + QStringLiteral(" to ") + formatReal(drawn.maximum)
-                        + QLatin1Char('.'));
+                        + itemName + QStringLiteral(" from ") + formatReal(named[0]) + QStringLiteral(" to ")
+                        + formatReal(named[1]) + why + QStringLiteral("; it is drawn from ") + formatReal(low)
+                        + QStringLiteral(" to ") + formatReal(high) + QLatin1Char('.'));
     }
 }
 
@@ -1045,19 +1199,23 @@ QString outOfReachAxis(const ChartValues& values)
 
 void reportFarPoints(const ChartValues& values, const QString& itemName)
 {
-    const AxisRange xAxis = drawableAxis(values.xMinimum, values.xMaximum, false);
-    const AxisRange yAxis = drawableAxis(values.yMinimum, values.yMaximum, true);
+    const AxisRange xAxis = drawnAxis(values.xHeld, false);
+    const AxisRange yAxis = drawnAxis(values.yHeld, true);
     reportFarOutside(values.x, false, QStringLiteral("x values"), itemName, xAxis);
     reportFarOutside(values.y, true, QStringLiteral("y values"), itemName, yAxis);
 }
 
-// Once the page has taken a line or regression chart: the notes on its
-// redrawn axes and far points, and, when its plot draws fewer points than it
+// Once the page has taken a line or regression chart: the notes on its axes
+// run out to its points, redrawn axes and far points, and, when its plot draws fewer points than it
 // has, the note on how; then the points its script holds are kept (all of
 // them when kept is empty).
 void noteAndKeep(ChartValues* values, const QVector<int>& kept, bool reduced, const QString& itemName,
                  const QString& reduction)
 {
+    for (const auto& end : values->heldEnds) {
+        writeLogMessage(QStringLiteral("Warning: the ") + end.first + QStringLiteral(" axis of the ") + itemName
+                        + end.second);
+    }
     reportRedrawnAxes(*values, itemName);
     reportFarPoints(*values, itemName);
     if (reduced) {
@@ -1097,10 +1255,11 @@ void ReportPage::appendLineChart(const QDomElement& item)
         refuseChart(itemName, axisFault);
         return;
     }
+    holdPointsOnAxes(&values);
     // Of the points in one pixel column only the way in, the lowest, the
     // highest and the way out show: the page draws these of its own plot's
     // columns, at most what the widest plot would.
-    const AxisRange xAxis = drawableAxis(values.xMinimum, values.xMaximum, false);
+    const AxisRange xAxis = drawnAxis(values.xHeld, false);
     const int count = values.x.size();
     const bool reduced = lineColumnPoints(values.x, values.y, xAxis, chartWidth).size() < count;
     const QVector<int> kept =
@@ -1114,10 +1273,12 @@ void ReportPage::appendLineChart(const QDomElement& item)
     const QString series = dojoInterface.writeSeries(QStringLiteral("data"), values.x, values.y);
     const QStringList titles = drawnTexts({childText(item, OutputTags::xLabel), childText(item, OutputTags::yLabel)},
                                           drawnTitleLength, QStringLiteral("axis titles"), itemName);
-    const QString xOptions = dojoInterface.writeXAxisOptions(titles.first(), values.xMinimum, values.xMaximum);
-    const QString yOptions = dojoInterface.writeYAxisOptions(titles.last(), values.yMinimum, values.yMaximum);
+    const QString xOptions =
+        dojoInterface.writeXAxisOptions(titles.first(), values.xHeld.minimum, values.xHeld.maximum);
+    const QString yOptions =
+        dojoInterface.writeYAxisOptions(titles.last(), values.yHeld.minimum, values.yHeld.maximum);
     const QString id = newElementId();
-    appendDrawing(dojoInterface.writeLineChart(series, xOptions, yOptions, id), id, itemName);
+    appendDrawing(dojoInterface.writeLineChart(series, xOptions, yOptions, id, heldEndsNote(values)), id, itemName);
     appendDivision(id, chartStyle());
 }
 
@@ -1161,11 +1322,12 @@ void ReportPage::appendLinearRegressionChart(const QDomElement& item)
         refuseChart(itemName, axisFault);
         return;
     }
+    holdPointsOnAxes(&values, {regressionStart, regressionEnd});
     // Markers on one pixel draw alike: the page draws one on each pixel of
     // its own plot, at most what the largest plot would; the identity and
     // regression lines are two points each.
-    const AxisRange xAxis = drawableAxis(values.xMinimum, values.xMaximum, false);
-    const AxisRange yAxis = drawableAxis(values.yMinimum, values.yMaximum, true);
+    const AxisRange xAxis = drawnAxis(values.xHeld, false);
+    const AxisRange yAxis = drawnAxis(values.yHeld, true);
     const int count = values.x.size();
     const bool reduced = scatterPixelPoints(values.x, values.y, xAxis, yAxis, chartWidth, chartHeight).size() < count;
     const QVector<int> kept = count > wholeSeriesPoints
@@ -1189,12 +1351,14 @@ void ReportPage::appendLinearRegressionChart(const QDomElement& item)
     const QString labels = dojoInterface.writeLabels(xTexts);
     const QStringList titles = drawnTexts({childText(item, OutputTags::xLabel), childText(item, OutputTags::yLabel)},
                                           drawnTitleLength, QStringLiteral("axis titles"), itemName);
-    const QString xOptions = dojoInterface.writeXAxisOptions(titles.first(), values.xMinimum, values.xMaximum);
-    const QString yOptions = dojoInterface.writeYAxisOptions(titles.last(), values.yMinimum, values.yMaximum);
+    const QString xOptions =
+        dojoInterface.writeXAxisOptions(titles.first(), values.xHeld.minimum, values.xHeld.maximum);
+    const QString yOptions =
+        dojoInterface.writeYAxisOptions(titles.last(), values.yHeld.minimum, values.yHeld.maximum);
     const QString id = newElementId();
-    appendDrawing(
-        dojoInterface.writeLinearRegressionChart(labels, identitySeries, data, regressionSeries, xOptions, yOptions, id),
-        id, itemName);
+    appendDrawing(dojoInterface.writeLinearRegressionChart(labels, identitySeries, data, regressionSeries, xOptions,
+                                                           yOptions, id, heldEndsNote(values)),
+                  id, itemName);
     appendDivision(id, chartStyle());
 }
 

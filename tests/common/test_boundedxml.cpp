@@ -436,12 +436,22 @@ private slots:
                 << tooBig << tooMany << QString();
         }
 
-        const char* const refused[] = {"Shift_JIS", "EUC-JP", "GBK", "GB18030", "Big5", "EUC-KR", "ISO-2022-JP",
-                                       "UTF-7", "IBM037", "x-mac-cyrillic"};
+        // Names the toolkit knows and the system's converter does not are
+        // refused as such, with the name the converter knows, if any.
+        const QHash<QByteArray, QString> unknownToConverter = {
+            {"x-mac-cyrillic", "; the converter knows this encoding as mac-cyrillic"},
+            {"x-mac-roman", "; the converter knows this encoding as macintosh"},
+            {"x-mac-greek", ""}};
+        const char* const refused[] = {"Shift_JIS", "EUC-JP", "GBK",    "GB18030",        "Big5",        "EUC-KR",
+                                       "ISO-2022-JP", "UTF-7", "IBM037", "x-mac-cyrillic", "x-mac-roman", "x-mac-greek"};
         for (const char* codec : refused) {
-            const QString reason = QString("its encoding %1 is not supported (only UTF-8, UTF-16, UTF-32 and single-byte "
-                                           "encodings that are ASCII in their lower half are read)")
-                                       .arg(codec);
+            const QString reason = unknownToConverter.contains(codec)
+                ? QString("its encoding %1 is not a name the system's converter (iconv) knows, and single-byte encodings "
+                          "are read as the converter reads them%2")
+                      .arg(codec, unknownToConverter.value(codec))
+                : QString("its encoding %1 is not supported (only UTF-8, UTF-16, UTF-32 and single-byte "
+                          "encodings that are ASCII in their lower half are read)")
+                      .arg(codec);
             // As the reader reads it: the declaration in ASCII, the rest in the encoding.
             const QByteArray declaration = document(codec, QString()).section('\n', 0, 0).toLatin1();
             QString hidden = letterHoldingBracket(codec);

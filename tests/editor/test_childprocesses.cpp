@@ -1263,11 +1263,13 @@ private slots:
         QVERIFY(!QFileInfo::exists("/proc/" + QString::number(first)));
     }
 
-    // The line after a project file the run left unreadable.
-    static QString keptLine(const QString& fileName)
+    // The line after a project file the run left unreadable, or readable
+    // with contents refused.
+    static QString keptLine(const QString& fileName, bool parsed = false)
     {
         return "Warning: The run left project file " + fileName
-               + " unreadable. The project stays open as it was before, unsaved: Save or Save As writes it again.";
+               + (parsed ? " readable, but with contents the editor refuses" : " unreadable")
+               + ". The project stays open as it was before, unsaved: Save or Save As writes it again.";
     }
 
     // Save As a new file that opens again as the pages showed the project.
@@ -1292,21 +1294,26 @@ private slots:
     {
         QTest::addColumn<QByteArray>("contents");
         QTest::addColumn<QString>("error");
+        QTest::addColumn<bool>("parsed");
         QTest::newRow("not a project") << QByteArray("not a project")
                                        << "Error: %1 is not a valid project file: Start tag expected at line 1, column 1. "
-                                          "Load process aborted.";
+                                          "Load process aborted."
+                                       << false;
         QTest::newRow("page element refused")
             << QByteArray("<?xml version='1.0'?>\n<KyvernDesignerProject Version=\"1\" LearningTask=\"FunctionRegression\">"
                           "<Description>by the engine</Description>"
                           "<PerformanceFunctional><Regularization Type=\"NONE\"/></PerformanceFunctional>"
                           "</KyvernDesignerProject>")
-            << "Error: void PerformanceFunctionalWidget::fromXML(const QDomDocument&)\nMissing tag 'Objective'";
+            << "Error: void PerformanceFunctionalWidget::fromXML(const QDomDocument&)\nMissing tag 'Objective'" << true;
+        QTest::newRow("other root") << QByteArray("<?xml version='1.0'?>\n<Project/>")
+                                    << "Error: Invalid contents in project document." << true;
     }
 
     void failedReloadKeepsTheProject()
     {
         QFETCH(QByteArray, contents);
         QFETCH(QString, error);
+        QFETCH(bool, parsed);
         holdEngine();
         auto window = windowWithProject();
         Project* project = window->getProject();
@@ -1326,7 +1333,8 @@ private slots:
         waitForEnd(*window);
 
         QCOMPARE(window->getProject(), project);
-        QCOMPARE(lineTexts(*window).mid(1), QStringList({"Done!", error.replace("%1", fileName), keptLine(fileName)}));
+        QCOMPARE(lineTexts(*window).mid(1),
+                 QStringList({"Done!", error.replace("%1", fileName), keptLine(fileName, parsed)}));
         QCOMPARE(project->toKVP().toString(1), shown);
         QCOMPARE(project->getNeuralNetworkWidget()->findChild<QComboBox*>("scalingMethodComboBox")->currentIndex(), 1);
         QVERIFY(!project->getSaved());

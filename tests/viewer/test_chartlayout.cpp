@@ -89,6 +89,8 @@ private slots:
     void flatChartsOnASoundAxis();
     void valuesAboveTheMaximumDrawnWhole_data();
     void valuesAboveTheMaximumDrawnWhole();
+    void barValuesReadAsZeroNoted_data();
+    void barValuesReadAsZeroNoted();
 
 private:
     TemporaryHome* home = nullptr;
@@ -489,6 +491,55 @@ void TestChartLayout::flatChartsOnASoundAxis()
     const double highest = *std::max_element(ticks.cbegin(), ticks.cend());
     QVERIFY2(lowest < highest && lowest <= value && value <= highest,
              qPrintable(QStringLiteral("%1 to %2").arg(lowest).arg(highest)));
+}
+
+// A bar value that is no whole number from 0 up is drawn as 0, and the note
+// below the chart and the log say so, as they do of a Maximum read so.
+void TestChartLayout::barValuesReadAsZeroNoted_data()
+{
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QString>("maximum");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("whole numbers") << QStringLiteral("4\\0\\7") << QStringLiteral("10") << QString();
+    QTest::newRow("an empty value") << QStringLiteral("4\\\\7") << QStringLiteral("10") << QString();
+    QTest::newRow("a negative value")
+        << QStringLiteral("4\\-3\\7") << QStringLiteral("10")
+        << QStringLiteral("Bar 2, \"-3\", is drawn as 0: a value that is no whole number from 0 up reads as 0.");
+    QTest::newRow("two values")
+        << QStringLiteral("2.5\\4\\-3") << QStringLiteral("10")
+        << QStringLiteral("2 bars are drawn as 0, the first bar 1, \"2.5\": a value that is no whole number from 0 up"
+                          " reads as 0.");
+    QTest::newRow("with the axis's own note")
+        << QStringLiteral("4\\x") << QStringLiteral("2.5")
+        << QStringLiteral("The value axis runs to 4, the highest value, above the Maximum of \"2.5\" (read as 0) that"
+                          " the document gives. Bar 2, \"x\", is drawn as 0: a value that is no whole number from 0 up"
+                          " reads as 0.");
+}
+
+void TestChartLayout::barValuesReadAsZeroNoted()
+{
+    QFETCH(QString, data);
+    QFETCH(QString, maximum);
+    QFETCH(QString, note);
+    const int bars = data.count(QLatin1Char('\\')) + 1;
+    QTemporaryDir folder;
+    QStringList ids;
+    QString log;
+    QVERIFY(openDrawn(*window, folder,
+                      QStringLiteral("<BarsChart Title=\"b\"><Data>%1</Data><Names>%2</Names><Maximum>%3</Maximum>"
+                                     "</BarsChart>")
+                          .arg(data, listText(bars, [](int) { return QStringLiteral("n"); }), maximum),
+                      &ids, &log));
+    QCOMPARE(ids.size(), 1);
+    QCOMPARE(chartNote(*window, ids.first()), note);
+    if (note.isEmpty()) {
+        QCOMPARE(log, QString());
+    } else {
+        const QString zeroes = note.contains(QStringLiteral("Bar ")) ? note.mid(note.indexOf(QStringLiteral("Bar ")))
+                                                                     : note;
+        const QString logged = QStringLiteral("Warning: in the bars chart, ") + zeroes.at(0).toLower() + zeroes.mid(1);
+        QVERIFY2(log.contains(logged + QLatin1Char('\n')), qPrintable(log));
+    }
 }
 
 // A Maximum below the highest bar or bin gives way: the axis runs to the

@@ -120,6 +120,7 @@ private slots:
     void signalEndsTheViewer_data();
     void signalEndsTheViewer();
     void signalDuringExportPdfLeavesNoTemporaryFile();
+    void signalDuringSaveAsSaysWhy();
     void signalWhileReading_data();
     void signalWhileReading();
     void documentThatIsNoFile_data();
@@ -458,6 +459,44 @@ void TestCommandLine::signalDuringExportPdfLeavesNoTemporaryFile()
     QCOMPARE(process.exitCode(), 128 + SIGTERM);
     QCOMPARE(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList({QStringLiteral("report.html"), QStringLiteral("report.kvo")}));
+}
+
+// A logout in the middle of a Save As: no file is put in place, and the
+// output says why, since the message box that would say it never shows.
+void TestCommandLine::signalDuringSaveAsSaysWhy()
+{
+    QTemporaryDir home;
+    QTemporaryDir folder;
+    const QDir dir(folder.path());
+    const QString document = dir.filePath(QStringLiteral("report.kvo"));
+    QVERIFY(QFile::copy(QStringLiteral(KYVERN_TEST_DATA_DIR "/report.kvo"), document));
+    const QString copy = dir.filePath(QStringLiteral("copy.kvo"));
+    const QString release = QDir(home.path()).filePath(QStringLiteral("release"));
+    QProcessEnvironment environment = viewerEnvironment(home.path());
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KYVERN_VIEWER_DRIVER " " KYVERN_HOLD_WRITE));
+    environment.insert(QStringLiteral("KYVERN_VIEWER_DRIVER"), QStringLiteral("saveas"));
+    environment.insert(QStringLiteral("KYVERN_VIEWER_SAVEAS"), copy);
+    environment.insert(QStringLiteral("KYVERN_HOLD_WRITE_MARK"), QStringLiteral("<KyvernDesignerOutput"));
+    environment.insert(QStringLiteral("KYVERN_HOLD_WRITE_RELEASE"), release);
+    SessionProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(viewer, {document});
+    QVERIFY(process.waitForStarted(Waits::hangBound));
+    QVERIFY2(!heldWriteOf(process).isEmpty(), "the Save As was never held at its write");
+
+    QCOMPARE(::kill(pid_t(process.processId()), SIGTERM), 0);
+    QTRY_VERIFY2_WITH_TIMEOUT(temporaryFiles(folder.path()).isEmpty(), "the temporary file was never removed",
+                              Waits::hangBound);
+    QFile sign(release);
+    QVERIFY(sign.open(QIODevice::WriteOnly));
+    sign.close();
+    QVERIFY(process.waitForFinished(Waits::hangBound));
+    const QString output = QString::fromUtf8(process.readAllStandardOutput());
+    QCOMPARE(process.exitCode(), 128 + SIGTERM);
+    QVERIFY2(output.contains(QStringLiteral("Failed to write output file.\nThe output file ") + copy
+                             + QStringLiteral(" is not written: the program is ending; the file stays as it was.\n")),
+             qPrintable(output));
+    QVERIFY(!QFileInfo::exists(copy));
 }
 
 void TestCommandLine::signalWhileReading_data()

@@ -44,6 +44,8 @@ private slots:
     void drawableAxes();
     void drawableValues_data();
     void drawableValues();
+    void flatSeriesStayOnTheirAxis_data();
+    void flatSeriesStayOnTheirAxis();
     void pieSharesStayFinite();
     void mergedBins_data();
     void mergedBins();
@@ -459,6 +461,37 @@ void TestDojoInterface::drawableValues()
     QFETCH(double, value);
     QFETCH(double, drawn);
     QCOMPARE(drawableValue(value, drawableAxis(minimum, maximum, includeZero), includeZero), drawn);
+}
+
+// A flat series is perturbed by the writer as it always was, unless that step
+// would take its first point off an axis too narrow for it; a line's values
+// are kept as they are, however close to zero.
+void TestDojoInterface::flatSeriesStayOnTheirAxis_data()
+{
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<double>("minimum");
+    QTest::addColumn<double>("maximum");
+    QTest::addColumn<QStringList>("drawn");
+    const QStringList fives{QStringLiteral("5"), QStringLiteral("5")};
+    const QStringList zeros{QStringLiteral("0"), QStringLiteral("0")};
+    const QStringList tiny{QStringLiteral("1e-320"), QStringLiteral("1e-320")};
+    QTest::newRow("ordinary flat series") << fives << 5.0 << 5.0 << fives;
+    QTest::newRow("zeros on their own axis") << zeros << 0.0 << 0.0 << zeros;
+    QTest::newRow("zeros on a tiny axis") << zeros << 0.0 << 1e-300
+                                          << QStringList{QStringLiteral("5e-324"), QStringLiteral("0")};
+    QTest::newRow("values near zero") << tiny << 1e-320 << 1e-320 << tiny;
+    QTest::newRow("not flat") << QStringList{QStringLiteral("0"), QStringLiteral("1e-320")} << 0.0 << 1e-300
+                              << QStringList{QStringLiteral("0"), QStringLiteral("1e-320")};
+}
+
+void TestDojoInterface::flatSeriesStayOnTheirAxis()
+{
+    QFETCH(QStringList, values);
+    QFETCH(double, minimum);
+    QFETCH(double, maximum);
+    QFETCH(QStringList, drawn);
+    const AxisRange axis = drawableAxis(minimum, maximum, true);
+    QCOMPARE(keepFlatSeriesOnAxis(reachableValues(values, axis, true), axis, true), drawn);
 }
 
 void TestDojoInterface::pieSharesStayFinite()

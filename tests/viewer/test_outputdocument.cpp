@@ -827,7 +827,12 @@ void TestOutputDocument::failedSaveStaysUnsaved()
     answerMessageBox(QMessageBox::Ok, &question);
     window.on_actionSave_triggered();
     const QString text = output.stop();
-    QVERIFY(text.contains(QStringLiteral("Failed to open output file for writing.\n")));
+    // The output says why, as the message box does.
+    const QString reason = question.mid(question.indexOf(QStringLiteral(": ")) + 2).section(QLatin1Char('\n'), 0, 0);
+    QVERIFY2(text.contains(QStringLiteral("Failed to open output file for writing.\nThe output file ")
+                           + QDir(folder->path()).filePath(QStringLiteral("missing/folder/report.kvo"))
+                           + QStringLiteral(" is not written: ") + reason + QLatin1Char('\n')),
+             qPrintable(text + QLatin1Char('|') + question));
     QVERIFY(question.startsWith(QStringLiteral("Save output file|")));
     QVERIFY(!window.getSaved());
     QCOMPARE(window.windowTitle(), QStringLiteral("report* - Kyvern Designer - Viewer"));
@@ -943,7 +948,8 @@ void TestOutputDocument::savePastSizeLimitKeepsTheFile()
         const FileSizeLimit limit(1000);
         window.findChild<QAction*>(QStringLiteral("actionSave"))->trigger();
     }
-    QVERIFY(output.stop().contains(QStringLiteral("Failed to write output file.\n")));
+    QVERIFY(output.stop().contains(QStringLiteral("Failed to write output file.\nThe output file ") + path
+                                   + QStringLiteral(" is not written: ")));
     QVERIFY2(message.startsWith(QStringLiteral("Save output file|The output could not be saved to ") + path
                                 + QStringLiteral(": ")),
              qPrintable(message));

@@ -143,6 +143,8 @@ private slots:
     void everyAxisFinishesDrawing();
     void chartsBoundedByWhatTheyShow_data();
     void chartsBoundedByWhatTheyShow();
+    void lineDrawnWhereItsPointsAre_data();
+    void lineDrawnWhereItsPointsAre();
     void chartsShareThePageBudget_data();
     void chartsShareThePageBudget();
     void printPreviewShowsEverySheet();
@@ -954,8 +956,14 @@ void TestPageRender::everyAxisFinishesDrawing()
                          " it is drawn from 1 to 1.0000000001.\n"),
           QStringLiteral("Warning: the x axis of the line chart from 0 to 1e-300 cannot be divided into ticks;"
                          " it is drawn from 0 to 1e-15.\n"),
-          QStringLiteral("Warning: y values of the line chart far outside its axis from 0 to 1 are drawn at its edge:"
-                         " 2 of 3.\n"),
+          QStringLiteral("Warning: the y axis of the line chart runs from -1.1235582092889473e+307, as far as a chart's"
+                         " axis reaches, below the YMinimum of 0 that the document gives.\n"),
+          QStringLiteral("Warning: the y axis of the line chart runs to 1.1235582092889473e+307, as far as a chart's"
+                         " axis reaches, above the YMaximum of 1 that the document gives.\n"),
+          QStringLiteral("Warning: y values of the line chart far outside its axis from -1.1235582092889473e+307 to"
+                         " 1.1235582092889473e+307 are drawn at its edge: 2 of 3.\n"),
+          QStringLiteral("Warning: the y axis of the linear regression chart runs from -1.1235582092889473e+307, as far"
+                         " as a chart's axis reaches, below the YMinimum of 0 that the document gives.\n"),
           QStringLiteral("Warning: x values of the linear regression chart far outside its axis from"
                          " -1.1235582092889473e+307 to 1.1235582092889473e+307 are drawn at its edge: 1 of 3.\n"),
           QStringLiteral("Warning: the frequency axis of the histogram chart runs to 1.1235582092889473e+307, as far as"
@@ -963,8 +971,8 @@ void TestPageRender::everyAxisFinishesDrawing()
                          " it and is drawn cut at its end.\n")}) {
         QVERIFY2(logText.contains(line), qPrintable(logText));
     }
-    // And the regression's x axis, and its y values.
-    QCOMPARE(logText.count(QStringLiteral("Warning: ")), 7);
+    // And the regression's x axis, the top of its y axis, and its y values.
+    QCOMPARE(logText.count(QStringLiteral("Warning: ")), 11);
 }
 
 // A chart draws no more than it can show: what a series holds past its plot's
@@ -1044,11 +1052,13 @@ void TestPageRender::chartsBoundedByWhatTheyShow_data()
                           " plot the first, last, lowest and highest are drawn, which show the same line.")
         << false << 3 * finePlotColumns;
     const auto axes = [&line](const QString& xMinimum, const QString& xMaximum, const QString& yMinimum,
-                              const QString& yMaximum) {
-        return line.arg(QStringLiteral("0\\1"), QStringLiteral("0\\1"), xMinimum, xMaximum, yMinimum, yMaximum);
+                              const QString& yMaximum, const QString& x = QStringLiteral("0\\1"),
+                              const QString& y = QStringLiteral("0\\1")) {
+        return line.arg(x, y, xMinimum, xMaximum, yMinimum, yMaximum);
     };
     QTest::newRow("line x minimum equals maximum")
-        << axes(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1"))
+        << axes(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1"),
+                QStringLiteral("1\\1"))
         << QStringLiteral("Warning: the x axis of the line chart from 1 to 1 has no length; it is drawn from 0.5 to 1.5.")
         << false << -1;
     QTest::newRow("line y minimum above maximum")
@@ -1057,17 +1067,43 @@ void TestPageRender::chartsBoundedByWhatTheyShow_data()
                           " drawn from -1 to 2.5.")
         << false << -1;
     QTest::newRow("line y axis of zero length")
-        << axes(QStringLiteral("0"), QStringLiteral("1"), QString(), QString())
+        << axes(QStringLiteral("0"), QStringLiteral("1"), QString(), QString(), QStringLiteral("0\\1"),
+                QStringLiteral("0\\0"))
         << QStringLiteral("Warning: the y axis of the line chart from 0 to 0 has no length; it is drawn from -1 to 1.")
+        << false << -1;
+    // The y axis includes zero: the ends named are the ones drawn.
+    QTest::newRow("line y axis of no length away from zero")
+        << axes(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("5"),
+                QStringLiteral("0\\1"), QStringLiteral("5\\5"))
+        << QStringLiteral("Warning: the y axis of the line chart from 5 to 5 has no length; it is drawn from 0 to 7.5.")
+        << false << -1;
+    // No point is cut: an axis runs out to the points beyond its ends.
+    QTest::newRow("line above its y maximum")
+        << axes(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("5"),
+                QStringLiteral("0\\1"), QStringLiteral("1\\30"))
+        << QStringLiteral("Warning: the y axis of the line chart runs to 30, the highest y value, above the YMaximum of 5"
+                          " that the document gives.")
+        << false << -1;
+    QTest::newRow("line below its x minimum")
+        << axes(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1"),
+                QStringLiteral("-2\\1"))
+        << QStringLiteral("Warning: the x axis of the line chart runs from -2, the lowest x value, below the XMinimum of 0"
+                          " that the document gives.")
+        << false << -1;
+    QTest::newRow("line below its y minimum")
+        << axes(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("-1"), QStringLiteral("1"),
+                QStringLiteral("0\\1"), QStringLiteral("-3\\1"))
+        << QStringLiteral("Warning: the y axis of the line chart runs from -3, the lowest y value, below the YMinimum of"
+                          " -1 that the document gives.")
         << false << -1;
     const QString regression = QStringLiteral(
         "<LinearRegressionChart Title=\"r\"><XData>%1</XData><YData>%2</YData><XMinimum>%3</XMinimum>"
-        "<XMaximum>1</XMaximum><YMinimum>0</YMinimum><YMaximum>1</YMaximum><Intercept>0</Intercept><Slope>1</Slope>"
+        "<XMaximum>1</XMaximum><YMinimum>0</YMinimum><YMaximum>%4</YMaximum><Intercept>0</Intercept><Slope>1</Slope>"
         "</LinearRegressionChart>");
     // A hundred places, each a pixel of its own, a hundred points on each.
     const QString hundred = listText(many, [](int k) { return QString::number(k % 100 / 100.0); });
     QTest::newRow("regression markers on shared pixels")
-        << regression.arg(hundred, hundred, QStringLiteral("0"))
+        << regression.arg(hundred, hundred, QStringLiteral("0"), QStringLiteral("1"))
         << QStringLiteral("Warning: the linear regression chart has 10001 points; markers on one pixel of its plot"
                           " draw alike, so one is drawn on each pixel they fall on.")
         << false << many + 2 + 2;
@@ -1075,20 +1111,25 @@ void TestPageRender::chartsBoundedByWhatTheyShow_data()
     QTest::newRow("regression of distinct pixels")
         << regression.arg(listText(many, [](int k) { return QString::number(k % 500 / 500.0); }),
                           listText(many, [](int k) { return QString::number(k / 500 / 30.0, 'g', 17); }),
-                          QStringLiteral("0"))
+                          QStringLiteral("0"), QStringLiteral("1"))
         << QString() << false << many + 2 + 2;
     // A long regression keeps a point of each place on a grid finer than any plot.
     QTest::newRow("regression reduced first")
         << regression.arg(listText(wholeSeriesPoints + 1, [](int k) { return QString::number(k % 100 / 100.0); }),
                           listText(wholeSeriesPoints + 1, [](int k) { return QString::number(k % 100 / 100.0); }),
-                          QStringLiteral("0"))
+                          QStringLiteral("0"), QStringLiteral("1"))
         << QStringLiteral("Warning: the linear regression chart has 16001 points; markers on one pixel of its plot"
                           " draw alike, so one is drawn on each pixel they fall on.")
         << false << 100 + 2 + 2;
     QTest::newRow("regression x minimum above maximum")
-        << regression.arg(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("3"))
+        << regression.arg(QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("3"), QStringLiteral("3"))
         << QStringLiteral("Warning: the x axis of the linear regression chart from 3 to 1 has its ends in the wrong"
                           " order; it is drawn from 1 to 3.")
+        << false << -1;
+    QTest::newRow("regression line below its y minimum")
+        << regression.arg(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("-2"), QStringLiteral("1"))
+        << QStringLiteral("Warning: the y axis of the linear regression chart runs from -2, where the regression line"
+                          " ends, below the YMinimum of 0 that the document gives.")
         << false << -1;
 }
 
@@ -1120,6 +1161,72 @@ void TestPageRender::chartsBoundedByWhatTheyShow()
                                                .arg(ids.join(QStringLiteral("','")))
                                            + allDrawnScript(ids)));
     }
+    QVERIFY2(recorder->consoleMessages.isEmpty(), qPrintable(recorder->consoleMessages.join(QLatin1Char('\n'))));
+}
+
+// Every point of a line lies within the chart, however close to zero its
+// values and axis ends are, and wherever they lie beyond the ends the document
+// gives: the axis then runs out to them, and a note below the chart says so.
+void TestPageRender::lineDrawnWhereItsPointsAre_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("note");
+    const QString line = QStringLiteral("<LineChart Title=\"l\"><XData>0\\1\\2\\3\\4</XData><YData>%1</YData>"
+                                        "<XMinimum>0</XMinimum><XMaximum>4</XMaximum><YMinimum>%2</YMinimum>"
+                                        "<YMaximum>%3</YMaximum></LineChart>");
+    const QString tiny = listText(5, [](int) { return QStringLiteral("1e-320"); });
+    const QString zeros = listText(5, [](int) { return QStringLiteral("0"); });
+    QTest::newRow("values near zero on ends of their own")
+        << line.arg(tiny, QStringLiteral("1e-320"), QStringLiteral("1e-320")) << QString();
+    QTest::newRow("zeros on tiny ends") << line.arg(zeros, QStringLiteral("0"), QStringLiteral("1e-300")) << QString();
+    QTest::newRow("zeros on tiny ends around zero")
+        << line.arg(zeros, QStringLiteral("-1e-300"), QStringLiteral("1e-300")) << QString();
+    QTest::newRow("values near zero on tiny ends")
+        << line.arg(QStringLiteral("0\\1e-300\\0\\1e-320\\0"), QStringLiteral("0"), QStringLiteral("1e-300"))
+        << QString();
+    QTest::newRow("a point above the maximum")
+        << line.arg(QStringLiteral("1\\2\\30\\2\\1"), QStringLiteral("0"), QStringLiteral("5"))
+        << QStringLiteral("The y axis runs to 30, the highest y value, above the YMaximum of 5 that the document gives.");
+    QTest::newRow("a point below the minimum")
+        << line.arg(QStringLiteral("1\\2\\-30\\2\\1"), QStringLiteral("0"), QStringLiteral("5"))
+        << QStringLiteral("The y axis runs from -30, the lowest y value, below the YMinimum of 0 that the document"
+                          " gives.");
+    const QString regression = QStringLiteral(
+        "<LinearRegressionChart Title=\"r\"><XData>0\\1\\2</XData><YData>%1</YData><XMinimum>0</XMinimum>"
+        "<XMaximum>2</XMaximum><YMinimum>0</YMinimum><YMaximum>%2</YMaximum><Intercept>0</Intercept><Slope>%3</Slope>"
+        "</LinearRegressionChart>");
+    QTest::newRow("regression of zeros on tiny ends")
+        << regression.arg(QStringLiteral("0\\0\\0"), QStringLiteral("1e-300"), QStringLiteral("0")) << QString();
+    QTest::newRow("regression above its maximum")
+        << regression.arg(QStringLiteral("0\\30\\1"), QStringLiteral("5"), QStringLiteral("1"))
+        << QStringLiteral("The y axis runs to 30, the highest y value, above the YMaximum of 5 that the document gives.");
+}
+
+void TestPageRender::lineDrawnWhereItsPointsAre()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, note);
+    QTemporaryDir folder;
+    const QString log = openItems(*window, folder, item);
+    const QStringList ids = containerIds(*window);
+    QVERIFY2(ids.size() == 1, qPrintable(log + window->getHtmlDocument().toString(-1).right(3000)));
+    QVERIFY(waitForScript(*window, allDrawnScript(ids)));
+    QVERIFY(waitForScript(
+        *window, QStringLiteral("document.querySelectorAll(\"[id='%1'] svg polyline\").length > 0").arg(ids.first())));
+    // Every vertex of every line within the chart's 500 x 300 pixels.
+    const QVariantList outside = mapChart(
+        *window, ids.first(), QStringLiteral("svg polyline"),
+        QStringLiteral("function(p){ var v = (p.getAttribute('points') || '').trim().split(/[\\s,]+/).map(Number);"
+                       " var out = 0; for(var k = 0; k + 1 < v.length; k += 2){"
+                       " if(!(v[k] >= 0 && v[k] <= 500 && v[k + 1] >= 0 && v[k + 1] <= 300)){ out++; } }"
+                       " return v.length < 2 ? -1 : out; }"));
+    QVERIFY(!outside.isEmpty());
+    for (const QVariant& count : outside) QCOMPARE(count.toInt(), 0);
+    const QString notes = evaluate(*window, QStringLiteral("Array.prototype.map.call(document.querySelectorAll("
+                                                           "'.kyvernChartNote'), function(n){ return n.textContent; })"
+                                                           ".join('|')"))
+                              .toString();
+    QCOMPARE(notes, note);
     QVERIFY2(recorder->consoleMessages.isEmpty(), qPrintable(recorder->consoleMessages.join(QLatin1Char('\n'))));
 }
 

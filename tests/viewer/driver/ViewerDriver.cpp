@@ -7,6 +7,7 @@
 //           page" once the export shows that it waits for the page
 //   open    Open, choosing the file KYVERN_VIEWER_OPEN in the dialog; it
 //           says "Reading shown" once the read shows its progress
+//   saveas  Save As, choosing the file KYVERN_VIEWER_SAVEAS in the dialog
 // It reaches the viewer's widgets by their object names only.
 
 #include <QAction>
@@ -87,6 +88,14 @@ void startDriver()
     qunsetenv("LD_PRELOAD");
     if (qgetenv("KYVERN_VIEWER_DRIVER") == "open") {
         startOpen();
+        return;
+    }
+    if (qgetenv("KYVERN_VIEWER_DRIVER") == "saveas") {
+        whenOffered("actionSaveAs", [](QWidget*, QAction* saveAs) {
+            const QString fileName = qEnvironmentVariable("KYVERN_VIEWER_SAVEAS");
+            QTimer::singleShot(0, qApp, [fileName]() { chooseFile(fileName); });
+            saveAs->trigger();
+        });
         return;
     }
     if (qgetenv("KYVERN_VIEWER_DRIVER") != "export") return;
