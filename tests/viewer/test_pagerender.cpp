@@ -173,6 +173,7 @@ private slots:
     void printPreviewShowsEverySheet();
     void previewSheetsAreThePrintsSheets_data();
     void previewSheetsAreThePrintsSheets();
+    void previewDrawsEachSheetOnce();
     void printWaitsForTheDrawnPage_data();
     void printWaitsForTheDrawnPage();
     void sheetsKeepItemsWhole();
@@ -1747,6 +1748,49 @@ void TestPageRender::previewSheetsAreThePrintsSheets()
         }
         QVERIFY2(difference < qint64(shown.width()) * shown.height() / 4, qPrintable(QString::number(sheet)));
     }
+}
+
+// Paging through the preview draws each sheet once, whichever thread draws
+// it, and paging back finds the sheets kept; a preview closed while its
+// sheets are drawn goes at once.
+void TestPageRender::previewDrawsEachSheetOnce()
+{
+    QString words;
+    for (int i = 0; i < 2000; ++i) words += QStringLiteral("word%1 ").arg(i % 97);
+    QString items;
+    for (int i = 1; i <= 8; ++i) items += QStringLiteral("<Text Title=\"Item %1\">%2</Text>").arg(i).arg(words);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("sheets.kvo"));
+    QVERIFY(writeTaskDocument(path, QStringLiteral("Testing analysis"), QStringLiteral("Sheets"), items));
+    QVERIFY(openAndWait(*window, path));
+
+    QPrinter printer(QPrinter::HighResolution);
+    auto* preview = new QPrintPreviewWidget(&printer);
+    window->preparePreview(preview);
+    connect(preview, &QPrintPreviewWidget::paintRequested, window, &MainWindow::printPreview);
+    preview->resize(800, 1000);
+    preview->show();
+    preview->updatePreview();
+    auto* sheets = preview->findChild<PagePreview*>();
+    QVERIFY(sheets);
+    const int count = preview->pageCount();
+    QVERIFY2(count >= 8, qPrintable(QString::number(count)));
+    for (int sheet = 1; sheet <= count; ++sheet) {
+        preview->setCurrentPage(sheet);
+        preview->grab();
+    }
+    QCOMPARE(sheets->drawings(), count);
+    for (int sheet = count; sheet >= 1; --sheet) {
+        preview->setCurrentPage(sheet);
+        preview->grab();
+    }
+    QCOMPARE(sheets->drawings(), count);
+
+    // Closed with the sheets after the first still to draw.
+    preview->updatePreview();
+    preview->setCurrentPage(1);
+    preview->grab();
+    delete preview;
 }
 
 // Export PDF chosen before the page is drawn shows how far the page is and
