@@ -98,7 +98,9 @@ bool PagePreview::paintSheets(QPrinter* printer, QString* reason)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!pdf.copyTo(buffer, reason)) {
-        if (reason->isEmpty()) *reason = QStringLiteral("the printed file ") + pdf.fileName() + QStringLiteral(" could not be kept in memory");
+        if (reason->isEmpty()) {
+            *reason = QStringLiteral("the printed file ") + pdf.fileName() + QStringLiteral(" could not be kept in memory");
+        }
         return false;
     }
     buffer.close();

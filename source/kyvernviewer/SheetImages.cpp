@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
@@ -39,6 +38,8 @@ SheetImages::SheetImages(const QByteArray& pdf, int drawingThreads, qint64 keptB
     sheets = document->numPages();
     const std::unique_ptr<Poppler::Page> first(document->page(0));
     if (first) firstSize = first->pageSizeF();
+    // Each drawing thread owns a document of its own; the images, the
+    // sheets under way and the sheet in sight are shared under the mutex.
     for (int i = 0; i < drawingThreads && sheets > 1; ++i) threads.emplace_back([this]() { drawAhead(); });
 }
 
