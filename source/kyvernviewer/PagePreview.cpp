@@ -25,11 +25,11 @@ constexpr qint64 keptBytes = qint64(64) << 20;
 // Sheets are drawn at the screen's resolution, up to this one.
 constexpr int largestDpi = 300;
 
-// Threads that draw the sheets ahead of the one in sight: one for each
-// core beside the window's thread's.
+// Threads that draw the sheets ahead of the one in sight: a few, so that
+// on a busy machine the window's thread still gets its share.
 int drawingThreads()
 {
-    return std::max(1, QThread::idealThreadCount() - 1);
+    return std::max(1, std::min(3, QThread::idealThreadCount() - 1));
 }
 
 // A sheet's image over the preview's blank sheet, on the whole paper: the
