@@ -2046,13 +2046,14 @@ void TestPageRender::headingsGoWithFirstLines_data()
     }
     QTest::newRow("task heading before a drawing of a sheet") << items << 8 * 2;
 
+    // Two empty tasks in a row.
     items.clear();
-    for (int task = 1; task <= 30; task += 3) {
+    for (int task = 1; task <= 48; task += 4) {
         if (task > 1) items += nextTask(task);
-        items += textItem(QStringLiteral("Before"), 40 + 67 * task) + nextTask(task + 1) + nextTask(task + 2)
-            + textItem(QStringLiteral("After"), 20);
+        items += textItem(QStringLiteral("Before"), 40 + 51 * task) + nextTask(task + 1) + nextTask(task + 2)
+            + nextTask(task + 3) + textItem(QStringLiteral("After"), 20);
     }
-    QTest::newRow("empty tasks") << items << 30 + 20;
+    QTest::newRow("empty tasks") << items << 48 + 24;
 }
 
 void TestPageRender::headingsGoWithFirstLines()
