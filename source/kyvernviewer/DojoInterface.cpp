@@ -1496,16 +1496,15 @@ QString DojoInterface::writePrintScalingRemoval() const
 // A sheet break inside a block that does not fit on the rest of the sheet
 // moves the whole block to the next one, where it fits. A chart, drawing or
 // grid lies in a centre; its block begins with its subsection's heading and
-// caption (a pie's centre follows its subsection), and the centre has a block
-// of its own: where the headings and the chart together are taller than a
-// sheet, the headings stay and the chart moves on whole. A table's centre
-// holds the rest of its rows, which may run over many sheets: its block holds
-// the heading, caption and first rows before it (writePrintTables).
+// caption (a pie's centre follows its subsection). A table's centre holds
+// the rest of its rows, which may run over many sheets: its block holds the
+// heading, caption and first rows before it (writePrintTables).
 // Every other heading (title, section, subsection) gets a block with what
 // follows it, the deepest first; a heading followed by a block goes into that
-// block, at its start, so that it goes with the block's first lines. A
-// heading with nothing after it in its section (an empty task) goes with the
-// heading that follows. The moves are undone after the print. A text that
+// block, at its start: a block within a block moves on alone where the two
+// are taller than what is left of the sheet, and leaves the heading behind.
+// A heading with nothing after it in its section (an empty task) goes with
+// the heading that follows. The moves are undone after the print. A text that
 // follows may run over many sheets: the block holds, instead of the text,
 // room for the text's first two lines, which the text then fills, so it
 // starts where it would without the block. The page's paragraphs are empty:
