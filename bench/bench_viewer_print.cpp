@@ -4,7 +4,7 @@
 // export, the memory held before and after it, the pages of the PDF (with how
 // many of them are blank, when pdftotext is there to tell), and the time and
 // peak memory of a print preview of the same page: its first sheets shown,
-// then every sheet at once. Each case runs in a process of its own.
+// then every sheet brought into view, one after another. Each case runs in a process of its own.
 #include "MainWindow.h"
 #include "ViewerBenchmark.h"
 
@@ -73,6 +73,19 @@ QString longTitles(int tasks, int letters)
             + title + QStringLiteral("\">");
     }
     return text + QStringLiteral("<Text Title=\"Last\">Text</Text>");
+}
+
+// Texts of words, each about a sheet long.
+QString textsOfSheets(int sheets)
+{
+    const QStringList words{QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma"),
+                            QStringLiteral("delta"), QStringLiteral("epsilon")};
+    QStringList text;
+    for (int k = 0; k < 2000; ++k) text << words.at(k % words.size());
+    const QString item = text.join(QLatin1Char(' '));
+    QString items;
+    for (int i = 1; i <= sheets; ++i) items += QStringLiteral("<Text Title=\"Item %1\">").arg(i) + item + "</Text>";
+    return items;
 }
 
 QString longTexts(int count, int letters)
@@ -160,6 +173,8 @@ int main(int argc, char* argv[])
         {QStringLiteral("9 tasks and 9 items of long titles"), [] { return longTitles(9, 99999); },
          QStringLiteral("document.querySelectorAll('h3').length >= 10")},
         {QStringLiteral("18 long texts"), [] { return longTexts(18, 99999); }, textsDrawn.arg(18)},
+        {QStringLiteral("20 sheets of texts"), [] { return textsOfSheets(20); }, textsDrawn.arg(20)},
+        {QStringLiteral("300 sheets of texts"), [] { return textsOfSheets(300); }, textsDrawn.arg(300)},
     };
 
     if (!single) {
@@ -230,9 +245,12 @@ int main(int argc, char* argv[])
             const QImage shown = preview.grab().toImage();
             if (qEnvironmentVariableIsSet("KYVERN_BENCH_PREVIEW_IMAGE")) shown.save(qEnvironmentVariable("KYVERN_BENCH_PREVIEW_IMAGE"));
             firstViewTime = timer.elapsed();
-            // Then every sheet in sight at once.
-            preview.setViewMode(QPrintPreviewWidget::AllPagesView);
-            preview.grab();
+            // Then every sheet brought into view in turn, as a user pages
+            // through the preview.
+            for (int sheet = 2; sheet <= preview.pageCount(); ++sheet) {
+                preview.setCurrentPage(sheet);
+                preview.grab();
+            }
         }
         const qint64 previewTime = timer.elapsed();
         const long previewPeak = statusMegabytes("VmHWM:");

@@ -1502,14 +1502,25 @@ QString DojoInterface::writePrintScalingRemoval() const
 // the rest of its rows, which may run over many sheets: its block holds the
 // heading, caption and first rows before it (writePrintTables).
 // Every other heading (title, section, subsection) gets a block with what
-// follows it, the deepest first: a heading followed by a section goes into
-// that section, beside the block that starts it (the move is undone after
-// the print). A text that follows may run over many sheets: the block holds,
-// instead of the text, room for the text's first two lines, which the text
-// then fills, so it starts where it would without the block.
+// follows it, the deepest first; a heading followed by a block goes into that
+// block, at its start: a block within a block moves on alone where the two
+// are taller than what is left of the sheet, and leaves the heading behind.
+// A heading with nothing after it in its section (an empty task) goes with
+// the heading that follows. The moves are undone after the print. A text that
+// follows may run over many sheets: the block holds, instead of the text,
+// room for the text's first two lines, which the text then fills, so it
+// starts where it would without the block. The page's paragraphs are empty:
+// each text box follows the paragraph it was written into.
 QString DojoInterface::writePrintKeeps() const
 {
     return QStringLiteral(
+        "(function(){\n"
+        "var makeKeep = function(){\n"
+        "var keep = document.createElement('div');\n"
+        "keep.className = 'kyvernPrintKeep';\n"
+        "keep.style.pageBreakInside = 'avoid';\n"
+        "return keep;\n"
+        "};\n"
         "Array.prototype.forEach.call(document.querySelectorAll('center'), function(center){\n"
         "var parent = center.parentNode;\n"
         "var before = center.previousElementSibling;\n"
@@ -1521,36 +1532,43 @@ QString DojoInterface::writePrintKeeps() const
         "if(!center.querySelector('.kyvernPrintTable')){ kept.push(center); }\n"
         "}\n"
         "if(!kept.length){ return; }\n"
-        "var keep = document.createElement('div');\n"
-        "keep.className = 'kyvernPrintKeep';\n"
-        "keep.style.pageBreakInside = 'avoid';\n"
+        "var keep = makeKeep();\n"
         "parent.insertBefore(keep, kept[0]);\n"
         "kept.forEach(function(node){ keep.appendChild(node); });\n"
         "});\n"
-        "(function(){\n"
         "var moves = window.kyvernPrintMoves = [];\n"
         "var px = function(value){ return parseFloat(value) || 0; };\n"
         // Read once for each kind of element: reading styles between changes
         // of the page would lay it out again each time.
         "var styles = {};\n"
         "var styleOf = function(node){\n"
-        "var inner = node.firstElementChild || node;\n"
-        "var key = node.tagName + ' ' + inner.tagName;\n"
+        "var key = node.tagName + ' ' + node.className;\n"
         "if(!styles[key]){\n"
-        "var outer = getComputedStyle(node);\n"
-        "var text = getComputedStyle(inner);\n"
-        "var line = px(text.lineHeight) || 1.2*px(text.fontSize);\n"
-        "styles[key] = {top: px(outer.marginTop), bottom: px(outer.marginBottom),"
-        " lines: px(text.borderTopWidth) + px(text.paddingTop) + 2*line};\n"
+        "var style = getComputedStyle(node);\n"
+        "var line = px(style.lineHeight) || 1.2*px(style.fontSize);\n"
+        "styles[key] = {top: px(style.marginTop), bottom: px(style.marginBottom),"
+        " lines: px(style.borderTopWidth) + px(style.paddingTop) + 2*line};\n"
         "}\n"
         "return styles[key];\n"
         "};\n"
+        "var isKeep = function(node){ return node.className == 'kyvernPrintKeep'; };\n"
+        "var blank = function(node){ return node.tagName == 'P' && !node.firstElementChild && !/\\S/.test(node.textContent); };\n"
         "var after = function(node){ do { node = node.nextSibling; } while(node && node.nodeType != 1); return node; };\n"
+        "var following = function(node){ do { node = after(node); } while(node && blank(node)); return node; };\n"
+        "var firstIn = function(node){ node = node.firstElementChild; return node && blank(node) ? following(node) : node; };\n"
+        // What is read after the node: into sections, out of them at their
+        // end, past sections whose headings went ahead.
+        "var ahead = function(node){\n"
+        "var next = following(node);\n"
+        "for(var up = node.parentNode; !next && up && up.tagName == 'SECTION'; up = up.parentNode){ next = following(up); }\n"
+        "while(next && next.tagName == 'SECTION'){ next = firstIn(next) || ahead(next); }\n"
+        "return next;\n"
+        "};\n"
         "var keptWithNext = function(heading){\n"
         "var follows = false;\n"
         "for(var node = heading; node && node.nodeType == 1; node = node.parentNode){\n"
-        "if(node.className == 'kyvernPrintKeep'){ return follows; }\n"
-        "if(after(node)){ follows = true; }\n"
+        "if(isKeep(node)){ return follows; }\n"
+        "if(following(node)){ follows = true; }\n"
         "}\n"
         "return false;\n"
         "};\n"
@@ -1558,33 +1576,51 @@ QString DojoInterface::writePrintKeeps() const
         "for(var i = headings.length - 1; i >= 0; i--){\n"
         "var heading = headings[i];\n"
         "if(keptWithNext(heading)){ continue; }\n"
-        "var next = after(heading);\n"
-        "while(next && next.tagName == 'SECTION'){ next = next.firstElementChild; }\n"
+        "var next = ahead(heading);\n"
         "if(!next){ continue; }\n"
-        // Captions go whole; the paragraph that ends the run is a text.
-        "var lead = [];\n"
-        "while(next.tagName == 'P' && after(next)){ lead.push(next); next = after(next); }\n"
-        "var text = next.tagName == 'P' ? next : null;\n"
-        "if(!text){ lead.push(next); }\n"
-        "var first = lead.length ? lead[0] : text;\n"
         "moves.push([heading, heading.parentNode, heading.nextSibling]);\n"
-        "var keep = document.createElement('div');\n"
-        "keep.className = 'kyvernPrintKeep';\n"
-        "keep.style.pageBreakInside = 'avoid';\n"
-        "first.parentNode.insertBefore(keep, first);\n"
+        "if(isKeep(next)){\n"
+        "next.insertBefore(heading, next.firstChild);\n"
+        "continue;\n"
+        "}\n"
+        // Captions and other short elements go whole; a text box or
+        // preformatted text that ends the run is a text.
+        "var lead = [];\n"
+        "var text = null;\n"
+        "for(var node = next; node; node = following(node)){\n"
+        "if(!following(node) && (node.tagName == 'DIV' || node.tagName == 'PRE') && !isKeep(node)){ text = node; break; }\n"
+        "lead.push(node);\n"
+        "}\n"
+        "var keep = makeKeep();\n"
+        "var sameParent = heading.parentNode == next.parentNode;\n"
+        "next.parentNode.insertBefore(keep, sameParent ? heading : next);\n"
         "keep.appendChild(heading);\n"
-        "lead.forEach(function(node){ keep.appendChild(node); });\n"
+        "if(lead.length){\n"
+        "var last = lead[lead.length - 1];\n"
+        "for(var node = sameParent ? keep.nextSibling : next; node;){\n"
+        "var moved = node;\n"
+        "node = node.nextSibling;\n"
+        "keep.appendChild(moved);\n"
+        "if(moved == last){ break; }\n"
+        "}\n"
+        "}\n"
         "if(!text){ continue; }\n"
         // The room begins where the last kept element ends and holds the
         // gap to the text and its first lines; its margin below takes the
-        // room back, so the text starts the gap below that element.
+        // room back, so the text starts the gap below that element. The
+        // margins between (of the empty paragraphs and the text) collapse
+        // with the room's.
         "var above = styleOf(lead.length ? lead[lead.length - 1] : heading).bottom;\n"
         "var below = styleOf(text);\n"
-        "var gap = Math.max(above, below.top);\n"
+        "var between = below.top;\n"
+        "for(var node = after(keep); node && node != text; node = after(node)){\n"
+        "between = Math.max(between, styleOf(node).top, styleOf(node).bottom);\n"
+        "}\n"
+        "var gap = Math.max(above, between);\n"
         "var room = document.createElement('div');\n"
         "room.className = 'kyvernPrintRoom';\n"
         "room.style.cssText = 'height:' + (gap + below.lines) + 'px; margin:' + (-above) + 'px 0 '"
-        " + (-below.lines - below.top) + 'px 0;';\n"
+        " + (-below.lines - between) + 'px 0;';\n"
         "keep.appendChild(room);\n"
         "}\n"
         "})();\n");

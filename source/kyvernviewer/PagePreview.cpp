@@ -1,7 +1,9 @@
 #include "PagePreview.h"
 
 #include "PrintedPdf.h"
+#include "SheetImages.h"
 
+#include <QBuffer>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -10,8 +12,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QStyleOptionGraphicsItem>
-
-#include <poppler-qt5.h>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +24,13 @@ constexpr qint64 keptBytes = qint64(64) << 20;
 
 // Sheets are drawn at the screen's resolution, up to this one.
 constexpr int largestDpi = 300;
+
+// Threads that draw the sheets ahead of the one in sight: a few, so that
+// on a busy machine the window's thread still gets its share.
+int drawingThreads()
+{
+    return std::max(1, std::min(3, QThread::idealThreadCount() - 1));
+}
 
 // A sheet's image over the preview's blank sheet, on the whole paper: the
 // PDF's sheet is the paper, margins and all.
@@ -73,10 +81,9 @@ bool PagePreview::paintSheets(QPrinter* printer, QString* reason)
 {
     layout = printer->pageLayout();
     resolution = printer->resolution();
-    drawn.clear();
     sheets = 0;
-    document.reset();
-    pdf.reset(new PrintedPdf);
+    images.reset();
+    PrintedPdf pdf;
     // The PDF is laid out as the preview's printer lays the page out: the
     // same paper, margins and resolution break it into the same sheets.
     QPrinter pdfPrinter(QPrinter::HighResolution);
@@ -85,20 +92,25 @@ bool PagePreview::paintSheets(QPrinter* printer, QString* reason)
     pdfPrinter.setFullPage(printer->fullPage());
     pdfPrinter.setPageLayout(layout);
     pdfPrinter.setColorMode(printer->colorMode());
-    if (!pdf->print(&pdfPrinter, print, reason)) {
-        pdf.reset();
+    if (!pdf.print(&pdfPrinter, print, reason)) return false;
+    // Each drawing thread reads the PDF on its own: from memory.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!pdf.copyTo(buffer, reason)) {
+        if (reason->isEmpty()) {
+            *reason = QStringLiteral("the printed file ") + pdf.fileName() + QStringLiteral(" could not be kept in memory");
+        }
         return false;
     }
-    document.reset(Poppler::Document::load(pdf->device()));
-    if (!document || document->isLocked()) {
-        document.reset();
-        *reason = QStringLiteral("the printed file ") + pdf->fileName() + QStringLiteral(" could not be read as a PDF");
-        pdf.reset();
+    buffer.close();
+    images.reset(new SheetImages(bytes, drawingThreads(), keptBytes));
+    if (!images->isValid()) {
+        images.reset();
+        *reason = QStringLiteral("the printed file ") + pdf.fileName() + QStringLiteral(" could not be read as a PDF");
         return false;
     }
-    document->setRenderHint(Poppler::Document::Antialiasing);
-    document->setRenderHint(Poppler::Document::TextAntialiasing);
-    sheets = document->numPages();
+    sheets = images->count();
     QPainter painter(printer);
     for (int i = 1; i < sheets; ++i) printer->newPage();
     return true;
@@ -106,26 +118,13 @@ bool PagePreview::paintSheets(QPrinter* printer, QString* reason)
 
 QImage PagePreview::sheet(int number, int dpi)
 {
-    if (!document || number < 1 || number > sheets) return QImage();
-    dpi = std::min(std::max(dpi, 1), largestDpi);
-    for (int i = 0; i < drawn.size(); ++i) {
-        if (drawn.at(i).number != number || drawn.at(i).dpi != dpi) continue;
-        drawn.move(i, 0);
-        return drawn.first().image;
-    }
-    const std::unique_ptr<Poppler::Page> page(document->page(number - 1));
-    const QImage image = page ? page->renderToImage(dpi, dpi) : QImage();
-    if (image.isNull()) return image;
-    drawn.prepend({number, dpi, image});
-    qint64 bytes = 0;
-    for (int i = 0; i < drawn.size(); ++i) {
-        bytes += drawn.at(i).image.sizeInBytes();
-        if (i > 0 && bytes > keptBytes) {
-            drawn.erase(drawn.begin() + i, drawn.end());
-            break;
-        }
-    }
-    return image;
+    if (!images) return QImage();
+    return images->sheet(number, std::min(std::max(dpi, 1), largestDpi));
+}
+
+int PagePreview::drawings() const
+{
+    return images ? images->drawings() : 0;
 }
 
 // The preview widget makes its blank sheets anew for each preview: each gets

@@ -2,27 +2,22 @@
 #define PAGEPREVIEW_H
 
 #include <QImage>
-#include <QList>
 #include <QObject>
 #include <QPageLayout>
 
 #include <functional>
 #include <memory>
 
-class PrintedPdf;
 class QPrinter;
 class QPrintPreviewWidget;
-
-namespace Poppler {
-class Document;
-}
+class SheetImages;
 
 // The print preview of the page: the very PDF the print makes, each sheet
-// drawn from it as it comes in sight. Qt's preview records every sheet in
-// advance and keeps text as outlines: a page of long texts costs tens of
-// times what its PDF does. Here the preview widget gets blank sheets, as many
-// as the PDF has, and each sheet in sight is drawn over its blank one; the
-// images of the sheets drawn last are kept, up to a size.
+// drawn from it once. Qt's preview records every sheet in advance and keeps
+// text as outlines: a page of long texts costs tens of times what its PDF
+// does. Here the preview widget gets blank sheets, as many as the PDF has,
+// and each sheet in sight is drawn over its blank one; while one is looked
+// at, the sheets that follow are drawn on threads of their own (SheetImages).
 class PagePreview : public QObject
 {
     Q_OBJECT
@@ -48,6 +43,8 @@ public:
     QImage sheet(int number, int dpi);
 
     int sheetCount() const { return sheets; }
+    // How many sheets' images have been drawn for this preview.
+    int drawings() const;
 
 private:
     void coverSheets();
@@ -58,17 +55,7 @@ private:
     // Of the preview's printer: the blank sheets are in its pixels.
     int resolution = 0;
     int sheets = 0;
-    std::unique_ptr<PrintedPdf> pdf;
-    std::unique_ptr<Poppler::Document> document;
-
-    struct Drawn
-    {
-        int number;
-        int dpi;
-        QImage image;
-    };
-    // The most recently used first.
-    QList<Drawn> drawn;
+    std::unique_ptr<SheetImages> images;
 };
 
 #endif

@@ -81,6 +81,31 @@ QTreeWidgetItem* doubleClickIndexEntry(MainWindow& window, int heading, int entr
     return item;
 }
 
+// The sheets of the PDF that end with a heading ("2. Task", "2.3. Item"),
+// the last sheet aside, and how many headings it prints; a blank sheet is
+// named as well.
+QStringList sheetsEndingWithAHeading(const QString& pdf, int* headings)
+{
+    const QStringList sheets = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).split(QLatin1Char('\f'));
+    const QRegularExpression heading(QStringLiteral("^\\d+\\.(\\d+\\.)? "));
+    *headings = 0;
+    QStringList endings;
+    for (int k = 0; k + 1 < sheets.size(); ++k) {
+        QStringList lines;
+        for (const QString& line : sheets.at(k).split(QLatin1Char('\n'))) {
+            if (!line.trimmed().isEmpty()) lines << line.trimmed();
+        }
+        if (lines.isEmpty()) {
+            endings << QStringLiteral("sheet %1 is blank").arg(k + 1);
+            continue;
+        }
+        *headings += int(std::count_if(lines.begin(), lines.end(),
+                                       [&heading](const QString& line) { return heading.match(line).hasMatch(); }));
+        if (heading.match(lines.last()).hasMatch()) endings << QStringLiteral("sheet %1: %2").arg(k + 1).arg(lines.last());
+    }
+    return endings;
+}
+
 } // namespace
 
 // A page script that never ends holds the event loop, so no wait of the test
@@ -150,11 +175,14 @@ private slots:
     void printPreviewShowsEverySheet();
     void previewSheetsAreThePrintsSheets_data();
     void previewSheetsAreThePrintsSheets();
+    void previewDrawsEachSheetOnce();
     void printWaitsForTheDrawnPage_data();
     void printWaitsForTheDrawnPage();
     void sheetsKeepItemsWhole();
     void noSheetEndsWithAHeading_data();
     void noSheetEndsWithAHeading();
+    void headingsGoWithFirstLines_data();
+    void headingsGoWithFirstLines();
     void indexFindsHeadingsWhateverTheirBlanks_data();
     void indexFindsHeadingsWhateverTheirBlanks();
     void overLargeWidthsShowTheTable_data();
@@ -1829,6 +1857,49 @@ void TestPageRender::previewSheetsAreThePrintsSheets()
     }
 }
 
+// Paging through the preview draws each sheet once, whichever thread draws
+// it, and paging back finds the sheets kept; a preview closed while its
+// sheets are drawn goes at once.
+void TestPageRender::previewDrawsEachSheetOnce()
+{
+    QString words;
+    for (int i = 0; i < 2000; ++i) words += QStringLiteral("word%1 ").arg(i % 97);
+    QString items;
+    for (int i = 1; i <= 8; ++i) items += QStringLiteral("<Text Title=\"Item %1\">%2</Text>").arg(i).arg(words);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("sheets.kvo"));
+    QVERIFY(writeTaskDocument(path, QStringLiteral("Testing analysis"), QStringLiteral("Sheets"), items));
+    QVERIFY(openAndWait(*window, path));
+
+    QPrinter printer(QPrinter::HighResolution);
+    auto* preview = new QPrintPreviewWidget(&printer);
+    window->preparePreview(preview);
+    connect(preview, &QPrintPreviewWidget::paintRequested, window, &MainWindow::printPreview);
+    preview->resize(800, 1000);
+    preview->show();
+    preview->updatePreview();
+    auto* sheets = preview->findChild<PagePreview*>();
+    QVERIFY(sheets);
+    const int count = preview->pageCount();
+    QVERIFY2(count >= 8, qPrintable(QString::number(count)));
+    for (int sheet = 1; sheet <= count; ++sheet) {
+        preview->setCurrentPage(sheet);
+        preview->grab();
+    }
+    QCOMPARE(sheets->drawings(), count);
+    for (int sheet = count; sheet >= 1; --sheet) {
+        preview->setCurrentPage(sheet);
+        preview->grab();
+    }
+    QCOMPARE(sheets->drawings(), count);
+
+    // Closed with the sheets after the first still to draw.
+    preview->updatePreview();
+    preview->setCurrentPage(1);
+    preview->grab();
+    delete preview;
+}
+
 // Export PDF chosen before the page is drawn shows how far the page is and
 // prints once every chart is drawn; cancelled, or when the page or the window
 // goes first, it prints nothing and says so.
@@ -2024,23 +2095,92 @@ void TestPageRender::noSheetEndsWithAHeading()
     QCOMPARE(evaluate(*window, QStringLiteral("document.body.innerHTML")).toString().remove(QStringLiteral(" style=\"\"")),
              page);
 
-    const QStringList sheets = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).split(QLatin1Char('\f'));
-    QVERIFY(sheets.size() > 10);
-    const QRegularExpression heading(QStringLiteral("^\\d+\\.(\\d+\\.)? "));
+    QVERIFY(pdfInfo(pdf, QStringLiteral("Pages")).toInt() > 10);
     int printed = 0;
-    QStringList endings;
-    for (int k = 0; k + 1 < sheets.size(); ++k) {
-        QStringList lines;
-        for (const QString& line : sheets.at(k).split(QLatin1Char('\n'))) {
-            if (!line.trimmed().isEmpty()) lines << line.trimmed();
-        }
-        QVERIFY2(!lines.isEmpty(), qPrintable(QStringLiteral("sheet %1 is blank").arg(k + 1)));
-        printed += int(std::count_if(lines.begin(), lines.end(),
-                                     [&heading](const QString& line) { return heading.match(line).hasMatch(); }));
-        if (heading.match(lines.last()).hasMatch()) endings << QStringLiteral("sheet %1: %2").arg(k + 1).arg(lines.last());
-    }
+    const QStringList endings = sheetsEndingWithAHeading(pdf, &printed);
     QVERIFY2(endings.isEmpty(), qPrintable(endings.join(QStringLiteral("; "))));
     QCOMPARE(printed, headings);
+}
+
+// A heading goes with the first lines of what follows, not with the whole of
+// it: a task's heading before a text or drawing that nearly fills a sheet, an
+// item's heading before a text taller than a sheet, an empty task's heading
+// before the next task's.
+void TestPageRender::headingsGoWithFirstLines_data()
+{
+    const auto words = [](int count) {
+        static const QStringList some{QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma"),
+                                      QStringLiteral("delta"), QStringLiteral("epsilon")};
+        QStringList text;
+        for (int k = 0; k < count; ++k) text << some.at(k % some.size());
+        return text.join(QLatin1Char(' '));
+    };
+    const auto textItem = [&words](const QString& title, int count) {
+        return QStringLiteral("<Text Title=\"%1\">%2</Text>").arg(title, words(count));
+    };
+    const auto nextTask = [](int task) {
+        return QStringLiteral("</Task><Task Component=\"Data set\" Title=\"Task %1\">").arg(task);
+    };
+    QTest::addColumn<QString>("items");
+    QTest::addColumn<int>("headings");
+
+    // Each task's first text fills most of a sheet; the text before the
+    // task's heading ends at another height each time.
+    QString items;
+    for (int task = 1; task <= 8; ++task) {
+        if (task > 1) items += nextTask(task);
+        items += textItem(QStringLiteral("First"), 1500 + 57 * task) + textItem(QStringLiteral("Short"), 45 * task);
+    }
+    QTest::newRow("task heading before a text of a sheet") << items << 8 * 3;
+
+    items.clear();
+    // Enough that some headings come within a line of a sheet's end.
+    constexpr int longTexts = 60;
+    for (int item = 1; item <= longTexts; ++item) items += textItem(QStringLiteral("Long"), 1100 + item * 331 % 1500);
+    QTest::newRow("item headings before texts taller than a sheet") << items << 1 + longTexts;
+
+    QStringList inputs;
+    for (int k = 1; k <= 17; ++k) inputs << QStringLiteral("x%1").arg(k);
+    const QString network = QStringLiteral("<NeuralNetworkGraph Title=\"Network\"><Caption>Caption</Caption>"
+                                           "<LearningTask>FunctionRegression</LearningTask><InputsName>%1</InputsName>"
+                                           "<Architecture>17\\17\\1\\1</Architecture><OutputsName>y</OutputsName>"
+                                           "</NeuralNetworkGraph>")
+                                .arg(inputs.join(QLatin1Char('\\')));
+    items.clear();
+    for (int task = 1; task <= 8; task += 2) {
+        if (task > 1) items += nextTask(task);
+        items += textItem(QStringLiteral("Before"), 150 * task) + nextTask(task + 1) + network;
+    }
+    QTest::newRow("task heading before a drawing of a sheet") << items << 8 * 2;
+
+    // Two empty tasks in a row.
+    items.clear();
+    for (int task = 1; task <= 48; task += 4) {
+        if (task > 1) items += nextTask(task);
+        items += textItem(QStringLiteral("Before"), 40 + 51 * task) + nextTask(task + 1) + nextTask(task + 2)
+            + nextTask(task + 3) + textItem(QStringLiteral("After"), 20);
+    }
+    QTest::newRow("empty tasks") << items << 48 + 24;
+}
+
+void TestPageRender::headingsGoWithFirstLines()
+{
+    QFETCH(QString, items);
+    QFETCH(int, headings);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("headings.kvo"));
+    QVERIFY(writeTaskDocument(path, QStringLiteral("Data set"), QStringLiteral("Task 1"), items));
+    QVERIFY(openAndWait(*window, path));
+    const QString page = evaluate(*window, QStringLiteral("document.body.innerHTML")).toString();
+    const QString pdf = folder.filePath(QStringLiteral("headings.pdf"));
+    QVERIFY(window->exportPdf(pdf));
+    int printed = 0;
+    const QStringList endings = sheetsEndingWithAHeading(pdf, &printed);
+    QVERIFY2(endings.isEmpty(), qPrintable(endings.join(QStringLiteral("; "))));
+    QCOMPARE(printed, headings);
+    // Every heading is back in its place.
+    QCOMPARE(evaluate(*window, QStringLiteral("document.body.innerHTML")).toString().remove(QStringLiteral(" style=\"\"")),
+             page);
 }
 
 // The page shows a heading's blanks as HTML does, runs of them as one and none

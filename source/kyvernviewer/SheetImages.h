@@ -1,0 +1,81 @@
+#ifndef SHEETIMAGES_H
+#define SHEETIMAGES_H
+
+#include <QByteArray>
+#include <QImage>
+#include <QSizeF>
+
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace Poppler {
+class Document;
+}
+
+// The images of a PDF's sheets, at one resolution at a time, each drawn
+// once. The sheet asked for is drawn on the asking thread, unless a drawing
+// thread has it under way; meanwhile the drawing threads draw the sheets that
+// follow it, as many as the kept bytes hold, so that paging through finds
+// each sheet drawn. The images kept are those nearest the sheet asked for
+// last, up to the kept bytes.
+class SheetImages
+{
+public:
+    // The PDF's bytes; isValid() is false when they are no readable PDF.
+    SheetImages(const QByteArray& pdf, int drawingThreads, qint64 keptBytes);
+    // Stops the drawing threads: a sheet under way is given up at once.
+    ~SheetImages();
+    SheetImages(const SheetImages&) = delete;
+    SheetImages& operator=(const SheetImages&) = delete;
+
+    bool isValid() const { return document != nullptr; }
+    int count() const { return sheets; }
+
+    // The sheet (counted from 1) at the resolution; a null image past the
+    // last sheet or when it cannot be drawn. Another resolution drops the
+    // images kept.
+    QImage sheet(int number, int dpi);
+    // How many sheets have been drawn so far, on every thread.
+    int drawings() const { return drawn.load(); }
+
+private:
+    void drawAhead();
+    // Under the lock: the next sheet a drawing thread should draw, or 0.
+    int nextToDraw() const;
+    // Under the lock.
+    void keep(int number, const QImage& image);
+    QImage draw(Poppler::Document* from, int number, int dpi, quint64 forGeneration) const;
+
+    // Threads: the asking thread (the window's) reads `document`; each
+    // drawing thread a document of its own, made from the same bytes. What
+    // follows the mutex is shared under it.
+    const QByteArray bytes;
+    const qint64 keptBytes;
+    std::unique_ptr<Poppler::Document> document;
+    int sheets = 0;
+    // In points.
+    QSizeF firstSize;
+    std::atomic<bool> stopping{false};
+    // Counts the changes of resolution: a drawing for an earlier one is given up.
+    std::atomic<quint64> generation{0};
+    mutable std::atomic<int> drawn{0};
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    int dpi = 0;
+    int current = 0;
+    qint64 imageBytes = 0;
+    qint64 keptNow = 0;
+    std::map<int, QImage> images;
+    std::set<int> underWay;
+    std::set<int> failed;
+    std::vector<std::thread> threads;
+};
+
+#endif
