@@ -129,6 +129,9 @@ private:
     QVector<bool> wasEnabled;
 };
 
+// What a write hands the file at a time: some milliseconds' work.
+constexpr int charactersPerWrite = 1 << 20;
+
 // Turns the document into UTF-8 text and writes it, both off the window's
 // thread; false when it was not written. The program's end stops it before
 // the file is replaced, and sets stopped.
@@ -143,12 +146,15 @@ bool writeOffThread(const QString& fileName, const QDomDocument& document, Check
             [&work, &document, opened](QIODevice& device) {
                 *opened = true;
                 const QString text = XmlText::documentText(document);
-                if (work.stopRequested()) return false;
                 QTextStream stream(&device);
                 stream.setCodec("UTF-8");
-                stream << text;
+                // In pieces, so that a stop is heard while a long text is written.
+                for (int at = 0; at < text.size(); at += charactersPerWrite) {
+                    if (work.stopRequested()) return false;
+                    stream << text.midRef(at, charactersPerWrite);
+                }
                 stream.flush();
-                return stream.status() == QTextStream::Ok;
+                return !work.stopRequested() && stream.status() == QTextStream::Ok;
             },
             failure, links, notice);
     });
@@ -305,11 +311,11 @@ void MainWindow::setExistingOutput(const QString& path)
     }
     outputName = info.completeBaseName();
     outputDirectory.setPath(QFileInfo(SystemPath::absolute(path)).path());
-    readKVO();
-    writeOutputLine(QStringLiteral("Done!"));
+    // A stopped read's line is the last one.
+    if (readKVO()) writeOutputLine(QStringLiteral("Done!"));
 }
 
-void MainWindow::readKVO()
+bool MainWindow::readKVO()
 {
     const QString fileName = getOutputFileName();
     // What the window held goes first: two documents need not fit at once.
@@ -323,6 +329,11 @@ void MainWindow::readKVO()
     webPage->pageDrawing()->restart();
     // A page still loading would start its scripts while the file is read.
     ui->webView->stop();
+    // The page before stays in sight until the next one replaces it, but it
+    // draws no more steps meanwhile, and what it and its build held goes now.
+    ui->webView->page()->mainFrame()->evaluateJavaScript(dojoInterface->writeDrawingHalt());
+    reportPage.build(QDomDocument(), QString());
+    giveBackMemory();
 
     // The file is read and the page built off the window's thread: the window
     // answers meanwhile, and Cancel, its close and the program's end stop the
@@ -406,9 +417,12 @@ void MainWindow::readKVO()
                         + QStringLiteral("). The viewer will not save over it."));
         unreadFileName = fileName;
         setupTreeWidget();
-        setupWebView();
+        // Nothing is said after the stop's line: the page holds no document,
+        // not even the line of its missing root.
+        webPage->pageDrawing()->restart();
+        showPage(reportPage.build(QDomDocument(), QString()).toUtf8());
         setSaved(true);
-        return;
+        return false;
     }
     outputDocument = parsed;
     if (read) {
@@ -421,6 +435,7 @@ void MainWindow::readKVO()
     showIndex(ui->treeWidget, index);
     showPage(page);
     setSaved(true);
+    return true;
 }
 
 bool MainWindow::writeKVO(QString* reason)

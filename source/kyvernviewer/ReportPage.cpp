@@ -179,7 +179,7 @@ QString ReportPage::build(const QDomDocument& document, const QString& name, qin
     // own for each makes the page's start grow with the square of its items.
     // The boxes are made in steps of a bounded size, so that the window
     // answers between them however many and long the texts are.
-    for (int first = 0; first < inlineEditBoxIds.size();) {
+    for (int first = 0; first < inlineEditBoxIds.size() && !stopped();) {
         int last = first;
         quint64 weight = 0;
         while (last < inlineEditBoxIds.size() && last - first < editBoxesPerStep && weight < editBoxWeightPerStep) {
@@ -1273,7 +1273,7 @@ void ReportPage::appendTable(const QDomElement& item)
     }
     // The separator count alone lets a long first row stand over many empty or
     // short lines, and the grid data would pad each of them to its width.
-    QVector<QStringList> rows = dojoInterface.readTableData(dataText);
+    QVector<QStringList> rows = dojoInterface.readTableData(dataText, stopRequested);
     const bool dataEndsALine = dataText.endsWith(QLatin1Char('\n'));
     // Without trimmed(), which would copy the whole text.
     const bool dataBlank = std::all_of(dataText.cbegin(), dataText.cend(), [](QChar c) { return c.isSpace(); });
@@ -1335,6 +1335,7 @@ void ReportPage::appendTable(const QDomElement& item)
     int cutCells = 0;
     int cellCount = 0;
     for (QStringList& row : rows) {
+        if (stopped()) return;
         cutCells += cutTexts(&row, shownTextLength);
         cellCount += row.size();
     }
@@ -1342,13 +1343,15 @@ void ReportPage::appendTable(const QDomElement& item)
     const QString id = newElementId();
     const QStringList shownRowsName = shownTexts(rowsName, QStringLiteral("row names"), label);
     if (stopped()) return;
-    QString data = dojoInterface.writeTableData(rows, shownRowsName);
+    QString data = dojoInterface.writeTableData(rows, shownRowsName, false, stopRequested);
+    if (stopped()) return;
     // The rows the page reads as it loads are one step's worth in all: past
     // that, a table reads all its rows in steps of the page's drawing.
     if (!data.contains(QLatin1String("\ndata.rest = ["))) {
         rowsReadAtLoad += quint64(data.size());
         if (rowsReadAtLoad > quint64(tableCharactersPerStep) && !rows.isEmpty())
-            data = dojoInterface.writeTableData(rows, shownRowsName, true);
+            data = dojoInterface.writeTableData(rows, shownRowsName, true, stopRequested);
+        if (stopped()) return;
     }
     // A long table's rows are let go as soon as their script holds them.
     rows.clear();

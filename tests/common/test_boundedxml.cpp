@@ -71,6 +71,45 @@ QString attributeList(int count)
     return list;
 }
 
+// A document of one long token made as it is read: a head, the filler
+// byte repeated, a tail. It counts the bytes it gave.
+class LongTokenDevice : public QIODevice
+{
+public:
+    LongTokenDevice(const QByteArray& head, char filler, qint64 length, const QByteArray& tail)
+        : text(head), fill(filler), fillLength(length), end(tail)
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    bool atEnd() const override { return given == size(); }
+    qint64 size() const override { return text.size() + fillLength + end.size(); }
+    qint64 bytesGiven() const { return given; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        qint64 count = 0;
+        while (count < maxSize && given < size()) {
+            const qint64 at = given;
+            char byte = fill;
+            if (at < text.size()) byte = text.at(int(at));
+            else if (at >= text.size() + fillLength) byte = end.at(int(at - text.size() - fillLength));
+            data[count++] = byte;
+            ++given;
+        }
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    const QByteArray text;
+    const char fill;
+    const qint64 fillLength;
+    const QByteArray end;
+    qint64 given = 0;
+};
+
 QByteArray nested(int depth)
 {
     QByteArray text = "<?xml version=\"1.0\"?>";
@@ -775,6 +814,44 @@ private slots:
         QCOMPARE(BoundedXml::parse(content, document, &reason, options), BoundedXml::Result::Parsed);
         QCOMPARE(document.documentElement().childNodes().size(), 100000);
         QVERIFY(checks > 10);
+    }
+
+    // One token may hold most of a file: the stop is heard while its bytes
+    // come in, not only between tokens.
+    void stopsInsideOneLongToken_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("tail");
+        QTest::newRow("attribute") << QByteArray("<r a='") << QByteArray("'/>");
+        QTest::newRow("text") << QByteArray("<r>") << QByteArray("</r>");
+        QTest::newRow("comment") << QByteArray("<r><!--") << QByteArray("--></r>");
+        QTest::newRow("CDATA section") << QByteArray("<r><![CDATA[") << QByteArray("]]></r>");
+        QTest::newRow("single-byte encoding decoded")
+            << QByteArray("<?xml version='1.0' encoding='ISO-8859-2'?><r>") << QByteArray("</r>");
+        QTest::newRow("UTF-16") << QByteArray() << QByteArray();
+    }
+    void stopsInsideOneLongToken()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, tail);
+        constexpr qint64 tokenLength = 64 * 1024 * 1024;
+        constexpr qint64 stopAt = 1024 * 1024;
+        char filler = 'x';
+        if (head.isEmpty()) {
+            // "<r>" and "</r>" in UTF-16 with its mark, around a text of the
+            // character U+7878, whose two bytes are the filler's.
+            head = QByteArray("\xFF\xFE<\0r\0>\0", 8);
+            tail = QByteArray("<\0/\0r\0>\0", 8);
+        }
+        LongTokenDevice device(head, filler, tokenLength, tail);
+        BoundedXml::Options options;
+        options.stopRequested = [&device]() { return device.bytesGiven() >= stopAt; };
+        QDomDocument document;
+        QString reason;
+        QCOMPARE(BoundedXml::parse(device, document, &reason, options), BoundedXml::Result::Stopped);
+        QCOMPARE(reason, QString("the read was stopped"));
+        QVERIFY(document.isNull());
+        QVERIFY2(device.bytesGiven() < 2 * stopAt, qPrintable(QString::number(device.bytesGiven())));
     }
 
     // Children of the root that no reader wants are checked, not kept.

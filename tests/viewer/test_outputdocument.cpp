@@ -1071,7 +1071,8 @@ void TestOutputDocument::readStopped()
     const QString text = output.stop();
     QCOMPARE(label, QStringLiteral("Reading ") + path + QStringLiteral("..."));
     QCOMPARE(enabledWhileRead, QStringList());
-    QVERIFY2(text.contains(QStringLiteral("The output file ") + path
+    // The stop's line is the last one.
+    QVERIFY2(text.endsWith(QStringLiteral("The output file ") + path
                            + QStringLiteral(" was not read: the read was stopped (") + by
                            + QStringLiteral("). The viewer will not save over it.\n")),
              qPrintable(text));
