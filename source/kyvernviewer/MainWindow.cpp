@@ -145,7 +145,7 @@ bool writeOffThread(const QString& fileName, const QDomDocument& document, Check
             fileName,
             [&work, &document, opened](QIODevice& device) {
                 *opened = true;
-                const QString text = XmlText::documentText(document);
+                const QString text = XmlText::documentText(document, 1, work.stopCheck());
                 QTextStream stream(&device);
                 stream.setCodec("UTF-8");
                 // In pieces, so that a stop is heard while a long text is written.

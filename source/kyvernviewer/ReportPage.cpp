@@ -6,6 +6,7 @@
 #include "OutputTags.h"
 #include "ScriptText.h"
 #include "ViewerLog.h"
+#include "XmlText.h"
 
 #include <QRegularExpression>
 
@@ -197,7 +198,8 @@ QString ReportPage::build(const QDomDocument& document, const QString& name, qin
     // The page holds no share of a document the window has since let go.
     outputDocument = QDomDocument();
     if (stopped()) return QString();
-    return htmlDocument.toString(1);
+    // Written a node at a time: a stop is heard while a long page is.
+    return XmlText::writtenText(htmlDocument, 1, stopRequested);
 }
 
 void ReportPage::startPage()
@@ -322,11 +324,12 @@ DrawingCost rowCost(const QStringRef& line)
 }
 
 // The rows of a table's data that fit within what is left of a page.
-int rowsWithin(const QString& data, const DrawingCost& left)
+int rowsWithin(const QString& data, const DrawingCost& left, const std::function<bool()>& stop)
 {
     DrawingCost rows;
     int count = 0;
     for (const QStringRef& line : data.splitRef(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (stop && stop()) break;
         rows = rows + rowCost(line);
         if (rows.milliseconds > left.milliseconds || rows.megabytes > left.megabytes) break;
         ++count;
@@ -339,8 +342,10 @@ int rowsWithin(const QString& data, const DrawingCost& left)
 // appendDocument follows. They are shown while the page can hold them: at
 // the first item that it could not, the page ends (see PageEnd).
 DrawingCost shownContentCost(const QDomElement& root, qint64 documentBytes, DrawingCost* layout,
-                             quint64* gridsMade, PageEnd* end)
+                             quint64* gridsMade, PageEnd* end, const std::function<bool()>& stop)
 {
+    // Stopped, what it returns is of no use: the build ends.
+    const auto stopped = [&stop]() { return stop && stop(); };
     DrawingCost cost = documentCost(quint64(documentBytes));
     quint64 headings = 0;
     quint64 tables = 0;
@@ -360,10 +365,11 @@ DrawingCost shownContentCost(const QDomElement& root, qint64 documentBytes, Draw
     const QDomElement description = root.firstChildElement(OutputTags::description);
     if (!description.isNull()) cost = cost + headingOf(QStringLiteral("Project description")) + textOf(description.text());
     int index = 0;
-    for (QDomElement task = root.firstChildElement(OutputTags::task); !task.isNull() && end->items < 0;
+    for (QDomElement task = root.firstChildElement(OutputTags::task); !task.isNull() && end->items < 0 && !stopped();
          task = task.nextSiblingElement()) {
         DrawingCost taskHeading = headingOf(task.attribute(OutputTags::title));
-        for (QDomElement item = task.firstChildElement(); !item.isNull(); item = item.nextSiblingElement(), ++index) {
+        for (QDomElement item = task.firstChildElement(); !item.isNull() && !stopped();
+             item = item.nextSiblingElement(), ++index) {
             DrawingCost itemCost = taskHeading + headingOf(item.attribute(OutputTags::title));
             const QString name = item.tagName();
             QString tableData;
@@ -381,6 +387,7 @@ DrawingCost shownContentCost(const QDomElement& root, qint64 documentBytes, Draw
             }
             DrawingCost cells;
             for (const QStringRef& line : tableData.splitRef(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+                if (stopped()) break;
                 cells = cells + rowCost(line);
             }
             if (!PageBudget::withinPage(cost + itemCost + cells)) {
@@ -389,7 +396,7 @@ DrawingCost shownContentCost(const QDomElement& root, qint64 documentBytes, Draw
                 const DrawingCost held = cost + itemCost;
                 const DrawingCost limits = PageBudget::pageLimits();
                 const DrawingCost left{limits.milliseconds - held.milliseconds, limits.megabytes - held.megabytes};
-                if (!tableData.isEmpty() && PageBudget::withinPage(held)) end->tableRows = rowsWithin(tableData, left);
+                if (!tableData.isEmpty() && PageBudget::withinPage(held)) end->tableRows = rowsWithin(tableData, left, stop);
                 break;
             }
             cost = cost + itemCost + cells;
@@ -409,13 +416,14 @@ PageBudget ReportPage::startingBudget(const QDomDocument& document, qint64 docum
     return startingBudget(document, documentBytes, &end);
 }
 
-PageBudget ReportPage::startingBudget(const QDomDocument& document, qint64 documentBytes, PageEnd* end)
+PageBudget ReportPage::startingBudget(const QDomDocument& document, qint64 documentBytes, PageEnd* end,
+                                      const std::function<bool()>& stopRequested)
 {
     PageBudget budget;
     const QDomElement root = document.firstChildElement(OutputTags::root);
     DrawingCost layout;
     quint64 gridsMade = 0;
-    const DrawingCost shown = shownContentCost(root, documentBytes, &layout, &gridsMade, end);
+    const DrawingCost shown = shownContentCost(root, documentBytes, &layout, &gridsMade, end, stopRequested);
     budget.reset(shown, layout, gridsMade);
     return budget;
 }
@@ -429,7 +437,7 @@ void ReportPage::appendDocument()
         return;
     }
     pageEnd = PageEnd();
-    pageBudget = startingBudget(outputDocument, readBytes, &pageEnd);
+    pageBudget = startingBudget(outputDocument, readBytes, &pageEnd, stopRequested);
     const QDomElement description = root.firstChildElement(OutputTags::description);
     if (!description.isNull()) appendDescription(description);
     int index = 0;
@@ -647,6 +655,21 @@ void ReportPage::appendErrorMessage(const QString& message, QDomElement parent)
 QStringList ReportPage::splitList(const QDomElement& item, const QString& tag) const
 {
     return childText(item, tag).split(separator);
+}
+
+QStringList ReportPage::splitTableList(const QString& text) const
+{
+    QStringList list;
+    for (int start = 0;;) {
+        if (list.size() % 1024 == 0 && stopped()) return list;
+        const int at = text.indexOf(separator, start);
+        if (at < 0) {
+            list.append(text.mid(start));
+            return list;
+        }
+        list.append(text.mid(start, at - start));
+        start = at + separator.size();
+    }
 }
 
 void ReportPage::appendCaption(const QDomElement& item)
@@ -1260,7 +1283,8 @@ void ReportPage::appendTable(const QDomElement& item)
     appendCaption(item);
     QString dataText = childText(item, OutputTags::data);
     const unsigned separatorCount = static_cast<unsigned>(dataText.count(separator));
-    QStringList rowsName = splitList(item, OutputTags::rowsName);
+    QStringList rowsName = splitTableList(childText(item, OutputTags::rowsName));
+    if (stopped()) return;
     const QStringList columnsName = splitList(item, OutputTags::columnsName);
     const unsigned expectedCount = static_cast<unsigned>(rowsName.size())
         * static_cast<unsigned>(columnsName.size() - 1);

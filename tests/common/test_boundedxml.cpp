@@ -931,6 +931,79 @@ private slots:
         QCOMPARE(fault.character, QString("U+0001"));
     }
 
+    // Written a node and a piece of a long text at a time, the text is the
+    // DOM writer's own: at every depth, indent and declared encoding, and
+    // where a piece ends before "]]>" is done or inside a surrogate pair.
+    void writtenInPieces_data()
+    {
+        QTest::addColumn<QString>("declaration");
+        QTest::addColumn<int>("indent");
+        QTest::newRow("UTF-8, indent 1") << "version='1.0' encoding='UTF-8'" << 1;
+        QTest::newRow("no encoding, indent 4") << "version='1.0'" << 4;
+        QTest::newRow("Latin-1, indent 0") << "version=\"1.0\" encoding=\"ISO-8859-1\"" << 0;
+        QTest::newRow("no declaration, on one line") << QString() << -1;
+    }
+    void writtenInPieces()
+    {
+        QFETCH(QString, declaration);
+        QFETCH(int, indent);
+        QDomDocument document;
+        if (!declaration.isNull()) document.appendChild(document.createProcessingInstruction("xml", declaration));
+        document.appendChild(document.createComment("before the root-"));
+        QDomElement root = document.createElement("Root");
+        document.appendChild(root);
+        QDomElement parent = root;
+        for (int depth = 0; depth < 4; ++depth) {
+            QDomElement child = document.createElement(QStringLiteral("Level%1").arg(depth));
+            child.setAttribute("Title", "a<b>\"c\" & 'd'\n\t\r ]]> \u0416 \u20AC");
+            parent.appendChild(child);
+            child.appendChild(document.createComment(" a comment "));
+            child.appendChild(document.createTextNode("mixed < & > ]]> \r\n\u0416\u20AC"));
+            child.appendChild(document.createElement("Empty"));
+            child.appendChild(document.createTextNode("after"));
+            child.appendChild(document.createElement("Empty"));
+            child.appendChild(document.createProcessingInstruction("p", "data"));
+            child.appendChild(document.createCDATASection("<x>&"));
+            parent = child;
+        }
+        // Pieces of a million characters: one ends inside "]]>", one inside
+        // a surrogate pair, one before a '>'.
+        QString longText(3 * 1024 * 1024 + 7, QLatin1Char('x'));
+        longText.replace(1024 * 1024 - 2, 3, QStringLiteral("]]>"));
+        longText.replace(2 * 1024 * 1024 - 1, 2, QString::fromUcs4(U"\U0001F600"));
+        longText[3 * 1024 * 1024] = QLatin1Char('>');
+        QDomElement holder = document.createElement("Long");
+        holder.appendChild(document.createTextNode(longText));
+        parent.appendChild(holder);
+        root.appendChild(document.createElement("Last"));
+        QCOMPARE(XmlText::writtenText(document, indent), document.toString(indent));
+        QCOMPARE(XmlText::writtenText(document, indent, [] { return false; }), document.toString(indent));
+    }
+
+    // A stop is heard among many nodes and inside one long text: nothing is written.
+    void writtenTextHearsAStop()
+    {
+        QDomDocument document;
+        QDomElement root = document.createElement("Root");
+        document.appendChild(root);
+        for (int i = 0; i < 100000; ++i) root.appendChild(document.createElement("Item"));
+        int asked = 0;
+        const auto stop = [&asked] { return ++asked > 3; };
+        QCOMPARE(XmlText::writtenText(document, 1, stop), QString());
+        QCOMPARE(asked, 4);
+        asked = 0;
+        QCOMPARE(XmlText::documentText(document, 1, stop), QString());
+        QCOMPARE(asked, 4);
+
+        QDomDocument one;
+        QDomElement text = one.createElement("Text");
+        one.appendChild(text);
+        text.appendChild(one.createTextNode(QString(64 * 1024 * 1024, QLatin1Char('x'))));
+        asked = 0;
+        QCOMPARE(XmlText::writtenText(one, 1, stop), QString());
+        QCOMPARE(asked, 4);
+    }
+
     // Written as the DOM writes it, every kind of node and every escape alike,
     // but for the attributes of a start tag, which stand in one fixed order
     // whatever order the DOM's hash keeps them in.
