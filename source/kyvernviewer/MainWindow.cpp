@@ -162,6 +162,23 @@ bool writeOffThread(const QString& fileName, const QDomDocument& document, Check
     return written;
 }
 
+// The text as UTF-8, a piece at a time: a stop, asked between pieces, ends
+// it with nothing.
+QByteArray utf8Text(const QString& text, const std::function<bool()>& stopRequested)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (int at = 0; at < text.size();) {
+        if (stopRequested()) return QByteArray();
+        int end = std::min(at + charactersPerWrite, text.size());
+        // A surrogate pair is converted whole.
+        if (end < text.size() && text.at(end).isLowSurrogate()) ++end;
+        bytes += text.midRef(at, end - at).toUtf8();
+        at = end;
+    }
+    return bytes;
+}
+
 // A document that exists but holds nothing: what a failed read leaves.
 QDomDocument emptyDocument()
 {
@@ -319,6 +336,8 @@ bool MainWindow::readKVO()
 {
     const QString fileName = getOutputFileName();
     // What the window held goes first: two documents need not fit at once.
+    // The last share of the document before is let go off the window's thread.
+    QDomDocument previousDocument = outputDocument;
     outputDocument = emptyDocument();
     documentBytes = 0;
     unreadFileName.clear();
@@ -330,9 +349,9 @@ bool MainWindow::readKVO()
     // A page still loading would start its scripts while the file is read.
     ui->webView->stop();
     // The page before stays in sight until the next one replaces it, but it
-    // draws no more steps meanwhile, and what it and its build held goes now.
+    // draws no more steps meanwhile, and what it and its build held goes now
+    // (its build's part with the read).
     ui->webView->page()->mainFrame()->evaluateJavaScript(dojoInterface->writeDrawingHalt());
-    reportPage.build(QDomDocument(), QString());
     giveBackMemory();
 
     // The file is read and the page built off the window's thread: the window
@@ -368,6 +387,8 @@ bool MainWindow::readKVO()
     qint64 readBytes = 0;
     QVector<IndexEntry> index;
     bool done = work.run([&]() {
+        previousDocument = QDomDocument();
+        reportPage.build(QDomDocument(), QString());
         // A FIFO or a device at the name is refused at once, never waited on.
         FileDoor door(fileName);
         if (door.isMissing())
@@ -395,14 +416,16 @@ bool MainWindow::readKVO()
                             + QStringLiteral(". The viewer will not save over it."));
         }
         file.close();
-        index = indexEntries(parsed);
+        index = indexEntries(parsed, work.stopCheck());
     });
     QByteArray page;
     if (done) {
         // The page's time runs from its build.
         webPage->pageDrawing()->restart();
         done = work.run([&]() {
-            page = reportPage.build(parsed, outputName, readBytes, work.stopCheck()).toUtf8();
+            page = utf8Text(reportPage.build(parsed, outputName, readBytes, work.stopCheck()), work.stopCheck());
+            // Stopped, the document goes here rather than on the window's thread.
+            if (work.stopRequested()) parsed = QDomDocument();
         });
     }
     stopReading = nullptr;

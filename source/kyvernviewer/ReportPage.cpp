@@ -173,7 +173,9 @@ QString ReportPage::build(const QDomDocument& document, const QString& name, qin
     startPage();
     if (!outputName.isEmpty()) appendDocument();
     if (stopped()) {
+        // What a stopped build made goes on the thread it ran on.
         outputDocument = QDomDocument();
+        htmlDocument = QDomDocument();
         return QString();
     }
     // One script makes every caption and text an edit box: a script of its
@@ -197,9 +199,10 @@ QString ReportPage::build(const QDomDocument& document, const QString& name, qin
     if (pageHasCharts) appendScript(dojoInterface.writeChartFitting());
     // The page holds no share of a document the window has since let go.
     outputDocument = QDomDocument();
-    if (stopped()) return QString();
     // Written a node at a time: a stop is heard while a long page is.
-    return XmlText::writtenText(htmlDocument, 1, stopRequested);
+    const QString text = stopped() ? QString() : XmlText::writtenText(htmlDocument, 1, stopRequested);
+    if (stopped()) htmlDocument = QDomDocument();
+    return text;
 }
 
 void ReportPage::startPage()
