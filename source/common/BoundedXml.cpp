@@ -36,6 +36,7 @@ public:
     Builder(QIODevice* device, QDomDocument& target, const Options& limits)
         : guard(device, limits.attributeLimit), document(target), options(limits)
     {
+        guard.setStopCheck(limits.stopRequested);
         guard.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
         reader.setDevice(&guard);
     }
@@ -215,6 +216,13 @@ public:
             }
         }
 
+        // A stop heard while one long token was fed ends the input where it
+        // came: whatever the reader made of that end, the read was stopped.
+        if (guard.stopHeard()) {
+            if (errorText) *errorText = stoppedReason();
+            document = QDomDocument();
+            return Result::Stopped;
+        }
         // Where the guard ended the input, the reader met an end that is not
         // the document's, or none at all after the root.
         const bool cut = guard.stopped() && guard.badByteLine() == 0

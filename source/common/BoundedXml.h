@@ -52,9 +52,9 @@ struct Options
     // a tree of it would cost too much. Depth is checked as for the rest.
     QStringList streamedPath;
     std::function<void(const QXmlStreamReader& reader, int depth, QDomElement& element)> streamedToken;
-    // Asked every few thousand tokens, from the reading thread: once it says
-    // true the read ends (Stopped), so a read on another thread ends soon
-    // after its user asks.
+    // Asked every few thousand tokens, and as the bytes of one long token are
+    // fed to the reader, from the reading thread: once it says true the read
+    // ends (Stopped), so a read on another thread ends soon after its user asks.
     std::function<bool()> stopRequested;
 };
 

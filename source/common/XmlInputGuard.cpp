@@ -6,6 +6,13 @@
 
 #include <cstring>
 
+namespace {
+
+// A stretch of bytes the reader takes well under a millisecond to read.
+constexpr qint64 bytesPerStopCheck = 64 * 1024;
+
+}
+
 XmlInputGuard::XmlInputGuard(QIODevice* device, int limit) : source(device), attributeLimit(limit) {}
 
 XmlInputGuard::~XmlInputGuard() = default;
@@ -44,8 +51,21 @@ QString XmlInputGuard::decodedEncoding() const
 qint64 XmlInputGuard::readData(char* data, qint64 maxSize)
 {
     if (maxSize <= 0) return 0;
+    if (stopCheck && !stoppedEarly && fed >= nextStopCheck) {
+        nextStopCheck = fed + bytesPerStopCheck;
+        if (stopCheck()) {
+            heardStop = true;
+            stoppedEarly = true;
+            decoded.clear();
+            return 0;
+        }
+    }
     if (!started) start();
-    if (!decoding) return readUnits(data, maxSize);
+    if (!decoding) {
+        const qint64 passed = readUnits(data, maxSize);
+        if (passed > 0) fed += passed;
+        return passed;
+    }
     // The reader gets what the converter made of the bytes looked at.
     while (decoded.isEmpty() && !decodingEnded) {
         QByteArray bytes(int(qMin<qint64>(maxSize, 16384)), Qt::Uninitialized);
@@ -56,6 +76,7 @@ qint64 XmlInputGuard::readData(char* data, qint64 maxSize)
     const qint64 size = qMin<qint64>(decoded.size(), maxSize);
     std::memcpy(data, decoded.constData(), size_t(size));
     decoded.remove(0, int(size));
+    fed += size;
     return size;
 }
 

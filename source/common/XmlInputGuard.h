@@ -5,9 +5,10 @@
 #include <QIODevice>
 #include <QString>
 
-class QTextCodec;
-
+#include <functional>
 #include <memory>
+
+class QTextCodec;
 
 class SingleByteEncoding;
 
@@ -38,6 +39,13 @@ public:
     bool atEnd() const override;
     qint64 bytesAvailable() const override;
 
+    // Asked each time another stretch of bytes has been fed on, from the
+    // reading thread: once it says true the input ends there. The reader
+    // checks its own stop between tokens, and one token (a long attribute or
+    // text) may take many megabytes.
+    void setStopCheck(const std::function<bool()>& check) { stopCheck = check; }
+    // Whether the input ended because the stop check said so.
+    bool stopHeard() const { return heardStop; }
     // Whether the input was ended before the source's end.
     bool stopped() const { return stoppedEarly; }
     // The line of the start tag that passed the limit; 0 while none did.
@@ -106,6 +114,11 @@ private:
 
     QIODevice* source;
     const int attributeLimit;
+    std::function<bool()> stopCheck;
+    bool heardStop = false;
+    // Bytes handed on to the reader, and where the stop is next asked.
+    qint64 fed = 0;
+    qint64 nextStopCheck = 0;
     bool started = false;
     bool stoppedEarly = false;
     qint64 refusedLine = 0;

@@ -2,6 +2,9 @@
 
 #include <QDomDocument>
 #include <QDomNamedNodeMap>
+#include <QRegularExpression>
+#include <QTextCodec>
+#include <QTextStream>
 #include <QVector>
 
 #include <algorithm>
@@ -158,15 +161,175 @@ const QStringList& leadingAttributes()
     return names;
 }
 
+namespace {
+
+// Nodes written, and characters of one long text, between two asks of the stop.
+constexpr int nodesPerStopCheck = 1024;
+constexpr int charactersPerPiece = 1 << 20;
+
+// Writes a document as the DOM writer does, character for character, but a
+// node at a time and a long text a piece at a time, so that a stop is heard
+// however large the document or one text of it. The DOM writer itself escapes
+// each text and attribute (the escapes depend on the encoding declared), and
+// the frame around them is laid out here as it lays it out.
+class PiecewiseWriter
+{
+public:
+    PiecewiseWriter(int indent, const std::function<bool()>& stop) : indent(indent), stop(stop), stream(&text) {}
+
+    // Empty once stopped; the DOM writer's own text where the document holds
+    // what only it lays out (namespaces, a document type).
+    QString write(const QDomDocument& document)
+    {
+        const QDomNode first = document.firstChild();
+        QTextCodec* codec = nullptr;
+        if (first.isProcessingInstruction() && first.nodeName() == QLatin1String("xml")) {
+            static const QRegularExpression encoding(
+                QStringLiteral("encoding\\s*=\\s*((\"([^\"]*)\")|('([^']*)'))"));
+            const QRegularExpressionMatch match = encoding.match(first.nodeValue());
+            QString name = match.captured(3);
+            if (name.isEmpty()) name = match.captured(5);
+            if (!name.isEmpty()) codec = QTextCodec::codecForName(name.toLatin1());
+        }
+        if (!codec) codec = QTextCodec::codecForName("UTF-8");
+        if (codec) stream.setCodec(codec);
+        if (!document.doctype().name().isEmpty()) return document.toString(indent);
+        for (QDomNode node = first; !node.isNull(); node = node.nextSibling()) {
+            if (!writeNode(node, 0)) return unwritable ? document.toString(indent) : QString();
+        }
+        stream.flush();
+        return stopped() ? QString() : text;
+    }
+
+private:
+    bool stopped()
+    {
+        if (!halted && stop && ++nodes % nodesPerStopCheck == 0) halted = stop();
+        return halted;
+    }
+
+    void indentation(int depth) { stream << QString(indent < 1 ? 0 : depth * indent, QLatin1Char(' ')); }
+
+    void lineEnd(const QDomNode& node)
+    {
+        const QDomNode next = node.nextSibling();
+        if (!(!next.isNull() && next.isText()) && indent != -1) stream << '\n';
+    }
+
+    bool writeNode(const QDomNode& node, int depth)
+    {
+        if (stopped()) return false;
+        if (node.isElement()) return writeElement(node.toElement(), depth);
+        if (node.isCDATASection()) {
+            node.save(stream, indent);
+        } else if (node.isText()) {
+            writeText(node.toText());
+        } else if (node.isComment()) {
+            const QDomNode previous = node.previousSibling();
+            if (!(!previous.isNull() && previous.isText())) indentation(depth);
+            const QString value = node.nodeValue();
+            stream << "<!--" << value;
+            if (value.endsWith(QLatin1Char('-'))) stream << ' ';
+            stream << "-->";
+            // A comment ends its line even where no other node does.
+            const QDomNode next = node.nextSibling();
+            if (!(!next.isNull() && next.isText())) stream << '\n';
+        } else if (node.isProcessingInstruction() || node.isEntityReference()) {
+            node.save(stream, indent);
+        } else {
+            unwritable = true;
+            return false;
+        }
+        return !halted;
+    }
+
+    bool writeElement(const QDomElement& element, int depth)
+    {
+        if (!element.namespaceURI().isNull()) {
+            unwritable = true;
+            return false;
+        }
+        const QDomNode previous = element.previousSibling();
+        if (!(!previous.isNull() && previous.isText())) indentation(depth);
+        const QString name = element.nodeName();
+        stream << '<' << name;
+        const QDomNamedNodeMap attributes = element.attributes();
+        for (int i = 0; i < attributes.count(); ++i) {
+            const QDomNode attribute = attributes.item(i);
+            if (!attribute.namespaceURI().isNull()) {
+                unwritable = true;
+                return false;
+            }
+            stream << ' ';
+            attribute.save(stream, indent);
+        }
+        const QDomNode first = element.firstChild();
+        if (first.isNull()) {
+            stream << "/>";
+        } else {
+            stream << '>';
+            if (!first.isText() && indent != -1) stream << '\n';
+            for (QDomNode child = first; !child.isNull(); child = child.nextSibling()) {
+                if (!writeNode(child, depth + 1)) return false;
+            }
+            if (!element.lastChild().isText()) indentation(depth);
+            stream << "</" << name << '>';
+        }
+        lineEnd(element);
+        return !halted;
+    }
+
+    // A long text goes in pieces, each escaped as the whole would be: no
+    // piece starts at a '>' (escaped after "]]") or inside a surrogate pair.
+    void writeText(const QDomText& node)
+    {
+        const QString value = node.data();
+        if (value.size() <= charactersPerPiece) {
+            node.save(stream, indent);
+            return;
+        }
+        QDomDocument scratch;
+        QDomElement holder = scratch.createElement(QStringLiteral("t"));
+        for (int at = 0; at < value.size() && !halted;) {
+            int end = std::min(at + charactersPerPiece, value.size());
+            while (end < value.size() && (value.at(end) == QLatin1Char('>') || value.at(end).isLowSurrogate())) ++end;
+            QDomText piece = scratch.createTextNode(value.mid(at, end - at));
+            holder.appendChild(piece);
+            piece.save(stream, indent);
+            holder.removeChild(piece);
+            at = end;
+            if (stop && stop()) halted = true;
+        }
+    }
+
+    const int indent;
+    const std::function<bool()>& stop;
+    QString text;
+    QTextStream stream;
+    qint64 nodes = 0;
+    bool halted = false;
+    bool unwritable = false;
+};
+
+}
+
+QString writtenText(const QDomDocument& document, int indent, const std::function<bool()>& stopRequested)
+{
+    return PiecewiseWriter(indent, stopRequested).write(document);
+}
+
 // Reorders the writer's own text: text and attribute values hold no '<' and
 // no '"' of their own (the writer escapes them), so each start tag and each
 // of its attributes is found by its delimiters alone.
-QString documentText(const QDomDocument& document, int indent)
+QString documentText(const QDomDocument& document, int indent, const std::function<bool()>& stopRequested)
 {
-    QString text = document.toString(indent);
+    QString text = writtenText(document, indent, stopRequested);
+    // Stopped, or nothing to order.
+    if (text.isEmpty()) return text;
     QVector<AttributeSpan> spans;
     int at = text.indexOf(QLatin1Char('<'));
-    while (at >= 0) {
+    for (qint64 tags = 1; at >= 0; ++tags) {
+        if (stopRequested && tags % nodesPerStopCheck == 0 && stopRequested()) return QString();
         const int otherEnd = endOfOtherMarkup(text, at);
         if (otherEnd >= 0) {
             at = text.indexOf(QLatin1Char('<'), otherEnd);

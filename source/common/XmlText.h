@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QDomDocument;
 
 // The one rule for text that goes into a document we write: XML 1.0 holds
@@ -38,7 +40,13 @@ QString faultLine(const Fault& fault, const QString& fileName, const QString& do
 // the names of leadingAttributes() in that order (as our files have always
 // stood: Version before LearningTask, Component before Title), then any other
 // name in the order of its characters' codes.
-QString documentText(const QDomDocument& document, int indent = 1);
+// It is written a node at a time and a long text a piece at a time: asked
+// between them, stopRequested ends it early with an empty text.
+QString documentText(const QDomDocument& document, int indent = 1,
+                     const std::function<bool()>& stopRequested = {});
+// The DOM writer's text (QDomDocument::toString), character for character,
+// written as documentText writes it: a stop ends it with an empty text.
+QString writtenText(const QDomDocument& document, int indent = 1, const std::function<bool()>& stopRequested = {});
 const QStringList& leadingAttributes();
 
 }

@@ -121,6 +121,9 @@ QString DojoInterface::writeDrawingQueue() const
             // Why the page draws no more steps, once it does not.
             "var stopped = '', named = null;\n"
             "window.kyvernNextStep = function(id, name){ named = {id: id, name: name}; };\n"
+            // The page is being replaced: nothing more of it is drawn or held.
+            "var halted = false;\n"
+            "window.kyvernHaltDrawing = function(){ halted = true; viewer = null; parts = []; next = 0; };\n"
             // A step left out: its note where it would have been drawn.
             "var told = {};\n"
             "var leave = function(slot){\n"
@@ -171,6 +174,7 @@ QString DojoInterface::writeDrawingQueue() const
             "}\n"
             "var run = function(){\n"
             "waiting = false;\n"
+            "if(halted){ return; }\n"
             "var start = Date.now();\n"
             "for(var k = runnable(); k != -1; k = runnable()){\n"
             "var slot = parts[k];\n"
@@ -197,6 +201,7 @@ QString DojoInterface::writeDrawingQueue() const
             "setTimeout(run, 0);\n"
             "};\n"
             "var queued = function(dependencies, callback){\n"
+            "if(halted){ return; }\n"
             "if(typeof callback == 'function' ? Array.isArray(dependencies) : false){\n"
             "var slot = {run: null, done: false, id: named ? named.id : '', name: named ? named.name : ''};\n"
             "named = null;\n"
@@ -222,6 +227,11 @@ QString DojoInterface::writeDrawingQueue() const
             "}\n"
             "window.addEventListener('load', function(){ loaded = true; setTimeout(report, 0); });\n"
             "})();\n");
+}
+
+QString DojoInterface::writeDrawingHalt() const
+{
+    return QStringLiteral("if(window.kyvernHaltDrawing){ kyvernHaltDrawing(); }");
 }
 
 QString DojoInterface::writeDrawingName(const QString& id, const QString& itemName) const
@@ -1067,15 +1077,20 @@ QString DojoInterface::writeLegendFit() const
 
 // ---------------------------------------------------------------- table
 
-QVector<QStringList> DojoInterface::readTableData(const QString& text) const
+QVector<QStringList> DojoInterface::readTableData(const QString& text, const std::function<bool()>& stop) const
 {
     QVector<QStringList> rows;
-    QStringList lines = text.split(QLatin1Char('\n'));
-    // Nothing follows a final line break, and an empty text has no lines.
-    if (lines.last().isEmpty()) lines.removeLast();
-    rows.reserve(lines.size());
-    // An empty line is a row of one empty cell, as in a one-column table.
-    for (const QString& line : lines) rows.append(line.simplified().split(separator));
+    rows.reserve(text.count(QLatin1Char('\n')) + 1);
+    // A line at a time, not split first: a stop is heard between two rows.
+    // Nothing follows a final line break, and an empty text has no lines; an
+    // empty line is a row of one empty cell, as in a one-column table.
+    for (int start = 0; start < text.size();) {
+        if (stop && stop()) return {};
+        int end = text.indexOf(QLatin1Char('\n'), start);
+        if (end < 0) end = text.size();
+        rows.append(text.mid(start, end - start).simplified().split(separator));
+        start = end + 1;
+    }
     return rows;
 }
 
@@ -1129,7 +1144,7 @@ void appendJsonInScript(QString* script, const QString& text)
 // worth: the first is read as the page loads, the rest (data.rest) one step
 // at a time (see writeTables), so that the window answers between them.
 QString DojoInterface::writeTableData(const QVector<QStringList>& rows, const QStringList& rowsName,
-                                      bool allLater) const
+                                      bool allLater, const std::function<bool()>& stop) const
 {
     const int columns = rows.isEmpty() ? 0 : rows.first().size();
     // The pieces are written one after another into one text: a long table's
@@ -1140,6 +1155,7 @@ QString DojoInterface::writeTableData(const QVector<QStringList>& rows, const QS
     int pieceStart = 0;
     // Short rows and a short name list are padded with empty cells.
     for (int i = 0; i < rows.size(); ++i) {
+        if (stop && stop()) return QString();
         if (pieceRows == tableRowsPerStep || pieces.size() - pieceStart >= tableCharactersPerStep) {
             pieceStart = pieces.size() + 2;
             pieces += QStringLiteral("]',\n'[");

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 // Writes the page's script texts: the head's style and loader, caption boxes,
 // charts, the network drawing and the table grid. Every document text goes in
 // through escapeScriptString (and escapeHtml where Dojo uses innerHTML), every
@@ -34,6 +36,9 @@ public:
     // Names the next step queued: the item it draws and its division's id
     // (none: its note goes at the page's top).
     QString writeDrawingName(const QString& id, const QString& itemName) const;
+    // Ends the drawing of a page another one is about to replace: no step
+    // runs any more, and the steps queued (with the data they hold) go.
+    QString writeDrawingHalt() const;
 
     QString writeInlineEditBox(const QString& id) const;
     QString writeInlineEditBoxes(const QStringList& ids) const;
@@ -84,12 +89,14 @@ public:
                                     const QString& id) const;
     QString writeNeuralNetworkLegend(const QString& learningTask) const;
 
-    // Table.
-    QVector<QStringList> readTableData(const QString& text) const;
+    // Table. A long table's rows take seconds: stop, asked for each row,
+    // ends the work early with nothing made.
+    QVector<QStringList> readTableData(const QString& text, const std::function<bool()>& stop = {}) const;
     // Rows past one step's worth (tableRowsPerStep, tableCharactersPerStep)
     // wait in data.rest as JSON texts, read a step at a time; so do all the
     // rows when allLater is set.
-    QString writeTableData(const QVector<QStringList>& rows, const QStringList& rowsName, bool allLater = false) const;
+    QString writeTableData(const QVector<QStringList>& rows, const QStringList& rowsName, bool allLater = false,
+                           const std::function<bool()>& stop = {}) const;
     QString writeTableStructure(const QStringList& columnsName, const QString& alignment,
                                 const unsigned& rowHeadingsWidth, const unsigned& columnHeadingsWidth) const;
     QString writeTable(const QString& data, const QString& structure, const QString& id) const;

@@ -63,8 +63,9 @@ QTreeWidgetItem* makeItem(const IndexEntry& entry, QHash<QString, QIcon>& icons)
 
 } // namespace
 
-QVector<IndexEntry> indexEntries(const QDomDocument& document)
+QVector<IndexEntry> indexEntries(const QDomDocument& document, const std::function<bool()>& stopRequested)
 {
+    const auto stopped = [&stopRequested]() { return stopRequested && stopRequested(); };
     QVector<IndexEntry> entries;
     const QDomElement root = document.firstChildElement(OutputTags::root);
     if (root.isNull()) return entries;
@@ -74,7 +75,7 @@ QVector<IndexEntry> indexEntries(const QDomDocument& document)
         entries.append({QStringLiteral("1. Project description"), QStringLiteral(":/icons/icons/text.svg"), {}});
         taskNumber = 1;
     }
-    for (QDomElement task = root.firstChildElement(OutputTags::task); !task.isNull();
+    for (QDomElement task = root.firstChildElement(OutputTags::task); !task.isNull() && !stopped();
          task = task.nextSiblingElement()) {
         const QString component = task.attribute(OutputTags::component);
         ++taskNumber;
@@ -85,7 +86,8 @@ QVector<IndexEntry> indexEntries(const QDomDocument& document)
                             + quotedInLine(component) + QLatin1Char('.'));
         }
         unsigned itemNumber = 0;
-        for (QDomElement item = task.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) {
+        for (QDomElement item = task.firstChildElement(); !item.isNull() && !stopped();
+             item = item.nextSiblingElement()) {
             ++itemNumber;
             const QString name = item.tagName();
             const auto known = itemIcons().find(name);

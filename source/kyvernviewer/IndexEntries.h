@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 class QDomDocument;
 class QTreeWidget;
 
@@ -19,7 +21,8 @@ struct IndexEntry
 // The index of an output document, made where the document is read (on any
 // thread); a task component or item kind it does not know is named on
 // standard output.
-QVector<IndexEntry> indexEntries(const QDomDocument& document);
+// A stop, asked for each item, ends it early with the entries so far.
+QVector<IndexEntry> indexEntries(const QDomDocument& document, const std::function<bool()>& stopRequested = {});
 
 // Shows the entries in the tree, replacing what it held: a document of tens
 // of thousands of items goes in at once, not an item at a time.

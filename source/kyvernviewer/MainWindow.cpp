@@ -127,6 +127,9 @@ private:
     QVector<bool> wasEnabled;
 };
 
+// What a write hands the file at a time: some milliseconds' work.
+constexpr int charactersPerWrite = 1 << 20;
+
 // Turns the document into UTF-8 text and writes it, both off the window's
 // thread; false when it was not written. The program's end stops it before
 // the file is replaced, and sets stopped.
@@ -140,18 +143,38 @@ bool writeOffThread(const QString& fileName, const QDomDocument& document, Check
             fileName,
             [&work, &document, opened](QIODevice& device) {
                 *opened = true;
-                const QString text = XmlText::documentText(document);
-                if (work.stopRequested()) return false;
+                const QString text = XmlText::documentText(document, 1, work.stopCheck());
                 QTextStream stream(&device);
                 stream.setCodec("UTF-8");
-                stream << text;
+                // In pieces, so that a stop is heard while a long text is written.
+                for (int at = 0; at < text.size(); at += charactersPerWrite) {
+                    if (work.stopRequested()) return false;
+                    stream << text.midRef(at, charactersPerWrite);
+                }
                 stream.flush();
-                return stream.status() == QTextStream::Ok;
+                return !work.stopRequested() && stream.status() == QTextStream::Ok;
             },
             failure, links, notice, writtenFile);
     });
     *stopped = work.stopRequested();
     return written;
+}
+
+// The text as UTF-8, a piece at a time: a stop, asked between pieces, ends
+// it with nothing.
+QByteArray utf8Text(const QString& text, const std::function<bool()>& stopRequested)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (int at = 0; at < text.size();) {
+        if (stopRequested()) return QByteArray();
+        int end = std::min(at + charactersPerWrite, text.size());
+        // A surrogate pair is converted whole.
+        if (end < text.size() && text.at(end).isLowSurrogate()) ++end;
+        bytes += text.midRef(at, end - at).toUtf8();
+        at = end;
+    }
+    return bytes;
 }
 
 // A document that exists but holds nothing: what a failed read leaves.
@@ -303,14 +326,16 @@ void MainWindow::setExistingOutput(const QString& path)
     }
     outputName = info.completeBaseName();
     outputDirectory.setPath(QFileInfo(SystemPath::absolute(path)).path());
-    readKVO();
-    writeOutputLine(QStringLiteral("Done!"));
+    // A stopped read's line is the last one.
+    if (readKVO()) writeOutputLine(QStringLiteral("Done!"));
 }
 
-void MainWindow::readKVO()
+bool MainWindow::readKVO()
 {
     const QString fileName = getOutputFileName();
     // What the window held goes first: two documents need not fit at once.
+    // The last share of the document before is let go off the window's thread.
+    QDomDocument previousDocument = outputDocument;
     outputDocument = emptyDocument();
     documentBytes = 0;
     unreadFileName.clear();
@@ -321,6 +346,11 @@ void MainWindow::readKVO()
     webPage->pageDrawing()->restart();
     // A page still loading would start its scripts while the file is read.
     ui->webView->stop();
+    // The page before stays in sight until the next one replaces it, but it
+    // draws no more steps meanwhile, and what it and its build held goes now
+    // (its build's part with the read).
+    ui->webView->page()->mainFrame()->evaluateJavaScript(dojoInterface->writeDrawingHalt());
+    giveBackMemory();
 
     // The file is read and the page built off the window's thread: the window
     // answers meanwhile, and Cancel, its close and the program's end stop the
@@ -355,6 +385,8 @@ void MainWindow::readKVO()
     qint64 readBytes = 0;
     QVector<IndexEntry> index;
     bool done = work.run([&]() {
+        previousDocument = QDomDocument();
+        reportPage.build(QDomDocument(), QString());
         // A FIFO or a device at the name is refused at once, never waited on.
         FileDoor door(fileName);
         if (door.isMissing())
@@ -382,14 +414,16 @@ void MainWindow::readKVO()
                             + QStringLiteral(". The viewer will not save over it."));
         }
         file.close();
-        index = indexEntries(parsed);
+        index = indexEntries(parsed, work.stopCheck());
     });
     QByteArray page;
     if (done) {
         // The page's time runs from its build.
         webPage->pageDrawing()->restart();
         done = work.run([&]() {
-            page = reportPage.build(parsed, outputName, readBytes, work.stopCheck()).toUtf8();
+            page = utf8Text(reportPage.build(parsed, outputName, readBytes, work.stopCheck()), work.stopCheck());
+            // Stopped, the document goes here rather than on the window's thread.
+            if (work.stopRequested()) parsed = QDomDocument();
         });
     }
     stopReading = nullptr;
@@ -404,9 +438,12 @@ void MainWindow::readKVO()
                         + QStringLiteral("). The viewer will not save over it."));
         unreadFileName = fileName;
         setupTreeWidget();
-        setupWebView();
+        // Nothing is said after the stop's line: the page holds no document,
+        // not even the line of its missing root.
+        webPage->pageDrawing()->restart();
+        showPage(reportPage.build(QDomDocument(), QString()).toUtf8());
         setSaved(true);
-        return;
+        return false;
     }
     outputDocument = parsed;
     if (read) {
@@ -419,6 +456,7 @@ void MainWindow::readKVO()
     showIndex(ui->treeWidget, index);
     showPage(page);
     setSaved(true);
+    return true;
 }
 
 bool MainWindow::writeKVO(QString* reason)

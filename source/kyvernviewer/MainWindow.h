@@ -45,7 +45,8 @@ public:
 
     // Output document.
     void setExistingOutput(const QString& path);
-    void readKVO();
+    // False when a stop ended the read: its line was the last one written.
+    bool readKVO();
     // On failure reason, when given, says what went wrong.
     bool writeKVO(QString* reason = nullptr);
     // The open file could not be read: nothing may be written over it.
@@ -60,6 +61,8 @@ public:
     QString getHTMLFileName() const;
     QUrl getBaseUrl() const;
     const QDomDocument& getOutputDocument() const { return outputDocument; }
+    // The page's parts are the build thread's while a read runs: these answer
+    // between two runs only (see OffThreadWork.h).
     const QDomDocument& getHtmlDocument() const { return reportPage.getHtmlDocument(); }
     // Ids of the captions and texts that the page makes into edit boxes.
     const QStringList& getInlineEditBoxIds() const { return reportPage.getInlineEditBoxIds(); }

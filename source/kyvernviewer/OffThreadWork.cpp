@@ -21,8 +21,9 @@ bool OffThreadWork::run(const std::function<void()>& work)
         // The program's end ended every loop, this one too: no loop runs any
         // more to hear the work's end.
         stopFlag = true;
-        thread->wait();
     }
+    // The hand-over: once the thread has ended, all it wrote is the window's.
+    thread->wait();
     return !stopRequested();
 }
 

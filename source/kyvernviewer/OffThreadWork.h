@@ -10,6 +10,20 @@ class QEventLoop;
 // thread goes on with its events, so that the window answers, and a Cancel,
 // a close or the program's end is heard at once. The work checks
 // stopRequested often and ends soon after a stop.
+//
+// Who owns what. While run() runs, what the work reaches belongs to the
+// work's thread alone: the document being read, the index made from it,
+// ReportPage's members as build() writes them (its page, edit box ids and
+// budget), the document a save or the page file turns into text, and the
+// document and page a read replaces, which are let go there. The window's
+// thread reads none of it and changes none of it meanwhile: MainWindow holds
+// the document's actions (open, save, close, clear, print) for as long as the
+// work runs, and MainWindow's getters of the page (getHtmlDocument,
+// getInlineEditBoxIds, getPageEstimate) answer only between two runs. The
+// hand-over is run()'s return: the thread has then ended, and everything it
+// wrote belongs to the window's thread again. Nothing else crosses between the
+// two threads but the stop flag, and the page's measure, which is made to be
+// read from any thread (PageDrawing::use).
 class OffThreadWork
 {
 public:

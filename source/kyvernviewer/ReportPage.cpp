@@ -6,6 +6,7 @@
 #include "OutputTags.h"
 #include "ScriptText.h"
 #include "ViewerLog.h"
+#include "XmlText.h"
 
 #include <QRegularExpression>
 
@@ -175,14 +176,16 @@ QString ReportPage::build(const QDomDocument& document, const QString& name, qin
     startPage();
     if (!outputName.isEmpty()) appendDocument();
     if (stopped()) {
+        // What a stopped build made goes on the thread it ran on.
         outputDocument = QDomDocument();
+        htmlDocument = QDomDocument();
         return QString();
     }
     // One script makes every caption and text an edit box: a script of its
     // own for each makes the page's start grow with the square of its items.
     // The boxes are made in steps of a bounded size, so that the window
     // answers between them however many and long the texts are.
-    for (int first = 0; first < inlineEditBoxIds.size();) {
+    for (int first = 0; first < inlineEditBoxIds.size() && !stopped();) {
         int last = first;
         quint64 weight = 0;
         while (last < inlineEditBoxIds.size() && last - first < editBoxesPerStep && weight < editBoxWeightPerStep) {
@@ -199,8 +202,10 @@ QString ReportPage::build(const QDomDocument& document, const QString& name, qin
     if (pageHasCharts) appendScript(dojoInterface.writeChartFitting());
     // The page holds no share of a document the window has since let go.
     outputDocument = QDomDocument();
-    if (stopped()) return QString();
-    return htmlDocument.toString(1);
+    // Written a node at a time: a stop is heard while a long page is.
+    const QString text = stopped() ? QString() : XmlText::writtenText(htmlDocument, 1, stopRequested);
+    if (stopped()) htmlDocument = QDomDocument();
+    return text;
 }
 
 void ReportPage::startPage()
@@ -325,11 +330,12 @@ DrawingCost rowCost(const QStringRef& line)
 }
 
 // The rows of a table's data that fit within what is left of a page.
-int rowsWithin(const QString& data, const DrawingCost& left)
+int rowsWithin(const QString& data, const DrawingCost& left, const std::function<bool()>& stop)
 {
     DrawingCost rows;
     int count = 0;
     for (const QStringRef& line : data.splitRef(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (stop && stop()) break;
         rows = rows + rowCost(line);
         if (rows.milliseconds > left.milliseconds || rows.megabytes > left.megabytes) break;
         ++count;
@@ -342,8 +348,10 @@ int rowsWithin(const QString& data, const DrawingCost& left)
 // appendDocument follows. They are shown while the page can hold them: at
 // the first item that it could not, the page ends (see PageEnd).
 DrawingCost shownContentCost(const QDomElement& root, qint64 documentBytes, DrawingCost* layout,
-                             quint64* gridsMade, PageEnd* end)
+                             quint64* gridsMade, PageEnd* end, const std::function<bool()>& stop)
 {
+    // Stopped, what it returns is of no use: the build ends.
+    const auto stopped = [&stop]() { return stop && stop(); };
     DrawingCost cost = documentCost(quint64(documentBytes));
     quint64 headings = 0;
     quint64 tables = 0;
@@ -363,10 +371,11 @@ DrawingCost shownContentCost(const QDomElement& root, qint64 documentBytes, Draw
     const QDomElement description = root.firstChildElement(OutputTags::description);
     if (!description.isNull()) cost = cost + headingOf(QStringLiteral("Project description")) + textOf(description.text());
     int index = 0;
-    for (QDomElement task = root.firstChildElement(OutputTags::task); !task.isNull() && end->items < 0;
+    for (QDomElement task = root.firstChildElement(OutputTags::task); !task.isNull() && end->items < 0 && !stopped();
          task = task.nextSiblingElement()) {
         DrawingCost taskHeading = headingOf(task.attribute(OutputTags::title));
-        for (QDomElement item = task.firstChildElement(); !item.isNull(); item = item.nextSiblingElement(), ++index) {
+        for (QDomElement item = task.firstChildElement(); !item.isNull() && !stopped();
+             item = item.nextSiblingElement(), ++index) {
             DrawingCost itemCost = taskHeading + headingOf(item.attribute(OutputTags::title));
             const QString name = item.tagName();
             QString tableData;
@@ -384,6 +393,7 @@ DrawingCost shownContentCost(const QDomElement& root, qint64 documentBytes, Draw
             }
             DrawingCost cells;
             for (const QStringRef& line : tableData.splitRef(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+                if (stopped()) break;
                 cells = cells + rowCost(line);
             }
             if (!PageBudget::withinPage(cost + itemCost + cells)) {
@@ -392,7 +402,7 @@ DrawingCost shownContentCost(const QDomElement& root, qint64 documentBytes, Draw
                 const DrawingCost held = cost + itemCost;
                 const DrawingCost limits = PageBudget::pageLimits();
                 const DrawingCost left{limits.milliseconds - held.milliseconds, limits.megabytes - held.megabytes};
-                if (!tableData.isEmpty() && PageBudget::withinPage(held)) end->tableRows = rowsWithin(tableData, left);
+                if (!tableData.isEmpty() && PageBudget::withinPage(held)) end->tableRows = rowsWithin(tableData, left, stop);
                 break;
             }
             cost = cost + itemCost + cells;
@@ -412,13 +422,14 @@ PageBudget ReportPage::startingBudget(const QDomDocument& document, qint64 docum
     return startingBudget(document, documentBytes, &end);
 }
 
-PageBudget ReportPage::startingBudget(const QDomDocument& document, qint64 documentBytes, PageEnd* end)
+PageBudget ReportPage::startingBudget(const QDomDocument& document, qint64 documentBytes, PageEnd* end,
+                                      const std::function<bool()>& stopRequested)
 {
     PageBudget budget;
     const QDomElement root = document.firstChildElement(OutputTags::root);
     DrawingCost layout;
     quint64 gridsMade = 0;
-    const DrawingCost shown = shownContentCost(root, documentBytes, &layout, &gridsMade, end);
+    const DrawingCost shown = shownContentCost(root, documentBytes, &layout, &gridsMade, end, stopRequested);
     budget.reset(shown, layout, gridsMade);
     return budget;
 }
@@ -432,7 +443,7 @@ void ReportPage::appendDocument()
         return;
     }
     pageEnd = PageEnd();
-    pageBudget = startingBudget(outputDocument, readBytes, &pageEnd);
+    pageBudget = startingBudget(outputDocument, readBytes, &pageEnd, stopRequested);
     const QDomElement description = root.firstChildElement(OutputTags::description);
     if (!description.isNull()) appendDescription(description);
     int index = 0;
@@ -650,6 +661,21 @@ void ReportPage::appendErrorMessage(const QString& message, QDomElement parent)
 QStringList ReportPage::splitList(const QDomElement& item, const QString& tag) const
 {
     return childText(item, tag).split(separator);
+}
+
+QStringList ReportPage::splitTableList(const QString& text) const
+{
+    QStringList list;
+    for (int start = 0;;) {
+        if (list.size() % 1024 == 0 && stopped()) return list;
+        const int at = text.indexOf(separator, start);
+        if (at < 0) {
+            list.append(text.mid(start));
+            return list;
+        }
+        list.append(text.mid(start, at - start));
+        start = at + separator.size();
+    }
 }
 
 void ReportPage::appendCaption(const QDomElement& item)
@@ -1424,7 +1450,8 @@ void ReportPage::appendTable(const QDomElement& item)
     appendCaption(item);
     QString dataText = childText(item, OutputTags::data);
     const unsigned separatorCount = static_cast<unsigned>(dataText.count(separator));
-    QStringList rowsName = splitList(item, OutputTags::rowsName);
+    QStringList rowsName = splitTableList(childText(item, OutputTags::rowsName));
+    if (stopped()) return;
     const QStringList columnsName = splitList(item, OutputTags::columnsName);
     const unsigned expectedCount = static_cast<unsigned>(rowsName.size())
         * static_cast<unsigned>(columnsName.size() - 1);
@@ -1437,7 +1464,7 @@ void ReportPage::appendTable(const QDomElement& item)
     }
     // The separator count alone lets a long first row stand over many empty or
     // short lines, and the grid data would pad each of them to its width.
-    QVector<QStringList> rows = dojoInterface.readTableData(dataText);
+    QVector<QStringList> rows = dojoInterface.readTableData(dataText, stopRequested);
     const bool dataEndsALine = dataText.endsWith(QLatin1Char('\n'));
     // Without trimmed(), which would copy the whole text.
     const bool dataBlank = std::all_of(dataText.cbegin(), dataText.cend(), [](QChar c) { return c.isSpace(); });
@@ -1499,6 +1526,7 @@ void ReportPage::appendTable(const QDomElement& item)
     int cutCells = 0;
     int cellCount = 0;
     for (QStringList& row : rows) {
+        if (stopped()) return;
         cutCells += cutTexts(&row, shownTextLength);
         cellCount += row.size();
     }
@@ -1506,13 +1534,15 @@ void ReportPage::appendTable(const QDomElement& item)
     const QString id = newElementId();
     const QStringList shownRowsName = shownTexts(rowsName, QStringLiteral("row names"), label);
     if (stopped()) return;
-    QString data = dojoInterface.writeTableData(rows, shownRowsName);
+    QString data = dojoInterface.writeTableData(rows, shownRowsName, false, stopRequested);
+    if (stopped()) return;
     // The rows the page reads as it loads are one step's worth in all: past
     // that, a table reads all its rows in steps of the page's drawing.
     if (!data.contains(QLatin1String("\ndata.rest = ["))) {
         rowsReadAtLoad += quint64(data.size());
         if (rowsReadAtLoad > quint64(tableCharactersPerStep) && !rows.isEmpty())
-            data = dojoInterface.writeTableData(rows, shownRowsName, true);
+            data = dojoInterface.writeTableData(rows, shownRowsName, true, stopRequested);
+        if (stopped()) return;
     }
     // A long table's rows are let go as soon as their script holds them.
     rows.clear();

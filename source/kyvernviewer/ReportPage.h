@@ -62,7 +62,8 @@ public:
     // size, before its charts and drawings: the texts, titles and tables it
     // always shows take their share first.
     static PageBudget startingBudget(const QDomDocument& document, qint64 documentBytes);
-    static PageBudget startingBudget(const QDomDocument& document, qint64 documentBytes, PageEnd* end);
+    static PageBudget startingBudget(const QDomDocument& document, qint64 documentBytes, PageEnd* end,
+                                     const std::function<bool()>& stopRequested = {});
     // What the page is estimated to cost to draw and hold.
     DrawingCost estimatedCost() const { return pageBudget.total(); }
 
@@ -136,6 +137,9 @@ private:
                         const QString& itemName);
     bool readScriptNumbers(const QStringList& texts, QStringList* numbers, const QString& itemName);
     QStringList splitList(const QDomElement& item, const QString& tag) const;
+    // A list split as splitList splits it, a stop heard between its entries
+    // (a table names a million rows); stopped, it holds the entries so far.
+    QStringList splitTableList(const QString& text) const;
     // The entries splitList gives, counted without splitting; pointCount
     // counts none in an empty list, as a chart of no points has.
     int listLength(const QDomElement& item, const QString& tag) const;

@@ -71,6 +71,45 @@ QString attributeList(int count)
     return list;
 }
 
+// A document of one long token made as it is read: a head, the filler
+// byte repeated, a tail. It counts the bytes it gave.
+class LongTokenDevice : public QIODevice
+{
+public:
+    LongTokenDevice(const QByteArray& head, char filler, qint64 length, const QByteArray& tail)
+        : text(head), fill(filler), fillLength(length), end(tail)
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    bool atEnd() const override { return given == size(); }
+    qint64 size() const override { return text.size() + fillLength + end.size(); }
+    qint64 bytesGiven() const { return given; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        qint64 count = 0;
+        while (count < maxSize && given < size()) {
+            const qint64 at = given;
+            char byte = fill;
+            if (at < text.size()) byte = text.at(int(at));
+            else if (at >= text.size() + fillLength) byte = end.at(int(at - text.size() - fillLength));
+            data[count++] = byte;
+            ++given;
+        }
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    const QByteArray text;
+    const char fill;
+    const qint64 fillLength;
+    const QByteArray end;
+    qint64 given = 0;
+};
+
 QByteArray nested(int depth)
 {
     QByteArray text = "<?xml version=\"1.0\"?>";
@@ -787,6 +826,44 @@ private slots:
         QVERIFY(checks > 10);
     }
 
+    // One token may hold most of a file: the stop is heard while its bytes
+    // come in, not only between tokens.
+    void stopsInsideOneLongToken_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("tail");
+        QTest::newRow("attribute") << QByteArray("<r a='") << QByteArray("'/>");
+        QTest::newRow("text") << QByteArray("<r>") << QByteArray("</r>");
+        QTest::newRow("comment") << QByteArray("<r><!--") << QByteArray("--></r>");
+        QTest::newRow("CDATA section") << QByteArray("<r><![CDATA[") << QByteArray("]]></r>");
+        QTest::newRow("single-byte encoding decoded")
+            << QByteArray("<?xml version='1.0' encoding='ISO-8859-2'?><r>") << QByteArray("</r>");
+        QTest::newRow("UTF-16") << QByteArray() << QByteArray();
+    }
+    void stopsInsideOneLongToken()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, tail);
+        constexpr qint64 tokenLength = 64 * 1024 * 1024;
+        constexpr qint64 stopAt = 1024 * 1024;
+        char filler = 'x';
+        if (head.isEmpty()) {
+            // "<r>" and "</r>" in UTF-16 with its mark, around a text of the
+            // character U+7878, whose two bytes are the filler's.
+            head = QByteArray("\xFF\xFE<\0r\0>\0", 8);
+            tail = QByteArray("<\0/\0r\0>\0", 8);
+        }
+        LongTokenDevice device(head, filler, tokenLength, tail);
+        BoundedXml::Options options;
+        options.stopRequested = [&device]() { return device.bytesGiven() >= stopAt; };
+        QDomDocument document;
+        QString reason;
+        QCOMPARE(BoundedXml::parse(device, document, &reason, options), BoundedXml::Result::Stopped);
+        QCOMPARE(reason, QString("the read was stopped"));
+        QVERIFY(document.isNull());
+        QVERIFY2(device.bytesGiven() < 2 * stopAt, qPrintable(QString::number(device.bytesGiven())));
+    }
+
     // Children of the root that no reader wants are checked, not kept.
     void keepsOnlyTheNamedRootChildren()
     {
@@ -862,6 +939,79 @@ private slots:
         fault = XmlText::firstFault(document);
         QCOMPARE(fault.field, QString("Root attribute Title"));
         QCOMPARE(fault.character, QString("U+0001"));
+    }
+
+    // Written a node and a piece of a long text at a time, the text is the
+    // DOM writer's own: at every depth, indent and declared encoding, and
+    // where a piece ends before "]]>" is done or inside a surrogate pair.
+    void writtenInPieces_data()
+    {
+        QTest::addColumn<QString>("declaration");
+        QTest::addColumn<int>("indent");
+        QTest::newRow("UTF-8, indent 1") << "version='1.0' encoding='UTF-8'" << 1;
+        QTest::newRow("no encoding, indent 4") << "version='1.0'" << 4;
+        QTest::newRow("Latin-1, indent 0") << "version=\"1.0\" encoding=\"ISO-8859-1\"" << 0;
+        QTest::newRow("no declaration, on one line") << QString() << -1;
+    }
+    void writtenInPieces()
+    {
+        QFETCH(QString, declaration);
+        QFETCH(int, indent);
+        QDomDocument document;
+        if (!declaration.isNull()) document.appendChild(document.createProcessingInstruction("xml", declaration));
+        document.appendChild(document.createComment("before the root-"));
+        QDomElement root = document.createElement("Root");
+        document.appendChild(root);
+        QDomElement parent = root;
+        for (int depth = 0; depth < 4; ++depth) {
+            QDomElement child = document.createElement(QStringLiteral("Level%1").arg(depth));
+            child.setAttribute("Title", "a<b>\"c\" & 'd'\n\t\r ]]> \u0416 \u20AC");
+            parent.appendChild(child);
+            child.appendChild(document.createComment(" a comment "));
+            child.appendChild(document.createTextNode("mixed < & > ]]> \r\n\u0416\u20AC"));
+            child.appendChild(document.createElement("Empty"));
+            child.appendChild(document.createTextNode("after"));
+            child.appendChild(document.createElement("Empty"));
+            child.appendChild(document.createProcessingInstruction("p", "data"));
+            child.appendChild(document.createCDATASection("<x>&"));
+            parent = child;
+        }
+        // Pieces of a million characters: one ends inside "]]>", one inside
+        // a surrogate pair, one before a '>'.
+        QString longText(3 * 1024 * 1024 + 7, QLatin1Char('x'));
+        longText.replace(1024 * 1024 - 2, 3, QStringLiteral("]]>"));
+        longText.replace(2 * 1024 * 1024 - 1, 2, QString::fromUcs4(U"\U0001F600"));
+        longText[3 * 1024 * 1024] = QLatin1Char('>');
+        QDomElement holder = document.createElement("Long");
+        holder.appendChild(document.createTextNode(longText));
+        parent.appendChild(holder);
+        root.appendChild(document.createElement("Last"));
+        QCOMPARE(XmlText::writtenText(document, indent), document.toString(indent));
+        QCOMPARE(XmlText::writtenText(document, indent, [] { return false; }), document.toString(indent));
+    }
+
+    // A stop is heard among many nodes and inside one long text: nothing is written.
+    void writtenTextHearsAStop()
+    {
+        QDomDocument document;
+        QDomElement root = document.createElement("Root");
+        document.appendChild(root);
+        for (int i = 0; i < 100000; ++i) root.appendChild(document.createElement("Item"));
+        int asked = 0;
+        const auto stop = [&asked] { return ++asked > 3; };
+        QCOMPARE(XmlText::writtenText(document, 1, stop), QString());
+        QCOMPARE(asked, 4);
+        asked = 0;
+        QCOMPARE(XmlText::documentText(document, 1, stop), QString());
+        QCOMPARE(asked, 4);
+
+        QDomDocument one;
+        QDomElement text = one.createElement("Text");
+        one.appendChild(text);
+        text.appendChild(one.createTextNode(QString(64 * 1024 * 1024, QLatin1Char('x'))));
+        asked = 0;
+        QCOMPARE(XmlText::writtenText(one, 1, stop), QString());
+        QCOMPARE(asked, 4);
     }
 
     // Written as the DOM writes it, every kind of node and every escape alike,

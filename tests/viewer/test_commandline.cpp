@@ -503,27 +503,44 @@ void TestCommandLine::signalWhileReading_data()
 {
     QTest::addColumn<int>("signal");
     QTest::addColumn<bool>("opened");
-    QTest::newRow("SIGTERM at start") << int(SIGTERM) << false;
-    QTest::newRow("SIGHUP at start") << int(SIGHUP) << false;
-    QTest::newRow("SIGINT at start") << int(SIGINT) << false;
-    QTest::newRow("SIGTERM during Open") << int(SIGTERM) << true;
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("SIGTERM at start") << int(SIGTERM) << false << "charts";
+    QTest::newRow("SIGHUP at start") << int(SIGHUP) << false << "charts";
+    QTest::newRow("SIGINT at start") << int(SIGINT) << false << "charts";
+    QTest::newRow("SIGTERM during Open") << int(SIGTERM) << true << "charts";
+    // One token of 150 MB, which the reader takes minutes to read.
+    QTest::newRow("SIGTERM in one long attribute") << int(SIGTERM) << false << "attribute";
+    QTest::newRow("SIGTERM in one long text") << int(SIGTERM) << false << "text";
+    QTest::newRow("SIGTERM during Open of one long attribute") << int(SIGTERM) << true << "attribute";
 }
 
 // Ended from outside while a large document is read, given at the start or
 // chosen with Open, the viewer stops the read and ends at once, as it does
-// at any other time; a page file is not written.
+// at any other time, also inside one long attribute or text; the stop's line
+// is its last, and a page file is not written.
 void TestCommandLine::signalWhileReading()
 {
     QFETCH(int, signal);
     QFETCH(bool, opened);
+    QFETCH(QString, kind);
     QTemporaryDir home;
     QTemporaryDir folder;
     const QString document = folder.filePath(QStringLiteral("large.kvo"));
     QFile file(document);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    const QByteArray bytes =
-        taskDocument(QStringLiteral("Testing analysis"), QStringLiteral("t"), lineDocument(64000).repeated(20));
-    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+    constexpr int longToken = 150 * 1024 * 1024;
+    if (kind == QLatin1String("charts")) {
+        const QByteArray bytes =
+            taskDocument(QStringLiteral("Testing analysis"), QStringLiteral("t"), lineDocument(64000).repeated(20));
+        QCOMPARE(file.write(bytes), qint64(bytes.size()));
+    } else {
+        const bool attribute = kind == QLatin1String("attribute");
+        QVERIFY(file.write(attribute ? "<KyvernDesignerOutput><Task Title=\"" : "<KyvernDesignerOutput><Task><Text>")
+                > 0);
+        const QByteArray block(1024 * 1024, 'x');
+        for (int written = 0; written < longToken; written += block.size()) QVERIFY(file.write(block) == block.size());
+        QVERIFY(file.write(attribute ? "\"/></KyvernDesignerOutput>" : "</Text></Task></KyvernDesignerOutput>") > 0);
+    }
     file.close();
     SessionProcess process;
     QProcessEnvironment environment = viewerEnvironment(home.path());
@@ -542,9 +559,9 @@ void TestCommandLine::signalWhileReading()
     output += QString::fromUtf8(process.readAllStandardOutput());
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 128 + signal);
-    QVERIFY2(output.contains(QStringLiteral(" was not read: the read was stopped (the program is ending). The viewer"
+    QVERIFY2(output.endsWith(QStringLiteral(" was not read: the read was stopped (the program is ending). The viewer"
                                             " will not save over it.\n")),
-             qPrintable(output));
+             qPrintable(output.right(2000)));
     QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("large.html"))));
 }
 

@@ -62,6 +62,7 @@ private slots:
     void networkGraphUnknownLearningTask_data();
     void networkGraphUnknownLearningTask();
     void tableRows();
+    void tableRowsHearAStop();
     void tableDataPadsShortRowsAndNames();
     void longTableDataInPieces_data();
     void longTableDataInPieces();
@@ -744,6 +745,28 @@ void TestDojoInterface::tableRows()
     QCOMPARE(dojo.writeTableData({{QStringLiteral("\"\\'\t<>&")}}, {QStringLiteral("r")}),
              QStringLiteral("var data = JSON.parse('[[\\\"r\\\",\\\"\\\\\\\"\\\\\\\\\\'\\\\u0009\\u003C\\u003E\\u0026\\\"]]')")
                  + tableDataEnd);
+}
+
+// A long table's rows are read and written a row at a time: a stop is heard
+// between two rows, and nothing is made then.
+void TestDojoInterface::tableRowsHearAStop()
+{
+    const DojoInterface dojo;
+    const QString text = QStringLiteral("1\\2\n").repeated(100000);
+    int asked = 0;
+    const auto stopAfter = [&asked](int rows) {
+        asked = 0;
+        return [&asked, rows]() { return ++asked > rows; };
+    };
+    QVERIFY(dojo.readTableData(text, stopAfter(1000)).isEmpty());
+    QCOMPARE(asked, 1001);
+    const QVector<QStringList> rows = dojo.readTableData(text, [] { return false; });
+    QCOMPARE(rows.size(), 100000);
+    QStringList names;
+    for (int i = 0; i < rows.size(); ++i) names << QString::number(i);
+    QVERIFY(dojo.writeTableData(rows, names, false, stopAfter(1000)).isEmpty());
+    QCOMPARE(asked, 1001);
+    QCOMPARE(dojo.writeTableData(rows, names, false, [] { return false; }), dojo.writeTableData(rows, names));
 }
 
 void TestDojoInterface::tableDataPadsShortRowsAndNames()

@@ -141,6 +141,7 @@ private slots:
     void unreadFileIsNotWrittenOver();
     void readStopped_data();
     void readStopped();
+    void replacedPageDrawsNoMore();
     void saveOffTheWindowsThread();
     void pageFileFailure_data();
     void pageFileFailure();
@@ -1077,7 +1078,8 @@ void TestOutputDocument::readStopped()
     const QString text = output.stop();
     QCOMPARE(label, QStringLiteral("Reading ") + path + QStringLiteral("..."));
     QCOMPARE(enabledWhileRead, QStringList());
-    QVERIFY2(text.contains(QStringLiteral("The output file ") + path
+    // The stop's line is the last one.
+    QVERIFY2(text.endsWith(QStringLiteral("The output file ") + path
                            + QStringLiteral(" was not read: the read was stopped (") + by
                            + QStringLiteral("). The viewer will not save over it.\n")),
              qPrintable(text));
@@ -1093,6 +1095,49 @@ void TestOutputDocument::readStopped()
     QVERIFY(!window.writeKVO());
     quiet.stop();
     QCOMPARE(readFile(path), content);
+}
+
+// A page being replaced stays in sight while the next document is read, but
+// draws none of its steps left meanwhile.
+void TestOutputDocument::replacedPageDrawsNoMore()
+{
+    const QDir dir(folder->path());
+    const QString charts = dir.filePath(QStringLiteral("charts.kvo"));
+    // Many quick steps: the page would take dozens of them while the next is read.
+    QVERIFY(writeTaskDocument(charts, QStringLiteral("Training strategy"), QStringLiteral("t"),
+                              barsDocument(100).repeated(600)));
+    // Read for seconds after its progress shows.
+    const QString large = dir.filePath(QStringLiteral("large.kvo"));
+    QVERIFY(writeTaskDocument(large, QStringLiteral("Testing analysis"), QStringLiteral("t"),
+                              lineDocument(64000).repeated(60)));
+    MainWindow window;
+    window.show();
+    StdoutCapture output;
+    window.setExistingOutput(charts);
+    PageDrawing* drawing = window.getWebPage()->pageDrawing();
+    QTRY_VERIFY_WITH_TIMEOUT(drawing->drawnParts() > 0, Waits::hangBound);
+    QVERIFY2(!drawing->isDrawn(), "the page was drawn before the next read began");
+    // The steps the page has taken: the charts drawn and the notes of those left out.
+    const auto stepsTaken = [&window]() {
+        return window.getWebView()
+            ->page()
+            ->mainFrame()
+            ->evaluateJavaScript(QStringLiteral("document.querySelectorAll('svg').length"
+                                                " + document.querySelectorAll('img[src=\"dojo/error.svg\"]').length"))
+            .toInt();
+    };
+    int whenShown = -1;
+    int beforeBuild = -1;
+    int restarts = 0;
+    answerWhenShown([&window]() { return window.findChild<QProgressDialog*>(); },
+                    [&](QWidget*) { whenShown = stepsTaken(); });
+    connect(drawing, &PageDrawing::restarted, &window, [&]() {
+        if (++restarts == 2) beforeBuild = stepsTaken();
+    });
+    window.setExistingOutput(large);
+    output.stop();
+    QVERIFY2(whenShown >= 0, "the read ended before its progress showed");
+    QCOMPARE(beforeBuild, whenShown);
 }
 
 // A large document is turned into text and written off the window's thread:
