@@ -38,6 +38,8 @@ public:
 
     void setNewProject(const QString& name, const QString& folder, const QString& learningTask);
     void setExistingProject(const QString& fileName);
+    // Ends the engine; the viewer and the help program are asked to end and
+    // never waited for here (the window's end waits what is left, once).
     void closeProcesses();
     // Stop: ends the run at whatever step it is. False when no run was there to stop.
     bool stopEngine();

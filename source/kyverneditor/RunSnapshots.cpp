@@ -2,6 +2,8 @@
 
 #include <QThread>
 
+#include <utility>
+
 namespace {
 
 // The 'before' of a large file just written: once its identity alone tells
@@ -66,7 +68,8 @@ bool RunSnapshots::lookAfter()
     };
     const qint64 toRead = needed(outputBefore, outputAfter) + needed(projectFileBefore, projectFileAfter);
     if (toRead <= inlineDigestBytes) {
-        for (auto pair : {std::make_pair(&outputBefore, &outputAfter), std::make_pair(&projectFileBefore, &projectFileAfter)}) {
+        for (auto pair : {std::make_pair(&outputBefore, &outputAfter),
+                          std::make_pair(&projectFileBefore, &projectFileAfter)}) {
             if (!pair.second->isDigestPending()) continue;
             pair.first->completeDigest();
             pair.second->completeDigest();
