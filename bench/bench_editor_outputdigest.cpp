@@ -1,10 +1,11 @@
 // What a large file at the output document's name costs the window: a sparse
 // file of several GB (no disk) stands there, and a run of "Report data set"
 // goes through the stand-in engine. Prints, for a file just written (the
-// engine waits beside the window until its identity tells any change) and one
-// changed long ago (told by its identity at once), the longest event-loop gap
-// and the time until the engine runs at the start, the same at the end for an
-// engine that leaves the file alone, and how long Stop takes during the wait.
+// engine starts at once; beside the window, the look at the file waits until
+// its identity tells any change) and one changed long ago (told by its
+// identity at once), the longest event-loop gap and the time until the engine
+// runs at the start, the same at the end for an engine that leaves the file
+// alone, and how long Stop takes while that look goes on.
 // Arguments: the file's size in GB (4).
 
 #include "DataSetWidget.h"
@@ -155,7 +156,7 @@ int main(int argc, char** argv)
         window.getOutputWidget()->cleanAllOutput();
     }
 
-    // Stop while the engine waits on a file just written.
+    // Stop while the look at a file just written goes on.
     if (!makeSparse(outputFileName, bytes)) return 1;
     TaskManagerWidget* taskManager = window.getProject()->getTaskManagerWidget();
     taskManager->setTaskName("Report data set");
@@ -165,7 +166,7 @@ int main(int argc, char** argv)
     timer.start();
     window.getOutputWidget()->stopEngine();
     const qint64 stopMs = timer.elapsed();
-    std::printf("stop_during_wait_ms=%lld engine_started=%d\n", static_cast<long long>(stopMs),
+    std::printf("stop_during_look_ms=%lld engine_left_open=%d\n", static_cast<long long>(stopMs),
                 window.getEngineProcess()->isOpen() ? 1 : 0);
     return 0;
 }

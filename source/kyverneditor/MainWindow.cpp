@@ -141,7 +141,11 @@ MainWindow::MainWindow(QWidget* parent)
         if (outputWidget) outputWidget->setStopEnabled(state != QProcess::NotRunning);
     });
     connect(&viewerProcess, &QProcess::readyRead, this, &MainWindow::readViewerOutput);
-    connect(&runSnapshots, &RunSnapshots::taken, this, &MainWindow::startEngineAfterSnapshots);
+    // Started outside the ended one's signal, once that has closed it.
+    connect(&viewerProcess, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this, [this] {
+        if (viewerRequest.pending)
+            QMetaObject::invokeMethod(this, &MainWindow::startRequestedViewer, Qt::QueuedConnection);
+    });
     connect(&runSnapshots, &RunSnapshots::judged, this, &MainWindow::finishRun);
 
     setWindowTitle(arrangeWindowTitle());
@@ -154,6 +158,7 @@ MainWindow::~MainWindow()
     // this body; their last signals must not reach a half-destroyed window.
     engineProcess.disconnect(this);
     viewerProcess.disconnect(this);
+    assistantProcess.disconnect(this);
     closeProcesses();
 
     delete project;
@@ -269,8 +274,7 @@ void MainWindow::deleteProject()
     Project* closing = project;
     project = nullptr;
     if (closing == engineProject) {
-        // A run not yet started or not yet judged ends with its project.
-        if (engineStartPending) abandonEngineStart();
+        // A run not yet judged ends with its project.
         runSnapshots.cancel();
         runJudgementPending = false;
         engineProject = nullptr;
@@ -492,11 +496,11 @@ void MainWindow::on_actionCloseProject_triggered()
     if (!project) return;
 
     if (engineProcess.isOpen()) {
-        viewerProcess.close();
+        closeViewer();
         // The engine keeps running while the question is shown; No and Cancel leave it alone.
         if (askQuestion("Close project", engineRunningQuestion) != QMessageBox::Yes) return;
         endEngine();
-        viewerProcess.close();
+        closeViewer();
         outputWidget->cleanAllOutput();
         ui->taskManagerDockWidget->hide();
         ui->outputDockWidget->hide();
@@ -745,13 +749,8 @@ void MainWindow::executeEngine()
 
     // A run is judged by what its files hold before and after it, never by
     // moving them: the engine writes where it would without the editor. It
-    // starts once their 'before' is fixed; what that takes for a large file
-    // runs on another thread, and Stop gives it up.
-    if (!runSnapshots.takeBefore(taskManager->getOutputFileName(), projectFileName)) {
-        engineStartPending = true;
-        outputWidget->setStopEnabled(true);
-        return;
-    }
+    // starts at once: what a large file's 'before' takes goes on meanwhile.
+    runSnapshots.takeBefore(taskManager->getOutputFileName(), projectFileName);
     startEngine();
 }
 
@@ -761,34 +760,12 @@ void MainWindow::startEngine()
     if (!startChildProcess(engineProcess, "kyvernengine", arguments)) {
         // Left open, the object would pass for a running engine.
         engineProcess.close();
+        runSnapshots.cancel();
         engineProject = nullptr;
         setProjectLocked(false);
         outputWidget->writeErrorMessageException("Error: Cannot start Kyvern Engine process.");
     }
     readEngineOutput();
-}
-
-void MainWindow::startEngineAfterSnapshots()
-{
-    engineStartPending = false;
-    if (!project || project != engineProject) return;
-    try {
-        startEngine();
-    } catch (const std::logic_error& error) {
-        logDebug("void MainWindow::executeEngine() exception:\n" + QString::fromUtf8(error.what()));
-        outputWidget->setStopEnabled(false);
-        enableTaskManager();
-    }
-}
-
-// A run stopped, or its project closed, before its engine started.
-void MainWindow::abandonEngineStart()
-{
-    engineStartPending = false;
-    runSnapshots.cancel();
-    engineProject = nullptr;
-    setProjectLocked(false);
-    if (outputWidget) outputWidget->setStopEnabled(false);
 }
 
 void MainWindow::readEngineOutput()
@@ -814,8 +791,6 @@ void MainWindow::readViewerOutput()
 
 void MainWindow::executeViewerByButton()
 {
-    if (viewerProcess.isOpen()) viewerProcess.close();
-
     QStringList arguments;
     if (project) {
         const TaskManagerWidget* taskManager = project->getTaskManagerWidget();
@@ -824,14 +799,45 @@ void MainWindow::executeViewerByButton()
         // door and says what it found there, so nothing here relies on it.
         if (QFileInfo::exists(outputFileName)) arguments << outputFileName;
     }
+    requestViewer(arguments, false);
+}
 
-    try {
-        viewerOutputDecoder.reset();
-        if (!startChildProcess(viewerProcess, "kyvernviewer", arguments))
-            outputWidget->writeErrorMessageException("Error: Cannot start Kyvern Viewer process.");
-    } catch (const std::logic_error& error) {
-        logDebug("void MainWindow::executeViewerByButton() exception:\n" + QString::fromUtf8(error.what()));
+// A viewer still running is asked to end and the new one starts on its end:
+// the window never waits for a viewer that takes its time, or ignores the asking.
+void MainWindow::requestViewer(const QStringList& arguments, bool afterRun)
+{
+    viewerRequest.pending = true;
+    viewerRequest.arguments = arguments;
+    viewerRequest.afterRun = afterRun;
+    if (viewerProcess.isOpen()) viewerProcess.close();
+    startRequestedViewer();
+}
+
+void MainWindow::startRequestedViewer()
+{
+    if (!viewerRequest.pending || viewerProcess.state() != QProcess::NotRunning) return;
+    const ViewerRequest request = viewerRequest;
+    viewerRequest = ViewerRequest();
+    // One that ended by itself is still open.
+    if (viewerProcess.isOpen()) viewerProcess.close();
+    viewerOutputDecoder.reset();
+    if (!startChildProcess(viewerProcess, "kyvernviewer", request.arguments)) {
+        const QString line = "Error: Cannot start Kyvern Viewer process.";
+        if (outputWidget) outputWidget->writeErrorMessage(line);
+        logDebug((request.afterRun ? "void MainWindow::executeViewer() exception:\n"
+                                   : "void MainWindow::executeViewerByButton() exception:\n")
+                 + line);
+        return;
     }
+    if (!request.afterRun) return;
+    raiseProcessWindow(viewerProcess.processId());
+    readViewerOutput();
+}
+
+void MainWindow::closeViewer()
+{
+    viewerRequest = ViewerRequest();
+    if (viewerProcess.isOpen()) viewerProcess.close();
 }
 
 void MainWindow::executeViewer(int exitCode, QProcess::ExitStatus exitStatus)
@@ -921,17 +927,16 @@ void MainWindow::openRunOutput()
     if (output.exists() && !output.isFile())
         outputWidget->writeErrorMessageException("Error: Output file " + outputFileName + " is not a regular file.");
     if (!output.isFile()) outputWidget->writeMissingOutputFileException(outputFileName);
+    // Its bytes of before could not be fixed without holding the engine back.
+    if (runSnapshots.wasOutputChanging())
+        outputWidget->writeWarningMessage("Warning: Output file " + outputFileName
+                                          + " changed just before the run began: whether this run wrote it"
+                                            " cannot be told for certain.");
     if (!runSnapshots.isOutputChanged())
         outputWidget->writeErrorMessageException("Error: Output file " + outputFileName
                                                  + " is unchanged by this run.");
 
-    if (viewerProcess.isOpen()) viewerProcess.close();
-    viewerOutputDecoder.reset();
-    if (!startChildProcess(viewerProcess, "kyvernviewer", {outputFileName}))
-        outputWidget->writeErrorMessageException("Error: Cannot start Kyvern Viewer process.");
-
-    raiseProcessWindow(viewerProcess.processId());
-    readViewerOutput();
+    requestViewer({outputFileName}, true);
 }
 
 // Re-reads the project file into the same pages and keeps the tab in front.
@@ -1005,12 +1010,6 @@ void MainWindow::setProjectLocked(bool locked)
 // place among the run's lines: an engine killed or ended by itself, at its end.
 bool MainWindow::stopEngine()
 {
-    if (engineStartPending) {
-        abandonEngineStart();
-        enableTaskManager();
-        outputWidget->writeEngineStoppedMessage();
-        return true;
-    }
     if (engineProcess.state() != QProcess::NotRunning) {
         killEngine();
         return true;
@@ -1030,7 +1029,7 @@ void MainWindow::endEngine()
 // From the start of a run until its end has been judged.
 bool MainWindow::isEngineRunning() const
 {
-    return engineStartPending || runJudgementPending || engineProcess.state() != QProcess::NotRunning;
+    return runJudgementPending || engineProcess.state() != QProcess::NotRunning;
 }
 
 // The engine is ended first, whatever it is writing: only then is what it had
@@ -1084,9 +1083,10 @@ void MainWindow::closeProcesses()
 {
     endEngine();
     // Nothing more of the run is read: the program is ending.
-    if (engineStartPending) abandonEngineStart();
     runSnapshots.cancel();
     runJudgementPending = false;
-    if (viewerProcess.isOpen()) viewerProcess.close();
+    // Each is asked to end without a wait; what is left of their time to end
+    // is waited for once, for all, when the window goes at the program's end.
+    closeViewer();
     if (assistantProcess.isOpen()) assistantProcess.close();
 }

@@ -38,6 +38,8 @@ public:
 
     void setNewProject(const QString& name, const QString& folder, const QString& learningTask);
     void setExistingProject(const QString& fileName);
+    // Ends the engine; the viewer and the help program are asked to end and
+    // never waited for here (the window's end waits what is left, once).
     void closeProcesses();
     // Stop: ends the run at whatever step it is. False when no run was there to stop.
     bool stopEngine();
@@ -134,11 +136,12 @@ private:
     bool isKilledByEditor(int exitCode, QProcess::ExitStatus exitStatus) const;
     void setProjectLocked(bool locked);
     void startEngine();
-    void startEngineAfterSnapshots();
-    void abandonEngineStart();
     void finishRun();
     void reloadChangedProject();
     void openRunOutput();
+    void requestViewer(const QStringList& arguments, bool afterRun);
+    void startRequestedViewer();
+    void closeViewer();
     void readEngineErrors();
 
     Ui::MainWindow* ui;
@@ -158,11 +161,18 @@ private:
     // which step it is at, whether the editor ended it, and what its output
     // document and project file held when it started.
     Project* engineProject = nullptr;
-    bool engineStartPending = false;
     bool runJudgementPending = false;
     bool runEndedNormally = false;
     bool engineStopRequested = false;
     RunSnapshots runSnapshots;
+    // The viewer asked for: started at once, or as soon as the one it
+    // replaces has ended, so that never two run. After a run it is raised.
+    struct ViewerRequest {
+        bool pending = false;
+        QStringList arguments;
+        bool afterRun = false;
+    };
+    ViewerRequest viewerRequest;
 };
 
 #endif

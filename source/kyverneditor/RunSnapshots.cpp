@@ -2,6 +2,25 @@
 
 #include <QThread>
 
+#include <utility>
+
+namespace {
+
+// The 'before' of a large file just written: once its identity alone tells
+// any later change, nothing need be read. A file whose change time lies ahead
+// of the clock never gets there; it is read.
+void fixBefore(FileSnapshot& before, const FileSnapshot::Cancelled& stop)
+{
+    if (!before.isDigestPending() || before.settle(stop)) return;
+    if (stop && stop()) return;
+    // Another file at the name, or the same one changed: its end tells a
+    // change by its identity, and its bytes of before are not needed.
+    if (before.lookAgain().differsFrom(before)) return;
+    before.completeDigest(stop);
+}
+
+}
+
 RunSnapshots::RunSnapshots(QObject* parent)
     : QObject(parent)
 {
@@ -12,53 +31,82 @@ RunSnapshots::~RunSnapshots()
     cancel();
 }
 
-bool RunSnapshots::takeBefore(const QString& outputFileName, const QString& projectFileName)
+void RunSnapshots::takeBefore(const QString& outputFileName, const QString& projectFileName)
 {
     cancel();
     outputBefore = FileSnapshot::identityOf(outputFileName);
     projectFileBefore = FileSnapshot::identityOf(projectFileName);
     outputAfter = FileSnapshot();
     projectFileAfter = FileSnapshot();
-    return completeDigests(outputBefore, projectFileBefore, &RunSnapshots::taken);
+
+    bool later = false;
+    for (FileSnapshot* before : {&outputBefore, &projectFileBefore}) {
+        if (before->pendingBytes() <= inlineDigestBytes)
+            before->completeDigest();
+        else
+            later = true;
+    }
+    outputChanging = outputBefore.isDigestPending();
+    if (!later) return;
+    startWorker(
+        [this](const FileSnapshot::Cancelled& stop) {
+            for (FileSnapshot* before : {&outputBefore, &projectFileBefore}) fixBefore(*before, stop);
+        },
+        false);
 }
 
 bool RunSnapshots::lookAfter()
 {
+    // What the 'before' still had to do is done below only where the end needs it.
     cancel();
     outputAfter = outputBefore.lookAgain();
     projectFileAfter = projectFileBefore.lookAgain();
-    return completeDigests(outputAfter, projectFileAfter, &RunSnapshots::judged);
-}
 
-bool RunSnapshots::completeDigests(FileSnapshot& output, FileSnapshot& projectFile, void (RunSnapshots::*done)())
-{
-    if (output.pendingBytes() + projectFile.pendingBytes() <= inlineDigestBytes) {
-        output.completeDigest();
-        projectFile.completeDigest();
+    // A file whose identity changed needs nothing more of either look.
+    const auto needed = [](const FileSnapshot& before, const FileSnapshot& after) {
+        return after.isDigestPending() ? before.pendingBytes() + after.pendingBytes() : 0;
+    };
+    const qint64 toRead = needed(outputBefore, outputAfter) + needed(projectFileBefore, projectFileAfter);
+    if (toRead <= inlineDigestBytes) {
+        for (auto pair : {std::make_pair(&outputBefore, &outputAfter),
+                          std::make_pair(&projectFileBefore, &projectFileAfter)}) {
+            if (!pair.second->isDigestPending()) continue;
+            pair.first->completeDigest();
+            pair.second->completeDigest();
+        }
         return true;
     }
 
-    // The worker has the two snapshots to itself until it has finished.
+    startWorker(
+        [this](const FileSnapshot::Cancelled& stop) {
+            for (auto pair : {std::make_pair(&outputBefore, &outputAfter),
+                              std::make_pair(&projectFileBefore, &projectFileAfter)}) {
+                FileSnapshot& before = *pair.first;
+                FileSnapshot& after = *pair.second;
+                if (!after.isDigestPending()) continue;
+                // The same file, still pending since the start: settled now, its
+                // identity alone tells that nothing changed it.
+                if (before.isDigestPending() && before.settle(stop)) continue;
+                if (!before.completeDigest(stop) || !after.completeDigest(stop)) return;
+            }
+        },
+        true);
+    return false;
+}
+
+void RunSnapshots::startWorker(const std::function<void(const FileSnapshot::Cancelled&)>& work, bool judging)
+{
+    // The worker has the snapshots to itself until it has finished.
     cancelled = false;
     const quint64 thisJob = ++job;
-    // Before a run the file need not be read at all: a few seconds after its
-    // last change, any change by the engine gives it another identity.
-    const bool mayWait = done == &RunSnapshots::taken;
-    worker = QThread::create([this, &output, &projectFile, mayWait] {
-        const FileSnapshot::Cancelled stop = [this] { return cancelled.load(); };
-        for (FileSnapshot* snapshot : {&output, &projectFile}) {
-            if (mayWait && snapshot->pendingBytes() > inlineDigestBytes && snapshot->settle(stop)) continue;
-            if (!snapshot->completeDigest(stop)) return;
-        }
-    });
-    connect(worker, &QThread::finished, this, [this, thisJob, done] {
+    worker = QThread::create([this, work] { work([this] { return cancelled.load(); }); });
+    connect(worker, &QThread::finished, this, [this, thisJob, judging] {
         if (thisJob != job || !worker) return;
         worker->deleteLater();
         worker = nullptr;
-        emit(this->*done)();
+        if (judging) emit judged();
     });
     worker->start();
-    return false;
 }
 
 void RunSnapshots::cancel()
@@ -67,7 +115,7 @@ void RunSnapshots::cancel()
     ++job;
     cancelled = true;
     worker->disconnect(this);
-    // A block at most is still being read.
+    // A block at most is still being read, or one short pause waited.
     worker->wait();
     delete worker;
     worker = nullptr;

@@ -28,8 +28,12 @@
 #include <QListWidget>
 #include <QDomDocument>
 
+#include <atomic>
+#include <csignal>
 #include <memory>
+#include <thread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,6 +68,61 @@ const Task calculateStatistics = {"DataSetTask", "Data set", "Calculate data sta
 }
 
 Q_DECLARE_METATYPE(Task)
+
+namespace {
+
+// While it lives, the programs started inherit SIGTERM ignored, as under
+// nohup: asked to end, they go on.
+class TermIgnored
+{
+public:
+    TermIgnored()
+    {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ::sigaction(SIGTERM, &ignore, &previous);
+    }
+    ~TermIgnored() { ::sigaction(SIGTERM, &previous, nullptr); }
+    TermIgnored(const TermIgnored&) = delete;
+    TermIgnored& operator=(const TermIgnored&) = delete;
+
+private:
+    struct sigaction previous {};
+};
+
+// Another program that keeps rewriting a byte of the file, the same file,
+// until it is destroyed: the file's identity never settles.
+class Rewriter
+{
+public:
+    explicit Rewriter(const QString& fileName)
+        : fd(::open(QFile::encodeName(fileName).constData(), O_WRONLY | O_CLOEXEC))
+    {
+        if (fd < 0) return;
+        thread = std::thread([this] {
+            for (char byte = 0; !stopped; ++byte) {
+                if (::pwrite(fd, &byte, 1, 0) == 1) ++writes;
+                std::this_thread::yield();
+            }
+        });
+    }
+    ~Rewriter()
+    {
+        stopped = true;
+        if (thread.joinable()) thread.join();
+        if (fd >= 0) ::close(fd);
+    }
+    bool isWriting() const { return writes > 0; }
+
+private:
+    const int fd;
+    std::atomic_bool stopped {false};
+    std::atomic_int writes {0};
+    std::thread thread;
+};
+
+}
 
 class TestChildProcesses : public QObject
 {
@@ -1246,19 +1305,33 @@ private slots:
         QVERIFY2(reopened.getProject(), qPrintable(lineTexts(reopened).join('\n')));
     }
 
+    // The viewer replaced is asked to end and never waited for; the next one
+    // starts once it has ended, killed if it ignores the asking.
+    void nextRunReplacesTheViewer_data()
+    {
+        QTest::addColumn<bool>("ignoresTerm");
+        QTest::newRow("viewer that ends when asked") << false;
+        QTest::newRow("viewer that ignores SIGTERM") << true;
+    }
+
     void nextRunReplacesTheViewer()
     {
+        QFETCH(bool, ignoresTerm);
         auto window = windowWithProject();
         startRun(*window, reportDataSet);
-        waitForEnd(*window);
+        {
+            std::unique_ptr<TermIgnored> ignored(ignoresTerm ? new TermIgnored : nullptr);
+            waitForEnd(*window);
+        }
         QProcess* viewer = window->getViewerProcess();
         QCOMPARE(viewer->state(), QProcess::Running);
         const qint64 first = viewer->processId();
 
         startRun(*window, reportDataSet);
+        WAIT_UNTIL(window->getEngineProcess()->state() == QProcess::NotRunning, "the engine's end");
+        WAIT_UNTIL(viewer->processId() != first, "the first viewer's end");
         waitForEnd(*window);
-        QCOMPARE(viewer->state(), QProcess::Running);
-        QVERIFY(viewer->processId() != first);
+        WAIT_UNTIL(viewer->state() == QProcess::Running, "the next viewer's start");
         QCOMPARE(raised, QList<qint64>({first, viewer->processId()}));
         QVERIFY(!QFileInfo::exists("/proc/" + QString::number(first)));
     }
@@ -1468,10 +1541,16 @@ private slots:
         QVERIFY(file.resize(size));
     }
 
-    // A large output document just written: the engine waits until its
-    // identity alone tells a change, the window does not, and every command
-    // that ends the run gives the wait up at once.
-    void startWaitIsGivenUp_data()
+    static QString changingLine(const QString& outputFileName)
+    {
+        return "Warning: Output file " + outputFileName
+               + " changed just before the run began: whether this run wrote it cannot be told for certain.";
+    }
+
+    // A large output document just written: the engine starts at once, the
+    // look that fixes the document's 'before' goes on meanwhile, and every
+    // command that ends the run gives it up at once.
+    void largeOutputHoldsNoStart_data()
     {
         QTest::addColumn<QString>("command");
         QTest::newRow("stop") << "stop";
@@ -1479,69 +1558,81 @@ private slots:
         QTest::newRow("exit") << "exit";
     }
 
-    void startWaitIsGivenUp()
+    void largeOutputHoldsNoStart()
     {
         QFETCH(QString, command);
+        holdEngine();
         auto window = windowWithProject();
         Project* project = window->getProject();
         makeSparse(project->getTaskManagerWidget()->getOutputFileName(), qint64(1) << 40);
 
         startRun(*window, reportDataSet);
         QProcess* engine = window->getEngineProcess();
-        QCOMPARE(engine->state(), QProcess::NotRunning);
+        QCOMPARE(engine->state(), QProcess::Running);
         QVERIFY(stopButton(*window)->isEnabled());
-        QVERIFY(window->isEngineRunning());
-        QVERIFY(!project->getTaskManagerWidget()->isEnabled());
+        waitUntilHeld(*window);
 
         if (command == "stop") {
             QTest::mouseClick(stopButton(*window), Qt::LeftButton);
+            // The look at the document left alone goes on off the window.
+            WAIT_UNTIL(!window->isEngineRunning(), "the run's end judged");
             QCOMPARE(lineTexts(*window), QStringList({"Running Data set task: Report data set...",
                                                       "The engine process has been closed by the user."}));
-            QVERIFY(project->getTaskManagerWidget()->isEnabled());
             QVERIFY(project->getNeuralNetworkWidget()->isEnabled());
-            QVERIFY(!window->isEngineRunning());
         } else if (command == "close project") {
             ModalAnswers answers;
+            answers.button(QMessageBox::Yes);
             window->on_actionCloseProject_triggered();
             QVERIFY(answers.unexpected.isEmpty());
             QVERIFY(!window->getProject());
         } else {
             window->closeProcesses();
-            QVERIFY(!window->isEngineRunning());
         }
+        QVERIFY(!window->isEngineRunning());
         QVERIFY(!stopButton(*window)->isEnabled());
         WAIT_FOR_POSTED_EVENTS();
         QVERIFY(!engine->isOpen());
         QVERIFY(!lineTexts(*window).contains("Done!"));
     }
 
-    // A large document just written still judges the run once the engine
-    // has started after the wait: a document it left alone is told unchanged.
-    void waitedOutputJudgesTheRun_data()
+    // A large document that had just changed when the run began: the run is
+    // judged by what stands there at its end, and the end says that it could
+    // not be told for certain, whether another program kept writing the file
+    // through the run or nothing touched it but the engine.
+    void changingOutputJudgesTheRun_data()
     {
         QTest::addColumn<bool>("written");
-        QTest::newRow("new document") << true;
-        QTest::newRow("document left alone") << false;
+        QTest::addColumn<bool>("rewritten");
+        QTest::newRow("new document") << true << false;
+        QTest::newRow("document left alone") << false << false;
+        QTest::newRow("new document, another program writing") << true << true;
+        QTest::newRow("left to another program writing") << false << true;
     }
 
-    void waitedOutputJudgesTheRun()
+    void changingOutputJudgesTheRun()
     {
         QFETCH(bool, written);
+        QFETCH(bool, rewritten);
         if (!written) setEngineMode("KYVERNENGINE_STANDIN_NO_OUTPUT");
         auto window = windowWithProject();
         const QString outputFileName = window->getProject()->getTaskManagerWidget()->getOutputFileName();
         makeSparse(outputFileName, qint64(64) << 20);
+        std::unique_ptr<Rewriter> rewriter(rewritten ? new Rewriter(outputFileName) : nullptr);
+        if (rewriter) WAIT_UNTIL(rewriter->isWriting(), "the other program's first write");
 
         startRun(*window, reportDataSet);
-        QCOMPARE(window->getEngineProcess()->state(), QProcess::NotRunning);
+        QCOMPARE(window->getEngineProcess()->state(), QProcess::Running);
         waitForEnd(*window);
+        rewriter.reset();
 
-        const QStringList ended = written ? QStringList{"Done!"}
-                                          : QStringList{"Done!", "Error: Output file " + outputFileName
-                                                                     + " is unchanged by this run."};
+        // A file someone else kept writing has changed, whoever wrote it last.
+        const bool changed = written || rewritten;
+        QStringList ended = {"Done!", changingLine(outputFileName)};
+        if (!changed) ended << "Error: Output file " + outputFileName + " is unchanged by this run.";
         QCOMPARE(lineTexts(*window), QStringList{"Running Data set task: Report data set..."} + ended);
         WAIT_UNTIL(engineText(*window).contains("Task: Data set: Report data set"), "the engine's task line");
-        QCOMPARE(window->getViewerProcess()->state() == QProcess::Running, written);
+        if (changed) WAIT_UNTIL(window->getViewerProcess()->state() == QProcess::Running, "the viewer's start");
+        QCOMPARE(window->getViewerProcess()->state() == QProcess::Running, changed);
         QCOMPARE(QFileInfo(outputFileName).size() == (qint64(64) << 20), !written);
     }
 
@@ -1579,8 +1670,7 @@ private slots:
         // A second press ends the first viewer; neither is raised and the
         // task manager is left alone.
         window->on_actionKyvernViewer_triggered();
-        QCOMPARE(viewer->state(), QProcess::Running);
-        QVERIFY(viewer->processId() != first);
+        WAIT_UNTIL(viewer->state() == QProcess::Running && viewer->processId() != first, "the second viewer");
         QVERIFY(raised.isEmpty());
         if (withProject) QVERIFY(!window->getProject()->getTaskManagerWidget()->isEnabled());
         QVERIFY(lineTexts(*window).isEmpty());
@@ -1604,7 +1694,7 @@ private slots:
         QCOMPARE(namesIn(folder->path()).size(), before.size() + 1);
 
         window->closeProcesses();
-        QCOMPARE(window->getViewerProcess()->state(), QProcess::NotRunning);
+        WAIT_UNTIL(window->getViewerProcess()->state() == QProcess::NotRunning, "the viewer's end");
         QCOMPARE(namesIn(folder->path()), before);
     }
 
@@ -1623,11 +1713,48 @@ private slots:
         window->on_actionExit_triggered();
         QVERIFY(!window->isVisible());
         for (QProcess* process : processes) {
-            QCOMPARE(process->state(), QProcess::NotRunning);
+            WAIT_UNTIL(process->state() == QProcess::NotRunning, "the end of " + process->program());
             QVERIFY(!process->isOpen());
         }
         QVERIFY(!lineTexts(*window).contains("Done!"));
         QVERIFY(logged("Kyvern Engine has crashed."));
+    }
+
+    // Children that ignore the asking hold neither Exit nor the window: they
+    // are still there when Exit returns, and gone once the window is, at the
+    // program's end, or once they are killed a moment later.
+    void exitWaitsForNoChild_data()
+    {
+        QTest::addColumn<bool>("windowDestroyed");
+        QTest::newRow("program ends") << true;
+        QTest::newRow("program goes on") << false;
+    }
+
+    void exitWaitsForNoChild()
+    {
+        QFETCH(bool, windowDestroyed);
+        auto window = windowWithProject();
+        {
+            TermIgnored ignored;
+            window->on_actionKyvernAssistant_triggered();
+            window->on_actionKyvernViewer_triggered();
+        }
+        const QList<qint64> pids = {window->getAssistantProcess()->processId(),
+                                    window->getViewerProcess()->processId()};
+        for (const qint64 pid : pids) QVERIFY(pid > 0);
+
+        window->on_actionExit_triggered();
+        for (const qint64 pid : pids) QVERIFY(!Waits::processEnded(pid));
+        if (windowDestroyed) {
+            window.reset();
+            for (const qint64 pid : pids) QVERIFY(!QFileInfo::exists("/proc/" + QString::number(pid)));
+            return;
+        }
+        for (QProcess* process : {window->getAssistantProcess(), window->getViewerProcess()}) {
+            WAIT_UNTIL(process->state() == QProcess::NotRunning, "the kill of " + process->program());
+            QVERIFY(!process->isOpen());
+        }
+        for (const qint64 pid : pids) QVERIFY(!QFileInfo::exists("/proc/" + QString::number(pid)));
     }
 };
 

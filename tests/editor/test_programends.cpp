@@ -126,15 +126,20 @@ private slots:
         QTest::addColumn<QString>("child");
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("ignored");
         QTest::newRow("SIGTERM, engine") << int(SIGTERM) << "kyvernengine" << "KYVERNENGINE_STANDIN_WAIT_FILE"
-                                         << QString();
+                                         << QString() << 0;
         QTest::newRow("SIGHUP, engine") << int(SIGHUP) << "kyvernengine" << "KYVERNENGINE_STANDIN_WAIT_FILE"
-                                        << QString();
+                                        << QString() << 0;
         QTest::newRow("SIGINT, engine") << int(SIGINT) << "kyvernengine" << "KYVERNENGINE_STANDIN_WAIT_FILE"
-                                        << QString();
+                                        << QString() << 0;
         QTest::newRow("SIGTERM, engine printing without pause")
-            << int(SIGTERM) << "kyvernengine" << "KYVERNENGINE_STANDIN_FLOOD_SECONDS" << "3600";
-        QTest::newRow("SIGTERM, viewer") << int(SIGTERM) << "kyvernviewer" << QString() << QString();
+            << int(SIGTERM) << "kyvernengine" << "KYVERNENGINE_STANDIN_FLOOD_SECONDS" << "3600" << 0;
+        QTest::newRow("SIGTERM, viewer") << int(SIGTERM) << "kyvernviewer" << QString() << QString() << 0;
+        // Started under nohup for SIGTERM, the children ignore it too: asked to
+        // end, they go on until the editor's end kills them.
+        QTest::newRow("SIGHUP, viewer ignoring SIGTERM")
+            << int(SIGHUP) << "kyvernviewer" << QString() << QString() << int(SIGTERM);
     }
 
     // Ended from outside during a run: as Exit, without its questions; the
@@ -145,7 +150,8 @@ private slots:
         QFETCH(QString, child);
         QFETCH(QString, mode);
         QFETCH(QString, value);
-        SessionProcess editor;
+        QFETCH(int, ignored);
+        SessionProcess editor(ignored);
         QList<QPair<QString, QString>> settings;
         if (!mode.isEmpty()) settings << qMakePair(mode, value.isEmpty() ? neverMade : value);
         startEditor(editor, "run", settings);

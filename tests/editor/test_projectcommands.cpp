@@ -1251,7 +1251,8 @@ private slots:
         QCOMPARE(answers.texts, QStringList({exitQuestion}));
         QVERIFY(!window->isVisible());
         QCOMPARE(engine->state(), QProcess::NotRunning);
-        QCOMPARE(viewer->state(), QProcess::NotRunning);
+        // Asked to end, never waited for.
+        WAIT_UNTIL(viewer->state() == QProcess::NotRunning, "the viewer's end");
         QVERIFY(!stopButton(*window)->isEnabled());
         QCOMPARE(onDisc("work"), save == QMessageBox::Yes);
         QCOMPARE(window->getProject(), static_cast<Project*>(nullptr));
