@@ -120,21 +120,21 @@ QString DojoInterface::writeDrawingQueue() const
             "var next = 0, done = 0, loaded = false, broken = false, waiting = false;\n"
             // Why the page draws no more steps, once it does not.
             "var stopped = '', named = null;\n"
-            "window.kyvernNextStep = function(id, name){ named = {id: id, name: name}; };\n"
+            "window.kyvernNextStep = function(id, name, item){ named = {id: id, name: name, item: item}; };\n"
             // A step left out: its note where it would have been drawn.
             "var told = {};\n"
             "var leave = function(slot){\n"
             "if(!slot.name){ return; }\n"
-            // Each item is named once, though it has steps left out (a long
-            // table's pieces); steps of no division of their own once, at the top.
-            "var key = slot.id + ' ' + slot.name;\n"
-            "if(told[key]){ return; }\n"
-            "told[key] = true;\n"
-
             "var node = slot.id ? document.getElementById(slot.id) : null;\n"
             "var anchor = node;\n"
             "while(anchor ? anchor.tagName != 'CENTER' : false){ anchor = anchor.parentNode; }\n"
             "if(!anchor){ anchor = node; }\n"
+            // Each item is named once, though it has steps left out (a long
+            // table's pieces, the parts of a long chart or a wide table); steps
+            // of no division of their own once, at the top.
+            "var key = (slot.item ? slot.item : slot.id) + ' ' + slot.name;\n"
+            "if(told[key]){ if(anchor){ anchor.style.display = 'none'; } return; }\n"
+            "told[key] = true;\n"
             "var image = document.createElement('img');\n"
             "image.setAttribute('src', 'dojo/error.svg');\n"
             "image.setAttribute('height', '50');\n"
@@ -198,7 +198,8 @@ QString DojoInterface::writeDrawingQueue() const
             "};\n"
             "var queued = function(dependencies, callback){\n"
             "if(typeof callback == 'function' ? Array.isArray(dependencies) : false){\n"
-            "var slot = {run: null, done: false, id: named ? named.id : '', name: named ? named.name : ''};\n"
+            "var slot = {run: null, done: false, id: named ? named.id : '', name: named ? named.name : '',"
+            " item: named ? named.item : ''};\n"
             "named = null;\n"
             "parts.push(slot);\n"
             "return loader.call(this, dependencies, function(){\n"
@@ -224,10 +225,10 @@ QString DojoInterface::writeDrawingQueue() const
             "})();\n");
 }
 
-QString DojoInterface::writeDrawingName(const QString& id, const QString& itemName) const
+QString DojoInterface::writeDrawingName(const QString& id, const QString& itemName, const QString& itemId) const
 {
     return QStringLiteral("\nif(window.kyvernNextStep){ kyvernNextStep(") + quoted(id) + QStringLiteral(", ")
-        + quoted(itemName) + QStringLiteral("); }");
+        + quoted(itemName) + QStringLiteral(", ") + quoted(itemId.isEmpty() ? id : itemId) + QStringLiteral("); }");
 }
 
 QString generateRandomId()
@@ -1226,14 +1227,16 @@ QString DojoInterface::writeTable(const QString& data, const QString& structure,
         + structure + gridMaking(quoted(id)) + QStringLiteral("}\n);\n");
 }
 
-QString DojoInterface::writeTableEntry(const QString& data, const QString& structure, const QString& id) const
+QString DojoInterface::writeTableEntry(const QString& data, const QString& structure, const QString& id,
+                                      const QString& itemId) const
 {
     // Appended in place: each + of a long table's text would hold a copy of it.
     QString text = QStringLiteral("(function(){\n");
     text.reserve(text.size() + data.size() + structure.size() + id.size() + 64);
     text += data;
     text += structure;
-    text += QStringLiteral("return {id:") + quoted(id) + QStringLiteral(", data:data, structure:structure};\n})()");
+    text += QStringLiteral("return {id:") + quoted(id) + QStringLiteral(", item:")
+        + quoted(itemId.isEmpty() ? id : itemId) + QStringLiteral(", data:data, structure:structure};\n})()");
     return text;
 }
 
@@ -1281,10 +1284,10 @@ QString DojoInterface::writeTables(const QStringList& entries) const
             // A step for each piece of its rows that waits, the last with the grid.
             "var pieces = table.data.rest ? table.data.rest.length : 0;\n"
             "for(var k = 1; k != Math.max(pieces, 1); k++){\n"
-            "if(window.kyvernNextStep){ kyvernNextStep(table.id, 'table'); }\n"
+            "if(window.kyvernNextStep){ kyvernNextStep(table.id, 'table', table.item); }\n"
             "require(['dojo/domReady!'], function(){ readMore(table.data); });\n"
             "}\n"
-            "if(window.kyvernNextStep){ kyvernNextStep(table.id, 'table'); }\n"
+            "if(window.kyvernNextStep){ kyvernNextStep(table.id, 'table', table.item); }\n"
             "require(['dojo/domReady!'], function(){ readAll(table.data); makeGrid(table); });\n"
             "});\n"
             "var pending = tables.slice(")

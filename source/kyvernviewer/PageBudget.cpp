@@ -25,6 +25,8 @@ constexpr DrawingCost textCharacter{0.00012, 0.000007};
 constexpr DrawingCost textLine{0.0014, 0.00065};
 constexpr DrawingCost table{2.0, 0.055};
 constexpr DrawingCost gridMadeAtLoad{13.0, 0.0};
+// A grid lays out each of its columns for each row in sight.
+constexpr DrawingCost gridColumn{4.5, 0.02};
 constexpr DrawingCost tableCell{0.004, 0.00055};
 constexpr DrawingCost cellCharacter{0.0001, 0.000025};
 // Each chart or drawing lays the page out again as it draws: by its items
@@ -43,11 +45,15 @@ constexpr DrawingCost pieItself{10.0, 0.4, chartShapes};
 constexpr DrawingCost slice{0.32, 0.033, 2.0};
 constexpr DrawingCost legendCharacter{0.002, 0.00005};
 constexpr DrawingCost histogramItself{8.0, 0.35, chartShapes};
-constexpr DrawingCost histogramEntry{0.011, 0.00075};
+constexpr DrawingCost histogramEntry{0.011, 0.00054};
 constexpr DrawingCost lineItself{20.0, 0.4, chartShapes};
 constexpr DrawingCost linePoint{0.0105, 0.00025};
 constexpr DrawingCost regressionItself{20.0, 0.4, chartShapes};
 constexpr DrawingCost regressionPoint{0.022, 0.00068};
+// A point of a long line or regression read, checked and reduced: its two
+// numbers' texts are held, read and copied once before the plot's columns
+// or pixels keep a few of them.
+constexpr DrawingCost pointRead{0.0055, 0.0003};
 constexpr DrawingCost networkItself{12.0, 0.4};
 constexpr DrawingCost networkElement{0.045, 0.006, 1.0};
 constexpr DrawingCost networkConnection{0.0012, 0.0002};
@@ -74,9 +80,10 @@ DrawingCost textCost(quint64 characters, quint64 lines)
     return textBox + double(characters) * textCharacter + double(lines) * textLine;
 }
 
-DrawingCost tableCost(quint64 cells, bool gridMade, quint64 characters)
+DrawingCost tableCost(quint64 cells, quint64 gridsMade, quint64 columnsMade, quint64 characters)
 {
-    return table + (gridMade ? gridMadeAtLoad : DrawingCost()) + tableRowCost(cells, characters);
+    return table + double(gridsMade) * gridMadeAtLoad + double(columnsMade) * gridColumn
+        + tableRowCost(cells, characters);
 }
 
 DrawingCost tableRowCost(quint64 cells, quint64 characters)
@@ -116,6 +123,11 @@ DrawingCost regressionCost(quint64 points)
     return regressionItself + double(points) * regressionPoint;
 }
 
+DrawingCost pointsReadCost(quint64 points)
+{
+    return double(points) * pointRead;
+}
+
 DrawingCost networkCost(quint64 elements, quint64 connections)
 {
     return networkItself + double(elements) * networkElement + double(connections) * networkConnection;
@@ -132,8 +144,7 @@ bool PageBudget::fits(const DrawingCost& cost) const
 {
     const DrawingCost page = with(cost);
     const DrawingCost limits = pageLimits();
-    return page.milliseconds <= surelyPastFactor * limits.milliseconds
-        && page.megabytes <= surelyPastFactor * limits.megabytes;
+    return page.milliseconds <= limits.milliseconds && page.megabytes <= limits.megabytes;
 }
 
 bool PageBudget::withinPage(const DrawingCost& cost)

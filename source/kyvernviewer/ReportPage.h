@@ -85,7 +85,9 @@ private:
     // A script that draws an item into the division of the id as a step of
     // the page's drawing: a step left out is named on the page (at its
     // division, or at the page's top without one) and in the log.
-    void appendDrawing(const QString& script, const QString& id, const QString& itemName);
+    // The parts of one item share its first part's id as itemId.
+    void appendDrawing(const QString& script, const QString& id, const QString& itemName,
+                       const QString& itemId = QString());
     // The text of the id becomes an edit box once the page has loaded.
     void addEditBox(const QString& id, const QString& text);
     void appendDivision(const QString& id, const QString& style);

@@ -824,7 +824,10 @@ void TestDojoInterface::tableStructureWithoutColumns()
     // One program for every table of the page; the page's serialization would
     // escape a '<', '>' or '&' in it and break it.
     const QString entry = dojo.writeTableEntry(QStringLiteral("D"), QStringLiteral("S"), QStringLiteral("grid1"));
-    QCOMPARE(entry, QStringLiteral("(function(){\nDSreturn {id:'grid1', data:data, structure:structure};\n})()"));
+    QCOMPARE(entry, QStringLiteral("(function(){\nDSreturn {id:'grid1', item:'grid1', data:data, structure:structure};\n})()"));
+    // A grid of a wide table's later columns names the table's first grid.
+    QVERIFY(dojo.writeTableEntry(QStringLiteral("D"), QStringLiteral("S"), QStringLiteral("grid2"), QStringLiteral("grid1"))
+                .contains(QStringLiteral("{id:'grid2', item:'grid1', ")));
     const QString tables = dojo.writeTables({entry, entry});
     QVERIFY(tables.contains(QStringLiteral("var tables = [\n") + entry + QStringLiteral(",\n") + entry
                             + QStringLiteral("\n];\n")));
