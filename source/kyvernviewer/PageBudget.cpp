@@ -19,6 +19,9 @@ DrawingCost operator*(double count, const DrawingCost& cost)
 constexpr DrawingCost documentByte{0.00003, 0.000002};
 constexpr DrawingCost heading{0.07, 0.01};
 constexpr DrawingCost titleCharacter{0.00005, 0.000019};
+// A character of an index entry: held by the entry and its row of the tree,
+// and measured as the tree lays the row out.
+constexpr DrawingCost indexCharacter{0.00002, 0.000004};
 constexpr DrawingCost textBox{0.07, 0.0125};
 constexpr DrawingCost textCharacter{0.00012, 0.000007};
 // Each line of a preformatted block is a line box of its own.
@@ -73,6 +76,11 @@ DrawingCost documentCost(quint64 bytes)
 DrawingCost headingCost(quint64 titleCharacters)
 {
     return heading + double(titleCharacters) * titleCharacter;
+}
+
+DrawingCost indexCost(quint64 titleCharacters)
+{
+    return double(titleCharacters) * indexCharacter;
 }
 
 DrawingCost textCost(quint64 characters, quint64 lines)

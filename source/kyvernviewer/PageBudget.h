@@ -31,8 +31,11 @@ DrawingCost operator+(const DrawingCost& a, const DrawingCost& b);
 //
 // The output document: reading it, and holding it while it is open.
 DrawingCost documentCost(quint64 bytes);
-// A heading of a task or item with its index entry, by its title's length.
+// A heading of a task or item, by its title's length.
 DrawingCost headingCost(quint64 titleCharacters);
+// The index beside the page: an entry for every task and item of the
+// document, shown or not, by the characters of their titles.
+DrawingCost indexCost(quint64 titleCharacters);
 // A text, caption or preformatted block, shown in an edit box, by its
 // characters and the lines a preformatted block lays out.
 DrawingCost textCost(quint64 characters, quint64 lines = 0);

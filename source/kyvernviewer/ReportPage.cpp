@@ -349,6 +349,15 @@ DrawingCost shownContentCost(const QDomElement& root, qint64 documentBytes, Draw
                              quint64* gridsMade, PageEnd* end)
 {
     DrawingCost cost = documentCost(quint64(documentBytes));
+    // The index holds every title, of the items past the page's end too.
+    quint64 indexCharacters = 0;
+    for (QDomElement task = root.firstChildElement(OutputTags::task); !task.isNull();
+         task = task.nextSiblingElement()) {
+        indexCharacters += shownLength(task.attribute(OutputTags::title));
+        for (QDomElement item = task.firstChildElement(); !item.isNull(); item = item.nextSiblingElement())
+            indexCharacters += shownLength(item.attribute(OutputTags::title));
+    }
+    cost = cost + indexCost(indexCharacters);
     quint64 headings = 0;
     quint64 tables = 0;
     quint64 characters = 0;
