@@ -54,9 +54,11 @@ constexpr DrawingCost linePoint{0.0105, 0.00025};
 constexpr DrawingCost regressionItself{20.0, 0.4, chartShapes};
 constexpr DrawingCost regressionPoint{0.022, 0.00068};
 // A point of a long line or regression read, checked and reduced: its two
-// numbers' texts are held, read and copied once before the plot's columns
-// or pixels keep a few of them.
-constexpr DrawingCost pointRead{0.0055, 0.0003};
+// numbers' texts are read and copied once before the plot's columns or
+// pixels keep a few of them. The page holds only those: the memory of the
+// read (about 0.0003 MB a point, 441 MB for 1,500,000) is let go with it,
+// and the page measures it as it draws.
+constexpr DrawingCost pointRead{0.0055, 0.0};
 constexpr DrawingCost networkItself{12.0, 0.4};
 constexpr DrawingCost networkElement{0.045, 0.006, 1.0};
 constexpr DrawingCost networkConnection{0.0012, 0.0002};

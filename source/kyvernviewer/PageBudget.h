@@ -61,7 +61,7 @@ DrawingCost histogramCost(quint64 entries);
 DrawingCost lineCost(quint64 points);
 DrawingCost regressionCost(quint64 points);
 // The points of a line or regression read and reduced to what its plot
-// draws (see ChartReduction): reading a long list costs by its length,
+// draws (see ChartReduction): reading a long list takes time by its length,
 // whatever the chart draws of it.
 DrawingCost pointsReadCost(quint64 points);
 DrawingCost networkCost(quint64 elements, quint64 connections);
