@@ -1171,6 +1171,33 @@ QString DojoInterface::writeTableData(const QVector<QStringList>& rows, const QS
     return text;
 }
 
+QStringList DojoInterface::takeTableRowPieces(QString* data, const QString& id) const
+{
+    const QString restStart = QStringLiteral("\ndata.rest = [");
+    const QString restEnd = QStringLiteral("];\n");
+    const int start = data->indexOf(restStart);
+    if (start < 0 || !data->endsWith(restEnd)) return QStringList();
+    const int first = start + restStart.size();
+    // A piece is a quoted text whose line breaks are escaped: ",\n" only
+    // ever parts two of them.
+    const QVector<QStringRef> pieces =
+        data->midRef(first, data->size() - first - restEnd.size()).split(QStringLiteral(",\n"));
+    const QString rows = QStringLiteral("kyvernRows[") + quoted(id) + QLatin1Char(']');
+    QStringList scripts;
+    scripts.reserve(pieces.size());
+    for (const QStringRef& piece : pieces) {
+        QString script = QStringLiteral("\nwindow.kyvernRows = window.kyvernRows || {};\n(") + rows + QStringLiteral(" = ")
+            + rows + QStringLiteral(" || []).push(");
+        script.reserve(script.size() + piece.size() + 4);
+        script += piece;
+        script += QStringLiteral(");\n");
+        scripts << script;
+    }
+    data->truncate(start);
+    *data += QStringLiteral("\ndata.rest = window.") + rows + QStringLiteral(";\n");
+    return scripts;
+}
+
 QString DojoInterface::writeTableStructure(const QStringList& columnsName, const QString& alignment,
                                            const unsigned& rowHeadingsWidth,
                                            const unsigned& columnHeadingsWidth) const

@@ -91,6 +91,12 @@ public:
     // wait in data.rest as JSON texts, read a step at a time; so do all the
     // rows when allLater is set.
     QString writeTableData(const QVector<QStringList>& rows, const QStringList& rowsName, bool allLater = false) const;
+    // Moves the pieces that the data of the table of the id holds in
+    // data.rest into scripts of their own, returned one a piece, from which
+    // the data takes them as the page loads: the web engine takes in the
+    // page's scripts one after another, and the tens of megabytes of a long
+    // table's rows in its one script would be taken in one step.
+    QStringList takeTableRowPieces(QString* data, const QString& id) const;
     QString writeTableStructure(const QStringList& columnsName, const QString& alignment,
                                 const unsigned& rowHeadingsWidth, const unsigned& columnHeadingsWidth) const;
     QString writeTable(const QString& data, const QString& structure, const QString& id) const;

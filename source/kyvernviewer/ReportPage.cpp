@@ -1405,6 +1405,7 @@ void ReportPage::appendTable(const QDomElement& item)
         }
         // A long table's rows are let go as soon as their script holds them.
         gridRows.clear();
+        for (const QString& piece : dojoInterface.takeTableRowPieces(&data, id)) appendScript(piece);
         tableGrids << dojoInterface.writeTableEntry(
             data,
             dojoInterface.writeTableStructure(shownColumnsName.mid(first, gridColumnsPerStep), alignment,
