@@ -198,6 +198,6 @@ DrawingCost PageBudget::with(const DrawingCost& cost) const
 
 QString PageBudget::describe(const DrawingCost& cost)
 {
-    return QStringLiteral("about ") + QString::number(cost.milliseconds / 1000.0, 'f', 1) + QStringLiteral(" s and ")
+    return QStringLiteral("about ") + QString::number(cost.milliseconds / 1000.0, 'f', 1) + QStringLiteral(" s of work and ")
         + QString::number(cost.megabytes, 'f', 0) + QStringLiteral(" MB");
 }

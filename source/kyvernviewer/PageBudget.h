@@ -101,7 +101,8 @@ public:
     // What the page costs so far.
     DrawingCost total() const { return spent; }
 
-    // "about 12.3 s and 640 MB": a cost as the log and the page name it.
+    // "about 12.3 s of work and 640 MB": a cost as the log and the page
+    // name it, its work in the seconds this machine takes for it when quiet.
     static QString describe(const DrawingCost& cost);
 
 private:

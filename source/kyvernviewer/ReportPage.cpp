@@ -90,7 +90,7 @@ QString shownText(const QString& text, const QString& what, const QString& itemN
 // engine's copy of it are yet to come.
 constexpr double buildMemoryMargin = 100.0;
 
-// What one page may take, as the log and the page name it: "12.0 s and 850 MB".
+// What one page may take, as the log and the page name it: "36.0 s of work and 950 MB".
 QString pageBudgetText()
 {
     return PageBudget::describe(PageBudget::pageLimits()).mid(6);

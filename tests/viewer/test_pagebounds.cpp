@@ -259,7 +259,7 @@ void TestPageBounds::textsAndTablesEndThePage()
     QTemporaryDir folder;
     QString log;
     QVERIFY(openAndDraw(*window, folder, items, &log));
-    const QString limits = QStringLiteral("2.0 s and %1 MB").arg(limitMegabytes, 0, 'f', 0);
+    const QString limits = QStringLiteral("2.0 s of work and %1 MB").arg(limitMegabytes, 0, 'f', 0);
     const QString page = window->getHtmlDocument().toString(-1);
     const int itemCount = items.count(QStringLiteral("<PreformattedText")) + items.count(QStringLiteral("<Table"));
     const int shown = page.count(QStringLiteral("<h3>"));
