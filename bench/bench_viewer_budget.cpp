@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <functional>
 #include <malloc.h>
+#include <time.h>
 
 namespace {
 
@@ -93,6 +94,33 @@ QString longCellTable(int rows, int length)
     return QStringLiteral("<Table Title=\"Cells\"><Caption>Cells</Caption><Data>") + data.join(QLatin1Char('\n'))
         + QStringLiteral("</Data><RowsName>") + names.join(QLatin1Char('\\'))
         + QStringLiteral("</RowsName><ColumnsName>a\\b\\c</ColumnsName></Table>");
+}
+
+// A table of the given rows and columns of short numbers.
+QString wideTable(int rows, int columns)
+{
+    QStringList data;
+    QStringList names;
+    QStringList columnNames;
+    for (int j = 0; j < columns; ++j) columnNames << QStringLiteral("c%1").arg(j + 1);
+    for (int i = 0; i < rows; ++i) {
+        QStringList row;
+        for (int j = 0; j < columns; ++j) row << QString::number((i * 7 + j * 13) % 1000);
+        data << row.join(QLatin1Char('\\'));
+        names << QString::number(i + 1);
+    }
+    return QStringLiteral("<Table Title=\"Wide\"><Caption>Wide</Caption><Data>") + data.join(QLatin1Char('\n'))
+        + QStringLiteral("</Data><RowsName>") + names.join(QLatin1Char('\\')) + QStringLiteral("</RowsName><ColumnsName>")
+        + columnNames.join(QLatin1Char('\\')) + QStringLiteral("</ColumnsName></Table>");
+}
+
+// Texts whose titles are of the given length.
+QString longTitledTexts(int count, int titleLength)
+{
+    const QString title = longText(titleLength);
+    QString items;
+    for (int i = 0; i < count; ++i) items += QStringLiteral("<Text Title=\"") + title + QStringLiteral("\">t</Text>");
+    return items;
 }
 
 struct Shape
@@ -177,6 +205,19 @@ QVector<Shape> shapes()
         {QStringLiteral("300 networks 10-10-100-10-10"),
          [repeated] { return repeated(networkDocument(10, 100, 10), 300); }},
         {QStringLiteral("600 histograms of 4001 bins"), [repeated] { return repeated(histogramDocument(4001), 600); }},
+        // Real reports that are to draw whole.
+        {QStringLiteral("150 small charts"),
+         [repeated] { return repeated(barsDocument(10) + histogramDocument(10) + lineDocument(20), 50); }},
+        {QStringLiteral("10 tables of 200 rows"), [repeated] { return repeated(tableDocument(200, 5), 10); }},
+        {QStringLiteral("100000 short texts"), [] { return textItems(100000, 10); }},
+        {QStringLiteral("120 bars charts of 5001 bars"), [repeated] { return repeated(barsDocument(5001), 120); }},
+        // Single items that grow with the document.
+        {QStringLiteral("table of 200 rows and 3000 columns"), [] { return wideTable(200, 3000); }},
+        {QStringLiteral("table of 60 rows and 800 columns"), [] { return wideTable(60, 800); }},
+        {QStringLiteral("line of 1500000 points"), [] { return lineDocument(1500000); }},
+        {QStringLiteral("regression of 600000 points"), [] { return regressionDocument(600000); }},
+        {QStringLiteral("1500 texts with 100000-letter titles"), [] { return longTitledTexts(1500, 100000); }},
+        {QStringLiteral("3000 rows of 5000-letter cells"), [] { return longCellTable(3000, 5000); }},
         {QStringLiteral("every kind at the budget"),
          [repeated] {
              return textItems(500, 200) + titledCharts(200, 1000) + repeated(tableDocument(10, 4), 50)
@@ -185,6 +226,15 @@ QVector<Shape> shapes()
                  + repeated(networkDocument(784, 30, 10), 8) + repeated(barsDocument(200), 400);
          }},
     };
+}
+
+// CPU seconds of the clock given: the process's, or the calling thread's. They
+// hardly change with what else the machine runs, as its wall time does.
+double cpuSeconds(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 // Until the page reports it is drawn, or the timeout; false after the timeout.
@@ -209,6 +259,11 @@ int runOnce(const Shape& shape, int timeout, QTextStream& out)
     MainWindow window;
     window.resize(1200, 900);
     window.show();
+    // For a fit: the page draws everything, whatever its budget.
+    if (qEnvironmentVariableIsSet("KYVERN_BENCH_UNBOUNDED")) {
+        PageBudget::setPageLimits({1e12, 1e12});
+        window.getWebPage()->pageDrawing()->setBounds({1e12, 1e12});
+    }
     if (!waitUntilDrawn(window, timeout)) return 1;
     const double atStart = statusKilobytes("VmRSS:") / 1024.0;
     std::ofstream("/proc/self/clear_refs") << "5";
@@ -227,11 +282,18 @@ int runOnce(const Shape& shape, int timeout, QTextStream& out)
     // waits that long.
     QElapsedTimer sinceTick;
     qint64 longestStall = 0;
+    // The same in the window thread's CPU time, which the load hardly changes.
+    double tickCpu = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    double longestStallCpu = 0.0;
     QTimer ticks;
     ticks.setInterval(5);
     QObject::connect(&ticks, &QTimer::timeout, [&]() {
         longestStall = std::max(longestStall, sinceTick.restart());
+        const double now = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        longestStallCpu = std::max(longestStallCpu, now - tickCpu);
+        tickCpu = now;
     });
+    const double processCpuAtStart = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     sinceTick.start();
     ticks.start();
     window.setExistingOutput(path);
@@ -248,6 +310,8 @@ int runOnce(const Shape& shape, int timeout, QTextStream& out)
     window.getWebView()->grab();
     const qint64 elapsed = timer.elapsed();
     longestStall = std::max(longestStall, sinceTick.elapsed());
+    longestStallCpu = std::max(longestStallCpu, cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - tickCpu);
+    const double processCpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processCpuAtStart;
     ticks.stop();
     const double peak = statusKilobytes("VmHWM:") / 1024.0 - atStart;
     const DrawingCost estimate = window.getPageEstimate();
@@ -260,7 +324,8 @@ int runOnce(const Shape& shape, int timeout, QTextStream& out)
                             ->mainFrame()
                             ->evaluateJavaScript(QStringLiteral(
                                 "(document.body.textContent.match(/not displayed: the page had taken|"
-                                "The page ends here|The table shows its first/g) || []).length"))
+                                "The page ends here|The table shows its first|not displayed: with the page/g) || [])"
+                                ".length"))
                             .toInt();
     // Closing the page, as File Close does.
     timer.restart();
@@ -269,7 +334,7 @@ int runOnce(const Shape& shape, int timeout, QTextStream& out)
     const qint64 closed = timer.elapsed();
     out << shape.name << ';' << estimate.milliseconds << ';' << estimate.megabytes << ';' << refused << ';'
         << (drawn ? elapsed : -1) << ';' << peak << ';' << built << ';' << atStart << ';' << closed << ';' << longestStep
-        << ';' << leftOut << ';' << longestStall << '\n';
+        << ';' << leftOut << ';' << longestStall << ';' << processCpu << ';' << longestStallCpu << '\n';
     out.flush();
     return 0;
 }
@@ -300,7 +365,8 @@ int main(int argc, char* argv[])
 
     out << "case; estimate s; estimate MB; refused; drawn s (least of " << runs
         << "); peak MB (most); drawn / estimate; peak / estimate; of it read and built s; MB at start; closed s;"
-           " longest step s (most); left out as drawn; window held s (most); bounds 15 s, 1000 MB\n";
+           " longest step s (most); left out as drawn; window held s (most); CPU s (least); window held CPU s (most);"
+           " bounds 15 s, 1000 MB\n";
     out.flush();
     for (const Shape& shape : cases) {
         if (!shape.name.contains(filter)) continue;
@@ -310,6 +376,8 @@ int main(int argc, char* argv[])
         qint64 longestStep = 0;
         qint64 longestStall = 0;
         int leftOut = 0;
+        double leastCpu = -1.0;
+        double longestStallCpu = 0.0;
         double most = 0.0;
         double atStart = 0.0;
         QStringList estimate;
@@ -321,7 +389,7 @@ int main(int argc, char* argv[])
             child.waitForFinished(-1);
             for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
                 const QStringList fields = QString::fromUtf8(line).split(QLatin1Char(';'));
-                if (fields.size() != 12 || fields.first() != shape.name) continue;
+                if (fields.size() != 14 || fields.first() != shape.name) continue;
                 estimate = fields.mid(1, 3);
                 const qint64 elapsed = fields.at(4).toLongLong();
                 if (elapsed >= 0 && (least < 0 || elapsed < least)) {
@@ -335,6 +403,9 @@ int main(int argc, char* argv[])
                 longestStep = std::max(longestStep, fields.at(9).toLongLong());
                 leftOut = fields.at(10).toInt();
                 longestStall = std::max(longestStall, fields.at(11).toLongLong());
+                const double cpu = fields.at(12).toDouble();
+                if (leastCpu < 0.0 || cpu < leastCpu) leastCpu = cpu;
+                longestStallCpu = std::max(longestStallCpu, fields.at(13).toDouble());
             }
         }
         if (estimate.isEmpty()) {
@@ -353,7 +424,8 @@ int main(int argc, char* argv[])
             << QString::number(most / std::max(estimatedMegabytes, 0.001), 'f', 2) << "; "
             << QString::number(built / 1000.0, 'f', 1) << "; " << QString::number(atStart, 'f', 0) << "; "
             << QString::number(closedLeast / 1000.0, 'f', 1) << "; " << QString::number(longestStep / 1000.0, 'f', 2)
-            << "; " << leftOut << "; " << QString::number(longestStall / 1000.0, 'f', 2) << "; " << (least > 15000 || most + atStart > 1000.0 ? "PAST" : "within") << "\n";
+            << "; " << leftOut << "; " << QString::number(longestStall / 1000.0, 'f', 2) << "; "
+            << QString::number(leastCpu, 'f', 1) << "; " << QString::number(longestStallCpu, 'f', 2) << "; " << (least > 15000 || most + atStart > 1000.0 ? "PAST" : "within") << "\n";
         out.flush();
     }
     return 0;

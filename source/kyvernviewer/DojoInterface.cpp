@@ -120,7 +120,7 @@ QString DojoInterface::writeDrawingQueue() const
             "var next = 0, done = 0, loaded = false, broken = false, waiting = false;\n"
             // Why the page draws no more steps, once it does not.
             "var stopped = '', named = null;\n"
-            "window.kyvernNextStep = function(id, name){ named = {id: id, name: name}; };\n"
+            "window.kyvernNextStep = function(id, name, item){ named = {id: id, name: name, item: item}; };\n"
             // The page is being replaced: nothing more of it is drawn or held.
             "var halted = false;\n"
             "window.kyvernHaltDrawing = function(){ halted = true; viewer = null; parts = []; next = 0; };\n"
@@ -128,16 +128,16 @@ QString DojoInterface::writeDrawingQueue() const
             "var told = {};\n"
             "var leave = function(slot){\n"
             "if(!slot.name){ return; }\n"
-            // Each item is named once, though it has steps left out (a long
-            // table's pieces); steps of no division of their own once, at the top.
-            "var key = slot.id + ' ' + slot.name;\n"
-            "if(told[key]){ return; }\n"
-            "told[key] = true;\n"
-
             "var node = slot.id ? document.getElementById(slot.id) : null;\n"
             "var anchor = node;\n"
             "while(anchor ? anchor.tagName != 'CENTER' : false){ anchor = anchor.parentNode; }\n"
             "if(!anchor){ anchor = node; }\n"
+            // Each item is named once, though it has steps left out (a long
+            // table's pieces, the parts of a long chart or a wide table); steps
+            // of no division of their own once, at the top.
+            "var key = (slot.item ? slot.item : slot.id) + ' ' + slot.name;\n"
+            "if(told[key]){ if(anchor){ anchor.style.display = 'none'; } return; }\n"
+            "told[key] = true;\n"
             "var image = document.createElement('img');\n"
             "image.setAttribute('src', 'dojo/error.svg');\n"
             "image.setAttribute('height', '50');\n"
@@ -203,7 +203,8 @@ QString DojoInterface::writeDrawingQueue() const
             "var queued = function(dependencies, callback){\n"
             "if(halted){ return; }\n"
             "if(typeof callback == 'function' ? Array.isArray(dependencies) : false){\n"
-            "var slot = {run: null, done: false, id: named ? named.id : '', name: named ? named.name : ''};\n"
+            "var slot = {run: null, done: false, id: named ? named.id : '', name: named ? named.name : '',"
+            " item: named ? named.item : ''};\n"
             "named = null;\n"
             "parts.push(slot);\n"
             "return loader.call(this, dependencies, function(){\n"
@@ -234,10 +235,10 @@ QString DojoInterface::writeDrawingHalt() const
     return QStringLiteral("if(window.kyvernHaltDrawing){ kyvernHaltDrawing(); }");
 }
 
-QString DojoInterface::writeDrawingName(const QString& id, const QString& itemName) const
+QString DojoInterface::writeDrawingName(const QString& id, const QString& itemName, const QString& itemId) const
 {
     return QStringLiteral("\nif(window.kyvernNextStep){ kyvernNextStep(") + quoted(id) + QStringLiteral(", ")
-        + quoted(itemName) + QStringLiteral("); }");
+        + quoted(itemName) + QStringLiteral(", ") + quoted(itemId.isEmpty() ? id : itemId) + QStringLiteral("); }");
 }
 
 QString generateRandomId()
@@ -1188,6 +1189,33 @@ QString DojoInterface::writeTableData(const QVector<QStringList>& rows, const QS
     return text;
 }
 
+QStringList DojoInterface::takeTableRowPieces(QString* data, const QString& id) const
+{
+    const QString restStart = QStringLiteral("\ndata.rest = [");
+    const QString restEnd = QStringLiteral("];\n");
+    const int start = data->indexOf(restStart);
+    if (start < 0 || !data->endsWith(restEnd)) return QStringList();
+    const int first = start + restStart.size();
+    // A piece is a quoted text whose line breaks are escaped: ",\n" only
+    // ever parts two of them.
+    const QVector<QStringRef> pieces =
+        data->midRef(first, data->size() - first - restEnd.size()).split(QStringLiteral(",\n"));
+    const QString rows = QStringLiteral("kyvernRows[") + quoted(id) + QLatin1Char(']');
+    QStringList scripts;
+    scripts.reserve(pieces.size());
+    for (const QStringRef& piece : pieces) {
+        QString script = QStringLiteral("\nwindow.kyvernRows = window.kyvernRows || {};\n(") + rows + QStringLiteral(" = ")
+            + rows + QStringLiteral(" || []).push(");
+        script.reserve(script.size() + piece.size() + 4);
+        script += piece;
+        script += QStringLiteral(");\n");
+        scripts << script;
+    }
+    data->truncate(start);
+    *data += QStringLiteral("\ndata.rest = window.") + rows + QStringLiteral(";\n");
+    return scripts;
+}
+
 QString DojoInterface::writeTableStructure(const QStringList& columnsName, const QString& alignment,
                                            const unsigned& rowHeadingsWidth,
                                            const unsigned& columnHeadingsWidth) const
@@ -1244,14 +1272,16 @@ QString DojoInterface::writeTable(const QString& data, const QString& structure,
         + structure + gridMaking(quoted(id)) + QStringLiteral("}\n);\n");
 }
 
-QString DojoInterface::writeTableEntry(const QString& data, const QString& structure, const QString& id) const
+QString DojoInterface::writeTableEntry(const QString& data, const QString& structure, const QString& id,
+                                      const QString& itemId) const
 {
     // Appended in place: each + of a long table's text would hold a copy of it.
     QString text = QStringLiteral("(function(){\n");
     text.reserve(text.size() + data.size() + structure.size() + id.size() + 64);
     text += data;
     text += structure;
-    text += QStringLiteral("return {id:") + quoted(id) + QStringLiteral(", data:data, structure:structure};\n})()");
+    text += QStringLiteral("return {id:") + quoted(id) + QStringLiteral(", item:")
+        + quoted(itemId.isEmpty() ? id : itemId) + QStringLiteral(", data:data, structure:structure};\n})()");
     return text;
 }
 
@@ -1299,10 +1329,10 @@ QString DojoInterface::writeTables(const QStringList& entries) const
             // A step for each piece of its rows that waits, the last with the grid.
             "var pieces = table.data.rest ? table.data.rest.length : 0;\n"
             "for(var k = 1; k != Math.max(pieces, 1); k++){\n"
-            "if(window.kyvernNextStep){ kyvernNextStep(table.id, 'table'); }\n"
+            "if(window.kyvernNextStep){ kyvernNextStep(table.id, 'table', table.item); }\n"
             "require(['dojo/domReady!'], function(){ readMore(table.data); });\n"
             "}\n"
-            "if(window.kyvernNextStep){ kyvernNextStep(table.id, 'table'); }\n"
+            "if(window.kyvernNextStep){ kyvernNextStep(table.id, 'table', table.item); }\n"
             "require(['dojo/domReady!'], function(){ readAll(table.data); makeGrid(table); });\n"
             "});\n"
             "var pending = tables.slice(")

@@ -34,8 +34,10 @@ public:
     // the log instead of drawn.
     QString writeDrawingQueue() const;
     // Names the next step queued: the item it draws and its division's id
-    // (none: its note goes at the page's top).
-    QString writeDrawingName(const QString& id, const QString& itemName) const;
+    // (none: its note goes at the page's top). The steps of one item drawn
+    // in parts (a long bars chart, a wide table) share its first part's id
+    // as itemId: left out, the item is named once.
+    QString writeDrawingName(const QString& id, const QString& itemName, const QString& itemId = QString()) const;
     // Ends the drawing of a page another one is about to replace: no step
     // runs any more, and the steps queued (with the data they hold) go.
     QString writeDrawingHalt() const;
@@ -97,12 +99,21 @@ public:
     // rows when allLater is set.
     QString writeTableData(const QVector<QStringList>& rows, const QStringList& rowsName, bool allLater = false,
                            const std::function<bool()>& stop = {}) const;
+    // Moves the pieces that the data of the table of the id holds in
+    // data.rest into scripts of their own, returned one a piece, from which
+    // the data takes them as the page loads: the web engine takes in the
+    // page's scripts one after another, and the tens of megabytes of a long
+    // table's rows in its one script would be taken in one step.
+    QStringList takeTableRowPieces(QString* data, const QString& id) const;
     QString writeTableStructure(const QStringList& columnsName, const QString& alignment,
                                 const unsigned& rowHeadingsWidth, const unsigned& columnHeadingsWidth) const;
     QString writeTable(const QString& data, const QString& structure, const QString& id) const;
     // One table of the page as a script expression: its grid id, data and
     // structure. writeTables makes every grid of the page from them.
-    QString writeTableEntry(const QString& data, const QString& structure, const QString& id) const;
+    // A grid that shows a part of a wide table's columns names the grid of
+    // its first part as itemId.
+    QString writeTableEntry(const QString& data, const QString& structure, const QString& id,
+                            const QString& itemId = QString()) const;
     QString writeTables(const QStringList& entries) const;
     // Scripts run on the page around printing it: plain tables of every row
     // and column of each grid, shown only on paper, and their removal.
@@ -196,6 +207,10 @@ inline constexpr int tableRowsPerStep = 1000;
 inline constexpr int tableCharactersPerStep = 262144;
 // Grids made as the page loads; the others are made as they come in sight.
 inline constexpr int gridsMadeAtOnce = 40;
+// The data columns of one grid: a grid lays out each column for every row in
+// sight in one step, so a wider table is shown as grids of this many
+// columns, one below the other.
+inline constexpr int gridColumnsPerStep = 100;
 // The widest grid, in em of its 12 px font: the web engine lays out 2^25 px at
 // most, and cells past that are squeezed to nothing.
 inline constexpr quint64 largestGridWidth = 1000000;

@@ -19,12 +19,17 @@ DrawingCost operator*(double count, const DrawingCost& cost)
 constexpr DrawingCost documentByte{0.00003, 0.000002};
 constexpr DrawingCost heading{0.07, 0.01};
 constexpr DrawingCost titleCharacter{0.00005, 0.000019};
+// A character of an index entry: held by the entry and its row of the tree,
+// and measured as the tree lays the row out.
+constexpr DrawingCost indexCharacter{0.00002, 0.000004};
 constexpr DrawingCost textBox{0.07, 0.0125};
 constexpr DrawingCost textCharacter{0.00012, 0.000007};
 // Each line of a preformatted block is a line box of its own.
 constexpr DrawingCost textLine{0.0014, 0.00065};
 constexpr DrawingCost table{2.0, 0.055};
 constexpr DrawingCost gridMadeAtLoad{13.0, 0.0};
+// A grid lays out each of its columns for each row in sight.
+constexpr DrawingCost gridColumn{4.5, 0.02};
 constexpr DrawingCost tableCell{0.004, 0.00055};
 constexpr DrawingCost cellCharacter{0.0001, 0.000025};
 // Each chart or drawing lays the page out again as it draws: by its items
@@ -43,11 +48,17 @@ constexpr DrawingCost pieItself{10.0, 0.4, chartShapes};
 constexpr DrawingCost slice{0.32, 0.033, 2.0};
 constexpr DrawingCost legendCharacter{0.002, 0.00005};
 constexpr DrawingCost histogramItself{8.0, 0.35, chartShapes};
-constexpr DrawingCost histogramEntry{0.011, 0.00075};
+constexpr DrawingCost histogramEntry{0.011, 0.00054};
 constexpr DrawingCost lineItself{20.0, 0.4, chartShapes};
 constexpr DrawingCost linePoint{0.0105, 0.00025};
 constexpr DrawingCost regressionItself{20.0, 0.4, chartShapes};
 constexpr DrawingCost regressionPoint{0.022, 0.00068};
+// A point of a long line or regression read, checked and reduced: its two
+// numbers' texts are read and copied once before the plot's columns or
+// pixels keep a few of them. The page holds only those: the memory of the
+// read (about 0.0003 MB a point, 441 MB for 1,500,000) is let go with it,
+// and the page measures it as it draws.
+constexpr DrawingCost pointRead{0.0055, 0.0};
 constexpr DrawingCost networkItself{12.0, 0.4};
 constexpr DrawingCost networkElement{0.045, 0.006, 1.0};
 constexpr DrawingCost networkConnection{0.0012, 0.0002};
@@ -69,14 +80,20 @@ DrawingCost headingCost(quint64 titleCharacters)
     return heading + double(titleCharacters) * titleCharacter;
 }
 
+DrawingCost indexCost(quint64 titleCharacters)
+{
+    return double(titleCharacters) * indexCharacter;
+}
+
 DrawingCost textCost(quint64 characters, quint64 lines)
 {
     return textBox + double(characters) * textCharacter + double(lines) * textLine;
 }
 
-DrawingCost tableCost(quint64 cells, bool gridMade, quint64 characters)
+DrawingCost tableCost(quint64 cells, quint64 gridsMade, quint64 columnsMade, quint64 characters)
 {
-    return table + (gridMade ? gridMadeAtLoad : DrawingCost()) + tableRowCost(cells, characters);
+    return table + double(gridsMade) * gridMadeAtLoad + double(columnsMade) * gridColumn
+        + tableRowCost(cells, characters);
 }
 
 DrawingCost tableRowCost(quint64 cells, quint64 characters)
@@ -116,6 +133,11 @@ DrawingCost regressionCost(quint64 points)
     return regressionItself + double(points) * regressionPoint;
 }
 
+DrawingCost pointsReadCost(quint64 points)
+{
+    return double(points) * pointRead;
+}
+
 DrawingCost networkCost(quint64 elements, quint64 connections)
 {
     return networkItself + double(elements) * networkElement + double(connections) * networkConnection;
@@ -132,8 +154,7 @@ bool PageBudget::fits(const DrawingCost& cost) const
 {
     const DrawingCost page = with(cost);
     const DrawingCost limits = pageLimits();
-    return page.milliseconds <= surelyPastFactor * limits.milliseconds
-        && page.megabytes <= surelyPastFactor * limits.megabytes;
+    return page.milliseconds <= limits.milliseconds && page.megabytes <= limits.megabytes;
 }
 
 bool PageBudget::withinPage(const DrawingCost& cost)
@@ -177,6 +198,6 @@ DrawingCost PageBudget::with(const DrawingCost& cost) const
 
 QString PageBudget::describe(const DrawingCost& cost)
 {
-    return QStringLiteral("about ") + QString::number(cost.milliseconds / 1000.0, 'f', 1) + QStringLiteral(" s and ")
+    return QStringLiteral("about ") + QString::number(cost.milliseconds / 1000.0, 'f', 1) + QStringLiteral(" s of work and ")
         + QString::number(cost.megabytes, 'f', 0) + QStringLiteral(" MB");
 }

@@ -10,9 +10,9 @@
 
 namespace {
 
-// Between its steps a page keeps at least this much of each bound: the
-// paint that follows a step, and the noise of a machine other work loads.
-constexpr PageUse stepMargin{1500.0, 100.0};
+// Between its steps a page keeps at least this much memory: the paint that
+// follows a step.
+constexpr double stepMarginMegabytes = 100.0;
 
 double residentMegabytes()
 {
@@ -55,20 +55,29 @@ QString PageDrawing::nextStep()
     // still draw: its steps count nothing toward the next page's.
     if (!heard) return QString();
     const PageUse use = measure();
-    if (stepsBegun) {
-        largestStep.milliseconds = std::max(largestStep.milliseconds, use.milliseconds - lastUse.milliseconds);
-        largestStep.megabytes = std::max(largestStep.megabytes, use.megabytes - lastUse.megabytes);
-    }
+    if (stepsBegun) largestStep.megabytes = std::max(largestStep.megabytes, use.megabytes - lastUse.megabytes);
     stepsBegun = true;
     lastUse = use;
-    const bool timeLeft = use.milliseconds + std::max(stepMargin.milliseconds, 2.0 * largestStep.milliseconds)
-        <= bounds.milliseconds;
-    const bool memoryLeft =
-        use.megabytes + std::max(stepMargin.megabytes, 2.0 * largestStep.megabytes) <= bounds.megabytes;
-    if (timeLeft && memoryLeft) return QString();
-    return QStringLiteral("the page had taken ") + describe(use)
-        + QStringLiteral(" when it came to draw it, and drawing it could take the page past the ") + describe(bounds)
-        + QStringLiteral(" that the viewer gives a page");
+    // The time is only a far guard: how long a step takes depends on what
+    // else the machine runs, and is not weighed against the next.
+    return pastBounds(use, bounds, std::max(stepMarginMegabytes, 2.0 * largestStep.megabytes),
+                      QStringLiteral("draw it"), QStringLiteral("drawing it"));
+}
+
+QString PageDrawing::pastBounds(const PageUse& use, const PageUse& bounds, double marginMegabytes,
+                                const QString& toDo, const QString& doing)
+{
+    if (use.milliseconds > bounds.milliseconds) {
+        return QStringLiteral("the page had taken ") + QString::number(use.milliseconds / 1000.0, 'f', 1)
+            + QStringLiteral(" s when it came to ") + toDo + QStringLiteral(", past the ")
+            + QString::number(bounds.milliseconds / 1000.0, 'f', 0)
+            + QStringLiteral(" s that the viewer waits for a page");
+    }
+    if (use.megabytes + marginMegabytes <= bounds.megabytes) return QString();
+    return QStringLiteral("the viewer held ") + QString::number(use.megabytes, 'f', 0)
+        + QStringLiteral(" MB when it came to ") + toDo + QStringLiteral(", and ") + doing
+        + QStringLiteral(" could take it past the ") + QString::number(bounds.megabytes, 'f', 0)
+        + QStringLiteral(" MB that it gives a page");
 }
 
 void PageDrawing::leftOut(const QString& note)

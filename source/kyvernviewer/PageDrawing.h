@@ -42,12 +42,19 @@ public:
     // The new page's scripts are about to run: from now on they are heard.
     void attach();
 
-    // What a page may take on this machine: 15 s and 1 GB. A page stops
-    // before a step that could pass either: when it is within the longest
-    // step so far, or a margin, of it.
-    static PageUse pageBounds() { return {15000.0, 1000.0}; }
-    // Seams for tests: other bounds, and another measure of what the page
-    // has taken (by default its time and the program's resident memory).
+    // What the page may take as it draws, measured: the program's resident
+    // memory, 1 GB, and far past what its counted budget takes on this
+    // machine (PageBudget), a wall time that only a hung or starved page
+    // meets. The work itself is bounded by the budget, counted as the page
+    // is built, so that a document gives the same page however busy the
+    // machine is. A page stops before a step that could pass the memory:
+    // when it is within the most a step took so far, twice, or a margin.
+    static PageUse pageBounds() { return {farGuardMilliseconds, 1000.0}; }
+    // Four times the budget's 36 s.
+    static constexpr double farGuardMilliseconds = 150000.0;
+    // Seams for tests: other bounds (an infinite time sets the far guard
+    // off), and another measure of what the page has taken (by default its
+    // wall time and the program's resident memory).
     void setBounds(const PageUse& bounds);
     void setMeasure(const std::function<PageUse()>& measure);
     // What the page has taken so far, and the bounds it is held to; read by
@@ -56,6 +63,12 @@ public:
     PageUse currentBounds() const { return bounds; }
     // "1.2 s and 340 MB".
     static QString describe(const PageUse& use);
+    // Why a page that has taken the use may not go on to do the next step,
+    // as a note gives it after "is not displayed: "; empty when it may: past
+    // the far guard, or with less memory left than the margin. toDo and
+    // doing name the step: "draw it", "drawing it".
+    static QString pastBounds(const PageUse& use, const PageUse& bounds, double marginMegabytes,
+                              const QString& toDo, const QString& doing);
     // Empty while the page may take its next step; otherwise why it may not,
     // as a note on the page gives it after "is not displayed: ".
     Q_INVOKABLE QString nextStep();

@@ -91,7 +91,7 @@ QString shownText(const QString& text, const QString& what, const QString& itemN
 // engine's copy of it are yet to come.
 constexpr double buildMemoryMargin = 100.0;
 
-// What one page may take, as the log and the page name it: "12.0 s and 850 MB".
+// What one page may take, as the log and the page name it: "36.0 s of work and 950 MB".
 QString pageBudgetText()
 {
     return PageBudget::describe(PageBudget::pageLimits()).mid(6);
@@ -313,6 +313,13 @@ quint64 wholeSeriesLength(int points)
     return points <= wholeSeriesPoints ? quint64(points) : 0;
 }
 
+// A series too long for its script to hold whole costs its reading and
+// reduction, by its length; a shorter one is charged as the chart's points.
+DrawingCost longSeriesRead(int points)
+{
+    return points > wholeSeriesPoints ? pointsReadCost(quint64(points)) : DrawingCost();
+}
+
 // A text as the page shows it: cut to shownTextLength.
 quint64 shownLength(const QString& text)
 {
@@ -353,6 +360,15 @@ DrawingCost shownContentCost(const QDomElement& root, qint64 documentBytes, Draw
     // Stopped, what it returns is of no use: the build ends.
     const auto stopped = [&stop]() { return stop && stop(); };
     DrawingCost cost = documentCost(quint64(documentBytes));
+    // The index holds every title, of the items past the page's end too.
+    quint64 indexCharacters = 0;
+    for (QDomElement task = root.firstChildElement(OutputTags::task); !task.isNull();
+         task = task.nextSiblingElement()) {
+        indexCharacters += shownLength(task.attribute(OutputTags::title));
+        for (QDomElement item = task.firstChildElement(); !item.isNull(); item = item.nextSiblingElement())
+            indexCharacters += shownLength(item.attribute(OutputTags::title));
+    }
+    cost = cost + indexCost(indexCharacters);
     quint64 headings = 0;
     quint64 tables = 0;
     quint64 characters = 0;
@@ -388,8 +404,13 @@ DrawingCost shownContentCost(const QDomElement& root, qint64 documentBytes, Draw
                 itemCost = itemCost + textOf(childText(item, OutputTags::text), true);
             } else if (name == OutputTags::table) {
                 tableData = childText(item, OutputTags::data);
-                itemCost = itemCost + tableCost(0, tables < quint64(gridsMadeAtOnce));
-                ++tables;
+                // A wide table is shown as grids of gridColumnsPerStep columns.
+                const quint64 columns = quint64(childText(item, OutputTags::columnsName).count(QLatin1Char('\\'))) + 1;
+                const quint64 grids = (columns + gridColumnsPerStep - 1) / gridColumnsPerStep;
+                const quint64 madeAtLoad =
+                    tables < quint64(gridsMadeAtOnce) ? std::min(grids, quint64(gridsMadeAtOnce) - tables) : 0;
+                itemCost = itemCost + tableCost(0, madeAtLoad, std::min(columns, madeAtLoad * gridColumnsPerStep));
+                tables += grids;
             }
             DrawingCost cells;
             for (const QStringRef& line : tableData.splitRef(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
@@ -587,9 +608,10 @@ void ReportPage::addEditBox(const QString& id, const QString& text)
     editBoxWeights << quint64(text.count(QLatin1Char('\n'))) + quint64(text.size()) / 100 + 1;
 }
 
-void ReportPage::appendDrawing(const QString& script, const QString& id, const QString& itemName)
+void ReportPage::appendDrawing(const QString& script, const QString& id, const QString& itemName,
+                               const QString& itemId)
 {
-    appendScript(dojoInterface.writeDrawingName(id, itemName) + script);
+    appendScript(dojoInterface.writeDrawingName(id, itemName, itemId) + script);
 }
 
 void ReportPage::appendDivision(const QString& id, const QString& style)
@@ -747,13 +769,12 @@ bool ReportPage::chargePageDrawing(const QString& itemName, const DrawingCost& c
 bool ReportPage::roomForDrawing(const QString& itemName, const DrawingCost& least)
 {
     if (measuredBy) {
-        // The drawing of what is built takes the other half of the time.
-        const PageUse use = measuredBy->use();
-        const PageUse bounds = measuredBy->currentBounds();
-        if (use.milliseconds > bounds.milliseconds / 2 || use.megabytes + buildMemoryMargin > bounds.megabytes) {
-            const QString why = QStringLiteral("the page had taken ") + PageDrawing::describe(use)
-                + QStringLiteral(" when it came to read it, and reading and drawing it could take the page past the ")
-                + PageDrawing::describe(bounds) + QStringLiteral(" that the viewer gives a page");
+        // Only the memory is weighed, and the far guard of the time: the
+        // work is the budget's to count, the same on any machine.
+        const QString why = PageDrawing::pastBounds(measuredBy->use(), measuredBy->currentBounds(),
+                                                    buildMemoryMargin, QStringLiteral("read it"),
+                                                    QStringLiteral("reading and drawing it"));
+        if (!why.isEmpty()) {
             writeLogMessage(QStringLiteral("Error: the ") + itemName + QStringLiteral(" is not displayed: ") + why
                             + QLatin1Char('.'));
             appendErrorMessage(QStringLiteral("The ") + itemName + QStringLiteral(" is not displayed: ") + why
@@ -900,13 +921,15 @@ void ReportPage::appendBarsChart(const QDomElement& item)
     }
     // A chart of no bars is drawn too, as one empty chart; the axis's note
     // goes below the last of them.
+    QString chartId;
     for (int first = 0; first == 0 || first < numbers.size(); first += barsPerStep) {
         const QVector<unsigned> part = numbers.mid(first, barsPerStep);
         const bool last = first + barsPerStep >= numbers.size();
         const QString id = newElementId();
+        if (chartId.isEmpty()) chartId = id;
         appendDrawing(dojoInterface.writeBarsChart(dojoInterface.writeBarsChartData(part), labels, id, maximum,
                                                    last ? note : QString()),
-                      id, QStringLiteral("bars chart"));
+                      id, QStringLiteral("bars chart"), chartId);
         appendDivision(id, chartStyle(barsChartHeight(part.size())));
     }
 }
@@ -1259,7 +1282,8 @@ void noteAndKeep(ChartValues* values, const QVector<int>& kept, bool reduced, co
 void ReportPage::appendLineChart(const QDomElement& item)
 {
     appendCaption(item);
-    if (!roomForDrawing(QStringLiteral("line chart"), lineCost(wholeSeriesLength(pointCount(item, OutputTags::yData))))) {
+    const int listed = pointCount(item, OutputTags::yData);
+    if (!roomForDrawing(QStringLiteral("line chart"), lineCost(wholeSeriesLength(listed)) + longSeriesRead(listed))) {
         return;
     }
     const QStringList xTexts = pointEntries(splitList(item, OutputTags::xData));
@@ -1290,7 +1314,9 @@ void ReportPage::appendLineChart(const QDomElement& item)
     const bool reduced = lineColumnPoints(values.x, values.y, xAxis, chartWidth).size() < count;
     const QVector<int> kept =
         count > wholeSeriesPoints ? lineColumnPoints(values.x, values.y, xAxis, finePlotColumns) : QVector<int>();
-    if (!chargePageDrawing(itemName, lineCost(quint64(kept.isEmpty() ? count : kept.size())))) return;
+    if (!chargePageDrawing(itemName, lineCost(quint64(kept.isEmpty() ? count : kept.size())) + longSeriesRead(count))) {
+        return;
+    }
     pageHasCharts = true;
     noteAndKeep(&values, kept, reduced, itemName,
                 QStringLiteral("of each run of them in one pixel column of its plot the first, last, lowest and highest"
@@ -1311,8 +1337,9 @@ void ReportPage::appendLineChart(const QDomElement& item)
 void ReportPage::appendLinearRegressionChart(const QDomElement& item)
 {
     appendCaption(item);
+    const int listed = pointCount(item, OutputTags::yData);
     if (!roomForDrawing(QStringLiteral("linear regression chart"),
-                        regressionCost(wholeSeriesLength(pointCount(item, OutputTags::yData))))) {
+                        regressionCost(wholeSeriesLength(listed)) + longSeriesRead(listed))) {
         return;
     }
     const QStringList xTexts = pointEntries(splitList(item, OutputTags::xData));
@@ -1359,7 +1386,10 @@ void ReportPage::appendLinearRegressionChart(const QDomElement& item)
     const QVector<int> kept = count > wholeSeriesPoints
         ? scatterPixelPoints(values.x, values.y, xAxis, yAxis, fineMarkerColumns, fineMarkerRows)
         : QVector<int>();
-    if (!chargePageDrawing(itemName, regressionCost(quint64(kept.isEmpty() ? count : kept.size())))) return;
+    if (!chargePageDrawing(itemName,
+                           regressionCost(quint64(kept.isEmpty() ? count : kept.size())) + longSeriesRead(count))) {
+        return;
+    }
     pageHasCharts = true;
     noteAndKeep(&values, kept, reduced, itemName,
                 QStringLiteral("markers on one pixel of its plot draw alike, so one is drawn on each pixel they fall on"));
@@ -1531,28 +1561,54 @@ void ReportPage::appendTable(const QDomElement& item)
         cellCount += row.size();
     }
     reportCutTexts(cutCells, cellCount, shownTextLength, QStringLiteral("shown"), QStringLiteral("cells"), label);
-    const QString id = newElementId();
     const QStringList shownRowsName = shownTexts(rowsName, QStringLiteral("row names"), label);
+    const QStringList shownColumnsName = shownTexts(columnsName, QStringLiteral("column names"), label);
     if (stopped()) return;
-    QString data = dojoInterface.writeTableData(rows, shownRowsName, false, stopRequested);
-    if (stopped()) return;
-    // The rows the page reads as it loads are one step's worth in all: past
-    // that, a table reads all its rows in steps of the page's drawing.
-    if (!data.contains(QLatin1String("\ndata.rest = ["))) {
-        rowsReadAtLoad += quint64(data.size());
-        if (rowsReadAtLoad > quint64(tableCharactersPerStep) && !rows.isEmpty())
-            data = dojoInterface.writeTableData(rows, shownRowsName, true, stopRequested);
-        if (stopped()) return;
+    // A grid lays out all its columns in one step: a wide table is shown as
+    // grids of gridColumnsPerStep columns, each a step of its own.
+    const int columnCount = columnsName.size();
+    const int grids = (columnCount + gridColumnsPerStep - 1) / gridColumnsPerStep;
+    if (grids > 1) {
+        writeLogMessage(QStringLiteral("Warning: the ") + label + QStringLiteral(" has ") + QString::number(columnCount)
+                        + QStringLiteral(" columns; it is shown as ") + QString::number(grids)
+                        + QStringLiteral(" grids of at most ") + QString::number(gridColumnsPerStep)
+                        + QStringLiteral(" columns, one below the other."));
     }
-    // A long table's rows are let go as soon as their script holds them.
+    QString tableId;
+    for (int grid = 0; grid < grids; ++grid) {
+        if (stopped()) return;
+        const int first = grid * gridColumnsPerStep;
+        QVector<QStringList> gridRows;
+        if (grids == 1) {
+            gridRows.swap(rows);
+        } else {
+            gridRows.reserve(rows.size());
+            for (const QStringList& row : qAsConst(rows)) gridRows << row.mid(first, gridColumnsPerStep);
+        }
+        const QString id = newElementId();
+        if (tableId.isEmpty()) tableId = id;
+        QString data = dojoInterface.writeTableData(gridRows, shownRowsName, false, stopRequested);
+        if (stopped()) return;
+        // The rows the page reads as it loads are one step's worth in all: past
+        // that, a table reads all its rows in steps of the page's drawing.
+        if (!data.contains(QLatin1String("\ndata.rest = ["))) {
+            rowsReadAtLoad += quint64(data.size());
+            if (rowsReadAtLoad > quint64(tableCharactersPerStep) && !gridRows.isEmpty())
+                data = dojoInterface.writeTableData(gridRows, shownRowsName, true, stopRequested);
+            if (stopped()) return;
+        }
+        // A long table's rows are let go as soon as their script holds them.
+        gridRows.clear();
+        for (const QString& piece : dojoInterface.takeTableRowPieces(&data, id)) appendScript(piece);
+        tableGrids << dojoInterface.writeTableEntry(
+            data,
+            dojoInterface.writeTableStructure(shownColumnsName.mid(first, gridColumnsPerStep), alignment,
+                                               rowHeadingsWidth, columnHeadingsWidth),
+            id, tableId);
+        data.clear();
+        appendDivision(id, QString());
+    }
     rows.clear();
-    tableGrids << dojoInterface.writeTableEntry(
-        data,
-        dojoInterface.writeTableStructure(shownTexts(columnsName, QStringLiteral("column names"), label), alignment,
-                                           rowHeadingsWidth, columnHeadingsWidth),
-        id);
-    data.clear();
-    appendDivision(id, QString());
     if (!rowsCut) return;
     const QString why = QStringLiteral(" rows: with the rest the page's texts, titles and tables would take more than the ")
         + pageBudgetText() + QStringLiteral(" that the viewer gives a page.");

@@ -33,7 +33,8 @@ struct PageEnd
 
 // The report page built from an output document: its skeleton, one numbered
 // section per task with one numbered subsection per item, the item writers,
-// and what the page's charts and drawings cost against its budget.
+// and what the page's charts and drawings cost against its budget, counted
+// from what the document holds.
 class ReportPage
 {
 public:
@@ -50,9 +51,9 @@ public:
                   const std::function<bool()>& stopRequested = {});
 
     // What the page has taken as it is built, measured as its drawing
-    // measures it: before it reads a chart's numbers, a page that has taken
-    // half its time, or nearly its memory, refuses the chart. Without it a
-    // page is bounded by its estimate alone.
+    // measures it: before it reads a chart's numbers, a page that holds
+    // nearly its memory, or has passed the far guard of the time, refuses
+    // the chart. Without it a page is bounded by its budget alone.
     void setMeasure(const PageDrawing* drawing) { measuredBy = drawing; }
 
     const QDomDocument& getHtmlDocument() const { return htmlDocument; }
@@ -86,7 +87,9 @@ private:
     // A script that draws an item into the division of the id as a step of
     // the page's drawing: a step left out is named on the page (at its
     // division, or at the page's top without one) and in the log.
-    void appendDrawing(const QString& script, const QString& id, const QString& itemName);
+    // The parts of one item share its first part's id as itemId.
+    void appendDrawing(const QString& script, const QString& id, const QString& itemName,
+                       const QString& itemId = QString());
     // The text of the id becomes an edit box once the page has loaded.
     void addEditBox(const QString& id, const QString& text);
     void appendDivision(const QString& id, const QString& style);

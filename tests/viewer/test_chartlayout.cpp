@@ -1,4 +1,6 @@
 #include "ChartReduction.h"
+#include "PageBudget.h"
+#include "PageDrawing.h"
 #include "PageTestSupport.h"
 
 #include <QTextCodec>
@@ -110,6 +112,10 @@ void TestChartLayout::init()
     home = new TemporaryHome;
     window = new MainWindow;
     recorder = new PageRecorder(window->getWebPage());
+    // A budget these small pages fit in, and no measured bound: what they
+    // draw never depends on the machine.
+    PageBudget::setPageLimits({4000.0, 300.0});
+    window->getWebPage()->pageDrawing()->setBounds({qInf(), qInf()});
     window->resize(1200, 900);
     window->show();
 }
@@ -120,6 +126,7 @@ void TestChartLayout::cleanup()
     delete recorder;
     delete window;
     delete home;
+    PageBudget::setPageLimits({pageDrawingMilliseconds, pageDrawingMegabytes});
 }
 
 // Ten bars or fewer show every name, on screen and on paper; bars keep their

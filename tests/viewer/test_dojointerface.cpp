@@ -66,6 +66,7 @@ private slots:
     void tableDataPadsShortRowsAndNames();
     void longTableDataInPieces_data();
     void longTableDataInPieces();
+    void tableRowPiecesInScriptsOfTheirOwn();
     void tableStructure_data();
     void tableStructure();
     void tableStructureWithoutColumns();
@@ -835,6 +836,37 @@ void TestDojoInterface::longTableDataInPieces()
     }
 }
 
+// The pieces leave the table's script for scripts of their own, in order,
+// which the data takes them from by the table's id; a table read whole keeps
+// its script as it was.
+void TestDojoInterface::tableRowPiecesInScriptsOfTheirOwn()
+{
+    const DojoInterface dojo;
+    QVector<QStringList> rows;
+    QStringList names;
+    for (int row = 0; row < 2 * tableRowsPerStep + 1; ++row) {
+        rows << QStringList(QStringLiteral("a,\nb"));
+        names << QString::number(row);
+    }
+    QString data = dojo.writeTableData(rows, names);
+    const QString pieces = data.mid(data.indexOf(QStringLiteral("data.rest = [")) + 13).chopped(3);
+    const QStringList scripts = dojo.takeTableRowPieces(&data, QStringLiteral("g1"));
+    QCOMPARE(data, dojo.writeTableData({}, {}) + QStringLiteral("data.rest = window.kyvernRows['g1'];\n"));
+    QCOMPARE(scripts.size(), 3);
+    QStringList pushed;
+    for (const QString& script : scripts) {
+        QVERIFY(script.startsWith(QStringLiteral("\nwindow.kyvernRows = window.kyvernRows || {};\n"
+                                                 "(kyvernRows['g1'] = kyvernRows['g1'] || []).push('[[")));
+        QVERIFY(script.endsWith(QStringLiteral("]]');\n")));
+        pushed << script.section(QStringLiteral(".push("), 1).chopped(3);
+    }
+    QCOMPARE(pushed.join(QStringLiteral(",\n")), pieces);
+    QString whole = dojo.writeTableData(rows.mid(0, 2), names);
+    const QString before = whole;
+    QVERIFY(dojo.takeTableRowPieces(&whole, QStringLiteral("g2")).isEmpty());
+    QCOMPARE(whole, before);
+}
+
 void TestDojoInterface::tableStructure_data()
 {
     QTest::addColumn<QString>("alignment");
@@ -880,7 +912,10 @@ void TestDojoInterface::tableStructureWithoutColumns()
     // One program for every table of the page; the page's serialization would
     // escape a '<', '>' or '&' in it and break it.
     const QString entry = dojo.writeTableEntry(QStringLiteral("D"), QStringLiteral("S"), QStringLiteral("grid1"));
-    QCOMPARE(entry, QStringLiteral("(function(){\nDSreturn {id:'grid1', data:data, structure:structure};\n})()"));
+    QCOMPARE(entry, QStringLiteral("(function(){\nDSreturn {id:'grid1', item:'grid1', data:data, structure:structure};\n})()"));
+    // A grid of a wide table's later columns names the table's first grid.
+    QVERIFY(dojo.writeTableEntry(QStringLiteral("D"), QStringLiteral("S"), QStringLiteral("grid2"), QStringLiteral("grid1"))
+                .contains(QStringLiteral("{id:'grid2', item:'grid1', ")));
     const QString tables = dojo.writeTables({entry, entry});
     QVERIFY(tables.contains(QStringLiteral("var tables = [\n") + entry + QStringLiteral(",\n") + entry
                             + QStringLiteral("\n];\n")));

@@ -4,6 +4,7 @@
 #include "../common/FileSizeLimit.h"
 #include "../common/SmallDisk.h"
 #include "BoundedXml.h"
+#include "DojoInterface.h"
 #include "ScriptText.h"
 #include "ViewerLog.h"
 
@@ -371,7 +372,10 @@ void TestOutputDocument::longFirstRowOverEmptyLines()
     output.stop();
     const QString page = window.getHtmlDocument().toString(1);
     const QString seven = QStringLiteral(",\\\"7\\\"");
-    QVERIFY(page.contains(QStringLiteral("var data = JSON.parse('[[\\\"r\\\"") + seven.repeated(1000) + QStringLiteral("]]')")));
+    // One row, in grids of gridColumnsPerStep columns.
+    QCOMPARE(page.count(QStringLiteral("var data = JSON.parse('[[\\\"r\\\"") + seven.repeated(gridColumnsPerStep)
+                        + QStringLiteral("]]')")),
+             1000 / gridColumnsPerStep);
     QVERIFY(page.size() < 20 * QFileInfo(path).size());
 }
 

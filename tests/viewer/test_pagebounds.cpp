@@ -9,10 +9,11 @@
 #include <QWebView>
 #include <QtTest>
 
-// A page is bounded by what it takes as it draws, and its texts and tables by
-// what the page can hold: what is drawn, and what the page and the log say of
-// the rest. The bounds are the tests' own, small ones: a page's real 15 s and
-// 1 GB are measured in the budget benchmark.
+// A page is bounded by the work it counts against its budget, by the memory it
+// measures as it draws and, far off, by the clock: what is drawn, and what the
+// page and the log say of the rest. Every test sets the bounds it meets, its
+// own small ones, and sets the others off: the real budget is fitted in the
+// budget benchmark.
 namespace {
 
 QString barsCharts(int count)
@@ -100,10 +101,14 @@ private slots:
     void textsAndTablesEndThePage();
     void longBarsChartDrawnInSteps();
     void longTablesReadInSteps();
-    void buildStopsAtHalfTheTime_data();
-    void buildStopsAtHalfTheTime();
-    void chartsRefusedOnlySurelyPast_data();
-    void chartsRefusedOnlySurelyPast();
+    void buildStopsNearTheBounds_data();
+    void buildStopsNearTheBounds();
+    void chartsChargedAgainstTheBudget_data();
+    void chartsChargedAgainstTheBudget();
+    void longSeriesChargedByPointsRead_data();
+    void longSeriesChargedByPointsRead();
+    void wideTableShownInGrids();
+    void itemsInPartsNamedOnce();
 
 private:
     TemporaryHome* home = nullptr;
@@ -122,6 +127,10 @@ void TestPageBounds::init()
     window = new MainWindow;
     window->resize(1200, 900);
     window->show();
+    // A budget these pages fit in, and no measured bound: the tests that
+    // meet one set it.
+    PageBudget::setPageLimits({2000.0, 200.0});
+    window->getWebPage()->pageDrawing()->setBounds({qInf(), qInf()});
 }
 
 void TestPageBounds::cleanup()
@@ -132,46 +141,43 @@ void TestPageBounds::cleanup()
 }
 
 // Each step of the page's drawing takes what the row says, counted by the
-// test's own measure; the page stops before the step that could pass a bound,
-// within the longest step so far (twice over) or the margin of 1.5 s and
-// 100 MB.
+// test's own measure; the page stops before the step that could pass the
+// memory bound, within the most a step took so far (twice over) or the margin
+// of 100 MB, and after the far guard of the time.
 void TestPageBounds::stepsStopBeforeTheBound_data()
 {
     QTest::addColumn<QString>("items");
     QTest::addColumn<double>("stepMilliseconds");
     QTest::addColumn<double>("stepMegabytes");
+    QTest::addColumn<double>("farGuard");
     QTest::addColumn<int>("charts");
     QTest::addColumn<int>("grids");
     QTest::addColumn<QString>("reason");
-    const QString timeBound = QStringLiteral(" could take the page past the 15.0 s and 1000 MB");
+    const QString memoryBound = QStringLiteral(" MB when it came to draw it, and drawing it could take it past the"
+                                               " 1000 MB that it gives a page");
+    const QString farGuard = QStringLiteral(" s when it came to draw it, past the 12 s that the viewer waits for a page");
     // Steps: the charts in order, the edit boxes of their captions, the grids.
-    QTest::newRow("within both bounds") << barsCharts(5) << 1000.0 << 10.0 << 5 << 0 << QString();
-    // At 14 s the next step could pass 15 s: thirteen charts are drawn.
-    QTest::newRow("time") << barsCharts(20) << 1000.0 << 0.0 << 13 << 0
-                          << QStringLiteral("the page had taken 14.0 s and 0 MB when it came to draw it, and drawing it")
-            + timeBound;
+    QTest::newRow("within both bounds") << barsCharts(5) << 1000.0 << 10.0 << 12000.0 << 5 << 0 << QString();
+    // However long a step takes, the clock decides nothing with its guard off.
+    QTest::newRow("slow steps, guard off")
+        << barsCharts(20) << 1e9 << 0.0 << qInf() << 20 << 0 << QString();
+    // Past 12 s the thirteenth step is not taken.
+    QTest::newRow("far guard") << barsCharts(20) << 1000.0 << 0.0 << 12000.0 << 12 << 0
+                               << QStringLiteral("the page had taken 13.0") + farGuard;
     // At 900 MB the next step could pass 1000 MB.
-    QTest::newRow("memory") << barsCharts(20) << 0.0 << 100.0 << 8 << 0
-                            << QStringLiteral("the page had taken 0.0 s and 900 MB when it came to draw it, and"
-                                              " drawing it")
-            + timeBound;
-    // A step far longer than the margin is counted twice over.
-    QTest::newRow("long steps") << barsCharts(20) << 4000.0 << 0.0 << 1 << 0
-                                << QStringLiteral("the page had taken 8.0 s and 0 MB when it came to draw it, and"
-                                                  " drawing it")
-            + timeBound;
+    QTest::newRow("memory") << barsCharts(20) << 0.0 << 100.0 << qInf() << 8 << 0
+                            << QStringLiteral("the viewer held 900") + memoryBound;
+    // A step far larger than the margin is counted twice over.
+    QTest::newRow("large steps") << barsCharts(20) << 0.0 << 300.0 << qInf() << 1 << 0
+                                 << QStringLiteral("the viewer held 600") + memoryBound;
     // Grids come after the charts and the edit boxes: the page stops among them.
-    QTest::newRow("charts and grids") << barsCharts(4) + tables(6, 3) << 1000.0 << 0.0 << 4 << 6 << QString();
+    QTest::newRow("charts and grids") << barsCharts(4) + tables(6, 3) << 1000.0 << 0.0 << 12000.0 << 4 << 6 << QString();
     // A long table reads its rows a step's worth at a time: left out among
     // them, it is named once.
-    QTest::newRow("long table cut") << barsCharts(10) + tables(1, 3 * tableRowsPerStep + 1) << 1000.0 << 0.0 << 10 << 0
-                                    << QStringLiteral("the page had taken 14.0 s and 0 MB when it came to draw it, and"
-                                                      " drawing it")
-            + timeBound;
-    QTest::newRow("grids cut") << barsCharts(8) + tables(6, 3) << 1000.0 << 0.0 << 8 << 4
-                               << QStringLiteral("the page had taken 14.0 s and 0 MB when it came to draw it, and"
-                                                 " drawing it")
-            + timeBound;
+    QTest::newRow("long table cut") << barsCharts(10) + tables(1, 3 * tableRowsPerStep + 1) << 1000.0 << 0.0
+                                    << 12000.0 << 10 << 0 << QStringLiteral("the page had taken 13.0") + farGuard;
+    QTest::newRow("grids cut") << barsCharts(8) + tables(6, 3) << 1000.0 << 0.0 << 12000.0 << 8 << 3
+                               << QStringLiteral("the page had taken 13.0") + farGuard;
 }
 
 void TestPageBounds::stepsStopBeforeTheBound()
@@ -179,10 +185,12 @@ void TestPageBounds::stepsStopBeforeTheBound()
     QFETCH(QString, items);
     QFETCH(double, stepMilliseconds);
     QFETCH(double, stepMegabytes);
+    QFETCH(double, farGuard);
     QFETCH(int, charts);
     QFETCH(int, grids);
     QFETCH(QString, reason);
     PageDrawing* drawing = window->getWebPage()->pageDrawing();
+    drawing->setBounds({farGuard, 1000.0});
     // The steps of the drawing only: the page's build, before its load, takes nothing.
     bool loadBegun = false;
     connect(window->getWebView(), &QWebView::loadStarted, drawing, [&loadBegun]() { loadBegun = true; });
@@ -247,11 +255,11 @@ void TestPageBounds::textsAndTablesEndThePage()
     QFETCH(double, limitMegabytes);
     QFETCH(bool, ends);
     QFETCH(bool, tableCut);
-    PageBudget::setPageLimits({pageDrawingMilliseconds, limitMegabytes});
+    PageBudget::setPageLimits({2000.0, limitMegabytes});
     QTemporaryDir folder;
     QString log;
     QVERIFY(openAndDraw(*window, folder, items, &log));
-    const QString limits = QStringLiteral("12.0 s and %1 MB").arg(limitMegabytes, 0, 'f', 0);
+    const QString limits = QStringLiteral("2.0 s of work and %1 MB").arg(limitMegabytes, 0, 'f', 0);
     const QString page = window->getHtmlDocument().toString(-1);
     const int itemCount = items.count(QStringLiteral("<PreformattedText")) + items.count(QStringLiteral("<Table"));
     const int shown = page.count(QStringLiteral("<h3>"));
@@ -350,28 +358,33 @@ void TestPageBounds::longTablesReadInSteps()
 }
 
 // As it is built, before it reads a chart's numbers, the page measures what it
-// has taken: past half its time, or within 100 MB of its memory, it refuses
-// the chart, and the drawing has the rest.
-void TestPageBounds::buildStopsAtHalfTheTime_data()
+// has taken: within 100 MB of its memory, or past the far guard of the time,
+// it refuses the chart, and the drawing has the rest.
+void TestPageBounds::buildStopsNearTheBounds_data()
 {
     QTest::addColumn<double>("callMilliseconds");
     QTest::addColumn<double>("callMegabytes");
     QTest::addColumn<int>("built");
-    QTest::addColumn<QString>("use");
+    QTest::addColumn<QString>("why");
     QTest::newRow("within") << 100.0 << 10.0 << 20 << QString();
-    // At 8 s, past half of 15 s.
-    QTest::newRow("time") << 1000.0 << 0.0 << 7 << QStringLiteral("8.0 s and 0 MB");
+    // At 8 s, past the guard of 7 s.
+    QTest::newRow("far guard") << 1000.0 << 0.0 << 7
+                               << QStringLiteral("the page had taken 8.0 s when it came to read it, past the 7 s that"
+                                                 " the viewer waits for a page.");
     // At 910 MB, within 100 MB of 1000 MB.
-    QTest::newRow("memory") << 0.0 << 130.0 << 6 << QStringLiteral("0.0 s and 910 MB");
+    QTest::newRow("memory") << 0.0 << 130.0 << 6
+                            << QStringLiteral("the viewer held 910 MB when it came to read it, and reading and drawing"
+                                              " it could take it past the 1000 MB that it gives a page.");
 }
 
-void TestPageBounds::buildStopsAtHalfTheTime()
+void TestPageBounds::buildStopsNearTheBounds()
 {
     QFETCH(double, callMilliseconds);
     QFETCH(double, callMegabytes);
     QFETCH(int, built);
-    QFETCH(QString, use);
+    QFETCH(QString, why);
     PageDrawing* drawing = window->getWebPage()->pageDrawing();
+    drawing->setBounds({7000.0, 1000.0});
     // The build only: once the page loads its drawing takes nothing.
     bool loadBegun = false;
     connect(window->getWebView(), &QWebView::loadStarted, drawing, [&loadBegun]() { loadBegun = true; });
@@ -391,39 +404,136 @@ void TestPageBounds::buildStopsAtHalfTheTime()
         return;
     }
     // The first refused names what the page had taken then; each has its note and line.
-    const QString why = QStringLiteral("the page had taken %1 when it came to read it, and reading and drawing it"
-                                       " could take the page past the 15.0 s and 1000 MB that the viewer gives a page.")
-                            .arg(use);
     QCOMPARE(pageCount(*window, QStringLiteral("The bars chart is not displayed: ") + why), 1);
     QCOMPARE(pageCount(*window, QStringLiteral("when it came to read it")), refused);
-    QCOMPARE(log.count(QStringLiteral("Error: the bars chart is not displayed: the page had taken")), refused);
+    QCOMPARE(log.count(QStringLiteral("Error: the bars chart is not displayed: the ")), refused);
     QCOMPARE(log.count(QStringLiteral("Error: ")), refused);
 }
 
-// Before it draws, the page refuses a chart only where the estimate puts it
-// surely past the page's limits; nearer, the chart is tried, and what the
-// page measures as it draws bounds it.
-void TestPageBounds::chartsRefusedOnlySurelyPast_data()
+// A chart is charged against the page's budget itself: what passes it is
+// refused before it is drawn.
+void TestPageBounds::chartsChargedAgainstTheBudget_data()
 {
     QTest::addColumn<double>("timeShare");
     QTest::addColumn<double>("memoryShare");
-    QTest::addColumn<bool>("tried");
+    QTest::addColumn<bool>("charged");
     QTest::newRow("within") << 0.9 << 0.9 << true;
-    QTest::newRow("just past the limits") << 1.1 << 1.1 << true;
-    QTest::newRow("time near surely past") << 1.59 << 0.0 << true;
-    QTest::newRow("time surely past") << 1.61 << 0.0 << false;
-    QTest::newRow("memory near surely past") << 0.0 << 1.59 << true;
-    QTest::newRow("memory surely past") << 0.0 << 1.61 << false;
+    QTest::newRow("to the limits") << 1.0 << 1.0 << true;
+    QTest::newRow("time past") << 1.01 << 0.0 << false;
+    QTest::newRow("memory past") << 0.0 << 1.01 << false;
 }
 
-void TestPageBounds::chartsRefusedOnlySurelyPast()
+void TestPageBounds::chartsChargedAgainstTheBudget()
 {
     QFETCH(double, timeShare);
     QFETCH(double, memoryShare);
-    QFETCH(bool, tried);
+    QFETCH(bool, charged);
     const DrawingCost limits = PageBudget::pageLimits();
     PageBudget budget;
-    QCOMPARE(budget.charge({timeShare * limits.milliseconds, memoryShare * limits.megabytes}), tried);
+    QCOMPARE(budget.charge({timeShare * limits.milliseconds, memoryShare * limits.megabytes}), charged);
+    QCOMPARE(budget.total().milliseconds, charged ? timeShare * limits.milliseconds : 0.0);
+}
+
+// A line or regression too long for its script to hold whole is charged for
+// every point it reads, though its plot keeps a few: 100,000 points on one x
+// keep four, and still take their reading.
+void TestPageBounds::longSeriesChargedByPointsRead_data()
+{
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("itemName");
+    QTest::addColumn<QString>("extra");
+    QTest::newRow("line") << QStringLiteral("LineChart") << QStringLiteral("line chart") << QString();
+    QTest::newRow("regression") << QStringLiteral("LinearRegressionChart") << QStringLiteral("linear regression chart")
+                                << QStringLiteral("<Intercept>0</Intercept><Slope>1</Slope>");
+}
+
+void TestPageBounds::longSeriesChargedByPointsRead()
+{
+    QFETCH(QString, tag);
+    QFETCH(QString, itemName);
+    QFETCH(QString, extra);
+    const int points = 100000;
+    const QString x = listText(points, [](int) { return QStringLiteral("0.5"); });
+    const QString y = listText(points, [](int k) { return QString::number(k % 10); });
+    const QString chart = QStringLiteral("<%1 Title=\"c\"><XData>%2</XData><YData>%3</YData><XMinimum>0</XMinimum>"
+                                         "<XMaximum>1</XMaximum><YMinimum>0</YMinimum><YMaximum>10</YMaximum>%4</%1>")
+                              .arg(tag, x, y, extra);
+    // Room for the chart and its four points, not for reading them all.
+    PageBudget::setPageLimits({pointsReadCost(points / 2).milliseconds, 200.0});
+    QTemporaryDir folder;
+    QString log;
+    QVERIFY(openAndDraw(*window, folder, chart, &log));
+    QCOMPARE(evaluate(*window, QStringLiteral("document.querySelectorAll('center div[id] svg').length")).toInt(), 0);
+    QCOMPARE(pageCount(*window, QStringLiteral("The ") + itemName + QStringLiteral(" is not displayed: with the page")), 1);
+    QCOMPARE(log.count(QStringLiteral("Error: the ") + itemName + QStringLiteral(" is not drawn: with the page's")), 1);
+}
+
+// A table wider than a grid's columns is shown as grids of gridColumnsPerStep
+// columns, one below the other, each with the row names: each a step of its
+// own, so that the window answers between them.
+void TestPageBounds::wideTableShownInGrids()
+{
+    const int columns = 2 * gridColumnsPerStep + 1;
+    const QString row = listText(columns, [](int k) { return QString::number(k + 1); });
+    const QString table = QStringLiteral("<Table Title=\"w\"><Data>%1\n%1</Data><RowsName>r1\\r2</RowsName>"
+                                         "<ColumnsName>%2</ColumnsName></Table>")
+                              .arg(row, listText(columns, [](int k) { return QStringLiteral("c%1").arg(k + 1); }));
+    QTemporaryDir folder;
+    QString log;
+    QVERIFY(openAndDraw(*window, folder, table, &log));
+    // Each grid's columns after the row names, and its first row's first and last cells.
+    QCOMPARE(evaluate(*window, QStringLiteral("window.kyvernTables.map(function(t){ var s = t.structure;"
+                                              " return [s.length - 1, t.data[1].c0, t.data[1].c1,"
+                                              " t.data[1]['c' + (s.length - 1)], s[s.length - 1].name].join(' '); })"
+                                              ".join(',')"))
+                 .toString(),
+             QStringLiteral("%1 r2 1 %1 c%1,%1 r2 %2 %3 c%3,1 r2 %4 %4 c%4")
+                 .arg(gridColumnsPerStep)
+                 .arg(gridColumnsPerStep + 1)
+                 .arg(2 * gridColumnsPerStep)
+                 .arg(columns));
+    QCOMPARE(evaluate(*window, QStringLiteral("document.querySelectorAll('.dojoxGrid').length")).toInt(), 3);
+    QCOMPARE(log.count(QLatin1Char('\n')), 1);
+    QVERIFY2(log.endsWith(QStringLiteral(" Warning: the Table \"w\" has %1 columns; it is shown as 3 grids of at most"
+                                         " %2 columns, one below the other.\n")
+                              .arg(columns)
+                              .arg(gridColumnsPerStep)),
+             qPrintable(log));
+}
+
+// An item drawn in parts (a long bars chart, a wide table) that the page
+// leaves out is named once, and none of its parts takes room.
+void TestPageBounds::itemsInPartsNamedOnce()
+{
+    const int bars = 2 * barsPerStep + 1;
+    const QString longBars = QStringLiteral("<BarsChart Title=\"b\"><Data>%1</Data><Names>%2</Names><Maximum>9</Maximum>"
+                                            "</BarsChart>")
+                                 .arg(listText(bars, [](int k) { return QString::number(k % 9); }),
+                                      listText(bars, [](int k) { return QString::number(k); }));
+    const int columns = gridColumnsPerStep + 1;
+    const QString wide = QStringLiteral("<Table Title=\"w\"><Data>%1</Data><RowsName>r</RowsName>"
+                                        "<ColumnsName>%1</ColumnsName></Table>")
+                             .arg(listText(columns, [](int k) { return QString::number(k); }));
+    PageDrawing* drawing = window->getWebPage()->pageDrawing();
+    drawing->setBounds({qInf(), 1000.0});
+    // The first step takes 300 MB: the next could pass 1000 MB.
+    bool loadBegun = false;
+    connect(window->getWebView(), &QWebView::loadStarted, drawing, [&loadBegun]() { loadBegun = true; });
+    int steps = 0;
+    drawing->setMeasure([&steps, &loadBegun]() { return PageUse{0.0, loadBegun ? 300.0 * ++steps : 0.0}; });
+    QTemporaryDir folder;
+    QString log;
+    QVERIFY(openAndDraw(*window, folder, barsCharts(1) + longBars + wide, &log));
+    QCOMPARE(evaluate(*window, QStringLiteral("document.querySelectorAll('center div[id] svg').length")).toInt(), 1);
+    QCOMPARE(pageCount(*window, QStringLiteral("The bars chart is not displayed: the viewer held 600 MB")), 1);
+    QCOMPARE(pageCount(*window, QStringLiteral("The table is not displayed: the viewer held")), 1);
+    QCOMPARE(log.count(QStringLiteral("Error: the bars chart is not displayed")), 1);
+    QCOMPARE(log.count(QStringLiteral("Error: the table is not displayed")), 1);
+    // The long chart's three parts and the table's two grids.
+    QCOMPARE(evaluate(*window, QStringLiteral("Array.prototype.filter.call(document.querySelectorAll('center'),"
+                                              " function(node){ return node.style.display == 'none'; }).length"))
+                 .toInt(),
+             5);
 }
 
 QTEST_MAIN(TestPageBounds)

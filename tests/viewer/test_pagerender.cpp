@@ -108,30 +108,6 @@ QStringList sheetsEndingWithAHeading(const QString& pdf, int* headings)
 
 } // namespace
 
-// A page script that never ends holds the event loop, so no wait of the test
-// itself can end it: this ends the test program after the given time.
-class Watchdog
-{
-public:
-    explicit Watchdog(int seconds)
-        : thread([this, seconds]() {
-              for (int i = 0; i < seconds * 10 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-              if (done) return;
-              std::fprintf(stderr, "Never came within %d s: the end of the page's drawing.\n", seconds);
-              std::_Exit(1);
-          })
-    {
-    }
-    ~Watchdog()
-    {
-        done = true;
-        thread.join();
-    }
-
-private:
-    std::atomic<bool> done{false};
-    std::thread thread;
-};
 
 QString copyWritten(const QTemporaryDir& folder);
 
@@ -206,10 +182,9 @@ void TestPageRender::init()
     home = new TemporaryHome;
     window = new MainWindow;
     recorder = new PageRecorder(window->getWebPage());
-    // These pages are judged by what the estimate lets them draw: the bound
-    // on what a page measures as it draws has tests of its own, and a loaded
-    // machine must not cut these.
-    window->getWebPage()->pageDrawing()->setBounds({1e12, 1e12});
+    // These pages are judged by what their budget lets them draw: the
+    // bounds a page measures as it draws have tests of their own.
+    window->getWebPage()->pageDrawing()->setBounds({qInf(), qInf()});
     window->resize(1200, 900);
     window->show();
 }
@@ -953,7 +928,8 @@ void TestPageRender::longBarNamesLeaveThePlotItsWidth()
 
 void TestPageRender::everyAxisFinishesDrawing()
 {
-    const Watchdog watchdog(Waits::hangBound / 1000);
+    // A page script that never ends would hold the event loop: QtTest's own
+    // function timeout, set to the tests' one hang bound, ends the program.
     QVERIFY(openAndWait(*window, testDataPath(QStringLiteral("axes.kvo"))));
     const QStringList ids = containerIds(*window);
     QCOMPARE(ids.size(), 7); // four charts, the histogram, the pie and its legend
@@ -1351,11 +1327,11 @@ struct BudgetFill
     }
 };
 
-// Pages filled to the budget's refusal are drawn whole: at half the page's
-// limits they draw in half the time.
-void useHalfPageLimits()
+// Pages filled to the budget's refusal are drawn whole: the tests' own small
+// limits keep them a few seconds' work.
+void useSmallPageLimits()
 {
-    PageBudget::setPageLimits({pageDrawingMilliseconds / 2, pageDrawingMegabytes / 2});
+    PageBudget::setPageLimits({6000.0, 425.0});
 }
 
 } // namespace
@@ -1365,7 +1341,7 @@ void useHalfPageLimits()
 // box, the others drawn, and the next page starts anew.
 void TestPageRender::chartsShareThePageBudget_data()
 {
-    useHalfPageLimits();
+    useSmallPageLimits();
     QTest::addColumn<QString>("items");
     QTest::addColumn<int>("drawn");
     QTest::addColumn<QString>("logLine");
@@ -1447,7 +1423,7 @@ void TestPageRender::chartsShareThePageBudget()
     QFETCH(QString, logLine);
     QFETCH(QString, errorBox);
     QFETCH(int, notes);
-    useHalfPageLimits();
+    useSmallPageLimits();
     QTemporaryDir folder;
     for (int build = 0; build < 2; ++build) {
         const QString logText = openItems(*window, folder, items);
