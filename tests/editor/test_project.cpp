@@ -45,6 +45,21 @@ class TestProject : public QObject
         file.write(bytes);
     }
 
+    // A new project of the task over a data file of two variables and the
+    // instances given, saved once.
+    static Project* savedProjectOfInstances(MainWindow& window, const QTemporaryDir& here, const QString& name,
+                                            const QString& task, int instances)
+    {
+        QByteArray data;
+        for (int i = 0; i < instances; ++i) data += QByteArray::number(i % 13) + " " + QByteArray::number(i % 5) + "\n";
+        writeFile(here.filePath("data.dat"), data);
+        window.setNewProject(name, here.path(), task);
+        Project* project = window.getProject();
+        project->getDataSetWidget()->setDataFile("data.dat");
+        window.on_actionSaveProject_triggered();
+        return project;
+    }
+
     static QStringList tabTexts(QTabWidget* tabs)
     {
         QStringList texts;
@@ -643,14 +658,8 @@ private slots:
     {
         QFETCH(int, instances);
         QTemporaryDir here;
-        QByteArray data;
-        for (int i = 0; i < instances; ++i) data += QByteArray::number(i % 13) + " " + QByteArray::number(i % 5) + "\n";
-        writeFile(here.filePath("data.dat"), data);
         MainWindow window;
-        window.setNewProject("items", here.path(), "PatternRecognition");
-        Project* project = window.getProject();
-        project->getDataSetWidget()->setDataFile("data.dat");
-        window.on_actionSaveProject_triggered();
+        Project* project = savedProjectOfInstances(window, here, "items", "PatternRecognition", instances);
         QVERIFY2(project->getSaved(), qPrintable(outputLines(window).join("\n")));
 
         const QByteArray written = readFile(project->getProjectFileName());
@@ -674,14 +683,8 @@ private slots:
     {
         QFETCH(int, instances);
         QTemporaryDir here;
-        QByteArray data;
-        for (int i = 0; i < instances; ++i) data += QByteArray::number(i % 13) + " " + QByteArray::number(i % 5) + "\n";
-        writeFile(here.filePath("data.dat"), data);
         MainWindow window;
-        window.setNewProject("uses", here.path(), "FunctionRegression");
-        Project* project = window.getProject();
-        project->getDataSetWidget()->setDataFile("data.dat");
-        window.on_actionSaveProject_triggered();
+        Project* project = savedProjectOfInstances(window, here, "uses", "FunctionRegression", instances);
         QVERIFY2(project->getSaved(), qPrintable(outputLines(window).join("\n")));
         const QString shown = project->toKVP().toString(1);
 
@@ -879,15 +882,9 @@ private slots:
     void endingSignalEndsTheReads()
     {
         QTemporaryDir here;
-        QByteArray data;
-        for (int i = 0; i < 1500; ++i) data += QByteArray::number(i % 13) + " " + QByteArray::number(i % 5) + "\n";
-        writeFile(here.filePath("data.dat"), data);
         writeFile(here.filePath("other.dat"), "1 2\n3 4\n5 6\n");
         MainWindow window;
-        window.setNewProject("ending", here.path(), "FunctionRegression");
-        Project* project = window.getProject();
-        project->getDataSetWidget()->setDataFile("data.dat");
-        window.on_actionSaveProject_triggered();
+        Project* project = savedProjectOfInstances(window, here, "ending", "FunctionRegression", 1500);
         QVERIFY(project->getSaved());
         const QString shown = project->toKVP().toString(1);
         QString changed = QString::fromUtf8(readFile(project->getProjectFileName()));
