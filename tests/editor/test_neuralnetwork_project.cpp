@@ -39,6 +39,15 @@ struct Editor
         page = project->getNeuralNetworkWidget();
     }
 
+    // Shown on the network page with the data file loaded, and saved once.
+    void showSavedWithData(const QString& dataFile)
+    {
+        window->show();
+        project->getDataSetWidget()->setDataFile(dataFile);
+        window->getTabWidget()->setCurrentWidget(page);
+        project->writeKVP();
+    }
+
     std::unique_ptr<MainWindow> window;
     Project* project = nullptr;
     NeuralNetworkWidget* page = nullptr;
@@ -414,10 +423,7 @@ private slots:
         QVERIFY(QFile::copy(fixtures + "regression.dat", folder.filePath("regression.dat")));
         QLocale::setDefault(QLocale(locale));
         Editor editor(Project::FunctionRegression, folder.path());
-        editor.window->show();
-        editor.project->getDataSetWidget()->setDataFile("regression.dat");
-        editor.window->getTabWidget()->setCurrentWidget(editor.page);
-        editor.project->writeKVP();
+        editor.showSavedWithData("regression.dat");
         const QByteArray stored = readFile(folder.filePath("network.kvp"));
 
         QSpinBox* spinBox = row < 0 ? editor.page->findChild<QSpinBox*>("layersNumberSpinBox")
@@ -445,10 +451,7 @@ private slots:
         QTemporaryDir folder;
         QVERIFY(QFile::copy(fixtures + "regression.dat", folder.filePath("regression.dat")));
         Editor editor(Project::FunctionRegression, folder.path());
-        editor.window->show();
-        editor.project->getDataSetWidget()->setDataFile("regression.dat");
-        editor.window->getTabWidget()->setCurrentWidget(editor.page);
-        editor.project->writeKVP();
+        editor.showSavedWithData("regression.dat");
         QVERIFY(editor.project->getSaved());
 
         auto* hidden = qobject_cast<QSpinBox*>(editor.page->getMultilayerTableWidget()->cellWidget(0, 1));
@@ -479,10 +482,7 @@ private slots:
         QTemporaryDir folder;
         QVERIFY(QFile::copy(fixtures + "regression.dat", folder.filePath("regression.dat")));
         Editor editor(Project::FunctionRegression, folder.path());
-        editor.window->show();
-        editor.project->getDataSetWidget()->setDataFile("regression.dat");
-        editor.window->getTabWidget()->setCurrentWidget(editor.page);
-        editor.project->writeKVP();
+        editor.showSavedWithData("regression.dat");
         const QByteArray stored = readFile(folder.filePath("network.kvp"));
         const QString shown = editor.page->multilayerToXML().toString();
 
@@ -527,10 +527,7 @@ private slots:
         QTemporaryDir folder;
         QVERIFY(QFile::copy(fixtures + "regression.dat", folder.filePath("regression.dat")));
         Editor editor(Project::FunctionRegression, folder.path());
-        editor.window->show();
-        editor.project->getDataSetWidget()->setDataFile("regression.dat");
-        editor.window->getTabWidget()->setCurrentWidget(editor.page);
-        editor.project->writeKVP();
+        editor.showSavedWithData("regression.dat");
         const QByteArray stored = readFile(folder.filePath("network.kvp"));
 
         auto* hidden = qobject_cast<QSpinBox*>(editor.page->getMultilayerTableWidget()->cellWidget(0, 1));
