@@ -2,6 +2,7 @@
 #include "ui_NeuralNetworkWidget.h"
 
 #include "Helpers.h"
+#include "LoadProgress.h"
 #include "MainWindow.h"
 #include "OutputWidget.h"
 #include "PointDecimalValidator.h"
@@ -1285,6 +1286,7 @@ void NeuralNetworkWidget::applyStatistics(const QVector<QStringList>& rows, cons
     // Every row stretches, set once for the header as for the items tables.
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     for (int row = 0; row < rows.size(); ++row) {
+        LoadProgress::advance(row, rows.size());
         for (int column = 0; column < 4; ++column) {
             setStatisticsCell(table, row, column, rows[row].value(column));
         }
