@@ -5,7 +5,6 @@
 #include "DataSetWidget.h"
 #include "EditKeys.h"
 #include "Helpers.h"
-#include "LoadProgress.h"
 #include "NeuralNetworkWidget.h"
 #include "NewProjectDialog.h"
 #include "NewProjectFolder.h"
@@ -402,7 +401,6 @@ void MainWindow::setExistingProject(const QString& fileName)
         // The folder the system names, not the path's text tidied: "a/lnk/.."
         // is the folder above wherever lnk leads.
         project->setLocation(QDir(QFileInfo(SystemPath::absolute(fileName)).path()));
-        const LoadProgress progress(this, "Opening " + fileName + "...");
         project->readKVP();
         outputWidget->writeDoneMessage();
     } catch (const std::exception& error) {
@@ -959,7 +957,6 @@ void MainWindow::reloadProject()
         if (file.exists() && !file.isFile())
             outputWidget->writeErrorMessageException("Error: Project file " + fileName + " is not a regular file.");
         reading = true;
-        const LoadProgress progress(this, "Reading " + fileName + "...");
         project->readKVP();
     } catch (const std::exception& error) {
         keepUnreadableProject(error, errorLinesBefore, reading && project->lastReadParsed());
