@@ -1,6 +1,7 @@
 #include "LoadProgress.h"
 
 #include "LoadProgressDialog.h"
+#include "TerminationSignals.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -65,5 +66,7 @@ void LoadProgress::move(int newValue)
     } else {
         dialog->setValue(value);
     }
-    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+    // Once the program is told to end, the load runs out as before and the
+    // event loop hears the end.
+    if (!TerminationSignals::pending()) QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
 }
