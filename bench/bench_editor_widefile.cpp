@@ -1,7 +1,8 @@
 // Times a wide data file through the editor: the load with its default
 // network, the save of the project and its opening, with the memory each
-// step takes. Files as wide as the parameters limit allows, and one beyond,
-// or the widths given as arguments.
+// step takes and the longest the window went without its events. Files as
+// wide as the parameters limit allows, and one beyond, or the widths given
+// as arguments.
 
 #include "DataSetWidget.h"
 #include "EditorBenchmark.h"
@@ -14,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QVector>
 
 #include <cmath>
@@ -25,11 +27,14 @@ namespace {
 
 const int instances = 5;
 
-// Seconds and the peak memory above the resident set at the start, in MB.
+// Seconds, the peak memory above the resident set at the start, in MB, and
+// the longest the window's events waited: a timer that fires whenever events
+// are heard marks each time they were.
 struct Figures
 {
     double seconds = 0.0;
     double peakMegabytes = 0.0;
+    double longestUnheardSeconds = 0.0;
     QString error;
 };
 
@@ -38,6 +43,16 @@ Figures measure(const std::function<void()>& step)
     const PeakMemory peak;
     Figures figures;
     QElapsedTimer timer;
+    qint64 lastHeard = 0;
+    qint64 longest = 0;
+    QTimer heard;
+    heard.setInterval(0);
+    QObject::connect(&heard, &QTimer::timeout, [&] {
+        const qint64 now = timer.nsecsElapsed();
+        longest = qMax(longest, now - lastHeard);
+        lastHeard = now;
+    });
+    heard.start();
     timer.start();
     try {
         step();
@@ -45,6 +60,7 @@ Figures measure(const std::function<void()>& step)
         figures.error = QString::fromUtf8(error.what());
     }
     figures.seconds = timer.nsecsElapsed() / 1e9;
+    figures.longestUnheardSeconds = qMax(longest, timer.nsecsElapsed() - lastHeard) / 1e9;
     figures.peakMegabytes = peak.megabytes();
     return figures;
 }
@@ -88,10 +104,10 @@ int main(int argc, char** argv)
         QFile::remove(QDir(folder.path()).filePath("wide.kvp"));
 
         std::printf("wide-file cols=%d rows=%d parameters=%u limit=%u project_mb=%.0f "
-                    "load_s=%.2f load_peak_mb=%.0f save_s=%.2f save_peak_mb=%.0f open_s=%.2f open_peak_mb=%.0f "
+                    "load_s=%.2f load_unheard_s=%.2f load_peak_mb=%.0f save_s=%.2f save_peak_mb=%.0f open_s=%.2f open_unheard_s=%.2f open_peak_mb=%.0f "
                     "reopened_parameters=%u%s%s%s%s\n",
-                    variables, instances, parameters, limit, fileMegabytes, load.seconds, load.peakMegabytes,
-                    save.seconds, save.peakMegabytes, open.seconds, open.peakMegabytes, reopenedParameters,
+                    variables, instances, parameters, limit, fileMegabytes, load.seconds, load.longestUnheardSeconds, load.peakMegabytes,
+                    save.seconds, save.peakMegabytes, open.seconds, open.longestUnheardSeconds, open.peakMegabytes, reopenedParameters,
                     load.error.isEmpty() ? "" : " load_error=", qPrintable(load.error),
                     open.error.isEmpty() ? "" : " open_error=", qPrintable(open.error));
         std::fflush(stdout);

@@ -1,5 +1,6 @@
 #include "DataFileReader.h"
 
+#include "LoadProgress.h"
 #include "TerminationSignals.h"
 
 #include <QChar>
@@ -492,6 +493,7 @@ Failure scanDevice(QIODevice& device, Rules& rules)
         }
         const Failure failure = scanner.scan(begin, buffer.data() + count);
         if (failure != DataFileReader::NoFailure) return failure;
+        LoadProgress::advance(device.pos(), device.size());
     }
     return scanner.finish();
 }

@@ -7,6 +7,7 @@
 
 #include "DataFileReader.h"
 #include "Helpers.h"
+#include "LoadProgress.h"
 #include "MainWindow.h"
 #include "NeuralNetworkWidget.h"
 #include "OutputWidget.h"
@@ -381,6 +382,9 @@ void DataSetWidget::setDataFile(const QString& name)
     if (!door.isOpen()) throwError(OutputWidget::unopenedFileLine("Data", name, door.reason(), path));
     QIODevice& file = door.device();
 
+    const LoadProgress progress(window(), "Reading " + name + "...");
+    LoadProgress::stage("Reading " + name + "...");
+
     // A network the page would refuse stops the load before the first page
     // changes, and before more of a line is read than that network can take.
     QVector< QVector<double> > matrix;
@@ -411,8 +415,11 @@ void DataSetWidget::setDataFile(const QString& name)
 
     calculateVariablesStatistics();
     setPreviewSection();
+    LoadProgress::stage("Laying out the variables of " + name + "...");
     setVariablesSection();
+    LoadProgress::stage("Laying out the instances of " + name + "...");
     setInstancesSection(shuffledUses);
+    LoadProgress::stage("Laying out the network of " + name + "...");
     updateNeuralNetwork(network);
 
     setDefaultInteraction();
@@ -668,6 +675,7 @@ void DataSetWidget::setVariablesSection()
             kept.at(i)->setCurrentIndex(i == variables - 1 ? 1 : 0);
             continue;
         }
+        LoadProgress::advance(i, variables);
         auto* comboBox = new QComboBox(table->viewport());
         comboBox->addItems(variableUses);
         comboBox->installEventFilter(this);
@@ -809,6 +817,7 @@ void DataSetWidget::setInstancesSection(const QStringList& shuffledUses)
     }
 
     for (int l = 0; l < instances; ++l) {
+        LoadProgress::advance(l, instances);
         auto* comboBox = new QComboBox(table->viewport());
         comboBox->addItems(instanceUses);
         comboBox->setCurrentIndex(instanceUses.indexOf(shuffled.at(l)));

@@ -2,6 +2,7 @@
 #include "ui_NeuralNetworkWidget.h"
 
 #include "Helpers.h"
+#include "LoadProgress.h"
 #include "MainWindow.h"
 #include "OutputWidget.h"
 #include "PointDecimalValidator.h"
@@ -1137,7 +1138,9 @@ void NeuralNetworkWidget::setParametersCells(const QStringList& parameters)
     }
     table->setHorizontalHeaderLabels(columnLabels);
 
+    LoadProgress::stage("Laying out the network's parameters...");
     for (int p = 0; p < parametersNumber; ++p) {
+        LoadProgress::advance(p, parametersNumber);
         QLineEdit* edit = createParameterCell(parameters[p], p);
         table->setCellWidget(p / parametersPerRow, p % parametersPerRow, edit);
         connect(edit, &QLineEdit::textChanged, this, &NeuralNetworkWidget::setDefaultInteraction);
@@ -1285,6 +1288,7 @@ void NeuralNetworkWidget::applyStatistics(const QVector<QStringList>& rows, cons
     // Every row stretches, set once for the header as for the items tables.
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     for (int row = 0; row < rows.size(); ++row) {
+        LoadProgress::advance(row, rows.size());
         for (int column = 0; column < 4; ++column) {
             setStatisticsCell(table, row, column, rows[row].value(column));
         }
@@ -1734,8 +1738,10 @@ void NeuralNetworkWidget::checkStoredParameters(const QString& parameters, const
     if (parameters.isEmpty()) {
         return;
     }
+    LoadProgress::stage("Checking the network's parameters...");
     int start = 0;
     for (int index = 0; start <= parameters.size(); ++index) {
+        if (index % 4096 == 0) LoadProgress::advance(start, parameters.size());
         int end = parameters.indexOf(' ', start);
         if (end < 0) {
             end = parameters.size();

@@ -7,6 +7,7 @@
 
 #include "DataSetWidget.h"
 #include "Helpers.h"
+#include "LoadProgress.h"
 #include "MainWindow.h"
 #include "NeuralNetworkWidget.h"
 #include "OutputWidget.h"
@@ -332,6 +333,9 @@ void Project::readKVP()
         throwError(OutputWidget::unopenedFileLine("Project", fileName, door.reason()) + " Load process aborted.");
     QIODevice& file = door.device();
 
+    // One progress window for the whole read, the data file's included.
+    const LoadProgress progress(mainWindow, "Reading " + fileName + "...");
+
     QDomDocument document;
     QString reason;
     BoundedXml::Options options;
@@ -343,7 +347,10 @@ void Project::readKVP()
     DataSetWidget::streamInstanceUses(options, instances);
     // A large file takes a while on the window's thread: a logout or kill
     // meanwhile ends the read, and the program ends as soon as it returns.
-    options.stopRequested = [] { return TerminationSignals::pending(); };
+    options.stopRequested = [&file] {
+        LoadProgress::advance(file.pos(), file.size());
+        return TerminationSignals::pending();
+    };
     const BoundedXml::Result parsed = BoundedXml::parse(file, document, &reason, options);
     if (parsed == BoundedXml::Result::Stopped)
         throwError("Error: Project file " + fileName + " was not read: the editor is ending.");

@@ -26,15 +26,20 @@ int main(int argc, char* argv[])
     // Ended from outside (a logout, kill, Ctrl+C): as Exit, without its
     // questions; the children end and nothing is written.
     TerminationSignals terminationSignals;
-    QObject::connect(&terminationSignals, &TerminationSignals::received, &mainWindow, [&mainWindow](int signal) {
+    int endCode = 0;
+    QObject::connect(&terminationSignals, &TerminationSignals::received, &mainWindow, [&mainWindow, &endCode](int signal) {
         mainWindow.closeProcesses();
-        QCoreApplication::exit(128 + signal);
+        endCode = 128 + signal;
+        QCoreApplication::exit(endCode);
     });
 
     // Relative paths on the command line and the child programs are taken
     // from the program's own folder.
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     if (argc == 2) openCommandLineProject(mainWindow, QFile::decodeName(argv[1]));
+    // A long open hears the window's events: a signal heard there, before the
+    // event loop runs, has already ended the children.
+    if (endCode != 0) return endCode;
 
     return application.exec();
 }

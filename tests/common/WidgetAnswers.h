@@ -37,9 +37,11 @@ inline void answerWhenShown(const std::function<QWidget*()>& find, const std::fu
     poll->start(5);
 }
 
+// A long load's progress window is passed over: the answer is for what follows it.
 inline QWidget* shownModal()
 {
-    return QApplication::activeModalWidget();
+    QWidget* widget = QApplication::activeModalWidget();
+    return widget && widget->objectName() == QLatin1String("loadProgressDialog") ? nullptr : widget;
 }
 
 inline QWidget* shownPopup()

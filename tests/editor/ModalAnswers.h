@@ -73,6 +73,8 @@ private:
     {
         QWidget* widget = QApplication::activeModalWidget();
         if (!widget || widget == last || !widget->isVisible()) return;
+        // A long load's progress is shown, never answered: what follows it is.
+        if (widget->objectName() == QLatin1String("loadProgressDialog")) return;
         last = widget;
         if (handlers.isEmpty()) {
             unexpected << widget->metaObject()->className();

@@ -1,11 +1,14 @@
 #include "test_dataset_support.h"
 
 #include "DataFileReader.h"
+#include "LoadProgress.h"
+#include "LoadProgressDialog.h"
 #include "NeuralNetworkWidget.h"
 
 #include <QBuffer>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QScopeGuard>
 #include <QWheelEvent>
 
 #include <sys/stat.h>
@@ -502,6 +505,70 @@ private slots:
         QCOMPARE(fixture.page->getDataFileName(), QString("../other/data.dat"));
         QCOMPARE(fixture.page->getInstancesNumber(), 3u);
         QCOMPARE(fixture.project->getSaved(), false);
+    }
+
+    // A long load shows what it does in a modal window with no Cancel, hears
+    // the window's events between its steps and ends with the pages filled;
+    // a load that fails takes its window away and leaves the page as it was.
+    void longLoadShowsProgress()
+    {
+        DataSetFixture fixture;
+        fixture.mainWindow->show();
+        fixture.writeMatrix("wide.dat", 3, 300);
+        fixture.write("bad.dat", "1 2\n3 x\n");
+        const int delay = LoadProgress::showDelay();
+        const auto restore = qScopeGuard([delay] { LoadProgress::setShowDelay(delay); });
+        LoadProgress::setShowDelay(0);
+
+        QStringList texts;
+        QSet<int> values;
+        int ticks = 0;
+        bool modal = true;
+        QTimer watch;
+        watch.setInterval(0);
+        connect(&watch, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<LoadProgressDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible()) return;
+            ++ticks;
+            modal = modal && dialog->windowModality() == Qt::ApplicationModal && dialog->findChildren<QAbstractButton*>().isEmpty();
+            if (!texts.contains(dialog->text())) texts << dialog->text();
+            values << dialog->value();
+            // Neither Escape nor a close ends the window before the load does.
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            dialog->close();
+        });
+        watch.start();
+
+        const auto browse = [&](const QString& name) {
+            const QString chosen = fixture.path(name);
+            QTimer::singleShot(0, [chosen] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                dialog->selectFile(chosen);
+                static_cast<QDialog*>(dialog)->accept();
+            });
+            QTest::mouseClick(fixture.control<QPushButton>("browsePushButton"), Qt::LeftButton);
+        };
+
+        browse("wide.dat");
+        QVERIFY(ticks > 0);
+        QVERIFY(modal);
+        QCOMPARE(texts, QStringList({"Reading wide.dat...", "Laying out the variables of wide.dat...",
+                                     "Laying out the instances of wide.dat...", "Laying out the network of wide.dat..."}));
+        QVERIFY(values.size() > 2);
+        QVERIFY(!fixture.mainWindow->findChild<LoadProgressDialog*>());
+        QCOMPARE(fixture.field("variablesNumberLineEdit"), QString("300"));
+        QCOMPARE(fixture.control<QTableWidget>("variablesTableWidget")->rowCount(), 300);
+        QCOMPARE(fixture.project->getNeuralNetworkWidget()->findChild<QTableWidget*>("scalingTableWidget")->rowCount(), 299);
+
+        ticks = 0;
+        browse("bad.dat");
+        QVERIFY(ticks > 0);
+        QVERIFY(!fixture.mainWindow->findChild<LoadProgressDialog*>());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QCOMPARE(fixture.page->getDataFileName(), QString("wide.dat"));
+        QCOMPARE(fixture.field("variablesNumberLineEdit"), QString("300"));
+        QCOMPARE(fixture.outputLines().last(), QString("Error: File bad.dat contains non numeric data."));
     }
 
     void browseFailureIsLogged()

@@ -1,0 +1,49 @@
+#ifndef LOADPROGRESS_H
+#define LOADPROGRESS_H
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QString>
+
+class LoadProgressDialog;
+class QWidget;
+
+// One long load on the window's thread: a data file read and laid out on
+// the pages, or a project opened with its data. The work reports what it
+// has done through the static calls; once the load has gone on for
+// showDelay, a modal LoadProgressDialog shows it and the window's events are
+// heard between steps, so it repaints. Socket notifiers wait for the end:
+// a signal or a child's end is then heard by the event loop as before, never
+// inside a half-done load. Scopes nest; the outermost owns the dialog.
+// Outside any scope the calls do nothing.
+class LoadProgress
+{
+public:
+    LoadProgress(QWidget* window, const QString& text);
+    ~LoadProgress();
+    LoadProgress(const LoadProgress&) = delete;
+    LoadProgress& operator=(const LoadProgress&) = delete;
+
+    // Starts a step of the load, shown by text, its bar back at the start.
+    static void stage(const QString& text);
+    // done of total of the current step.
+    static void advance(qint64 done, qint64 total);
+
+    // How long a load goes unshown; tests set it to nothing.
+    static void setShowDelay(int milliseconds);
+    static int showDelay();
+
+private:
+    void move(int value);
+
+    static LoadProgress* current;
+    static int delay;
+
+    QWidget* window = nullptr;
+    QString text;
+    int value = 0;
+    QElapsedTimer started;
+    QPointer<LoadProgressDialog> dialog;
+};
+
+#endif
