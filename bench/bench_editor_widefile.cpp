@@ -15,7 +15,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QVector>
 
 #include <cmath>
@@ -28,8 +27,9 @@ namespace {
 const int instances = 5;
 
 // Seconds, the peak memory above the resident set at the start, in MB, and
-// the longest the window's events waited: a timer that fires whenever events
-// are heard marks each time they were.
+// the longest the window's events waited: a call that posts itself again
+// whenever events are heard marks each time they were. A posted call, not a
+// timer: a load holds other objects' timers while it shows its progress.
 struct Figures
 {
     double seconds = 0.0;
@@ -45,14 +45,15 @@ Figures measure(const std::function<void()>& step)
     QElapsedTimer timer;
     qint64 lastHeard = 0;
     qint64 longest = 0;
-    QTimer heard;
-    heard.setInterval(0);
-    QObject::connect(&heard, &QTimer::timeout, [&] {
+    bool measuring = true;
+    std::function<void()> heard = [&] {
+        if (!measuring) return;
         const qint64 now = timer.nsecsElapsed();
         longest = qMax(longest, now - lastHeard);
         lastHeard = now;
-    });
-    heard.start();
+        QMetaObject::invokeMethod(qApp, heard, Qt::QueuedConnection);
+    };
+    QMetaObject::invokeMethod(qApp, heard, Qt::QueuedConnection);
     timer.start();
     try {
         step();
@@ -62,6 +63,8 @@ Figures measure(const std::function<void()>& step)
     figures.seconds = timer.nsecsElapsed() / 1e9;
     figures.longestUnheardSeconds = qMax(longest, timer.nsecsElapsed() - lastHeard) / 1e9;
     figures.peakMegabytes = peak.megabytes();
+    measuring = false;
+    QCoreApplication::sendPostedEvents(qApp, QEvent::MetaCall);
     return figures;
 }
 
@@ -104,10 +107,10 @@ int main(int argc, char** argv)
         QFile::remove(QDir(folder.path()).filePath("wide.kvp"));
 
         std::printf("wide-file cols=%d rows=%d parameters=%u limit=%u project_mb=%.0f "
-                    "load_s=%.2f load_unheard_s=%.2f load_peak_mb=%.0f save_s=%.2f save_peak_mb=%.0f open_s=%.2f open_unheard_s=%.2f open_peak_mb=%.0f "
+                    "load_s=%.2f load_unheard_s=%.2f load_peak_mb=%.0f save_s=%.2f save_unheard_s=%.2f save_peak_mb=%.0f open_s=%.2f open_unheard_s=%.2f open_peak_mb=%.0f "
                     "reopened_parameters=%u%s%s%s%s\n",
                     variables, instances, parameters, limit, fileMegabytes, load.seconds, load.longestUnheardSeconds, load.peakMegabytes,
-                    save.seconds, save.peakMegabytes, open.seconds, open.longestUnheardSeconds, open.peakMegabytes, reopenedParameters,
+                    save.seconds, save.longestUnheardSeconds, save.peakMegabytes, open.seconds, open.longestUnheardSeconds, open.peakMegabytes, reopenedParameters,
                     load.error.isEmpty() ? "" : " load_error=", qPrintable(load.error),
                     open.error.isEmpty() ? "" : " open_error=", qPrintable(open.error));
         std::fflush(stdout);

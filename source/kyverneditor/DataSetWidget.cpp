@@ -1140,6 +1140,7 @@ bool DataSetWidget::writeWithInstanceItems(QIODevice& device, const QString& doc
         if (block.size() >= blockSize || l + 1 == uses.size()) {
             if (!writeUtf8(device, QStringRef(&block))) return false;
             block.truncate(0);
+            LoadProgress::advance(l + 1, uses.size());
         }
     }
     return writeUtf8(device, documentText.midRef(insertion));

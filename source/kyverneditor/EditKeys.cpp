@@ -1,5 +1,7 @@
 #include "EditKeys.h"
 
+#include "LoadProgress.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -55,7 +57,7 @@ void postControlKeyTo(QWidget* target, int key)
     const QPointer<QWidget> receiver(target);
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [receiver, key] {
-            if (receiver) sendControlKey(receiver, key);
+            if (receiver) LoadProgress::runWhenIdle(receiver, [receiver, key] { if (receiver) sendControlKey(receiver, key); });
         },
         Qt::QueuedConnection);
 }

@@ -5,10 +5,19 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QPair>
+#include <QVector>
 #include <QWidget>
 
 LoadProgress* LoadProgress::current = nullptr;
 int LoadProgress::delay = 400;
+
+namespace {
+
+// The calls runWhenIdle held while the load went on, in the order they came.
+QVector<QPair<QPointer<QObject>, std::function<void()>>> heldCalls;
+
+}
 
 LoadProgress::LoadProgress(QWidget* window, const QString& text)
 {
@@ -24,6 +33,26 @@ LoadProgress::~LoadProgress()
     if (current != this) return;
     current = nullptr;
     delete dialog.data();
+    // Posted, not run: the load's caller finishes first.
+    const auto calls = std::move(heldCalls);
+    heldCalls.clear();
+    for (const auto& held : calls) {
+        if (held.first) QMetaObject::invokeMethod(held.first.data(), held.second, Qt::QueuedConnection);
+    }
+}
+
+bool LoadProgress::inProgress()
+{
+    return current != nullptr;
+}
+
+void LoadProgress::runWhenIdle(QObject* context, const std::function<void()>& call)
+{
+    if (current) {
+        heldCalls.append(qMakePair(QPointer<QObject>(context), call));
+        return;
+    }
+    call();
 }
 
 void LoadProgress::stage(const QString& text)
@@ -68,5 +97,13 @@ void LoadProgress::move(int newValue)
     }
     // Once the program is told to end, the load runs out as before and the
     // event loop hears the end.
-    if (!TerminationSignals::pending()) QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+    if (TerminationSignals::pending()) return;
+    // Only the progress window and painting act between the steps: user input
+    // elsewhere is blocked by its modality, and the dialog holds every other
+    // object's timer (a Qt timer fires again until it is stopped, so it is
+    // late, never lost). Posted calls cannot be held without being lost: the
+    // editor's own go through runWhenIdle.
+    QCoreApplication::instance()->installEventFilter(dialog);
+    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+    if (dialog) QCoreApplication::instance()->removeEventFilter(dialog);
 }

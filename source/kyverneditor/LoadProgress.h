@@ -5,7 +5,10 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class LoadProgressDialog;
+class QObject;
 class QWidget;
 
 // One long load on the window's thread: a data file read and laid out on
@@ -28,6 +31,13 @@ public:
     static void stage(const QString& text);
     // done of total of the current step.
     static void advance(qint64 done, qint64 total);
+
+    // True from the start of the outermost scope to its end.
+    static bool inProgress();
+    // Runs call now, or, while a load is in progress, from the event loop
+    // once it has ended, if context still stands then. A queued call heard
+    // between the steps of a load must not act on half-filled pages.
+    static void runWhenIdle(QObject* context, const std::function<void()>& call);
 
     // How long a load goes unshown; tests set it to nothing.
     static void setShowDelay(int milliseconds);

@@ -1,6 +1,7 @@
 #include "LoadProgressDialog.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
@@ -12,7 +13,9 @@ LoadProgressDialog::LoadProgressDialog(QWidget* parent)
     setWindowTitle("Loading");
     setWindowModality(Qt::ApplicationModal);
     label = new QLabel(this);
+    label->setObjectName("loadProgressLabel");
     bar = new QProgressBar(this);
+    bar->setObjectName("loadProgressBar");
     bar->setRange(0, maximum);
     bar->setValue(0);
     auto* layout = new QVBoxLayout(this);
@@ -49,4 +52,11 @@ void LoadProgressDialog::reject()
 void LoadProgressDialog::closeEvent(QCloseEvent* event)
 {
     event->ignore();
+}
+
+bool LoadProgressDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Timer) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    return !widget || (widget != this && !isAncestorOf(widget));
 }

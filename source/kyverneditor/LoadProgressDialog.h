@@ -26,6 +26,10 @@ public:
 public slots:
     void reject() override;
 
+    // As the application's filter while a load hears events: holds the
+    // timers of every object but this window and its children.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

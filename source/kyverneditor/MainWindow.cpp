@@ -5,6 +5,7 @@
 #include "DataSetWidget.h"
 #include "EditKeys.h"
 #include "Helpers.h"
+#include "LoadProgress.h"
 #include "NeuralNetworkWidget.h"
 #include "NewProjectDialog.h"
 #include "NewProjectFolder.h"
@@ -144,7 +145,9 @@ MainWindow::MainWindow(QWidget* parent)
     // Started outside the ended one's signal, once that has closed it.
     connect(&viewerProcess, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this, [this] {
         if (viewerRequest.pending)
-            QMetaObject::invokeMethod(this, &MainWindow::startRequestedViewer, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { LoadProgress::runWhenIdle(this, [this] { startRequestedViewer(); }); },
+                Qt::QueuedConnection);
     });
     connect(&runSnapshots, &RunSnapshots::judged, this, &MainWindow::finishRun);
 

@@ -254,6 +254,8 @@ void Project::writeKVP()
     // What the network page shows before the save applies a size typed without Enter.
     NeuralNetworkWidget::MultilayerState shownNetwork;
     if (neuralNetworkWidget) shownNetwork = neuralNetworkWidget->multilayerState();
+    // A long save shows its progress as a load does.
+    const LoadProgress progress(mainWindow, "Saving " + fileName + "...");
     try {
         // The whole document is built and checked before the file is touched: a
         // page that refuses to be written (a cell the engine could not read, say)

@@ -1,5 +1,7 @@
 #include "RunSnapshots.h"
 
+#include "LoadProgress.h"
+
 #include <QThread>
 
 #include <utility>
@@ -100,11 +102,14 @@ void RunSnapshots::startWorker(const std::function<void(const FileSnapshot::Canc
     cancelled = false;
     const quint64 thisJob = ++job;
     worker = QThread::create([this, work] { work([this] { return cancelled.load(); }); });
+    // The end is heard from the event loop, never between a load's steps.
     connect(worker, &QThread::finished, this, [this, thisJob, judging] {
-        if (thisJob != job || !worker) return;
-        worker->deleteLater();
-        worker = nullptr;
-        if (judging) emit judged();
+        LoadProgress::runWhenIdle(this, [this, thisJob, judging] {
+            if (thisJob != job || !worker) return;
+            worker->deleteLater();
+            worker = nullptr;
+            if (judging) emit judged();
+        });
     });
     worker->start();
 }

@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QProgressBar>
 #include <QScopeGuard>
 #include <QWheelEvent>
 
@@ -40,6 +41,27 @@ protected:
 
 private:
     const qint64 size;
+};
+
+// Hands each progress window to the test as it is shown.
+class ShownProgress : public QObject
+{
+public:
+    explicit ShownProgress(const std::function<void(LoadProgressDialog*)>& shown) : shown(shown)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* dialog = qobject_cast<LoadProgressDialog*>(watched)) shown(dialog);
+        return false;
+    }
+
+private:
+    std::function<void(LoadProgressDialog*)> shown;
 };
 
 }
@@ -509,7 +531,9 @@ private slots:
 
     // A long load shows what it does in a modal window with no Cancel, hears
     // the window's events between its steps and ends with the pages filled;
-    // a load that fails takes its window away and leaves the page as it was.
+    // meanwhile another object's timer waits and a call held for the load's
+    // end runs after it. A load that fails takes its window away and leaves
+    // the page as it was.
     void longLoadShowsProgress()
     {
         DataSetFixture fixture;
@@ -522,22 +546,37 @@ private slots:
 
         QStringList texts;
         QSet<int> values;
-        int ticks = 0;
+        int shows = 0;
+        int moves = 0;
         bool modal = true;
-        QTimer watch;
-        watch.setInterval(0);
-        connect(&watch, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<LoadProgressDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible()) return;
-            ++ticks;
-            modal = modal && dialog->windowModality() == Qt::ApplicationModal && dialog->findChildren<QAbstractButton*>().isEmpty();
-            if (!texts.contains(dialog->text())) texts << dialog->text();
-            values << dialog->value();
-            // Neither Escape nor a close ends the window before the load does.
-            QTest::keyClick(dialog, Qt::Key_Escape);
-            dialog->close();
+        int firedDuringLoad = 0;
+        int firedAfter = 0;
+        bool heldCallRan = false;
+        bool heldCallRanDuringLoad = false;
+        ShownProgress shown([&](LoadProgressDialog* dialog) {
+            ++shows;
+            auto* bar = dialog->findChild<QProgressBar*>("loadProgressBar");
+            QVERIFY(bar);
+            connect(bar, &QProgressBar::valueChanged, dialog, [&, dialog] {
+                if (moves++ == 0) {
+                    LoadProgress::runWhenIdle(fixture.mainWindow.get(), [&] {
+                        heldCallRan = true;
+                        heldCallRanDuringLoad = LoadProgress::inProgress();
+                    });
+                }
+                modal = modal && QApplication::activeModalWidget() == dialog
+                        && dialog->windowModality() == Qt::ApplicationModal
+                        && dialog->findChildren<QAbstractButton*>().isEmpty();
+                if (!texts.contains(dialog->text())) texts << dialog->text();
+                values << dialog->value();
+                // Neither Escape nor a close ends the window before the load does.
+                QTest::keyClick(dialog, Qt::Key_Escape);
+                dialog->close();
+            });
         });
-        watch.start();
+        QTimer other;
+        other.setInterval(0);
+        connect(&other, &QTimer::timeout, [&] { ++(LoadProgress::inProgress() ? firedDuringLoad : firedAfter); });
 
         const auto browse = [&](const QString& name) {
             const QString chosen = fixture.path(name);
@@ -547,11 +586,13 @@ private slots:
                 dialog->selectFile(chosen);
                 static_cast<QDialog*>(dialog)->accept();
             });
+            other.start();
             QTest::mouseClick(fixture.control<QPushButton>("browsePushButton"), Qt::LeftButton);
         };
 
         browse("wide.dat");
-        QVERIFY(ticks > 0);
+        QCOMPARE(shows, 1);
+        QVERIFY(moves > 0);
         QVERIFY(modal);
         QCOMPARE(texts, QStringList({"Reading wide.dat...", "Laying out the variables of wide.dat...",
                                      "Laying out the instances of wide.dat...", "Laying out the network of wide.dat..."}));
@@ -560,10 +601,16 @@ private slots:
         QCOMPARE(fixture.field("variablesNumberLineEdit"), QString("300"));
         QCOMPARE(fixture.control<QTableWidget>("variablesTableWidget")->rowCount(), 300);
         QCOMPARE(fixture.project->getNeuralNetworkWidget()->findChild<QTableWidget*>("scalingTableWidget")->rowCount(), 299);
+        QCOMPARE(firedDuringLoad, 0);
+        QCOMPARE(heldCallRan, false);
+        firedAfter = 0;
+        QTRY_VERIFY_WITH_TIMEOUT(heldCallRan && firedAfter > 0, 60000);
+        QCOMPARE(heldCallRanDuringLoad, false);
 
-        ticks = 0;
+        shows = 0;
         browse("bad.dat");
-        QVERIFY(ticks > 0);
+        QCOMPARE(shows, 1);
+        QCOMPARE(firedDuringLoad, 0);
         QVERIFY(!fixture.mainWindow->findChild<LoadProgressDialog*>());
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
         QCOMPARE(fixture.page->getDataFileName(), QString("wide.dat"));

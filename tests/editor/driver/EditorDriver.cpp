@@ -6,7 +6,8 @@
 //   exit  choose another scaling method, then Exit, which asks about saving
 // It then prints the output panel's lines ("line: " and the text) and
 // "ready" on standard output; after save the editor quits as the driver asks.
-// A question shown is printed as "question: " and its text once it is up.
+// A question shown is printed as "question: " and its text once it is up; a
+// load in progress when the driver first looks as "loading: " and its text.
 // It reaches the editor's widgets by their object names only.
 
 #include <QAction>
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -90,19 +92,41 @@ void run(QWidget* window)
     printLines(window);
 }
 
+// The window of a load in progress, once the load has shown it.
+QWidget* loadProgressWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == QLatin1String("loadProgressDialog")) return widget;
+    return nullptr;
+}
+
+// A user acts once the window is up and no load holds it: while one shows
+// its progress, the driver looks again later (a timer, held by the editor
+// until the load ends).
+void act(const QByteArray& action, bool waited)
+{
+    if (QWidget* progress = loadProgressWindow()) {
+        if (!waited) {
+            std::printf("loading: %s\n", qPrintable(progress->findChild<QLabel*>("loadProgressLabel")->text()));
+            std::fflush(stdout);
+        }
+        QTimer::singleShot(5, qApp, [action] { act(action, true); });
+        return;
+    }
+    QWidget* window = editorWindow();
+    if (!window) return;
+    if (action == "save") save(window);
+    else if (action == "run") run(window);
+    else if (action == "exit") exitWithAnEdit(window);
+}
+
 void startDriver()
 {
     // Only the editor is driven, not the programs it starts.
     qunsetenv("LD_PRELOAD");
     if (QFileInfo(QCoreApplication::applicationFilePath()).fileName() != "kyverneditor") return;
     const QByteArray action = qgetenv("KYVERN_EDITOR_DRIVER");
-    QTimer::singleShot(0, qApp, [action]() {
-        QWidget* window = editorWindow();
-        if (!window) return;
-        if (action == "save") save(window);
-        else if (action == "run") run(window);
-        else if (action == "exit") exitWithAnEdit(window);
-    });
+    QTimer::singleShot(0, qApp, [action]() { act(action, false); });
 }
 
 }
