@@ -84,6 +84,23 @@ class TestProgramEnds : public QObject
         QVERIFY2(editor.waitForStarted(Waits::hangBound), qPrintable(editor.errorString()));
     }
 
+    // A saved project wide enough that its opening shows its progress on any
+    // machine: a thousand variables and a million parameters.
+    void makeWideProject()
+    {
+        QByteArray content;
+        for (int l = 0; l < 5; ++l) {
+            for (int v = 0; v < 1000; ++v) content += QByteArray::number((l * 7 + v * 3) % 11 * 0.5) + ' ';
+            content += '\n';
+        }
+        fixture = std::make_unique<ProjectFixture>(Project::FunctionRegression, "wide");
+        QVERIFY(loadData(*fixture, content));
+        fixture->project->writeKVP();
+        projectFile = fixture->project->getProjectFileName();
+        projectBytes = readFile(projectFile);
+        QVERIFY(!projectBytes.isEmpty());
+    }
+
 private slots:
     void initTestCase()
     {
@@ -165,6 +182,40 @@ private slots:
         QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
         QCOMPARE(editor.exitCode(), 128 + signal);
         WAIT_UNTIL(Waits::processEnded(pid), "the end of " + child);
+        QCOMPARE(readFile(projectFile), projectBytes);
+    }
+
+    // A command-line open long enough to show its progress: what was asked
+    // of the window before it (the driver's first look) waits for its end,
+    // and the edit and save then act on the whole project.
+    void longOpenIsActedOnOnceLoaded()
+    {
+        makeWideProject();
+        SessionProcess editor;
+        startEditor(editor, "save");
+        QString output = readOutputUntil(editor, "loading: ");
+        QVERIFY2(output.contains("loading: "), qPrintable(output));
+        output += readOutputUntil(editor, "ready\n");
+        QVERIFY2(output.contains("ready\n") && !output.contains("line: Error"), qPrintable(output));
+        WAIT_FOR_FINISHED(editor);
+        QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(editor.exitCode(), 0);
+        QVERIFY(readFile(projectFile) != projectBytes);
+    }
+
+    // Ended during a long open: the open runs out without hearing more
+    // events and the editor ends with the signal's code, writing nothing.
+    void signalDuringALongOpen()
+    {
+        makeWideProject();
+        SessionProcess editor;
+        startEditor(editor, "watch");
+        const QString output = readOutputUntil(editor, "loading: ");
+        QVERIFY2(output.contains("loading: "), qPrintable(output));
+        QCOMPARE(::kill(static_cast<pid_t>(editor.processId()), SIGTERM), 0);
+        WAIT_FOR_FINISHED(editor);
+        QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(editor.exitCode(), 128 + SIGTERM);
         QCOMPARE(readFile(projectFile), projectBytes);
     }
 

@@ -4,6 +4,7 @@
 //   save  choose another scaling method on the neural network page and save
 //   run   double-click the task "Report data set"
 //   exit  choose another scaling method, then Exit, which asks about saving
+//   watch nothing: the test acts from outside
 // It then prints the output panel's lines ("line: " and the text) and
 // "ready" on standard output; after save the editor quits as the driver asks.
 // A question shown is printed as "question: " and its text once it is up; a
