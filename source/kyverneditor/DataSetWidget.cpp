@@ -382,7 +382,8 @@ void DataSetWidget::setDataFile(const QString& name)
     if (!door.isOpen()) throwError(OutputWidget::unopenedFileLine("Data", name, door.reason(), path));
     QIODevice& file = door.device();
 
-    const LoadProgress progress(window(), "Reading " + name + "...");
+    const LoadProgress progress(window(), "Reading " + name + "...",
+                                [this, &name] { throwError(DataFileReader::failureText(DataFileReader::Stopped, name)); });
     LoadProgress::stage("Reading " + name + "...");
 
     // A network the page would refuse stops the load before the first page

@@ -19,12 +19,13 @@ QVector<QPair<QPointer<QObject>, std::function<void()>>> heldCalls;
 
 }
 
-LoadProgress::LoadProgress(QWidget* window, const QString& text)
+LoadProgress::LoadProgress(QWidget* window, const QString& text, const std::function<void()>& stop)
 {
     if (current) return;
     current = this;
     this->window = window;
     this->text = text;
+    this->stop = stop;
     started.start();
 }
 
@@ -66,7 +67,9 @@ void LoadProgress::stage(const QString& text)
 
 void LoadProgress::advance(qint64 done, qint64 total)
 {
-    if (!current || total <= 0) return;
+    if (!current) return;
+    if (current->stop && TerminationSignals::pending()) current->stop();
+    if (total <= 0) return;
     const qint64 bounded = qBound<qint64>(0, done, total);
     current->move(static_cast<int>(bounded * LoadProgressDialog::maximum / total));
 }

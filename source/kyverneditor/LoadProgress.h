@@ -22,14 +22,17 @@ class QWidget;
 class LoadProgress
 {
 public:
-    LoadProgress(QWidget* window, const QString& text);
+    // stop, if given, is called by advance once the program is told to end:
+    // it writes the load's line and throws, so that the end is not held by
+    // the rest of the load. A save gives none: it runs out and is refused.
+    LoadProgress(QWidget* window, const QString& text, const std::function<void()>& stop = {});
     ~LoadProgress();
     LoadProgress(const LoadProgress&) = delete;
     LoadProgress& operator=(const LoadProgress&) = delete;
 
     // Starts a step of the load, shown by text, its bar back at the start.
     static void stage(const QString& text);
-    // done of total of the current step.
+    // done of total of the current step; may call the scope's stop.
     static void advance(qint64 done, qint64 total);
 
     // True from the start of the outermost scope to its end.
@@ -51,6 +54,7 @@ private:
 
     QWidget* window = nullptr;
     QString text;
+    std::function<void()> stop;
     int value = 0;
     QElapsedTimer started;
     QPointer<LoadProgressDialog> dialog;

@@ -335,8 +335,10 @@ void Project::readKVP()
         throwError(OutputWidget::unopenedFileLine("Project", fileName, door.reason()) + " Load process aborted.");
     QIODevice& file = door.device();
 
-    // One progress window for the whole read, the data file's included.
-    const LoadProgress progress(mainWindow, "Reading " + fileName + "...");
+    // One progress window for the whole read, the data file's included; a
+    // logout or kill meanwhile ends it wherever it is.
+    const QString endingLine = "Error: Project file " + fileName + " was not read: the editor is ending.";
+    const LoadProgress progress(mainWindow, "Reading " + fileName + "...", [this, &endingLine] { throwError(endingLine); });
 
     QDomDocument document;
     QString reason;
@@ -354,8 +356,7 @@ void Project::readKVP()
         return TerminationSignals::pending();
     };
     const BoundedXml::Result parsed = BoundedXml::parse(file, document, &reason, options);
-    if (parsed == BoundedXml::Result::Stopped)
-        throwError("Error: Project file " + fileName + " was not read: the editor is ending.");
+    if (parsed == BoundedXml::Result::Stopped) throwError(endingLine);
     if (parsed != BoundedXml::Result::Parsed)
         throwError("Error: " + fileName + " is not a valid project file: " + reason + ". Load process aborted.");
 

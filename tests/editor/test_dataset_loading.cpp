@@ -4,6 +4,7 @@
 #include "LoadProgress.h"
 #include "LoadProgressDialog.h"
 #include "NeuralNetworkWidget.h"
+#include "TerminationSignals.h"
 
 #include <QBuffer>
 #include <QFileDialog>
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <csignal>
 
 using Matrix = QVector< QVector<double> >;
 
@@ -819,6 +821,33 @@ private slots:
         QCOMPARE(fixture.variableCombo(0)->currentText(), QString("Unused"));
         QCOMPARE(fixture.variableCombo(2)->currentText(), QString("Target"));
         QCOMPARE(fixture.project->getSaved(), false);
+    }
+
+    // Last: once raised, the signal stays pending for the rest of the program.
+    // A logout or kill while a long load lays out its pages ends it at its next
+    // step with its line, not once the whole layout is done.
+    void endingSignalStopsALongLoad()
+    {
+        DataSetFixture fixture;
+        fixture.mainWindow->show();
+        fixture.writeMatrix("wide.dat", 3, 300);
+        const int delay = LoadProgress::showDelay();
+        const auto restore = qScopeGuard([delay] { LoadProgress::setShowDelay(delay); });
+        LoadProgress::setShowDelay(0);
+
+        const TerminationSignals ending;
+        QStringList texts;
+        ShownProgress shown([&](LoadProgressDialog* dialog) {
+            connect(dialog->findChild<QProgressBar*>("loadProgressBar"), &QProgressBar::valueChanged, dialog, [&, dialog] {
+                if (!texts.contains(dialog->text())) texts << dialog->text();
+                if (dialog->text().startsWith("Laying out the variables") && !TerminationSignals::pending())
+                    std::raise(SIGTERM);
+            });
+        });
+        QVERIFY_EXCEPTION_THROWN(fixture.page->setDataFile("wide.dat"), std::logic_error);
+        QCOMPARE(texts, QStringList({"Reading wide.dat...", "Laying out the variables of wide.dat..."}));
+        QCOMPARE(fixture.outputLines().last(), QString("Error: Data file wide.dat was not read: the editor is ending."));
+        QVERIFY(!fixture.mainWindow->findChild<LoadProgressDialog*>());
     }
 };
 
