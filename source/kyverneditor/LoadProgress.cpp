@@ -98,8 +98,8 @@ void LoadProgress::move(int newValue)
     } else {
         dialog->setValue(value);
     }
-    // Once the program is told to end, the load runs out as before and the
-    // event loop hears the end.
+    // Once the program is told to end no more events are heard here: a load
+    // stops at its next step, a save runs out, and the event loop hears the end.
     if (TerminationSignals::pending()) return;
     // Only the progress window and painting act between the steps: user input
     // elsewhere is blocked by its modality, and the dialog holds every other
