@@ -217,7 +217,7 @@ void Project::clear()
     setSaved(false);
 }
 
-QDomDocument Project::toKVP(bool withInstanceItems) const
+QDomDocument Project::toKVP(bool withInstanceItems, bool withDrawnParameters) const
 {
     QDomDocument document;
     document.appendChild(document.createProcessingInstruction("xml", "version='1.0'"));
@@ -235,7 +235,8 @@ QDomDocument Project::toKVP(bool withInstanceItems) const
 
     if (dataSetWidget) root.appendChild(document.importNode(dataSetWidget->toXML(withInstanceItems).documentElement(), true));
     if (neuralNetworkWidget)
-        root.appendChild(document.importNode(neuralNetworkWidget->toXML().documentElement(), true));
+        root.appendChild(
+            document.importNode(neuralNetworkWidget->toXML(withDrawnParameters).documentElement(), true));
     if (performanceFunctionalWidget)
         root.appendChild(document.importNode(performanceFunctionalWidget->toXML().documentElement(), true));
     if (trainingStrategyWidget)
@@ -259,26 +260,45 @@ void Project::writeKVP()
         // gives its line and throws, which leaves the old file as it was and the
         // project unsaved.
         if (neuralNetworkWidget) neuralNetworkWidget->checkNumberCells();
-        const QDomDocument document = toKVP(false);
-        const QString text = XmlText::documentText(document);
+        // Values held as a draw are spelt straight into the file, a block at a
+        // time, never as one text inside the document: a wide data file's
+        // network holds millions of them.
+        const HeldParameters drawn =
+            neuralNetworkWidget ? neuralNetworkWidget->drawnParameters() : HeldParameters();
+        const QDomDocument document = toKVP(false, !drawn.isDrawn());
+        // A logout or kill ends the save: the write then fails with its line.
+        const std::function<bool()> stopRequested = [] { return TerminationSignals::pending(); };
+        const QString text = XmlText::documentText(document, 1, stopRequested);
         if (XmlText::firstForbiddenCharacter(text) >= 0) {
             XmlText::Fault fault = XmlText::firstFault(document);
-            if (fault.field.isEmpty()) fault = XmlText::firstFault(toKVP());
+            if (fault.field.isEmpty()) fault = XmlText::firstFault(toKVP(true, false));
             throwError(XmlText::faultLine(fault, fileName, projectFileKind));
         }
         if (dataSetWidget) {
             const XmlText::Fault fault = dataSetWidget->instanceUsesFault();
             if (!fault.field.isEmpty()) throwError(XmlText::faultLine(fault, fileName, projectFileKind));
         }
+        const int drawnPlace = drawn.isDrawn() ? NeuralNetworkWidget::drawnParametersPlace(text) : text.size();
 
-        // Written as a stream: the instance items never stand in memory whole.
-        written = CheckedWrite::writeFile(
-            fileName,
-            [this, &text](QIODevice& device) {
-                return dataSetWidget ? dataSetWidget->writeWithInstanceItems(device, text)
-                                     : writeUtf8(device, QStringRef(&text));
-            },
-            &reason, CheckedWrite::Links::Follow, &notice);
+        // Written as a stream: the instance items and the drawn parameters
+        // never stand in memory whole.
+        if (text.isEmpty()) {
+            reason = CheckedWrite::abandonedReason();
+        } else if (drawnPlace < 0) {
+            reason = "the network's parameters have no place in the document";
+        } else {
+            written = CheckedWrite::writeFile(
+                fileName,
+                [this, &text, &drawn, drawnPlace, &stopRequested](QIODevice& device) {
+                    const QString head = drawnPlace == text.size() ? text : text.left(drawnPlace);
+                    const bool headWritten = dataSetWidget ? dataSetWidget->writeWithInstanceItems(device, head)
+                                                           : writeUtf8(device, QStringRef(&head));
+                    if (!headWritten) return false;
+                    if (drawnPlace == text.size()) return true;
+                    return drawn.write(device, stopRequested) && writeUtf8(device, text.midRef(drawnPlace));
+                },
+                &reason, CheckedWrite::Links::Follow, &notice);
+        }
     } catch (const std::bad_alloc&) {
         reason = CheckedWrite::outOfMemoryReason();
     }

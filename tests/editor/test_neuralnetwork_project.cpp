@@ -212,6 +212,22 @@ private slots:
         page->checkParametersTable("Perform training");
     }
 
+    // 40 variables: a default network of 1,600 parameters, held as a draw and
+    // spelt into the file as it is written. The bytes are those of the file
+    // the editor wrote when the values went through the document whole.
+    void heldDrawIsSavedAsBefore()
+    {
+        QTemporaryDir folder;
+        QVERIFY(QFile::copy(fixtures + "held.dat", folder.filePath("held.dat")));
+        Editor editor(Project::FunctionRegression, folder.path());
+        RandomGenerator::seed(1);
+        editor.project->getDataSetWidget()->setDataFile("held.dat");
+        QCOMPARE(editor.page->getParametersNumber(), 1600u);
+        editor.project->writeKVP();
+        QVERIFY2(editor.project->getSaved(), qPrintable(outputLines(*editor.window).join('\n')));
+        QCOMPARE(readFile(folder.filePath("network.kvp")), readFile(fixtures + "held.kvp"));
+    }
+
     void projectFileRoundTrip_data()
     {
         QTest::addColumn<Project::LearningTask>("task");
@@ -466,25 +482,19 @@ private slots:
     }
 
     // The memory runs out while the save applies a size typed without Enter
-    // (5,000,001 parameters): while the values are spelt out, or once they
-    // are and the document is written. The save is refused, the page shows
-    // the network and the typed size it showed, and the next save writes a
-    // file that opens.
-    void outOfMemoryLeavesTheNetworkAsShown_data()
-    {
-        QTest::addColumn<int>("headroom");   // MB
-        QTest::newRow("while drawing") << 40;
-        QTest::newRow("while writing") << 180;
-    }
+    // (5,000,001 parameters): the values themselves take almost none, so a
+    // long description is what fills it as the document is laid out. The
+    // save is refused, the page shows the network and the typed size it
+    // showed, and the next save writes a file that opens.
     void outOfMemoryLeavesTheNetworkAsShown()
     {
-        QFETCH(int, headroom);
         QTemporaryDir folder;
         QVERIFY(QFile::copy(fixtures + "regression.dat", folder.filePath("regression.dat")));
         Editor editor(Project::FunctionRegression, folder.path());
         editor.showSavedWithData("regression.dat");
         const QByteArray stored = readFile(folder.filePath("network.kvp"));
         const QString shown = editor.page->multilayerToXML().toString();
+        editor.project->setDescription(QString(30000000, QLatin1Char('d')));
 
         auto* hidden = qobject_cast<QSpinBox*>(editor.page->getMultilayerTableWidget()->cellWidget(0, 1));
         hidden->setFocus();
@@ -492,7 +502,7 @@ private slots:
         QTest::keyClicks(hidden, "1000000");
         const int linesBefore = outputLines(*editor.window).size();
         {
-            MemoryLimit limit(static_cast<rlim_t>(headroom) << 20);
+            MemoryLimit limit(40u << 20);
             editor.project->writeKVP();
         }
         QVERIFY(!editor.project->getSaved());
@@ -505,6 +515,7 @@ private slots:
         QCOMPARE(editor.page->multilayerToXML().toString(), shown);
         QCOMPARE(hidden->text(), QString("1000000"));
 
+        editor.project->setDescription(QString());
         hidden->selectAll();
         QTest::keyClicks(hidden, "5");
         editor.project->writeKVP();
@@ -519,16 +530,14 @@ private slots:
 
     // A network too large for the parameters table holds its values undrawn
     // until a save writes them: Enter on a size of 5,000,001 parameters takes
-    // no memory for them. A save the memory cannot take is refused and keeps
-    // the network; the next one writes the values the page holds, which the
-    // file gives back when it opens.
+    // no memory for them, and the save spells them straight into the file in
+    // a few megabytes. The file gives back the values the page holds.
     void enterHoldsALargeNetworksValuesUntilTheSave()
     {
         QTemporaryDir folder;
         QVERIFY(QFile::copy(fixtures + "regression.dat", folder.filePath("regression.dat")));
         Editor editor(Project::FunctionRegression, folder.path());
         editor.showSavedWithData("regression.dat");
-        const QByteArray stored = readFile(folder.filePath("network.kvp"));
 
         auto* hidden = qobject_cast<QSpinBox*>(editor.page->getMultilayerTableWidget()->cellWidget(0, 1));
         hidden->setFocus();
@@ -545,17 +554,10 @@ private slots:
         QVERIFY(!editor.project->getSaved());
 
         {
-            MemoryLimit limit(40u << 20);
+            MemoryLimit limit(8u << 20);
             editor.project->writeKVP();
         }
-        QVERIFY(!editor.project->getSaved());
-        QCOMPARE(readFile(folder.filePath("network.kvp")), stored);
-        QCOMPARE(outputLines(*editor.window).mid(linesBefore),
-                 QStringList{"Error: Cannot write project file " + folder.filePath("network.kvp")
-                             + " to disc. Not enough memory to write it."});
-        QCOMPARE(editor.page->findChild<QLineEdit*>("architectureLineEdit")->text(), QString("3 1000000 1"));
-
-        editor.project->writeKVP();
+        QCOMPARE(outputLines(*editor.window).mid(linesBefore), QStringList());
         QVERIFY(editor.project->getSaved());
         const QDomDocument written = editor.page->multilayerToXML();
         QCOMPARE(written.documentElement().firstChildElement("Parameters").text().count(' '), 5000000);
