@@ -1579,6 +1579,17 @@ HeldParameters NeuralNetworkWidget::drawnParameters() const
                                                                                       : HeldParameters();
 }
 
+void NeuralNetworkWidget::putDrawnParameters(QDomDocument& project, const HeldParameters& drawn)
+{
+    QDomElement element = project.documentElement()
+                              .firstChildElement(Tag::neuralNetwork)
+                              .firstChildElement(Tag::multilayerPerceptron)
+                              .firstChildElement(Tag::parameters);
+    if (element.isNull()) return;
+    while (element.hasChildNodes()) element.removeChild(element.firstChild());
+    element.appendChild(project.createTextNode(drawn.text()));
+}
+
 // The element's text is written empty, as an opening and a closing tag; the
 // document's other texts have their '<' escaped, so only markup matches.
 int NeuralNetworkWidget::drawnParametersPlace(const QString& documentText)

@@ -126,6 +126,8 @@ public:
     // Where in the written text of a document without the drawn parameters
     // they go: just inside its empty Parameters element. -1 when it has none.
     static int drawnParametersPlace(const QString& documentText);
+    // Spells the drawn values into a project document made without them.
+    static void putDrawnParameters(QDomDocument& project, const HeldParameters& drawn);
     void restoreMultilayer(const MultilayerState& state);
 
     // The NeuralNetwork element of the project file. Without the drawn

@@ -291,7 +291,7 @@ void Project::writeKVP()
                 fileName,
                 [this, &text, &drawn, drawnPlace, &stopRequested](QIODevice& device) {
                     const QString head = drawnPlace == text.size() ? text : text.left(drawnPlace);
-                    const bool headWritten = dataSetWidget ? dataSetWidget->writeWithInstanceItems(device, head)
+                    const bool headWritten = dataSetWidget ? dataSetWidget->writeWithInstanceItems(device, head, stopRequested)
                                                            : writeUtf8(device, QStringRef(&head));
                     if (!headWritten) return false;
                     if (drawnPlace == text.size()) return true;
@@ -386,9 +386,12 @@ void Project::applyKeepingShown(const QDomDocument& document, const StreamedInst
     // reading the file does.
     QDomDocument shown;
     StreamedInstanceUses shownInstances;
+    // A network's drawn values are left out of it too, spelt only if the pages go back.
+    HeldParameters shownDrawn;
     try {
         if (shows) {
-            shown = toKVP(false);
+            if (neuralNetworkWidget) shownDrawn = neuralNetworkWidget->drawnParameters();
+            shown = toKVP(false, !shownDrawn.isDrawn());
             if (dataSetWidget) shownInstances = dataSetWidget->shownInstanceUses(shown);
         }
     } catch (const std::exception&) {
@@ -399,6 +402,7 @@ void Project::applyKeepingShown(const QDomDocument& document, const StreamedInst
     } catch (const std::exception&) {
         if (!shown.isNull()) {
             try {
+                if (shownDrawn.isDrawn()) NeuralNetworkWidget::putDrawnParameters(shown, shownDrawn);
                 fromKVP(shown, &shownInstances);
             } catch (const std::exception& error) {
                 qDebug() << "void Project::applyKeepingShown() exception: \n" << error.what();
