@@ -265,7 +265,7 @@ void Project::writeKVP()
         // network holds millions of them.
         const HeldParameters drawn =
             neuralNetworkWidget ? neuralNetworkWidget->drawnParameters() : HeldParameters();
-        const QDomDocument document = toKVP(false, !drawn.isDrawn());
+        const QDomDocument document = toKVP(false, false);
         // A logout or kill ends the save: the write then fails with its line.
         const std::function<bool()> stopRequested = [] { return TerminationSignals::pending(); };
         const QString text = XmlText::documentText(document, 1, stopRequested);
@@ -391,7 +391,7 @@ void Project::applyKeepingShown(const QDomDocument& document, const StreamedInst
     try {
         if (shows) {
             if (neuralNetworkWidget) shownDrawn = neuralNetworkWidget->drawnParameters();
-            shown = toKVP(false, !shownDrawn.isDrawn());
+            shown = toKVP(false, false);
             if (dataSetWidget) shownInstances = dataSetWidget->shownInstanceUses(shown);
         }
     } catch (const std::exception&) {
