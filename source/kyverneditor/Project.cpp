@@ -291,8 +291,9 @@ void Project::writeKVP()
                 fileName,
                 [this, &text, &drawn, drawnPlace, &stopRequested](QIODevice& device) {
                     const QString head = drawnPlace == text.size() ? text : text.left(drawnPlace);
-                    const bool headWritten = dataSetWidget ? dataSetWidget->writeWithInstanceItems(device, head, stopRequested)
-                                                           : writeUtf8(device, QStringRef(&head));
+                    const bool headWritten = dataSetWidget
+                                                 ? dataSetWidget->writeWithInstanceItems(device, head, stopRequested)
+                                                 : writeUtf8(device, QStringRef(&head));
                     if (!headWritten) return false;
                     if (drawnPlace == text.size()) return true;
                     return drawn.write(device, stopRequested) && writeUtf8(device, text.midRef(drawnPlace));
