@@ -3,7 +3,7 @@
 #include <QString>
 
 #include <cmath>
-#include <cstdlib>
+#include <cstring>
 
 namespace RealSpelling {
 
@@ -28,8 +28,13 @@ double scaled(double magnitude, int shift)
 // relative 2^-53, under 2e-9 for a product below 10^7) to be ruled out.
 bool sixDigits(double magnitude, int& digits, int& exponent)
 {
-    // From the binary exponent: the decimal one or one below it.
-    exponent = int(std::floor(std::ilogb(magnitude) * 0.30102999566398120));
+    // From the binary exponent: the decimal one or one below it. The bits are
+    // read directly (a subnormal's reads far out of the powers' reach).
+    quint64 bits = 0;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    const int binaryExponent = int((bits >> 52) & 0x7FF) - 1023;
+    // floor(binaryExponent * log10(2)), exact over the doubles' exponents.
+    exponent = (binaryExponent * 78913) >> 18;
     for (int attempt = 0; attempt < 3; ++attempt) {
         const int shift = 5 - exponent;
         if (shift >= exactPowersCount || -shift >= exactPowersCount) return false;
@@ -38,10 +43,11 @@ bool sixDigits(double magnitude, int& digits, int& exponent)
             ++exponent;
             continue;
         }
-        const double whole = std::floor(product);
+        // Positive and below 10^6: truncation is the floor.
+        const int whole = int(product);
         const double fraction = product - whole;
         if (std::fabs(fraction - 0.5) < 1e-7) return false;
-        const int rounded = int(whole) + (fraction > 0.5 ? 1 : 0);
+        const int rounded = whole + (fraction > 0.5 ? 1 : 0);
         if (rounded < 100000) {
             --exponent;
             continue;
