@@ -1,7 +1,7 @@
 // Times saving a project whose data set was loaded from a data file, with the
 // peak memory of the save above what the loaded project holds and the peak of
 // the whole process, then reopens the saved file. Each case may be run in a
-// process of its own: bench_editor_projectsave million|twelve-million|...
+// process of its own: bench_editor_projectsave million|wide|twelve-million|...
 
 #include "DataSetWidget.h"
 #include "EditorBenchmark.h"
@@ -87,6 +87,8 @@ int main(int argc, char** argv)
     auto runs = [&only](const char* name) { return only.isEmpty() || only == name; };
     if (runs("million")) saveProject(folder, 1000000, 3, false);
     if (runs("million-two")) saveProject(folder, 1000000, 2, false);
+    // Few instances, many variables: a default network of about 25 M parameters, held undrawn until the save.
+    if (runs("wide")) saveProject(folder, 3, 5000, true);
     // Past the sizes a project built whole in memory could be saved at.
     if (only == "eleven-million") saveProject(folder, 11500000, 2, false);
     if (only == "twelve-million") saveProject(folder, 12000000, 2, true);

@@ -397,7 +397,10 @@ bool ReadyFile::write(const Writer& writer, QString* reason)
         return fail(reason, outOfMemoryReason());
     }
     QString failure;
-    if (!written) {
+    if (!written && abandoned.load()) {
+        // The writer heard the program's end and gave up.
+        failure = abandonedReason();
+    } else if (!written) {
         failure = writeFailure(file.error() != QFileDevice::NoError ? file.errorString()
                                                                     : QStringLiteral("the writer gave up"));
     } else if (!file.flush() || file.error() != QFileDevice::NoError) {

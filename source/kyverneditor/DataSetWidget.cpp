@@ -1107,7 +1107,8 @@ QString speltUse(const QString& use)
 // costs gigabytes and seconds, and the whole file as one text a second copy of
 // it. Each distinct use is spelt once by the tree writer, so the bytes are the
 // ones the tree would give.
-bool DataSetWidget::writeWithInstanceItems(QIODevice& device, const QString& documentText) const
+bool DataSetWidget::writeWithInstanceItems(QIODevice& device, const QString& documentText,
+                                           const std::function<bool()>& stopRequested) const
 {
     const QString numberEnd = "</" + Tag::instancesNumber + ">\n";
     const int at = documentText.indexOf(numberEnd);
@@ -1140,6 +1141,7 @@ bool DataSetWidget::writeWithInstanceItems(QIODevice& device, const QString& doc
         block += itemEnd;
         if (block.size() >= blockSize || l + 1 == uses.size()) {
             if (!writeUtf8(device, QStringRef(&block))) return false;
+            if (stopRequested && stopRequested()) return false;
             block.truncate(0);
             LoadProgress::advance(l + 1, uses.size());
         }

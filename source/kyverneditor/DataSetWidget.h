@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 
 namespace BoundedXml {
@@ -112,13 +113,15 @@ public:
     void updateNeuralNetwork(const std::optional<NeuralNetworkWidget::DrawnNetwork>& network);
 
     // Without the instance items, the element holds only their number;
-    // writeWithInstanceItems writes them into the text of the whole document.
+    // writeWithInstanceItems writes them into the text of the whole document,
+    // a block at a time; asked between blocks, stopRequested ends it (false).
     QDomDocument toXML(bool withInstanceItems = true) const;
     QDomDocument variablesToXML() const;
     // After a save: the variables' names, units and descriptions as written; true when one changed.
     bool showSavedTexts();
     QDomDocument instancesToXML(bool withItems = true) const;
-    bool writeWithInstanceItems(QIODevice& device, const QString& documentText) const;
+    bool writeWithInstanceItems(QIODevice& device, const QString& documentText,
+                                const std::function<bool()>& stopRequested = {}) const;
     XmlText::Fault instanceUsesFault() const;
     void fromXML(const QDomNode& document, const StreamedInstanceUses* streamed = nullptr);
     // The data file a document's DataSet element names; empty without one.

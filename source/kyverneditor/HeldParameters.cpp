@@ -2,6 +2,11 @@
 
 #include "Helpers.h"
 #include "RandomGenerator.h"
+#include "RealSpelling.h"
+
+#include <QIODevice>
+
+#include <algorithm>
 
 #include <limits>
 
@@ -9,6 +14,9 @@ namespace {
 
 // Each value takes two numbers of the generator (a third, rarely, when the first is 0).
 const quint64 drawsPerValue = 2;
+
+// Bytes of spelt values handed on at a time.
+const int blockSize = 1 << 20;
 
 }
 
@@ -33,21 +41,58 @@ bool HeldParameters::isEmpty() const
     return drawnCount == 0 && storedText.isEmpty();
 }
 
-// The values as the generator gives them from the held state; the generator
-// is left where it stood.
+// The values as the generator gives them from the held state, in blocks of
+// bytes; the generator is left where it stood. A block ends the last value
+// that starts before its size; consume returns false to stop.
+bool HeldParameters::spell(const std::function<bool(const QByteArray&)>& consume) const
+{
+    if (drawnCount == 0) return true;
+    const unsigned current = RandomGenerator::state();
+    RandomGenerator::seed(drawnState);
+    QByteArray block(blockSize + RealSpelling::longestSpelling + 1, Qt::Uninitialized);
+    char* const start = block.data();
+    char* at = start;
+    bool going = true;
+    for (quint64 p = 0; p < drawnCount && going; ++p) {
+        if (p > 0) *at++ = ' ';
+        const double value = calculateRandomNormal(0.0, 1.0);
+        const int length = RealSpelling::spellSixDigits(value, at);
+        if (length > 0) {
+            at += length;
+        } else {
+            const QByteArray text = QString::number(value, 'g', 6).toLatin1();
+            at = std::copy(text.constBegin(), text.constEnd(), at);
+        }
+        if (at - start >= blockSize || p + 1 == drawnCount) {
+            block.resize(int(at - start));
+            going = consume(block);
+            block.resize(blockSize + RealSpelling::longestSpelling + 1);
+            at = block.data();
+        }
+    }
+    RandomGenerator::seed(current);
+    return going;
+}
+
 QString HeldParameters::text() const
 {
     if (drawnCount == 0) return storedText;
-    const unsigned current = RandomGenerator::state();
-    RandomGenerator::seed(drawnState);
     QString text;
     text.reserve(static_cast<int>(qMin<quint64>(drawnCount * 10, std::numeric_limits<int>::max() / 2)));
-    for (quint64 p = 0; p < drawnCount; ++p) {
-        if (p > 0) text += QLatin1Char(' ');
-        text += QString::number(calculateRandomNormal(0.0, 1.0), 'g', 6);
-    }
-    RandomGenerator::seed(current);
+    spell([&text](const QByteArray& block) {
+        text += QLatin1String(block);
+        return true;
+    });
     return text;
+}
+
+bool HeldParameters::write(QIODevice& device, const std::function<bool()>& stopRequested) const
+{
+    if (drawnCount == 0) return false;
+    return spell([&device, &stopRequested](const QByteArray& block) {
+        if (device.write(block) != block.size()) return false;
+        return !(stopRequested && stopRequested());
+    });
 }
 
 bool HeldParameters::operator==(const HeldParameters& other) const

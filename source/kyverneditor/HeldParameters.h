@@ -4,6 +4,10 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
+class QIODevice;
+
 // The values of a network too large for the parameters table, one blank
 // between them: either the text a project file held, or a draw that is
 // spelt out only when the values are written. A default network has about
@@ -18,12 +22,21 @@ public:
     static HeldParameters draw(quint64 count);
 
     bool isEmpty() const;
+    // A draw, which text() spells out, rather than a stored text.
+    bool isDrawn() const { return drawnCount > 0; }
     QString text() const;
+    // Writes a draw's text() to the device a block at a time, never whole;
+    // asked between blocks, stopRequested ends it early. False when stopped,
+    // when the device takes less than a block, or for a stored text (which
+    // goes into its document as it stands).
+    bool write(QIODevice& device, const std::function<bool()>& stopRequested = {}) const;
 
     bool operator==(const HeldParameters& other) const;
     bool operator!=(const HeldParameters& other) const { return !(*this == other); }
 
 private:
+    bool spell(const std::function<bool(const QByteArray&)>& consume) const;
+
     QString storedText;
     // A draw of drawnCount values from the generator's drawnState.
     quint64 drawnCount = 0;

@@ -1449,7 +1449,7 @@ void NeuralNetworkWidget::checkProbabilisticLayer(const QString& taskName)
 
 // ---------------------------------------------------------------- writing
 
-QDomDocument NeuralNetworkWidget::toXML() const
+QDomDocument NeuralNetworkWidget::toXML(bool withDrawnParameters) const
 {
     QDomDocument document;
     QDomElement root = document.createElement(Tag::neuralNetwork);
@@ -1457,7 +1457,7 @@ QDomDocument NeuralNetworkWidget::toXML() const
 
     root.appendChild(document.importNode(inputsToXML().documentElement(), true));
     root.appendChild(document.importNode(scalingToXML().documentElement(), true));
-    root.appendChild(document.importNode(multilayerToXML().documentElement(), true));
+    root.appendChild(document.importNode(multilayerToXML(withDrawnParameters).documentElement(), true));
 
     const int learningTask = project ? static_cast<int>(project->getLearningTask()) : 0;
     if (learningTask == Project::FunctionRegression) {
@@ -1552,7 +1552,7 @@ QDomDocument NeuralNetworkWidget::probabilisticToXML() const
     return document;
 }
 
-QDomDocument NeuralNetworkWidget::multilayerToXML() const
+QDomDocument NeuralNetworkWidget::multilayerToXML(bool withDrawnParameters) const
 {
     QDomDocument document;
     QDomElement section = document.createElement(Tag::multilayerPerceptron);
@@ -1570,11 +1570,39 @@ QDomDocument NeuralNetworkWidget::multilayerToXML() const
                               static_cast<int>(k) % parametersPerRow);
         }
         parameters = texts.join(' ');
-    } else {
+    } else if (withDrawnParameters || !heldParameters.isDrawn()) {
         parameters = heldParameters.text();
     }
     appendTextElement(document, section, Tag::parameters, parameters);
     return document;
+}
+
+HeldParameters NeuralNetworkWidget::drawnParameters() const
+{
+    return getParametersNumber() >= maximumParametersNumber && heldParameters.isDrawn() ? heldParameters
+                                                                                      : HeldParameters();
+}
+
+void NeuralNetworkWidget::putDrawnParameters(QDomDocument& project, const HeldParameters& drawn)
+{
+    QDomElement element = project.documentElement()
+                              .firstChildElement(Tag::neuralNetwork)
+                              .firstChildElement(Tag::multilayerPerceptron)
+                              .firstChildElement(Tag::parameters);
+    if (element.isNull()) return;
+    while (element.hasChildNodes()) element.removeChild(element.firstChild());
+    element.appendChild(project.createTextNode(drawn.text()));
+}
+
+// The element's text is written empty, as an opening and a closing tag; the
+// document's other texts have their '<' escaped, so only markup matches.
+int NeuralNetworkWidget::drawnParametersPlace(const QString& documentText)
+{
+    const int section = documentText.indexOf("<" + Tag::multilayerPerceptron + ">");
+    if (section < 0) return -1;
+    const QString opening = "<" + Tag::parameters + ">";
+    const int element = documentText.indexOf(opening + "</" + Tag::parameters + ">", section);
+    return element < 0 ? -1 : element + opening.size();
 }
 
 // ---------------------------------------------------------------- reading

@@ -120,13 +120,23 @@ public:
         QStringList sizeTexts;
     };
     MultilayerState multilayerState() const;
+    // The values held as a draw, which a document without them leaves out;
+    // empty when the network holds none.
+    HeldParameters drawnParameters() const;
+    // Where in the written text of a document without the drawn parameters
+    // they go: just inside its empty Parameters element. -1 when it has none.
+    static int drawnParametersPlace(const QString& documentText);
+    // Spells the drawn values into a project document made without them.
+    static void putDrawnParameters(QDomDocument& project, const HeldParameters& drawn);
     void restoreMultilayer(const MultilayerState& state);
 
-    // The NeuralNetwork element of the project file.
-    QDomDocument toXML() const;
+    // The NeuralNetwork element of the project file. Without the drawn
+    // parameters, values held as a draw are left out, their element empty:
+    // a save writes them straight into the file (see drawnParametersPlace).
+    QDomDocument toXML(bool withDrawnParameters = true) const;
     QDomDocument inputsToXML() const;
     QDomDocument scalingToXML() const;
-    QDomDocument multilayerToXML() const;
+    QDomDocument multilayerToXML(bool withDrawnParameters = true) const;
     QDomDocument unscalingToXML() const;
     QDomDocument probabilisticToXML() const;
     QDomDocument outputsToXML() const;

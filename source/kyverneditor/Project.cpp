@@ -218,7 +218,7 @@ void Project::clear()
     setSaved(false);
 }
 
-QDomDocument Project::toKVP(bool withInstanceItems) const
+QDomDocument Project::toKVP(bool withInstanceItems, bool withDrawnParameters) const
 {
     QDomDocument document;
     document.appendChild(document.createProcessingInstruction("xml", "version='1.0'"));
@@ -236,7 +236,8 @@ QDomDocument Project::toKVP(bool withInstanceItems) const
 
     if (dataSetWidget) root.appendChild(document.importNode(dataSetWidget->toXML(withInstanceItems).documentElement(), true));
     if (neuralNetworkWidget)
-        root.appendChild(document.importNode(neuralNetworkWidget->toXML().documentElement(), true));
+        root.appendChild(
+            document.importNode(neuralNetworkWidget->toXML(withDrawnParameters).documentElement(), true));
     if (performanceFunctionalWidget)
         root.appendChild(document.importNode(performanceFunctionalWidget->toXML().documentElement(), true));
     if (trainingStrategyWidget)
@@ -262,26 +263,46 @@ void Project::writeKVP()
         // gives its line and throws, which leaves the old file as it was and the
         // project unsaved.
         if (neuralNetworkWidget) neuralNetworkWidget->checkNumberCells();
-        const QDomDocument document = toKVP(false);
-        const QString text = XmlText::documentText(document);
+        // Values held as a draw are spelt straight into the file, a block at a
+        // time, never as one text inside the document: a wide data file's
+        // network holds millions of them.
+        const HeldParameters drawn =
+            neuralNetworkWidget ? neuralNetworkWidget->drawnParameters() : HeldParameters();
+        const QDomDocument document = toKVP(false, false);
+        // A logout or kill ends the save: the write then fails with its line.
+        const std::function<bool()> stopRequested = [] { return TerminationSignals::pending(); };
+        const QString text = XmlText::documentText(document, 1, stopRequested);
         if (XmlText::firstForbiddenCharacter(text) >= 0) {
             XmlText::Fault fault = XmlText::firstFault(document);
-            if (fault.field.isEmpty()) fault = XmlText::firstFault(toKVP());
+            if (fault.field.isEmpty()) fault = XmlText::firstFault(toKVP(true, false));
             throwError(XmlText::faultLine(fault, fileName, projectFileKind));
         }
         if (dataSetWidget) {
             const XmlText::Fault fault = dataSetWidget->instanceUsesFault();
             if (!fault.field.isEmpty()) throwError(XmlText::faultLine(fault, fileName, projectFileKind));
         }
+        const int drawnPlace = drawn.isDrawn() ? NeuralNetworkWidget::drawnParametersPlace(text) : text.size();
 
-        // Written as a stream: the instance items never stand in memory whole.
-        written = CheckedWrite::writeFile(
-            fileName,
-            [this, &text](QIODevice& device) {
-                return dataSetWidget ? dataSetWidget->writeWithInstanceItems(device, text)
-                                     : writeUtf8(device, QStringRef(&text));
-            },
-            &reason, CheckedWrite::Links::Follow, &notice);
+        // Written as a stream: the instance items and the drawn parameters
+        // never stand in memory whole.
+        if (text.isEmpty()) {
+            reason = CheckedWrite::abandonedReason();
+        } else if (drawnPlace < 0) {
+            reason = "the network's parameters have no place in the document";
+        } else {
+            written = CheckedWrite::writeFile(
+                fileName,
+                [this, &text, &drawn, drawnPlace, &stopRequested](QIODevice& device) {
+                    const QString head = drawnPlace == text.size() ? text : text.left(drawnPlace);
+                    const bool headWritten = dataSetWidget
+                                                 ? dataSetWidget->writeWithInstanceItems(device, head, stopRequested)
+                                                 : writeUtf8(device, QStringRef(&head));
+                    if (!headWritten) return false;
+                    if (drawnPlace == text.size()) return true;
+                    return drawn.write(device, stopRequested) && writeUtf8(device, text.midRef(drawnPlace));
+                },
+                &reason, CheckedWrite::Links::Follow, &notice);
+        }
     } catch (const std::bad_alloc&) {
         reason = CheckedWrite::outOfMemoryReason();
     }
@@ -376,9 +397,12 @@ void Project::applyKeepingShown(const QDomDocument& document, const StreamedInst
     // reading the file does.
     QDomDocument shown;
     StreamedInstanceUses shownInstances;
+    // A network's drawn values are left out of it too, spelt only if the pages go back.
+    HeldParameters shownDrawn;
     try {
         if (shows) {
-            shown = toKVP(false);
+            if (neuralNetworkWidget) shownDrawn = neuralNetworkWidget->drawnParameters();
+            shown = toKVP(false, false);
             if (dataSetWidget) shownInstances = dataSetWidget->shownInstanceUses(shown);
         }
     } catch (const std::exception&) {
@@ -389,6 +413,7 @@ void Project::applyKeepingShown(const QDomDocument& document, const StreamedInst
     } catch (const std::exception&) {
         if (!shown.isNull()) {
             try {
+                if (shownDrawn.isDrawn()) NeuralNetworkWidget::putDrawnParameters(shown, shownDrawn);
                 fromKVP(shown, &shownInstances);
             } catch (const std::exception& error) {
                 qDebug() << "void Project::applyKeepingShown() exception: \n" << error.what();

@@ -1,10 +1,16 @@
 #include "HeldParameters.h"
 #include "Helpers.h"
 #include "RandomGenerator.h"
+#include "RealSpelling.h"
 
 #include <QtTest>
 
+#include <QBuffer>
+
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
 
 class TestHelpers : public QObject
 {
@@ -145,6 +151,116 @@ private slots:
         QCOMPARE(stored.text(), QString("0.5  -1"));
         QVERIFY(stored == HeldParameters::stored("0.5  -1"));
         QVERIFY(stored != HeldParameters::stored("0.5 -1"));
+    }
+
+    // Written a block at a time, a draw gives the bytes of its text; a stop
+    // asked between blocks ends it after the first, and the generator stays
+    // where it stood either way. A stored text is its document's to write.
+    void heldWriteGivesTheTextAndHearsAStop()
+    {
+        RandomGenerator::seed(5);
+        const HeldParameters held = HeldParameters::draw(300000);
+        const unsigned after = RandomGenerator::state();
+        const QByteArray whole = held.text().toLatin1();
+        QVERIFY(whole.size() > 2 << 20);
+
+        QByteArray written;
+        QBuffer device(&written);
+        QVERIFY(device.open(QIODevice::WriteOnly));
+        QVERIFY(held.write(device));
+        QCOMPARE(written, whole);
+        QCOMPARE(RandomGenerator::state(), after);
+
+        QByteArray stopped;
+        QBuffer stoppedDevice(&stopped);
+        QVERIFY(stoppedDevice.open(QIODevice::WriteOnly));
+        int asks = 0;
+        QVERIFY(!held.write(stoppedDevice, [&asks] { return ++asks > 0; }));
+        QCOMPARE(asks, 1);
+        QVERIFY(stopped.size() >= 1 << 20);
+        QVERIFY(stopped.size() < whole.size());
+        QVERIFY(whole.startsWith(stopped));
+        QCOMPARE(RandomGenerator::state(), after);
+
+        QByteArray none;
+        QBuffer storedDevice(&none);
+        QVERIFY(storedDevice.open(QIODevice::WriteOnly));
+        QVERIFY(!HeldParameters::stored("0.5 -1").write(storedDevice));
+        QCOMPARE(none, QByteArray());
+    }
+
+    // The project file's spelling of a real, character for character.
+    void sixDigitsSpeltAsQString_data()
+    {
+        QTest::addColumn<double>("value");
+        const double infinity = std::numeric_limits<double>::infinity();
+        QTest::newRow("zero") << 0.0;
+        QTest::newRow("negative zero") << -0.0;
+        QTest::newRow("one") << 1.0;
+        QTest::newRow("negative") << -1.69103;
+        QTest::newRow("six digits whole") << 123456.0;
+        QTest::newRow("a million") << 1e6;
+        QTest::newRow("carry to a million") << 999999.5;
+        QTest::newRow("just below the carry") << 999999.49999;
+        QTest::newRow("carry to ten") << 9.9999951;
+        QTest::newRow("carry to 1e-05") << 9.9999951e-6;
+        QTest::newRow("carry to 1e+100") << -9.9999951e99;
+        QTest::newRow("smallest fixed") << 0.0001;
+        QTest::newRow("largest exponent form below") << 0.000099999949;
+        QTest::newRow("sine of pi") << 1.2246467991473532e-16;
+        QTest::newRow("half after an even figure") << 0.1015625;
+        QTest::newRow("half after an odd figure") << 0.1171875;
+        QTest::newRow("large") << 1.7976931348623157e308;
+        QTest::newRow("smallest normal") << 2.2250738585072014e-308;
+        QTest::newRow("subnormal") << 4.9406564584124654e-324;
+        QTest::newRow("infinity") << -infinity;
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN();
+    }
+    void sixDigitsSpeltAsQString()
+    {
+        QFETCH(double, value);
+        QByteArray spelt;
+        RealSpelling::appendSixDigits(spelt, value);
+        QCOMPARE(spelt, QString::number(value, 'g', 6).toLatin1());
+    }
+
+    // Millions of the generator's values, values at every scale and any bit
+    // pattern, and around each half the rounding could go either way.
+    void sixDigitsSpeltAsQStringEverywhere()
+    {
+        long differences = 0;
+        QByteArray first;
+        const auto check = [&](double value) {
+            QByteArray spelt;
+            RealSpelling::appendSixDigits(spelt, value);
+            const QByteArray expected = QString::number(value, 'g', 6).toLatin1();
+            if (spelt == expected) return;
+            if (differences++ == 0) first = QByteArray::number(value, 'g', 17) + ": " + spelt + " against " + expected;
+        };
+        RandomGenerator::seed(1);
+        for (int i = 0; i < 3000000; ++i) check(calculateRandomNormal(0.0, 1.0));
+        std::mt19937_64 bits(7);
+        for (int i = 0; i < 1000000; ++i) {
+            const quint64 pattern = bits();
+            double value;
+            std::memcpy(&value, &pattern, sizeof value);
+            check(value);
+        }
+        std::uniform_real_distribution<double> unit(-1.0, 1.0);
+        for (int i = 0; i < 1000000; ++i) check(unit(bits) * std::pow(10.0, int(bits() % 60) - 30));
+        for (int exponent = -30; exponent <= 30; ++exponent) {
+            for (const double figures : {1.0, 1.000005, 1.234565, 9.999995, 2.5}) {
+                const double value = figures * std::pow(10.0, exponent);
+                for (const double near : {value, std::nextafter(value, 0.0), std::nextafter(value, 1e308)}) {
+                    check(near);
+                    check(-near);
+                }
+            }
+        }
+        // Binary fractions with seven figures ending in 5: exact halves.
+        for (int whole = 1; whole < 1000000; whole += 3)
+            for (int shift = 0; shift < 24; shift += 3) check(std::ldexp(double(whole), -shift));
+        QVERIFY2(differences == 0, qPrintable(QString::number(differences) + " differ, first " + first));
     }
 
     void reversedRangeStaysBetween()

@@ -4,6 +4,7 @@
 #include "OutputWidget.h"
 #include "Project.h"
 #include "RandomGenerator.h"
+#include "TerminationSignals.h"
 
 #include "test_neuralnetwork_support.h"
 #include "MemoryLimit.h"
@@ -14,12 +15,21 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 #include "TrainingStrategyWidget.h"
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
+
+#include <atomic>
+#include <csignal>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -210,6 +220,49 @@ private slots:
         page->checkScalingTable("Perform training");
         page->checkArchitecture("Perform training");
         page->checkParametersTable("Perform training");
+    }
+
+    // 40 variables: a default network of 1,600 parameters, held as a draw and
+    // spelt into the file as it is written. The bytes are those of the file
+    // the editor wrote when the values went through the document whole.
+    void heldDrawIsSavedAsBefore()
+    {
+        QTemporaryDir folder;
+        QVERIFY(QFile::copy(fixtures + "held.dat", folder.filePath("held.dat")));
+        Editor editor(Project::FunctionRegression, folder.path());
+        RandomGenerator::seed(1);
+        editor.project->getDataSetWidget()->setDataFile("held.dat");
+        QCOMPARE(editor.page->getParametersNumber(), 1600u);
+        editor.project->writeKVP();
+        QVERIFY2(editor.project->getSaved(), qPrintable(outputLines(*editor.window).join('\n')));
+        QCOMPARE(readFile(folder.filePath("network.kvp")), readFile(fixtures + "held.kvp"));
+    }
+
+    // A file whose network is taken and whose training strategy is refused:
+    // the network goes back to the values drawn for it, which the copy kept
+    // of the pages left undrawn until then.
+    void failedReadGivesBackAHeldDraw()
+    {
+        QTemporaryDir folder;
+        QVERIFY(QFile::copy(fixtures + "held.dat", folder.filePath("held.dat")));
+        Editor editor(Project::FunctionRegression, folder.path());
+        editor.project->getDataSetWidget()->setDataFile("held.dat");
+        editor.project->writeKVP();
+        QVERIFY(editor.project->getSaved());
+        const QString shown = editor.page->multilayerToXML().toString();
+
+        QString changed = readText(folder.filePath("network.kvp"));
+        changed.replace(QRegularExpression("<Parameters>[^ ]+ "), "<Parameters>0.5 ");
+        changed.replace(QRegularExpression("<TrainingStrategy>.*</TrainingStrategy>",
+                                           QRegularExpression::DotMatchesEverythingOption),
+                        "<TrainingStrategy><Main Type=\"QUASI_NEWTON_METHOD\"/></TrainingStrategy>");
+        QFile file(folder.filePath("network.kvp"));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(changed.toUtf8());
+        file.close();
+
+        QVERIFY_EXCEPTION_THROWN(editor.project->readKVP(), std::logic_error);
+        QCOMPARE(editor.page->multilayerToXML().toString(), shown);
     }
 
     void projectFileRoundTrip_data()
@@ -466,25 +519,19 @@ private slots:
     }
 
     // The memory runs out while the save applies a size typed without Enter
-    // (5,000,001 parameters): while the values are spelt out, or once they
-    // are and the document is written. The save is refused, the page shows
-    // the network and the typed size it showed, and the next save writes a
-    // file that opens.
-    void outOfMemoryLeavesTheNetworkAsShown_data()
-    {
-        QTest::addColumn<int>("headroom");   // MB
-        QTest::newRow("while drawing") << 40;
-        QTest::newRow("while writing") << 180;
-    }
+    // (5,000,001 parameters): the values themselves take almost none, so a
+    // long description is what fills it as the document is laid out. The
+    // save is refused, the page shows the network and the typed size it
+    // showed, and the next save writes a file that opens.
     void outOfMemoryLeavesTheNetworkAsShown()
     {
-        QFETCH(int, headroom);
         QTemporaryDir folder;
         QVERIFY(QFile::copy(fixtures + "regression.dat", folder.filePath("regression.dat")));
         Editor editor(Project::FunctionRegression, folder.path());
         editor.showSavedWithData("regression.dat");
         const QByteArray stored = readFile(folder.filePath("network.kvp"));
         const QString shown = editor.page->multilayerToXML().toString();
+        editor.project->setDescription(QString(30000000, QLatin1Char('d')));
 
         auto* hidden = qobject_cast<QSpinBox*>(editor.page->getMultilayerTableWidget()->cellWidget(0, 1));
         hidden->setFocus();
@@ -492,7 +539,7 @@ private slots:
         QTest::keyClicks(hidden, "1000000");
         const int linesBefore = outputLines(*editor.window).size();
         {
-            MemoryLimit limit(static_cast<rlim_t>(headroom) << 20);
+            MemoryLimit limit(40u << 20);
             editor.project->writeKVP();
         }
         QVERIFY(!editor.project->getSaved());
@@ -505,6 +552,7 @@ private slots:
         QCOMPARE(editor.page->multilayerToXML().toString(), shown);
         QCOMPARE(hidden->text(), QString("1000000"));
 
+        editor.project->setDescription(QString());
         hidden->selectAll();
         QTest::keyClicks(hidden, "5");
         editor.project->writeKVP();
@@ -519,16 +567,14 @@ private slots:
 
     // A network too large for the parameters table holds its values undrawn
     // until a save writes them: Enter on a size of 5,000,001 parameters takes
-    // no memory for them. A save the memory cannot take is refused and keeps
-    // the network; the next one writes the values the page holds, which the
-    // file gives back when it opens.
+    // no memory for them, and the save spells them straight into the file in
+    // a few megabytes. The file gives back the values the page holds.
     void enterHoldsALargeNetworksValuesUntilTheSave()
     {
         QTemporaryDir folder;
         QVERIFY(QFile::copy(fixtures + "regression.dat", folder.filePath("regression.dat")));
         Editor editor(Project::FunctionRegression, folder.path());
         editor.showSavedWithData("regression.dat");
-        const QByteArray stored = readFile(folder.filePath("network.kvp"));
 
         auto* hidden = qobject_cast<QSpinBox*>(editor.page->getMultilayerTableWidget()->cellWidget(0, 1));
         hidden->setFocus();
@@ -545,17 +591,10 @@ private slots:
         QVERIFY(!editor.project->getSaved());
 
         {
-            MemoryLimit limit(40u << 20);
+            MemoryLimit limit(8u << 20);
             editor.project->writeKVP();
         }
-        QVERIFY(!editor.project->getSaved());
-        QCOMPARE(readFile(folder.filePath("network.kvp")), stored);
-        QCOMPARE(outputLines(*editor.window).mid(linesBefore),
-                 QStringList{"Error: Cannot write project file " + folder.filePath("network.kvp")
-                             + " to disc. Not enough memory to write it."});
-        QCOMPARE(editor.page->findChild<QLineEdit*>("architectureLineEdit")->text(), QString("3 1000000 1"));
-
-        editor.project->writeKVP();
+        QCOMPARE(outputLines(*editor.window).mid(linesBefore), QStringList());
         QVERIFY(editor.project->getSaved());
         const QDomDocument written = editor.page->multilayerToXML();
         QCOMPARE(written.documentElement().firstChildElement("Parameters").text().count(' '), 5000000);
@@ -776,6 +815,58 @@ private slots:
         QCOMPARE(outputLines(window).filter("Error"),
                  QStringList{"Error: void NeuralNetworkWidget::parametersFromXML(const QDomDocument&)\nValue \"" + piece
                              + "\" in parameter " + QString::number(index + 1) + " is not a number."});
+    }
+
+    // Last: once raised, the signal stays pending for the rest of the program.
+    // A logout or kill while a large network's values are written ends the
+    // save within a block or two of them: its line says so, the file stays as
+    // it was and the temporary file goes.
+    void endingSignalEndsTheSaveOfHeldValues()
+    {
+        QTemporaryDir folder;
+        QVERIFY(QFile::copy(fixtures + "regression.dat", folder.filePath("regression.dat")));
+        Editor editor(Project::FunctionRegression, folder.path());
+        editor.showSavedWithData("regression.dat");
+        const QString projectFile = folder.filePath("network.kvp");
+        const QByteArray stored = readFile(projectFile);
+        auto* hidden = qobject_cast<QSpinBox*>(editor.page->getMultilayerTableWidget()->cellWidget(0, 1));
+        hidden->setFocus();
+        hidden->selectAll();
+        QTest::keyClicks(hidden, "1000000");
+        QTest::keyClick(hidden, Qt::Key_Enter);
+        // About 46 MB of values when written whole.
+        QCOMPARE(editor.page->getParametersNumber(), 5000001u);
+
+        const TerminationSignals ending;
+        // Once the temporary file holds the first blocks of values, the
+        // watcher keeps it open, to see how far it grew, and the signal comes.
+        std::atomic<bool> ended{false};
+        int kept = -1;
+        std::thread watcher([&] {
+            while (!ended.load()) {
+                for (const QFileInfo& entry : QDir(folder.path()).entryInfoList({".kv*"}, QDir::Files | QDir::Hidden)) {
+                    if (entry.size() < (2 << 20)) continue;
+                    kept = ::open(QFile::encodeName(entry.filePath()).constData(), O_RDONLY | O_CLOEXEC);
+                    ::kill(::getpid(), SIGTERM);
+                    return;
+                }
+            }
+        });
+        const int linesBefore = outputLines(*editor.window).size();
+        editor.project->writeKVP();
+        ended.store(true);
+        watcher.join();
+
+        QVERIFY(kept >= 0);
+        struct stat status {};
+        QCOMPARE(::fstat(kept, &status), 0);
+        ::close(kept);
+        QCOMPARE(outputLines(*editor.window).mid(linesBefore),
+                 QStringList{"Error: Cannot write project file " + projectFile + " to disc. The program is ending."});
+        QVERIFY(!editor.project->getSaved());
+        QCOMPARE(readFile(projectFile), stored);
+        QCOMPARE(QDir(folder.path()).entryList({".kv*"}, QDir::AllEntries | QDir::Hidden), QStringList());
+        QVERIFY2(status.st_size < (20 << 20), qPrintable(QString::number(status.st_size) + " bytes written"));
     }
 };
 

@@ -17,6 +17,7 @@
 
 #include <QtTest>
 #include <QAction>
+#include <QBuffer>
 #include <QRegularExpression>
 #include <QDockWidget>
 #include <QLineEdit>
@@ -668,6 +669,28 @@ private slots:
         QXmlStreamReader strict(written);
         while (!strict.atEnd()) strict.readNext();
         QVERIFY2(!strict.hasError(), qPrintable(strict.errorString()));
+    }
+
+    // A stop asked between the blocks of instance items ends their write after
+    // the first block, on the way to what the whole write gives.
+    void instanceItemsWriteHearsAStop()
+    {
+        QTemporaryDir here;
+        MainWindow window;
+        Project* project = savedProjectOfInstances(window, here, "items", "FunctionRegression", 60000);
+        QVERIFY(project->getSaved());
+        const QString text = XmlText::documentText(project->toKVP(false));
+        const QByteArray whole = readFile(project->getProjectFileName());
+
+        QByteArray stopped;
+        QBuffer device(&stopped);
+        QVERIFY(device.open(QIODevice::WriteOnly));
+        int asks = 0;
+        QVERIFY(!project->getDataSetWidget()->writeWithInstanceItems(device, text, [&asks] { return ++asks > 0; }));
+        QCOMPARE(asks, 1);
+        QVERIFY(stopped.size() > 1 << 20);
+        QVERIFY(stopped.size() < whole.size() - (1 << 20));
+        QVERIFY(whole.startsWith(stopped));
     }
 
     // A file whose data set is taken and whose later page refuses its element:
