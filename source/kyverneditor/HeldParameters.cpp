@@ -12,9 +12,6 @@
 
 namespace {
 
-// Each value takes two numbers of the generator (a third, rarely, when the first is 0).
-const quint64 drawsPerValue = 2;
-
 // Bytes of spelt values handed on at a time.
 const int blockSize = 1 << 20;
 
@@ -32,7 +29,14 @@ HeldParameters HeldParameters::draw(quint64 count)
     HeldParameters held;
     held.drawnCount = count;
     held.drawnState = RandomGenerator::state();
-    RandomGenerator::skip(count * drawsPerValue);
+    // Walked, not skipped: a value takes two numbers of the generator, and
+    // one more for each 0 drawn first, so only the numbers themselves tell
+    // where a draw of count values leaves the generator.
+    for (quint64 p = 0; p < count; ++p) {
+        while (RandomGenerator::next() == 0) {
+        }
+        RandomGenerator::next();
+    }
     return held;
 }
 

@@ -14,9 +14,6 @@ public:
     static unsigned next();
     static void seed(unsigned value = 1);
     static unsigned state();
-    // Moves on as count calls of next() would, in steps that grow with the
-    // count's digits only.
-    static void skip(quint64 count);
 };
 
 #endif

@@ -94,45 +94,28 @@ private slots:
         QCOMPARE(first, (QVector<unsigned>{41, 18467, 6334, 26500, 19169}));
     }
 
-    // Skipping lands where as many draws would, across the carries of every bit.
-    void skipMovesAsDrawsWould_data()
-    {
-        QTest::addColumn<unsigned>("start");
-        QTest::addColumn<quint64>("count");
-        QTest::newRow("none") << 1u << quint64(0);
-        QTest::newRow("one") << 1u << quint64(1);
-        QTest::newRow("three") << 12345u << quint64(3);
-        QTest::newRow("a power of two") << 7u << quint64(1024);
-        QTest::newRow("odd, many bits") << 0xFFFFFFFFu << quint64(100001);
-        QTest::newRow("beyond 2^32 draws") << 99u << (quint64(1) << 32) + 5;
-    }
-    void skipMovesAsDrawsWould()
-    {
-        QFETCH(unsigned, start);
-        QFETCH(quint64, count);
-        // The state repeats every 2^32 draws.
-        const quint64 steps = count % (quint64(1) << 32);
-        RandomGenerator::seed(start);
-        for (quint64 i = 0; i < steps; ++i) RandomGenerator::next();
-        const unsigned drawn = RandomGenerator::state();
-        RandomGenerator::seed(start);
-        RandomGenerator::skip(count);
-        QCOMPARE(RandomGenerator::state(), drawn);
-    }
-
     // Values held undrawn read as the draws made at that moment would, and
     // again the same; the generator moves on past them, so the next network's
-    // values differ, and reading them moves it nowhere.
+    // values differ, and reading them moves it nowhere. From seed 8 one of
+    // the draws meets a first number of 0 and takes a third.
+    void heldDrawReadsAsDrawsMadeThen_data()
+    {
+        QTest::addColumn<unsigned>("seed");
+        QTest::newRow("two numbers a value") << 77u;
+        QTest::newRow("a first number of 0") << 8u;
+    }
     void heldDrawReadsAsDrawsMadeThen()
     {
-        RandomGenerator::seed(77);
+        QFETCH(unsigned, seed);
+        RandomGenerator::seed(seed);
         QStringList drawnNow;
         for (int p = 0; p < 1500; ++p) drawnNow << QString::number(calculateRandomNormal(0.0, 1.0), 'g', 6);
+        const unsigned afterDrawingNow = RandomGenerator::state();
 
-        RandomGenerator::seed(77);
+        RandomGenerator::seed(seed);
         const HeldParameters held = HeldParameters::draw(1500);
         const unsigned after = RandomGenerator::state();
-        QVERIFY(after != 77u);
+        QCOMPARE(after, afterDrawingNow);
         const HeldParameters next = HeldParameters::draw(1500);
         RandomGenerator::seed(after);
         QCOMPARE(held.text(), drawnNow.join(' '));
