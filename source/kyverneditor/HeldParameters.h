@@ -24,6 +24,7 @@ public:
     bool isEmpty() const;
     // A draw, which text() spells out, rather than a stored text.
     bool isDrawn() const { return drawnCount > 0; }
+    quint64 drawnValues() const { return drawnCount; }
     QString text() const;
     // Writes a draw's text() to the device a block at a time, never whole;
     // asked between blocks, stopRequested ends it early. False when stopped,

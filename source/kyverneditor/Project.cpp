@@ -299,7 +299,14 @@ void Project::writeKVP()
                                                  : writeUtf8(device, QStringRef(&head));
                     if (!headWritten) return false;
                     if (drawnPlace == text.size()) return true;
-                    return drawn.write(device, stopRequested) && writeUtf8(device, text.midRef(drawnPlace));
+                    // The bar moves by the bytes written against about ten a value.
+                    const qint64 drawnStart = device.pos();
+                    const qint64 drawnBytes = static_cast<qint64>(qMin<quint64>(drawn.drawnValues(), 1ull << 40) * 10);
+                    const std::function<bool()> blockWritten = [&device, drawnStart, drawnBytes, &stopRequested] {
+                        LoadProgress::advance(device.pos() - drawnStart, drawnBytes);
+                        return stopRequested();
+                    };
+                    return drawn.write(device, blockWritten) && writeUtf8(device, text.midRef(drawnPlace));
                 },
                 &reason, CheckedWrite::Links::Follow, &notice);
         }
