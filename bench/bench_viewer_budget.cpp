@@ -10,6 +10,11 @@
 // the time is the least of the three (other programs load the machine; they
 // only add to it), the memory and the longest step the most.
 //
+// With KYVERN_BENCH_STALL set, each run also prints to standard error what
+// the window's thread did within its longest stretch without its events (the
+// page's load, the index tree, the drawing's reports, paints), with the
+// thread's CPU time of each: the step that holds the window.
+//
 // Arguments: the number of runs (3), the timeout of a run in seconds (180),
 // and a text the case names must hold; or 1 0 "case name" --write folder,
 // which writes the case's document there as bench.kvo.
