@@ -10,6 +10,11 @@
 // the time is the least of the three (other programs load the machine; they
 // only add to it), the memory and the longest step the most.
 //
+// With KYVERN_BENCH_STALL set, each run also prints to standard error what
+// the window's thread did within its longest stretch without its events (the
+// page's load, the index tree, the drawing's reports, paints), with the
+// thread's CPU time of each: the step that holds the window.
+//
 // Arguments: the number of runs (3), the timeout of a run in seconds (180),
 // and a text the case names must hold; or 1 0 "case name" --write folder,
 // which writes the case's document there as bench.kvo.
@@ -27,7 +32,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QWebFrame>
 #include <QWebView>
 
@@ -237,6 +244,77 @@ double cpuSeconds(clockid_t clock)
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
+// What the window's thread did within its longest stretch without its
+// events, each with the thread's CPU time: with KYVERN_BENCH_STALL set the
+// run prints them, so that the step that holds the window is seen.
+class StallMarks : public QObject
+{
+public:
+    explicit StallMarks(MainWindow& window) : enabled(qEnvironmentVariableIsSet("KYVERN_BENCH_STALL"))
+    {
+        if (!enabled) return;
+        QWebPage* page = window.getWebView()->page();
+        connect(page, &QWebPage::loadStarted, this, [this]() { mark(QStringLiteral("load started")); });
+        connect(page, &QWebPage::loadProgress, this,
+                [this](int percent) { mark(QStringLiteral("load progress %1").arg(percent)); });
+        connect(page, &QWebPage::loadFinished, this, [this]() { mark(QStringLiteral("load finished")); });
+        connect(page->mainFrame(), &QWebFrame::javaScriptWindowObjectCleared, this,
+                [this]() { mark(QStringLiteral("window object cleared")); });
+        connect(window.getWebPage()->pageDrawing(), &PageDrawing::progressed, this,
+                [this](int done, int total) { mark(QStringLiteral("drawn %1 of %2").arg(done).arg(total)); });
+        if (auto* tree = window.findChild<QTreeWidget*>()) {
+            connect(tree->model(), &QAbstractItemModel::rowsAboutToBeInserted, this,
+                    [this](const QModelIndex&, int first, int last) {
+                        mark(QStringLiteral("index rows %1 to %2 coming").arg(first).arg(last));
+                    });
+            connect(tree->model(), &QAbstractItemModel::rowsInserted, this,
+                    [this](const QModelIndex&, int first, int last) {
+                        mark(QStringLiteral("index rows %1 to %2 in").arg(first).arg(last));
+                    });
+        }
+        window.getWebView()->installEventFilter(this);
+    }
+    void mark(const QString& what)
+    {
+        if (!enabled || QThread::currentThread() != thread()) return;
+        since.append({cpuSeconds(CLOCK_THREAD_CPUTIME_ID), what});
+    }
+    // At each turn of the event loop: the marks since the last turn are kept
+    // when theirs is the longest stretch so far.
+    void turn(double stretch, double startCpu)
+    {
+        if (!enabled) return;
+        if (stretch > longest) {
+            longest = stretch;
+            longestStart = startCpu;
+            longestMarks = since;
+        }
+        since.clear();
+    }
+    void print(const QString& name) const
+    {
+        if (!enabled) return;
+        QTextStream err(stderr);
+        err << name << ": the window's longest stretch, " << QString::number(longest, 'f', 3) << " s of CPU:\n";
+        for (const auto& mark : longestMarks)
+            err << "  +" << QString::number(mark.first - longestStart, 'f', 3) << " " << mark.second << "\n";
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) mark(QStringLiteral("view painted"));
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const bool enabled;
+    QVector<QPair<double, QString>> since;
+    QVector<QPair<double, QString>> longestMarks;
+    double longest = 0.0;
+    double longestStart = 0.0;
+};
+
 // Until the page reports it is drawn, or the timeout; false after the timeout.
 bool waitUntilDrawn(MainWindow& window, int timeout)
 {
@@ -285,18 +363,22 @@ int runOnce(const Shape& shape, int timeout, QTextStream& out)
     // The same in the window thread's CPU time, which the load hardly changes.
     double tickCpu = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     double longestStallCpu = 0.0;
+    StallMarks marks(window);
     QTimer ticks;
     ticks.setInterval(5);
     QObject::connect(&ticks, &QTimer::timeout, [&]() {
         longestStall = std::max(longestStall, sinceTick.restart());
         const double now = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        marks.turn(now - tickCpu, tickCpu);
         longestStallCpu = std::max(longestStallCpu, now - tickCpu);
         tickCpu = now;
     });
     const double processCpuAtStart = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     sinceTick.start();
     ticks.start();
+    marks.mark(QStringLiteral("open"));
     window.setExistingOutput(path);
+    marks.mark(QStringLiteral("opened"));
     const qint64 built = timer.elapsed();
     const bool drawn = waitUntilDrawn(window, timeout);
     // A page whose script modules did not load ends at once: its figures would say nothing.
@@ -310,6 +392,9 @@ int runOnce(const Shape& shape, int timeout, QTextStream& out)
     window.getWebView()->grab();
     const qint64 elapsed = timer.elapsed();
     longestStall = std::max(longestStall, sinceTick.elapsed());
+    marks.mark(QStringLiteral("laid out and painted"));
+    marks.turn(cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - tickCpu, tickCpu);
+    marks.print(shape.name);
     longestStallCpu = std::max(longestStallCpu, cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - tickCpu);
     const double processCpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processCpuAtStart;
     ticks.stop();

@@ -5,10 +5,7 @@
 #include "ViewerLog.h"
 
 #include <QDomDocument>
-#include <QHash>
-#include <QIcon>
 #include <QMap>
-#include <QTreeWidget>
 
 namespace {
 
@@ -42,23 +39,6 @@ const QMap<QString, QString>& itemIcons()
         {OutputTags::neuralNetworkGraph, QStringLiteral(":/icons/icons/graph_neural_network.svg")},
     };
     return icons;
-}
-
-QTreeWidgetItem* makeItem(const IndexEntry& entry, QHash<QString, QIcon>& icons)
-{
-    auto* item = new QTreeWidgetItem(QStringList(entry.text));
-    if (!entry.icon.isEmpty()) {
-        // Loading an SVG icon parses the file: each is loaded once and
-        // shared by its entries.
-        auto found = icons.find(entry.icon);
-        if (found == icons.end()) found = icons.insert(entry.icon, QIcon(entry.icon));
-        item->setIcon(0, *found);
-    }
-    QList<QTreeWidgetItem*> children;
-    children.reserve(entry.children.size());
-    for (const IndexEntry& child : entry.children) children.append(makeItem(child, icons));
-    item->addChildren(children);
-    return item;
 }
 
 } // namespace
@@ -103,14 +83,4 @@ QVector<IndexEntry> indexEntries(const QDomDocument& document, const std::functi
         entries.append(taskEntry);
     }
     return entries;
-}
-
-void showIndex(QTreeWidget* tree, const QVector<IndexEntry>& entries)
-{
-    tree->clear();
-    QHash<QString, QIcon> icons;
-    QList<QTreeWidgetItem*> items;
-    items.reserve(entries.size());
-    for (const IndexEntry& entry : entries) items.append(makeItem(entry, icons));
-    tree->addTopLevelItems(items);
 }

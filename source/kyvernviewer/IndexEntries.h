@@ -7,7 +7,6 @@
 #include <functional>
 
 class QDomDocument;
-class QTreeWidget;
 
 // One entry of the index: a task or an item, numbered as the page numbers
 // its heading, with the resource path of its icon (empty for none).
@@ -23,9 +22,5 @@ struct IndexEntry
 // standard output.
 // A stop, asked for each item, ends it early with the entries so far.
 QVector<IndexEntry> indexEntries(const QDomDocument& document, const std::function<bool()>& stopRequested = {});
-
-// Shows the entries in the tree, replacing what it held: a document of tens
-// of thousands of items goes in at once, not an item at a time.
-void showIndex(QTreeWidget* tree, const QVector<IndexEntry>& entries);
 
 #endif

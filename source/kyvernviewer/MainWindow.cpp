@@ -9,6 +9,7 @@
 
 #include "DojoInterface.h"
 #include "IndexEntries.h"
+#include "IndexFill.h"
 #include "OffThreadWork.h"
 #include "OutputTags.h"
 #include "PageDrawing.h"
@@ -227,6 +228,7 @@ MainWindow::MainWindow(QWidget* parent)
 {
     ui->setupUi(this);
 
+    indexFill = new IndexFill(ui->treeWidget);
     webPage = new ViewerWebPage(ui->webView);
     ui->webView->setPage(webPage);
     // The web engine seeds the runtime's generator from the clock when it
@@ -453,7 +455,7 @@ bool MainWindow::readKVO()
     } else {
         unreadFileName = fileName;
     }
-    showIndex(ui->treeWidget, index);
+    indexFill->show(index);
     showPage(page);
     setSaved(true);
     return true;
@@ -979,7 +981,7 @@ void MainWindow::on_actionAbout_triggered()
 
 void MainWindow::setupTreeWidget()
 {
-    showIndex(ui->treeWidget, indexEntries(outputDocument));
+    indexFill->show(indexEntries(outputDocument));
 }
 
 void MainWindow::selectTreeWidgetAction(QTreeWidgetItem* item)
@@ -999,6 +1001,8 @@ void MainWindow::setupWebView()
 
 void MainWindow::showPage(const QByteArray& page)
 {
+    // The page's text holds its start; its drawing takes in the rest.
+    webPage->pageDrawing()->setPieces(reportPage.takePagePieces());
     // Without a charset the web view reads the bytes as Latin-1.
     ui->webView->setContent(page, QStringLiteral("text/html; charset=utf-8"), getBaseUrl());
 }

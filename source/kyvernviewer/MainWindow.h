@@ -17,6 +17,7 @@
 
 class DojoInterface;
 class PagePreview;
+class IndexFill;
 class QPrintPreviewWidget;
 class QPrinter;
 class QTreeWidgetItem;
@@ -88,6 +89,8 @@ public:
 
     QWebView* getWebView() const;
     ViewerWebPage* getWebPage() const { return webPage; }
+    // Fills the index tree in steps.
+    IndexFill* getIndexFill() const { return indexFill; }
 
     // Report page.
     void setupWebView();
@@ -169,6 +172,7 @@ private:
     int minorVersion = 0;
     int patchVersion = 2;
     ViewerWebPage* webPage = nullptr;
+    IndexFill* indexFill = nullptr;
 };
 
 #endif

@@ -13,8 +13,8 @@ class QEventLoop;
 //
 // Who owns what. While run() runs, what the work reaches belongs to the
 // work's thread alone: the document being read, the index made from it,
-// ReportPage's members as build() writes them (its page, edit box ids and
-// budget), the document a save or the page file turns into text, and the
+// ReportPage's members as build() writes them (its page, the pieces the page
+// takes in after its text, edit box ids and budget), the document a save or the page file turns into text, and the
 // document and page a read replaces, which are let go there. The window's
 // thread reads none of it and changes none of it meanwhile: MainWindow holds
 // the document's actions (open, save, close, clear, print) for as long as the

@@ -91,9 +91,27 @@ QString PageDrawing::scriptName()
     return QStringLiteral("kyvernPageDrawing");
 }
 
+void PageDrawing::setPieces(const QVector<PagePiece>& pagePieces)
+{
+    pieces = pagePieces;
+    piecesTaken = 0;
+}
+
+QVariantMap PageDrawing::takePiece()
+{
+    if (piecesLeft() <= 0) return QVariantMap();
+    PagePiece& piece = pieces[piecesTaken++];
+    const QVariantMap taken{{QStringLiteral("to"), piece.to}, {QStringLiteral("text"), piece.text}};
+    // The page holds it now.
+    piece = PagePiece();
+    return taken;
+}
+
 void PageDrawing::restart()
 {
     clock.restart();
+    pieces.clear();
+    piecesTaken = 0;
     stepsBegun = false;
     largestStep = PageUse();
     heard = false;

@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
+#include <QVector>
 
 #include <functional>
 
@@ -13,6 +15,15 @@ struct PageUse
 {
     double milliseconds = 0.0;
     double megabytes = 0.0;
+};
+
+// A part of a page the web view takes in after the page's first text: markup
+// added at the end of the body ("body") or of the body's last element
+// ("last"), or a script run in the page ("script", a long table's rows).
+struct PagePiece
+{
+    QString to;
+    QString text;
 };
 
 // How far the report page is drawn. Once the page has loaded, its scripts
@@ -75,6 +86,15 @@ public:
     // A step the page left out: the log gets the note the page shows.
     Q_INVOKABLE void leftOut(const QString& note);
 
+    // What the page's drawing takes in before its first step, a piece at a
+    // time, so that no step of the web view grows with the page: the body
+    // past its first piece and a long table's rows. Set before the page is
+    // given to the web view; a restart lets them go.
+    void setPieces(const QVector<PagePiece>& pagePieces);
+    Q_INVOKABLE int piecesLeft() const { return heard ? pieces.size() - piecesTaken : 0; }
+    // The next piece, {to, text}; empty once none is left.
+    Q_INVOKABLE QVariantMap takePiece();
+
     // Called by the page's drawing script. After a failure the page finishes
     // with what it could draw.
     Q_INVOKABLE void progress(int drawnCount, int totalCount);
@@ -92,6 +112,8 @@ private:
     int done = 0;
     int total = 0;
     QString failureText;
+    QVector<PagePiece> pieces;
+    int piecesTaken = 0;
     PageUse bounds = pageBounds();
     std::function<PageUse()> measure;
     QElapsedTimer clock;

@@ -9,6 +9,7 @@
 #include "XmlText.h"
 
 #include <QRegularExpression>
+#include <QTextStream>
 
 #include <algorithm>
 #include <cmath>
@@ -202,9 +203,121 @@ QString ReportPage::build(const QDomDocument& document, const QString& name, qin
     if (pageHasCharts) appendScript(dojoInterface.writeChartFitting());
     // The page holds no share of a document the window has since let go.
     outputDocument = QDomDocument();
+    const QString text = stopped() ? QString() : writePage();
+    rowScripts.clear();
+    if (stopped()) {
+        htmlDocument = QDomDocument();
+        pagePieces.clear();
+        return QString();
+    }
+    return text;
+}
+
+QVector<PagePiece> ReportPage::takePagePieces()
+{
+    QVector<PagePiece> taken;
+    taken.swap(pagePieces);
+    return taken;
+}
+
+namespace {
+
+QString nodeText(const QDomNode& node)
+{
+    QString text;
+    QTextStream stream(&text);
+    node.save(stream, 1);
+    stream.flush();
+    return text;
+}
+
+} // namespace
+
+QString ReportPage::writePage()
+{
+    pagePieces.clear();
+    // What the page's text leaves out is taken out of the page while it is
+    // written, and put back after: each with where it goes back.
+    struct Taken
+    {
+        QDomNode node;
+        QDomNode parent;
+        QDomNode before;
+    };
+    QVector<Taken> taken;
+    const auto takeOut = [&taken](QDomNode node) {
+        QDomNode parent = node.parentNode();
+        taken.append({node, parent, node.nextSibling()});
+        parent.removeChild(node);
+    };
+    // Consecutive parts for one place go in one piece, of about
+    // pagePieceCharacters.
+    QVector<PagePiece> bodyPieces;
+    const auto add = [&bodyPieces](const QString& to, const QString& text) {
+        if (bodyPieces.isEmpty() || bodyPieces.last().to != to
+            || bodyPieces.last().text.size() + text.size() > pagePieceCharacters)
+            bodyPieces.append({to, QString()});
+        bodyPieces.last().text += text;
+    };
+    // The body's children, and a long one's own children, in order: the
+    // first pagePieceCharacters of them stay in the page's text.
+    QDomElement body = bodyElement();
+    qint64 kept = 0;
+    bool cut = false;
+    for (QDomNode child = body.firstChild(); !child.isNull() && !stopped();) {
+        const QDomNode next = child.nextSibling();
+        const QString text = nodeText(child);
+        if (!cut && kept + text.size() <= pagePieceCharacters) {
+            kept += text.size();
+        } else if (text.size() <= pagePieceCharacters || child.childNodes().size() < 2) {
+            cut = true;
+            takeOut(child);
+            add(QStringLiteral("body"), text);
+        } else {
+            // A long section: its heading with what fits stays, or goes as a
+            // piece of its own; its other children go into it piece by piece.
+            QDomNode part = child.firstChild().nextSibling();
+            if (!cut) {
+                kept += nodeText(child.firstChild()).size();
+                for (; !part.isNull(); part = part.nextSibling()) {
+                    const int size = nodeText(part).size();
+                    if (kept + size > pagePieceCharacters) break;
+                    kept += size;
+                }
+            }
+            QStringList parts;
+            for (QDomNode rest = part; !rest.isNull() && !stopped();) {
+                const QDomNode following = rest.nextSibling();
+                parts << nodeText(rest);
+                takeOut(rest);
+                rest = following;
+            }
+            if (cut) {
+                const QString shell = nodeText(child);
+                takeOut(child);
+                add(QStringLiteral("body"), shell);
+            }
+            for (const QString& partText : qAsConst(parts)) add(QStringLiteral("last"), partText);
+            cut = true;
+        }
+        child = next;
+    }
+    for (const QDomElement& script : qAsConst(rowScripts)) {
+        if (stopped()) break;
+        pagePieces.append({QStringLiteral("script"), script.text()});
+        takeOut(script);
+    }
     // Written a node at a time: a stop is heard while a long page is.
     const QString text = stopped() ? QString() : XmlText::writtenText(htmlDocument, 1, stopRequested);
-    if (stopped()) htmlDocument = QDomDocument();
+    for (auto back = taken.crbegin(); back != taken.crend(); ++back) {
+        QDomNode parent = back->parent;
+        if (back->before.isNull()) {
+            parent.appendChild(back->node);
+        } else {
+            parent.insertBefore(back->node, back->before);
+        }
+    }
+    pagePieces = bodyPieces + pagePieces;
     return text;
 }
 
@@ -1599,7 +1712,10 @@ void ReportPage::appendTable(const QDomElement& item)
         }
         // A long table's rows are let go as soon as their script holds them.
         gridRows.clear();
-        for (const QString& piece : dojoInterface.takeTableRowPieces(&data, id)) appendScript(piece);
+        for (const QString& piece : dojoInterface.takeTableRowPieces(&data, id)) {
+            appendScript(piece);
+            rowScripts << headElement().lastChildElement();
+        }
         tableGrids << dojoInterface.writeTableEntry(
             data,
             dojoInterface.writeTableStructure(shownColumnsName.mid(first, gridColumnsPerStep), alignment,

@@ -21,6 +21,11 @@ inline constexpr quint64 editBoxWeightPerStep = 20000;
 // The bars of one chart drawn in one step.
 inline constexpr int barsPerStep = 5000;
 
+// Characters of the page's body that the web view takes in one step: the
+// page's first text holds that much of it, and the rest comes in pieces of
+// about that size as the page draws (see PageDrawing::setPieces).
+inline constexpr int pagePieceCharacters = 262144;
+
 // Where a page ends when its texts, titles and tables would take more than a
 // page may: the index of the first item, counted over the tasks, that it does
 // not show whole (none when negative), and, when that item is a table, the
@@ -46,7 +51,9 @@ public:
     // the document's title, description and tasks. Returns the page's text.
     // The document was read from a file of the given size, which the page's
     // budget counts in. The build may run on another thread: asked between
-    // items, stopRequested ends it early, with no page text.
+    // items, stopRequested ends it early, with no page text. The text holds
+    // the body's first pagePieceCharacters; the rest of it, and a long
+    // table's rows, wait in the page's pieces.
     QString build(const QDomDocument& outputDocument, const QString& outputName, qint64 documentBytes = 0,
                   const std::function<bool()>& stopRequested = {});
 
@@ -56,7 +63,10 @@ public:
     // the chart. Without it a page is bounded by its budget alone.
     void setMeasure(const PageDrawing* drawing) { measuredBy = drawing; }
 
+    // The whole page, as its file holds it.
     const QDomDocument& getHtmlDocument() const { return htmlDocument; }
+    // What the last build left for the page to take in after its text.
+    QVector<PagePiece> takePagePieces();
     // Ids of the captions and texts that the page makes into edit boxes.
     const QStringList& getInlineEditBoxIds() const { return inlineEditBoxIds; }
     // The budget of a page of the document, read from a file of the given
@@ -84,6 +94,9 @@ private:
     void appendItem(const QDomElement& item);
     void appendSubsection(const QString& title);
     void appendScript(const QString& script);
+    // The page's text, and its pieces: what follows its body's first
+    // characters, and the long tables' rows.
+    QString writePage();
     // A script that draws an item into the division of the id as a step of
     // the page's drawing: a step left out is named on the page (at its
     // division, or at the page's top without one) and in the log.
@@ -166,6 +179,9 @@ private:
     QVector<quint64> editBoxWeights;
     // The programs of the page's grids, made by one script.
     QStringList tableGrids;
+    // The scripts of long tables' rows, which the page takes in as pieces.
+    QList<QDomElement> rowScripts;
+    QVector<PagePiece> pagePieces;
     // The characters of the tables' rows that the page reads as it loads.
     quint64 rowsReadAtLoad = 0;
     QSet<QString> elementIds;

@@ -5,6 +5,7 @@
 #include "../common/SmallDisk.h"
 #include "BoundedXml.h"
 #include "DojoInterface.h"
+#include "IndexFill.h"
 #include "ScriptText.h"
 #include "ViewerLog.h"
 
@@ -116,6 +117,7 @@ private slots:
     void emptyWindow();
     void pageOfReport();
     void indexTreeMatchesHeadings();
+    void longIndexFilledInSteps();
     void unknownNamesReported();
     void missingRoot();
     void badItemsInThePage();
@@ -269,6 +271,33 @@ void TestOutputDocument::indexTreeMatchesHeadings()
     QVERIFY(tree->topLevelItem(1)->isExpanded());
     window.on_actionCollapseAll_triggered();
     QVERIFY(!tree->topLevelItem(1)->isExpanded());
+}
+
+// A long index goes into the tree a batch at a time; another document opened
+// meanwhile shows its own index alone.
+void TestOutputDocument::longIndexFilledInSteps()
+{
+    MainWindow window;
+    const int items = 2 * indexItemsPerStep + 1;
+    const QString path = QDir(folder->path()).filePath(QStringLiteral("long.kvo"));
+    QVERIFY(writeTaskDocument(path, QStringLiteral("Testing analysis"), QStringLiteral("long"),
+                              QStringLiteral("<Text Title=\"x\">t</Text>").repeated(items)));
+    auto* tree = window.findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
+    QSignalSpy filled(window.getIndexFill(), &IndexFill::filled);
+    StdoutCapture output;
+    window.setExistingOutput(path);
+    QVERIFY(tree->topLevelItem(0)->childCount() < items);
+    QVERIFY2(!filled.isEmpty() || filled.wait(Waits::hangBound), Waits::neverCame(QStringLiteral("the filled index")).constData());
+    QCOMPARE(treeTexts(tree), headings(window.getHtmlDocument()));
+    QCOMPARE(tree->topLevelItem(0)->child(items - 1)->text(0), QStringLiteral("1.%1. x").arg(items));
+
+    window.setExistingOutput(path);
+    QVERIFY(tree->topLevelItem(0)->childCount() < items);
+    window.setExistingOutput(copyFixture(QStringLiteral("charts.kvo"), QDir(folder->path()), QStringLiteral("charts.kvo")));
+    output.stop();
+    QVERIFY(window.getIndexFill()->isFilled());
+    QVERIFY(Waits::postedEventsPassed());
+    QCOMPARE(treeTexts(tree), headings(window.getHtmlDocument()));
 }
 
 void TestOutputDocument::unknownNamesReported()

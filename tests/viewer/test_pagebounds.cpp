@@ -5,6 +5,7 @@
 #include "ReportPage.h"
 #include "PageTestSupport.h"
 
+#include <QAction>
 #include <QTextCodec>
 #include <QWebView>
 #include <QtTest>
@@ -79,6 +80,43 @@ bool openAndDraw(MainWindow& window, const QTemporaryDir& folder, const QString&
     return true;
 }
 
+// Texts titled by the prefix and their number, of the given length.
+QString numberedTexts(const QString& prefix, int count, int length)
+{
+    QString items;
+    for (int k = 1; k <= count; ++k) {
+        items += QStringLiteral("<Text Title=\"%1 %2\">").arg(prefix).arg(k) + QString(length, QLatin1Char('w'))
+            + QStringLiteral("</Text>");
+    }
+    return items;
+}
+
+// A document of tasks, each given as its title and items.
+bool writeTasks(const QString& path, const QVector<QPair<QString, QString>>& tasks)
+{
+    QString text = QStringLiteral("<KyvernDesignerOutput>");
+    for (const auto& task : tasks)
+        text += QStringLiteral("<Task Component=\"Testing analysis\" Title=\"%1\">%2</Task>").arg(task.first, task.second);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write((text + QStringLiteral("</KyvernDesignerOutput>")).toUtf8()) > 0;
+}
+
+// Each section of the page as its title and its subsections' headings.
+QString sectionHeadings(const QDomDocument& page)
+{
+    QStringList sections;
+    const QDomElement body = page.documentElement().firstChildElement(QStringLiteral("body"));
+    for (QDomElement section = body.firstChildElement(QStringLiteral("section")); !section.isNull();
+         section = section.nextSiblingElement(QStringLiteral("section"))) {
+        QStringList headings;
+        for (QDomElement item = section.firstChildElement(QStringLiteral("section")); !item.isNull();
+             item = item.nextSiblingElement(QStringLiteral("section")))
+            headings << item.firstChildElement(QStringLiteral("h3")).text();
+        sections << section.attribute(QStringLiteral("title")) + QLatin1Char(':') + headings.join(QLatin1Char('|'));
+    }
+    return sections.join(QLatin1Char('\n'));
+}
+
 int pageCount(MainWindow& window, const QString& text)
 {
     return evaluate(window, QStringLiteral("document.body.textContent.split('%1').length - 1").arg(text)).toInt();
@@ -109,6 +147,8 @@ private slots:
     void longSeriesChargedByPointsRead();
     void wideTableShownInGrids();
     void itemsInPartsNamedOnce();
+    void bodyTakenInPieces();
+    void closeBetweenPieces();
 
 private:
     TemporaryHome* home = nullptr;
@@ -534,6 +574,69 @@ void TestPageBounds::itemsInPartsNamedOnce()
                                               " function(node){ return node.style.display == 'none'; }).length"))
                  .toInt(),
              5);
+}
+
+// A body past the page's first text comes in pieces as the page draws: on
+// into the section it stops in, and as sections of their own, in order. A
+// print asked for before they are all in waits for them.
+void TestPageBounds::bodyTakenInPieces()
+{
+    // Each long task's texts hold more than the page's first text.
+    const int texts = pagePieceCharacters / 2000 + 10;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("tasks.kvo"));
+    QVERIFY(writeTasks(path, {{QStringLiteral("a"), numberedTexts(QStringLiteral("A"), texts, 2000)},
+                              {QStringLiteral("b"), numberedTexts(QStringLiteral("B"), 1, 10)},
+                              {QStringLiteral("c"), numberedTexts(QStringLiteral("C"), texts, 2000)}}));
+    PageDrawing* drawing = window->getWebPage()->pageDrawing();
+    QSignalSpy drawn(drawing, &PageDrawing::pageDrawn);
+    window->setExistingOutput(path);
+    QVERIFY(drawing->piecesLeft() > 2);
+    const QString pdf = folder.filePath(QStringLiteral("tasks.pdf"));
+    QVERIFY(window->exportPdf(pdf));
+    QCOMPARE(drawing->piecesLeft(), 0);
+    const QString expected = sectionHeadings(window->getHtmlDocument());
+    QVERIFY(expected.endsWith(QStringLiteral("3.%1. C %1").arg(texts)));
+    QCOMPARE(evaluate(*window, QStringLiteral("Array.prototype.map.call(document.querySelectorAll('body > section'),"
+                                              " function(section){ return section.title + ':' + Array.prototype.map.call("
+                                              "section.querySelectorAll('section > h3'), function(heading){"
+                                              " return heading.textContent; }).join('|'); }).join('\\n')"))
+                 .toString(),
+             expected);
+    const QString printed = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    for (const QString& heading : {QStringLiteral("1.%1. A %1").arg(texts), QStringLiteral("2.1. B 1"),
+                                   QStringLiteral("3.1. C 1"), QStringLiteral("3.%1. C %1").arg(texts)})
+        QVERIFY2(printed.contains(heading), qPrintable(heading));
+}
+
+// Closed while its body comes in pieces, the page takes no more of them: the
+// empty page replaces it at once and is drawn, with nothing of the document.
+void TestPageBounds::closeBetweenPieces()
+{
+    // Far more pieces than one step of the drawing takes in.
+    PageBudget::setPageLimits({1e6, 1e4});
+    const int texts = 20 * pagePieceCharacters / 200;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("texts.kvo"));
+    QVERIFY(writeTasks(path, {{QStringLiteral("t"), numberedTexts(QStringLiteral("Item"), texts, 20)}}));
+    PageDrawing* drawing = window->getWebPage()->pageDrawing();
+    int leftAtClose = -1;
+    connect(drawing, &PageDrawing::progressed, this, [&](int done, int) {
+        if (leftAtClose >= 0 || done == 0 || drawing->piecesLeft() == 0) return;
+        leftAtClose = drawing->piecesLeft();
+        QMetaObject::invokeMethod(window->findChild<QAction*>(QStringLiteral("actionClose")), &QAction::trigger,
+                                  Qt::QueuedConnection);
+    });
+    QSignalSpy drawn(drawing, &PageDrawing::pageDrawn);
+    window->setExistingOutput(path);
+    QVERIFY2(!drawn.isEmpty() || drawn.wait(Waits::hangBound),
+             Waits::neverCame(QStringLiteral("the drawn page after the close")).constData());
+    QVERIFY(leftAtClose > 0);
+    QCOMPARE(window->getOutputName(), QString());
+    QCOMPARE(drawing->piecesLeft(), 0);
+    QVERIFY(waitForPageTimers(*window));
+    QCOMPARE(evaluate(*window, QStringLiteral("document.querySelectorAll('section').length")).toInt(), 0);
+    QVERIFY(!evaluate(*window, QStringLiteral("document.body.textContent")).toString().contains(QStringLiteral("Item")));
 }
 
 QTEST_MAIN(TestPageBounds)
