@@ -369,4 +369,11 @@ QString faultLine(const Fault& fault, const QString& fileName, const QString& do
            + documentKind + QStringLiteral(" cannot hold.");
 }
 
+QString elementText(const QDomElement& element)
+{
+    const QDomNode only = element.firstChild();
+    if (only.isText() && only.nextSibling().isNull()) return only.nodeValue();
+    return element.text();
+}
+
 }

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QDomDocument;
+class QDomElement;
 
 // The one rule for text that goes into a document we write: XML 1.0 holds
 // tab, line feed, carriage return and the characters from U+0020 on, less
@@ -48,6 +49,10 @@ QString documentText(const QDomDocument& document, int indent = 1,
 // written as documentText writes it: a stop ends it with an empty text.
 QString writtenText(const QDomDocument& document, int indent = 1, const std::function<bool()>& stopRequested = {});
 const QStringList& leadingAttributes();
+
+// QDomElement::text(), shared with the document when the element holds one
+// text: that call copies it, and a stored text may be hundreds of megabytes.
+QString elementText(const QDomElement& element);
 
 }
 

@@ -8,6 +8,7 @@
 #include "PointDecimalValidator.h"
 #include "Project.h"
 #include "WholeNumberSpinBox.h"
+#include "XmlText.h"
 
 #include <QAbstractItemDelegate>
 #include <QComboBox>
@@ -134,10 +135,18 @@ QString architectureText(const QVector<unsigned int>& architecture)
 // The values of a stored Parameters text, one blank between them. An empty
 // text is what both a network without parameters and one emptied cell are
 // written as: the architecture's count tells which.
+// A stored text may be hundreds of megabytes: it is counted a piece at a
+// time, and the bar moves between the pieces.
 quint64 storedValuesNumber(const QString& text, const quint64& architectureNumber)
 {
     if (text.isEmpty()) return architectureNumber == 1 ? 1 : 0;
-    return static_cast<quint64>(text.count(QLatin1Char(' '))) + 1;
+    const int piece = 1 << 22;
+    quint64 blanks = 0;
+    for (int start = 0; start < text.size(); start += piece) {
+        LoadProgress::advance(start, text.size());
+        blanks += static_cast<quint64>(text.midRef(start, piece).count(QLatin1Char(' ')));
+    }
+    return blanks + 1;
 }
 
 QString parameterCellName(const int& index)
@@ -1752,7 +1761,8 @@ QString NeuralNetworkWidget::parametersFromXML(const QDomElement& multilayer, co
     if (element.isNull()) {
         throwReaderError("parametersFromXML", "Missing tag 'Parameters' ");
     }
-    const QString parameters = element.text();
+    const QString parameters = XmlText::elementText(element);
+    LoadProgress::stage("Counting the network's parameters...");
     if (storedValuesNumber(parameters, architectureParametersNumber) != architectureParametersNumber) {
         writeError("Error: Number of parameters in project is wrong.");
     }

@@ -452,7 +452,7 @@ void Project::fromKVP(const QDomDocument& document, const StreamedInstanceUses* 
     setLearningTask(learningTaskText);
 
     const QDomElement descriptionElement = root.firstChildElement(descriptionTag);
-    if (!descriptionElement.isNull()) description = descriptionElement.text();
+    if (!descriptionElement.isNull()) description = XmlText::elementText(descriptionElement);
 
     const QDomElement dataSetElement = root.firstChildElement(dataSetTag);
     if (!dataSetElement.isNull()) dataSetWidget->fromXML(root, streamedInstances);
