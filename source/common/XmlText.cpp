@@ -372,7 +372,7 @@ QString faultLine(const Fault& fault, const QString& fileName, const QString& do
 QString elementText(const QDomElement& element)
 {
     const QDomNode only = element.firstChild();
-    if (only.isText() && only.nextSibling().isNull()) return only.nodeValue();
+    if ((only.isText() || only.isCDATASection()) && only.nextSibling().isNull()) return only.nodeValue();
     return element.text();
 }
 

@@ -990,6 +990,34 @@ private slots:
         QCOMPARE(XmlText::writtenText(document, indent, [] { return false; }), document.toString(indent));
     }
 
+    // An element's text as the DOM gives it, whatever its children; a lone
+    // text or CDATA section is handed over shared, never copied.
+    void elementText_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<bool>("shared");
+        QTest::newRow("one text") << "<E>1.5 -2 3e4</E>" << true;
+        QTest::newRow("one CDATA section") << "<E><![CDATA[<1 & 2>]]></E>" << true;
+        QTest::newRow("empty") << "<E></E>" << false;
+        QTest::newRow("text and CDATA") << "<E>1 <![CDATA[2]]> 3</E>" << false;
+        QTest::newRow("around a comment") << "<E>1 <!-- c --> 2</E>" << false;
+        QTest::newRow("nested element") << "<E>1 <F>2 <G>3</G></F> 4</E>" << false;
+        QTest::newRow("element only") << "<E><F>2</F></E>" << false;
+    }
+
+    void elementText()
+    {
+        QFETCH(QString, content);
+        QFETCH(bool, shared);
+        QDomDocument document;
+        QVERIFY(document.setContent(content));
+        const QDomElement element = document.documentElement();
+        const QString text = XmlText::elementText(element);
+        QCOMPARE(text, element.text());
+        QCOMPARE(text.isNull(), element.text().isNull());
+        if (shared) QCOMPARE(text.constData(), element.firstChild().nodeValue().constData());
+    }
+
     // A stop is heard among many nodes and inside one long text: nothing is written.
     void writtenTextHearsAStop()
     {
