@@ -817,6 +817,40 @@ private slots:
                              + "\" in parameter " + QString::number(index + 1) + " is not a number."});
     }
 
+    // A held network's text is counted a few million characters at a time:
+    // the count holds across the pieces, a value more or fewer is refused,
+    // and the text is held as the file wrote it.
+    void heldParametersCountedAcrossPieces_data()
+    {
+        QTest::addColumn<int>("extra"); // values past the architecture's count
+        QTest::newRow("as many") << 0;
+        QTest::newRow("one more") << 1;
+        QTest::newRow("one fewer") << -1;
+    }
+    void heldParametersCountedAcrossPieces()
+    {
+        QFETCH(int, extra);
+        QTemporaryDir folder;
+        // 3 300 1: 1501 parameters of 4,095 characters, 6 M characters in
+        // all, where a blank ends the first 4 Mi.
+        const QString value = "1." + QString(4092, QLatin1Char('0')) + "1";
+        const QString stored = QVector<QString>(1501 + extra, value).toList().join(' ');
+        const QString projectFile = savedProjectWith(folder, 300, "Parameters", stored);
+
+        MainWindow window;
+        window.setExistingProject(projectFile);
+        if (extra != 0) {
+            QVERIFY(!window.getProject());
+            QVERIFY2(outputLines(window).contains("Error: Number of parameters in project is wrong."),
+                     qPrintable(outputLines(window).join('\n')));
+            return;
+        }
+        QVERIFY2(window.getProject(), qPrintable(outputLines(window).join('\n')));
+        auto* page = window.getProject()->getNeuralNetworkWidget();
+        QCOMPARE(page->getParametersNumber(), 1501u);
+        QCOMPARE(page->multilayerToXML().elementsByTagName("Parameters").at(0).toElement().text(), stored);
+    }
+
     // Last: once raised, the signal stays pending for the rest of the program.
     // A logout or kill while a large network's values are written ends the
     // save within a block or two of them: its line says so, the file stays as
