@@ -1,4 +1,5 @@
 #include "DojoInterface.h"
+#include "IndexFill.h"
 #include "MainWindow.h"
 #include "PageBudget.h"
 #include "PageDrawing.h"
@@ -160,6 +161,7 @@ private slots:
     void closeBetweenPieces();
     void indexChoiceWaitsForItsPiece_data();
     void indexChoiceWaitsForItsPiece();
+    void choiceFoundAtOnceReplacesAWaitingOne();
     void waitingChoiceDroppedWithItsPage_data();
     void waitingChoiceDroppedWithItsPage();
 
@@ -684,6 +686,37 @@ void TestPageBounds::indexChoiceWaitsForItsPiece()
                                              ".getBoundingClientRect(); return box.bottom > 0 && box.top < window.innerHeight; })()"))
                 .toBool());
     QCOMPARE(drawing->wantedHeading(), QString());
+}
+
+// Chosen between the pieces, an entry whose heading is in goes before one
+// still waiting: the last piece's heading does not take the selection back.
+void TestPageBounds::choiceFoundAtOnceReplacesAWaitingOne()
+{
+    // Far more pieces than one step of the drawing takes in, and an index
+    // filled in one step.
+    const int texts = indexItemsPerStep - 100;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("texts.kvo"));
+    QVERIFY(writeTasks(path, {{QStringLiteral("a"), numberedTexts(QStringLiteral("A"), texts, 20 * pagePieceCharacters / texts)}}));
+    PageDrawing* drawing = window->getWebPage()->pageDrawing();
+    int leftAtChoice = -1;
+    connect(drawing, &PageDrawing::progressed, this, [&](int done, int) {
+        if (leftAtChoice >= 0 || done == 0 || drawing->piecesLeft() == 0) return;
+        leftAtChoice = 0;
+        QMetaObject::invokeMethod(
+            this,
+            [&]() {
+                leftAtChoice = drawing->piecesLeft();
+                doubleClickIndexEntry(*window, 0, texts - 1);
+                doubleClickIndexEntry(*window, 0, 0);
+            },
+            Qt::QueuedConnection);
+    });
+    QSignalSpy drawn(drawing, &PageDrawing::pageDrawn);
+    window->setExistingOutput(path);
+    QVERIFY2(!drawn.isEmpty() || drawn.wait(Waits::hangBound), Waits::neverCame(QStringLiteral("the drawn page")).constData());
+    QVERIFY(leftAtChoice > 0);
+    QCOMPARE(selectedHeading(*window), QStringLiteral("H3 1.1. A 1"));
 }
 
 // A choice still waiting for its piece goes with its page: neither the empty
