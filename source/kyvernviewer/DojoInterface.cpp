@@ -30,6 +30,42 @@ QString scriptNumber(const QString& text)
     return toScriptNumber(text, &number) ? number : QStringLiteral("0");
 }
 
+// A heading shows runs of blanks, tabs and line breaks as one blank, and none
+// at its ends: a search of the page's text for the entry's own text misses it,
+// and a shorter heading's text can be found inside a longer one ("2. T" in
+// "2.2. T"). No-break spaces are text and stay. The function selects the first
+// heading of that text among the nodes given and their own, scrolls to it,
+// marks it to be kept in sight as the page draws, and says whether there was
+// one. Run in the page's drawing script as well, it holds no '<', '>' or '&'.
+QString headingSelector()
+{
+    return QStringLiteral(
+        "function(text, roots){\n"
+        "var shown = function(t){ return t.replace(/[ \\t\\n\\r\\f]+/g, ' ')"
+        ".replace(/^ /, '').replace(/ $/, ''); };\n"
+        "var wanted = shown(text);\n"
+        "var select = function(heading){\n"
+        "if(shown(heading.textContent) != wanted){ return false; }\n"
+        "var range = document.createRange();\n"
+        "range.selectNodeContents(heading);\n"
+        "var selection = window.getSelection();\n"
+        "selection.removeAllRanges();\n"
+        "selection.addRange(range);\n"
+        "heading.scrollIntoView();\n"
+        "window.kyvernHeadingInSight = {heading: heading, y: window.pageYOffset};\n"
+        "return true;\n"
+        "};\n"
+        "for(var r = 0; r != roots.length; r++){\n"
+        "var root = roots[r];\n"
+        "if(root.nodeType != 1){ continue; }\n"
+        "if(root.tagName == 'H2' ? true : root.tagName == 'H3'){ if(select(root)){ return true; } continue; }\n"
+        "var headings = root.querySelectorAll('h2, h3');\n"
+        "for(var i = 0; i != headings.length; i++){ if(select(headings[i])){ return true; } }\n"
+        "}\n"
+        "return false;\n"
+        "}");
+}
+
 // What writeLabels writes when an axis shows numbers instead of names.
 const QString noLabels = QStringLiteral("var labels = [];\n");
 
@@ -156,10 +192,32 @@ QString DojoInterface::writeDrawingQueue() const
             // its first text is in, a slice at a time: markup at the end of
             // the body or of its last element, or a script.
             "var piecesLeft = viewer ? viewer.piecesLeft() : 0, piecesIn = 0, into = null;\n"
+            "var selectHeading = ")
+        + headingSelector()
+        + QStringLiteral(
+            ";\n"
             "var put = function(piece){\n"
             "if(piece.to == 'script'){ (0, eval)(piece.text); return; }\n"
-            "if(piece.to == 'body' ? true : !into){ document.body.insertAdjacentHTML('beforeend', piece.text); into = document.body.lastElementChild; }\n"
-            "else{ into.insertAdjacentHTML('beforeend', piece.text); }\n"
+            "var parent = (piece.to == 'body' ? true : !into) ? document.body : into;\n"
+            "var last = parent.lastChild;\n"
+            "parent.insertAdjacentHTML('beforeend', piece.text);\n"
+            "if(parent == document.body){ into = document.body.lastElementChild; }\n"
+            // An index entry chosen before its heading came in is selected as
+            // the heading comes: only what this piece added is looked at.
+            "var wanted = viewer.wantedHeading();\n"
+            "if(!wanted){ return; }\n"
+            "var added = [];\n"
+            "for(var node = last ? last.nextSibling : parent.firstChild; node; node = node.nextSibling){ added.push(node); }\n"
+            "if(selectHeading(wanted, added)){ viewer.headingShown(); }\n"
+            "};\n"
+            // A heading chosen in the index stays in sight as the steps above
+            // it grow the page, until the user scrolls.
+            "var keepHeading = function(){\n"
+            "var kept = window.kyvernHeadingInSight;\n"
+            "if(!kept){ return; }\n"
+            "if(window.pageYOffset != kept.y){ window.kyvernHeadingInSight = null; return; }\n"
+            "kept.heading.scrollIntoView();\n"
+            "kept.y = window.pageYOffset;\n"
             "};\n"
             "var whenPiecesIn = function(){};\n"
             "var takePieces = function(){\n"
@@ -180,6 +238,11 @@ QString DojoInterface::writeDrawingQueue() const
             "viewer.progress(piecesIn, piecesIn + piecesLeft + parts.length);\n"
             "};\n"
             "if(piecesLeft != 0){ document.addEventListener('DOMContentLoaded', function(){ into = document.body.lastElementChild; setTimeout(takePieces, 0); }); }\n"
+            // An entry chosen before the page's text was in.
+            "document.addEventListener('DOMContentLoaded', function(){\n"
+            "var wanted = viewer ? viewer.wantedHeading() : '';\n"
+            "if(wanted ? selectHeading(wanted, [document.body]) : false){ viewer.headingShown(); }\n"
+            "});\n"
             "if(!loader){\n"
             "window.addEventListener('load', function(){ whenPiecesIn = function(){ if(viewer){ viewer.failed('the page could not load its script loader'); viewer.finished(); } }; if(piecesLeft == 0){ whenPiecesIn(); } });\n"
             "return;\n"
@@ -195,7 +258,7 @@ QString DojoInterface::writeDrawingQueue() const
             "return -1;\n"
             "};\n"
             "var report = function(){\n"
-            "if(!viewer){ return; }\n"
+            "if(!viewer){ return; }\n"            "keepHeading();\n"
             "viewer.progress(piecesIn + done, piecesIn + piecesLeft + parts.length);\n"
             "if(loaded ? (piecesLeft == 0 ? runnable() == -1 : false) : false){\n"
             "if(broken ? true : (done == parts.length ? idle() : false)){ viewer.finished(); }\n"
@@ -1764,29 +1827,8 @@ QString DojoInterface::writePrintTablesRemoval() const
                           " function(node){ node.parentNode.removeChild(node); node.textContent = ''; });\n");
 }
 
-// A heading shows runs of blanks, tabs and line breaks as one blank, and none
-// at its ends: a search of the page's text for the entry's own text misses it,
-// and a shorter heading's text can be found inside a longer one ("2. T" in
-// "2.2. T"). No-break spaces are text and stay.
 QString DojoInterface::writeHeadingSelection(const QString& headingText) const
 {
-    return QStringLiteral(
-               "(function(text){\n"
-               "var shown = function(t){ return t.replace(/[ \\t\\n\\r\\f]+/g, ' ')"
-               ".replace(/^ /, '').replace(/ $/, ''); };\n"
-               "var wanted = shown(text);\n"
-               "var headings = document.querySelectorAll('h2, h3');\n"
-               "for(var i = 0; i < headings.length; i++){\n"
-               "if(shown(headings[i].textContent) != wanted){ continue; }\n"
-               "var range = document.createRange();\n"
-               "range.selectNodeContents(headings[i]);\n"
-               "var selection = window.getSelection();\n"
-               "selection.removeAllRanges();\n"
-               "selection.addRange(range);\n"
-               "headings[i].scrollIntoView();\n"
-               "return true;\n"
-               "}\n"
-               "return false;\n"
-               "})(")
-        + quoted(headingText) + QStringLiteral(");\n");
+    return QLatin1Char('(') + headingSelector() + QStringLiteral(")(") + quoted(headingText)
+        + QStringLiteral(", [document.body]);\n");
 }

@@ -987,7 +987,18 @@ void MainWindow::setupTreeWidget()
 void MainWindow::selectTreeWidgetAction(QTreeWidgetItem* item)
 {
     if (!item) return;
-    ui->webView->page()->mainFrame()->evaluateJavaScript(dojoInterface->writeHeadingSelection(item->text(0)));
+    PageDrawing* drawing = webPage->pageDrawing();
+    // A later choice replaces one still waiting for its heading.
+    drawing->setWantedHeading(QString());
+    // Until the next page's text comes in, the view holds the page before it.
+    const bool found = drawing->isAttached()
+        && ui->webView->page()
+               ->mainFrame()
+               ->evaluateJavaScript(dojoInterface->writeHeadingSelection(item->text(0)))
+               .toBool();
+    // The heading may be in what the page has not taken in yet: the page
+    // selects it as it comes.
+    if (!found && !drawing->isDrawn()) drawing->setWantedHeading(item->text(0));
 }
 
 // ---------------------------------------------------------------- report page

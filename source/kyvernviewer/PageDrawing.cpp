@@ -112,6 +112,7 @@ void PageDrawing::restart()
     clock.restart();
     pieces.clear();
     piecesTaken = 0;
+    wanted.clear();
     stepsBegun = false;
     largestStep = PageUse();
     heard = false;
@@ -146,6 +147,8 @@ void PageDrawing::finished()
 {
     if (!heard || drawn) return;
     drawn = true;
+    // Whatever the page holds is in: a heading not found is not in it.
+    wanted.clear();
     emit pageDrawn();
 }
 

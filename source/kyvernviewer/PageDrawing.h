@@ -94,6 +94,17 @@ public:
     Q_INVOKABLE int piecesLeft() const { return heard ? pieces.size() - piecesTaken : 0; }
     // The next piece, {to, text}; empty once none is left.
     Q_INVOKABLE QVariantMap takePiece();
+    // Whether the web view holds the page given last (its scripts are heard),
+    // rather than the page before it.
+    bool isAttached() const { return heard; }
+
+    // An index entry chosen before its heading came into the page (the page's
+    // text or a piece of it): the page's drawing selects the heading as it
+    // comes. One at a time, a later choice replacing it; a restart or the
+    // page's end lets it go.
+    void setWantedHeading(const QString& text) { wanted = text; }
+    Q_INVOKABLE QString wantedHeading() const { return heard ? wanted : QString(); }
+    Q_INVOKABLE void headingShown() { wanted.clear(); }
 
     // Called by the page's drawing script. After a failure the page finishes
     // with what it could draw.
@@ -114,6 +125,7 @@ private:
     QString failureText;
     QVector<PagePiece> pieces;
     int piecesTaken = 0;
+    QString wanted;
     PageUse bounds = pageBounds();
     std::function<PageUse()> measure;
     QElapsedTimer clock;

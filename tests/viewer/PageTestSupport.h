@@ -11,6 +11,7 @@
 
 #include <QDomElement>
 #include <QProcess>
+#include <QTreeWidget>
 #include <QVariantList>
 
 #include <functional>
@@ -103,6 +104,31 @@ inline QStringList textsOf(const QVariantList& texts)
     QStringList strings;
     for (const QVariant& text : texts) strings << text.toList().first().toString();
     return strings;
+}
+
+// Double-clicks an entry of the index, as a user does, and returns it: the
+// entry under the heading's entry, or the heading's own for a negative one.
+QTreeWidgetItem* doubleClickIndexEntry(MainWindow& window, int heading, int entry)
+{
+    auto* tree = window.findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
+    tree->expandAll();
+    QTreeWidgetItem* item = entry < 0 ? tree->topLevelItem(heading) : tree->topLevelItem(heading)->child(entry);
+    tree->scrollToItem(item);
+    const QRect rect = tree->visualItemRect(item);
+    // A double click is a press, release and press on the same item first.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    return item;
+}
+
+// The heading the page's selection is in, as its tag and text ("H3 2.1. B 1"),
+// or empty.
+inline QString selectedHeading(MainWindow& window)
+{
+    return evaluate(window, QStringLiteral("(function(){ var node = window.getSelection().anchorNode;"
+                                           " var heading = node ? node.parentNode : null;"
+                                           " return heading ? heading.tagName + ' ' + heading.textContent : ''; })()"))
+        .toString();
 }
 
 // What a program prints, once it has ended.

@@ -1,4 +1,5 @@
 #include "DojoInterface.h"
+#include "IndexFill.h"
 #include "MainWindow.h"
 #include "PageBudget.h"
 #include "PageDrawing.h"
@@ -117,6 +118,15 @@ QString sectionHeadings(const QDomDocument& page)
     return sections.join(QLatin1Char('\n'));
 }
 
+// Three tasks whose first and last hold more than the page's first text: the
+// second and third come in pieces.
+bool writeLongTasks(const QString& path, int texts)
+{
+    return writeTasks(path, {{QStringLiteral("a"), numberedTexts(QStringLiteral("A"), texts, 2000)},
+                             {QStringLiteral("b"), numberedTexts(QStringLiteral("B"), 1, 10)},
+                             {QStringLiteral("c"), numberedTexts(QStringLiteral("C"), texts, 2000)}});
+}
+
 int pageCount(MainWindow& window, const QString& text)
 {
     return evaluate(window, QStringLiteral("document.body.textContent.split('%1').length - 1").arg(text)).toInt();
@@ -149,6 +159,11 @@ private slots:
     void itemsInPartsNamedOnce();
     void bodyTakenInPieces();
     void closeBetweenPieces();
+    void indexChoiceWaitsForItsPiece_data();
+    void indexChoiceWaitsForItsPiece();
+    void choiceFoundAtOnceReplacesAWaitingOne();
+    void waitingChoiceDroppedWithItsPage_data();
+    void waitingChoiceDroppedWithItsPage();
 
 private:
     TemporaryHome* home = nullptr;
@@ -585,9 +600,7 @@ void TestPageBounds::bodyTakenInPieces()
     const int texts = pagePieceCharacters / 2000 + 10;
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("tasks.kvo"));
-    QVERIFY(writeTasks(path, {{QStringLiteral("a"), numberedTexts(QStringLiteral("A"), texts, 2000)},
-                              {QStringLiteral("b"), numberedTexts(QStringLiteral("B"), 1, 10)},
-                              {QStringLiteral("c"), numberedTexts(QStringLiteral("C"), texts, 2000)}}));
+    QVERIFY(writeLongTasks(path, texts));
     PageDrawing* drawing = window->getWebPage()->pageDrawing();
     QSignalSpy drawn(drawing, &PageDrawing::pageDrawn);
     window->setExistingOutput(path);
@@ -637,6 +650,104 @@ void TestPageBounds::closeBetweenPieces()
     QVERIFY(waitForPageTimers(*window));
     QCOMPARE(evaluate(*window, QStringLiteral("document.querySelectorAll('section').length")).toInt(), 0);
     QVERIFY(!evaluate(*window, QStringLiteral("document.body.textContent")).toString().contains(QStringLiteral("Item")));
+}
+
+// An index entry chosen before its heading has come into the page is kept,
+// and the heading is selected once it is in, and kept in sight as the page
+// draws; a later choice replaces it. Entries: task, then item (-1 for the
+// task's own).
+void TestPageBounds::indexChoiceWaitsForItsPiece_data()
+{
+    QTest::addColumn<QVector<QPoint>>("choices");
+    QTest::addColumn<QString>("landing");
+    QTest::newRow("task in a later piece") << QVector<QPoint>{{2, -1}} << QStringLiteral("H2 3. c");
+    QTest::newRow("later choice in an earlier piece") << QVector<QPoint>{{2, 0}, {1, 0}} << QStringLiteral("H3 2.1. B 1");
+    QTest::newRow("later choice in the page's text") << QVector<QPoint>{{2, 0}, {0, 0}} << QStringLiteral("H3 1.1. A 1");
+}
+
+void TestPageBounds::indexChoiceWaitsForItsPiece()
+{
+    QFETCH(QVector<QPoint>, choices);
+    QFETCH(QString, landing);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("tasks.kvo"));
+    QVERIFY(writeLongTasks(path, pagePieceCharacters / 2000 + 10));
+    PageDrawing* drawing = window->getWebPage()->pageDrawing();
+    QSignalSpy drawn(drawing, &PageDrawing::pageDrawn);
+    window->setExistingOutput(path);
+    for (const QPoint& choice : choices) doubleClickIndexEntry(*window, choice.x(), choice.y());
+    QVERIFY(drawing->piecesLeft() > 0);
+    QCOMPARE(selectedHeading(*window), QString());
+    QVERIFY2(!drawn.isEmpty() || drawn.wait(Waits::hangBound), Waits::neverCame(QStringLiteral("the drawn page")).constData());
+    QCOMPARE(drawing->piecesLeft(), 0);
+    QCOMPARE(selectedHeading(*window), landing);
+    // In sight: its box within the window.
+    QVERIFY(evaluate(*window, QStringLiteral("(function(){ var box = window.getSelection().anchorNode.parentNode"
+                                             ".getBoundingClientRect(); return box.bottom > 0 && box.top < window.innerHeight; })()"))
+                .toBool());
+    QCOMPARE(drawing->wantedHeading(), QString());
+}
+
+// Chosen between the pieces, an entry whose heading is in goes before one
+// still waiting: the last piece's heading does not take the selection back.
+void TestPageBounds::choiceFoundAtOnceReplacesAWaitingOne()
+{
+    // Far more pieces than one step of the drawing takes in, and an index
+    // filled in one step.
+    const int texts = indexItemsPerStep - 100;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("texts.kvo"));
+    QVERIFY(writeTasks(path, {{QStringLiteral("a"), numberedTexts(QStringLiteral("A"), texts, 20 * pagePieceCharacters / texts)}}));
+    PageDrawing* drawing = window->getWebPage()->pageDrawing();
+    int leftAtChoice = -1;
+    connect(drawing, &PageDrawing::progressed, this, [&](int done, int) {
+        if (leftAtChoice >= 0 || done == 0 || drawing->piecesLeft() == 0) return;
+        leftAtChoice = 0;
+        QMetaObject::invokeMethod(
+            this,
+            [&]() {
+                leftAtChoice = drawing->piecesLeft();
+                doubleClickIndexEntry(*window, 0, texts - 1);
+                doubleClickIndexEntry(*window, 0, 0);
+            },
+            Qt::QueuedConnection);
+    });
+    QSignalSpy drawn(drawing, &PageDrawing::pageDrawn);
+    window->setExistingOutput(path);
+    QVERIFY2(!drawn.isEmpty() || drawn.wait(Waits::hangBound), Waits::neverCame(QStringLiteral("the drawn page")).constData());
+    QVERIFY(leftAtChoice > 0);
+    QCOMPARE(selectedHeading(*window), QStringLiteral("H3 1.1. A 1"));
+}
+
+// A choice still waiting for its piece goes with its page: neither the empty
+// page of a close nor the document opened again selects it.
+void TestPageBounds::waitingChoiceDroppedWithItsPage_data()
+{
+    QTest::addColumn<bool>("close");
+    QTest::newRow("close") << true;
+    QTest::newRow("open again") << false;
+}
+
+void TestPageBounds::waitingChoiceDroppedWithItsPage()
+{
+    QFETCH(bool, close);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("tasks.kvo"));
+    QVERIFY(writeLongTasks(path, pagePieceCharacters / 2000 + 10));
+    PageDrawing* drawing = window->getWebPage()->pageDrawing();
+    window->setExistingOutput(path);
+    doubleClickIndexEntry(*window, 2, 0);
+    QVERIFY(drawing->piecesLeft() > 0);
+    QSignalSpy drawn(drawing, &PageDrawing::pageDrawn);
+    if (close) {
+        window->findChild<QAction*>(QStringLiteral("actionClose"))->trigger();
+    } else {
+        window->setExistingOutput(path);
+    }
+    QVERIFY2(!drawn.isEmpty() || drawn.wait(Waits::hangBound), Waits::neverCame(QStringLiteral("the drawn page")).constData());
+    QCOMPARE(drawing->piecesLeft(), 0);
+    QCOMPARE(drawing->wantedHeading(), QString());
+    QCOMPARE(selectedHeading(*window), QString());
 }
 
 QTEST_MAIN(TestPageBounds)

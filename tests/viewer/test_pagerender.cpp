@@ -67,20 +67,6 @@ bool openAndExport(MainWindow& window, const QString& path, const QString& taskT
         && window.exportPdf(pdf);
 }
 
-// Double-clicks an entry of the index, as a user does, and returns it: the
-// entry under the heading's entry, or the heading's own for a negative one.
-QTreeWidgetItem* doubleClickIndexEntry(MainWindow& window, int heading, int entry)
-{
-    auto* tree = window.findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
-    tree->expandAll();
-    QTreeWidgetItem* item = entry < 0 ? tree->topLevelItem(heading) : tree->topLevelItem(heading)->child(entry);
-    const QRect rect = tree->visualItemRect(item);
-    // A double click is a press, release and press on the same item first.
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
-    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
-    return item;
-}
-
 // The sheets of the PDF that end with a heading ("2. Task", "2.3. Item"),
 // the last sheet aside, and how many headings it prints; a blank sheet is
 // named as well.
