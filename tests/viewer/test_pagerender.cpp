@@ -2081,7 +2081,7 @@ void TestPageRender::noSheetEndsWithAHeading()
 // A heading goes with the first lines of what follows, not with the whole of
 // it: a task's heading before a text or drawing that nearly fills a sheet, an
 // item's heading before a text taller than a sheet, an empty task's heading
-// before the next task's.
+// before the next task's. No sheet is blank, the last one neither.
 void TestPageRender::headingsGoWithFirstLines_data()
 {
     const auto words = [](int count) {
@@ -2137,6 +2137,23 @@ void TestPageRender::headingsGoWithFirstLines_data()
             + nextTask(task + 3) + textItem(QStringLiteral("After"), 20);
     }
     QTest::newRow("empty tasks") << items << 48 + 24;
+
+    // A report ending with a histogram whose note is its last line: at one of
+    // these lengths the note ends within the page's bottom margin of a
+    // sheet's end, which printed a blank sheet after it.
+    QStringList centers;
+    QStringList frequencies;
+    for (int bin = 1; bin <= 2000; ++bin) {
+        centers << QString::number(bin);
+        frequencies << QString::number(bin % 7 + 1);
+    }
+    const QString histogram = QStringLiteral("<HistogramChart Title=\"Histogram\"><Caption>Caption</Caption><Centers>%1"
+                                             "</Centers><Frequencies>%2</Frequencies><Maximum>8</Maximum></HistogramChart>")
+                                  .arg(centers.join(QLatin1Char('\\')), frequencies.join(QLatin1Char('\\')));
+    for (int count = 1040; count <= 1160; count += 20) {
+        QTest::newRow(qPrintable(QStringLiteral("a histogram last, after %1 words").arg(count)))
+            << textItem(QStringLiteral("Before"), count) + histogram << 3;
+    }
 }
 
 void TestPageRender::headingsGoWithFirstLines()
