@@ -11,6 +11,9 @@
 #include "ReportPage.h"
 
 #include <QAction>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -22,6 +25,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <set>
@@ -1834,8 +1838,8 @@ void TestPageRender::previewSheetsAreThePrintsSheets()
 }
 
 // Paging through the preview draws each sheet once, whichever thread draws
-// it, and paging back finds the sheets kept; a preview closed while its
-// sheets are drawn goes at once.
+// it, and shows it as drawn; paging back finds the sheets kept; a preview
+// closed while its sheets are drawn goes at once.
 void TestPageRender::previewDrawsEachSheetOnce()
 {
     QString words;
@@ -1863,6 +1867,29 @@ void TestPageRender::previewDrawsEachSheetOnce()
         preview->grab();
     }
     QCOMPARE(sheets->drawings(), count);
+    // The sheet in sight is its image drawn at the size shown, put on pixel
+    // for pixel: neither scaled nor moved.
+    preview->setCurrentPage(2);
+    auto* view = preview->findChild<QGraphicsView*>();
+    QVERIFY(view);
+    const QImage shown = view->viewport()->grab().toImage();
+    // Each sheet's image is the one child of its blank sheet; in sheet order.
+    QList<QGraphicsItem*> images;
+    for (QGraphicsItem* item : view->scene()->items()) {
+        if (item->parentItem()) images << item;
+    }
+    std::sort(images.begin(), images.end(),
+              [](const QGraphicsItem* a, const QGraphicsItem* b) { return a->scenePos().y() < b->scenePos().y(); });
+    QCOMPARE(images.size(), count);
+    const QGraphicsItem* second = images.at(1);
+    const QTransform toView = view->viewportTransform();
+    const double dpi = toView.m11() * printer.resolution();
+    const QImage drawn = sheets->sheet(2, dpi).convertToFormat(QImage::Format_RGB32);
+    const QPoint at = toView.map(second->scenePos()).toPoint();
+    // Inside the sheet's edges, which are rounded to whole pixels.
+    const QRect inner = QRect(at, drawn.size()).adjusted(2, 2, -2, -2) & shown.rect();
+    QVERIFY(inner.height() > drawn.height() / 2);
+    QCOMPARE(shown.copy(inner).convertToFormat(QImage::Format_RGB32), drawn.copy(inner.translated(-at)));
     for (int sheet = count; sheet >= 1; --sheet) {
         preview->setCurrentPage(sheet);
         preview->grab();
