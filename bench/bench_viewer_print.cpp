@@ -4,7 +4,9 @@
 // export, the memory held before and after it, the pages of the PDF (with how
 // many of them are blank, when pdftotext is there to tell), and the time and
 // peak memory of a print preview of the same page: its first sheets shown,
-// then every sheet brought into view, one after another. Each case runs in a process of its own.
+// then every sheet brought into view, one after another; and the time of a
+// second preview paged through with a user's pause before each sheet, the
+// pauses left out. Each case runs in a process of its own.
 #include "MainWindow.h"
 #include "ViewerBenchmark.h"
 
@@ -134,6 +136,62 @@ QString pageCounts(const QString& pdf)
     return QString::number(pages.size() - 1) + QStringLiteral("; ") + QString::number(blank);
 }
 
+QString ratio(qint64 time, qint64 exportTime)
+{
+    return QString::number(double(time) / double(std::max<qint64>(exportTime, 1)), 'f', 2);
+}
+
+// How long a user looks at a sheet before the next, and the most sheets
+// paged through so (a longer preview is paged through without pauses only).
+constexpr int userPauseMilliseconds = 250;
+constexpr int pausedSheetsAtMost = 400;
+
+struct PreviewTimes
+{
+    qint64 firstView = 0;
+    // The first view and every sheet brought into view, pauses left out; -1
+    // when not paged through.
+    qint64 everySheet = 0;
+};
+
+// The preview as the dialog makes it: once, and the first sheets shown; then
+// every sheet brought into view in turn, as a user pages through it, with the
+// pause given before each (none: the strict measure).
+// KYVERN_BENCH_QT_PREVIEW=1 measures Qt's own preview, which records every sheet.
+PreviewTimes pageThroughPreview(MainWindow& window, int pauseMilliseconds)
+{
+    PreviewTimes times;
+    QElapsedTimer timer;
+    timer.start();
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewWidget preview(&printer);
+    if (qEnvironmentVariableIntValue("KYVERN_BENCH_QT_PREVIEW") != 1) window.preparePreview(&preview);
+    QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, &window, &MainWindow::printPreview);
+    preview.resize(800, 1000);
+    preview.show();
+    const QImage shown = preview.grab().toImage();
+    if (pauseMilliseconds == 0 && qEnvironmentVariableIsSet("KYVERN_BENCH_PREVIEW_IMAGE")) {
+        shown.save(qEnvironmentVariable("KYVERN_BENCH_PREVIEW_IMAGE"));
+    }
+    times.firstView = timer.elapsed();
+    if (pauseMilliseconds > 0 && preview.pageCount() > pausedSheetsAtMost) {
+        times.everySheet = -1;
+        return times;
+    }
+    qint64 paused = 0;
+    for (int sheet = 2; sheet <= preview.pageCount(); ++sheet) {
+        if (pauseMilliseconds > 0) {
+            const qint64 before = timer.elapsed();
+            settle(pauseMilliseconds);
+            paused += timer.elapsed() - before;
+        }
+        preview.setCurrentPage(sheet);
+        preview.grab();
+    }
+    times.everySheet = timer.elapsed() - paused;
+    return times;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -186,7 +244,9 @@ int main(int argc, char* argv[])
                            QStringLiteral("case; drawn ms; pdf export ms; export/draw; MB before export;"
                                           " peak MB in export; MB after export; pages; blank pages; preview first view ms;"
                                           " preview every sheet ms; peak MB in preview; first view/export ms;"
-                                          " every sheet/export ms; preview/export peak MB"),
+                                          " every sheet/export ms; preview/export peak MB;"
+                                          " every sheet with a user's pause ms (pauses left out);"
+                                          " every sheet with a pause/export ms"),
                            names, timeout / 1000);
         return 0;
     }
@@ -229,38 +289,20 @@ int main(int argc, char* argv[])
         settle(2000);
         const long after = statusMegabytes("VmRSS:");
 
-        // The preview as the dialog makes it: once, and the first sheets shown.
-        // KYVERN_BENCH_QT_PREVIEW=1 measures Qt's own preview, which records
-        // every sheet.
         resetPeak();
-        timer.restart();
-        qint64 firstViewTime = 0;
-        {
-            QPrinter printer(QPrinter::HighResolution);
-            QPrintPreviewWidget preview(&printer);
-            if (qEnvironmentVariableIntValue("KYVERN_BENCH_QT_PREVIEW") != 1) window.preparePreview(&preview);
-            QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, &window, &MainWindow::printPreview);
-            preview.resize(800, 1000);
-            preview.show();
-            const QImage shown = preview.grab().toImage();
-            if (qEnvironmentVariableIsSet("KYVERN_BENCH_PREVIEW_IMAGE")) shown.save(qEnvironmentVariable("KYVERN_BENCH_PREVIEW_IMAGE"));
-            firstViewTime = timer.elapsed();
-            // Then every sheet brought into view in turn, as a user pages
-            // through the preview.
-            for (int sheet = 2; sheet <= preview.pageCount(); ++sheet) {
-                preview.setCurrentPage(sheet);
-                preview.grab();
-            }
-        }
-        const qint64 previewTime = timer.elapsed();
+        const PreviewTimes strict = pageThroughPreview(window, 0);
         const long previewPeak = statusMegabytes("VmHWM:");
+        // The same as a user pages: a look at each sheet before the next.
+        const PreviewTimes paused = pageThroughPreview(window, userPauseMilliseconds);
         out << c.name << "; " << drawn << "; " << (exported ? QString::number(exportTime) : QStringLiteral("failed"))
             << "; " << QString::number(double(exportTime) / double(std::max<qint64>(drawn, 1)), 'f', 2) << "; "
-            << before << "; " << peak << "; " << after << "; " << pageCounts(pdf) << "; " << firstViewTime << "; " << previewTime
-            << "; " << previewPeak << "; "
-            << QString::number(double(firstViewTime) / double(std::max<qint64>(exportTime, 1)), 'f', 2) << "; "
-            << QString::number(double(previewTime) / double(std::max<qint64>(exportTime, 1)), 'f', 2) << "; "
-            << QString::number(double(previewPeak) / double(std::max<long>(peak, 1)), 'f', 2)
+            << before << "; " << peak << "; " << after << "; " << pageCounts(pdf) << "; " << strict.firstView << "; " << strict.everySheet
+            << "; " << previewPeak << "; " << ratio(strict.firstView, exportTime) << "; "
+            << ratio(strict.everySheet, exportTime) << "; "
+            << QString::number(double(previewPeak) / double(std::max<long>(peak, 1)), 'f', 2) << "; "
+            << (paused.everySheet < 0 ? QStringLiteral("-; -")
+                                      : QString::number(paused.everySheet) + QStringLiteral("; ")
+                                          + ratio(paused.everySheet, exportTime))
             << "\n";
         out.flush();
     }

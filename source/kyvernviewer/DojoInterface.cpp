@@ -1762,12 +1762,43 @@ QString DojoInterface::writePrintKeeps() const
         " + (-below.lines - between) + 'px 0;';\n"
         "keep.appendChild(room);\n"
         "}\n"
+        // The page ends where its last line does: the margins after it (the
+        // body's, an empty paragraph's, collapsed into one) would print a
+        // blank last sheet when that line ends near a sheet's end. From the
+        // body down to the last thing drawn, each box's bottom margin goes,
+        // and both of an empty paragraph's after it.
+        "var trailing = window.kyvernPrintTrailing = [];\n"
+        // Through the attribute: a style changed and given back through
+        // node.style leaves an empty style attribute behind.
+        "var noMargin = function(node, side){\n"
+        "var style = node.getAttribute('style');\n"
+        "trailing.push([node, style]);\n"
+        "node.setAttribute('style', (style ? style + '; ' : '') + side + ':0px');\n"
+        "};\n"
+        "var drawn = function(node){\n"
+        "var style = getComputedStyle(node);\n"
+        "return style.display != 'none' && style.position != 'absolute' && style.position != 'fixed';\n"
+        "};\n"
+        "for(var node = document.body; node;){\n"
+        "noMargin(node, 'margin-bottom');\n"
+        "var last = node.lastElementChild;\n"
+        "while(last && (!drawn(last) || blank(last))){\n"
+        "if(blank(last) && drawn(last)){ noMargin(last, 'margin-top'); noMargin(last, 'margin-bottom'); }\n"
+        "last = last.previousElementSibling;\n"
+        "}\n"
+        "node = last;\n"
+        "}\n"
         "})();\n");
 }
 
 QString DojoInterface::writePrintKeepsRemoval() const
 {
-    return QStringLiteral("Array.prototype.forEach.call(document.querySelectorAll('.kyvernPrintRoom'), function(room){\n"
+    return QStringLiteral("(window.kyvernPrintTrailing || []).reverse().forEach(function(margin){\n"
+                          "if(margin[1] === null){ margin[0].removeAttribute('style'); }"
+                          " else { margin[0].setAttribute('style', margin[1]); }\n"
+                          "});\n"
+                          "window.kyvernPrintTrailing = [];\n"
+                          "Array.prototype.forEach.call(document.querySelectorAll('.kyvernPrintRoom'), function(room){\n"
                           "room.parentNode.removeChild(room);\n"
                           "});\n"
                           "Array.prototype.forEach.call(document.querySelectorAll('.kyvernPrintKeep'), function(keep){\n"

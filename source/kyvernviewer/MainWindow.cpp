@@ -822,7 +822,15 @@ void MainWindow::printPage(QPrinter* printer)
     // megabytes: the garbage of making the page and the printed form goes
     // before the layout, and the printed form, removed, is given back after.
     giveBackMemory();
+    // Paper is white: the page's own ground is not printed. A sheet filled
+    // whole costs every reader of the PDF a smoothed pass over each of its
+    // pixels (the preview's drawing of a sheet of text nearly twice over).
+    const QPalette palette = ui->webView->page()->palette();
+    QPalette clear = palette;
+    clear.setBrush(QPalette::Base, Qt::transparent);
+    ui->webView->page()->setPalette(clear);
     ui->webView->print(printer);
+    ui->webView->page()->setPalette(palette);
     frame->evaluateJavaScript(dojoInterface->writePrintGroupsRemoval());
     frame->evaluateJavaScript(dojoInterface->writePrintScalingRemoval());
     frame->evaluateJavaScript(dojoInterface->writePrintKeepsRemoval());

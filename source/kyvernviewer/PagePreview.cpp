@@ -7,6 +7,7 @@
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPrintPreviewWidget>
@@ -22,14 +23,17 @@ namespace {
 // The bytes of the sheets' images kept.
 constexpr qint64 keptBytes = qint64(64) << 20;
 
-// Sheets are drawn at the screen's resolution, up to this one.
-constexpr int largestDpi = 300;
+// At most as many threads draw the sheets: each holds a document and a
+// sheet's image of its own.
+constexpr int maximumDrawingThreads = 8;
 
-// Threads that draw the sheets ahead of the one in sight: a few, so that
-// on a busy machine the window's thread still gets its share.
+// Threads that draw the sheets ahead of the one in sight: every core but
+// the one the window's thread paints on, so that paging through finds each
+// sheet drawn. A sheet's drawing is its own (a document each), and gives up
+// at once when the sheet's size changes or the preview closes.
 int drawingThreads()
 {
-    return std::max(1, std::min(3, QThread::idealThreadCount() - 1));
+    return std::max(1, std::min(maximumDrawingThreads, QThread::idealThreadCount() - 1));
 }
 
 // A sheet's image over the preview's blank sheet, on the whole paper: the
@@ -46,10 +50,30 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
     {
-        // Screen pixels for each pixel of the item, which is in printer pixels.
-        const qreal scale = std::hypot(painter->worldTransform().m11(), painter->worldTransform().m12());
-        const QImage image = preview->sheet(number, int(std::ceil(scale * resolution)));
+        const QTransform world = painter->worldTransform();
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        // Device pixels for each pixel of the item, which is in printer pixels.
+        const qreal scale = std::hypot(world.m11(), world.m12()) * ratio;
+        const double dpi = scale * resolution;
+        const QImage image = preview->sheet(number, dpi);
         if (image.isNull()) return;
+        // The preview only moves and scales its sheets: an image drawn at the
+        // shown size goes on pixel for pixel, no scaling on each paint.
+        if (world.type() <= QTransform::TxScale && world.m11() > 0 && world.m22() > 0
+            && std::abs(world.m22() - world.m11()) < 1e-9 && dpi >= 1.0 && dpi <= PagePreview::largestDpi) {
+            const QRectF shown(world.map(paper.topLeft()) * ratio, paper.size() * scale);
+            const QPoint at(qRound(shown.left()), qRound(shown.top()));
+            // The image is rounded up to whole pixels: it is cut to the sheet.
+            const QSize size(std::min(image.width(), qRound(shown.right()) - at.x()),
+                             std::min(image.height(), qRound(shown.bottom()) - at.y()));
+            QImage exact = image;
+            exact.setDevicePixelRatio(ratio);
+            painter->save();
+            painter->resetTransform();
+            painter->drawImage(QPointF(at) / ratio, exact, QRectF(QPointF(0, 0), size));
+            painter->restore();
+            return;
+        }
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
         painter->drawImage(paper, image);
     }
@@ -116,10 +140,10 @@ bool PagePreview::paintSheets(QPrinter* printer, QString* reason)
     return true;
 }
 
-QImage PagePreview::sheet(int number, int dpi)
+QImage PagePreview::sheet(int number, double dpi)
 {
-    if (!images) return QImage();
-    return images->sheet(number, std::min(std::max(dpi, 1), largestDpi));
+    if (!images || !std::isfinite(dpi)) return QImage();
+    return images->sheet(number, std::min(std::max(dpi, 1.0), double(largestDpi)));
 }
 
 int PagePreview::drawings() const

@@ -38,9 +38,13 @@ public:
     // when there is no PDF to show; no sheet is painted then.
     bool paintSheets(QPrinter* printer, QString* reason);
 
+    // Sheets are drawn at the size shown, up to this resolution; past it the
+    // image is scaled up.
+    static constexpr int largestDpi = 300;
+
     // The sheet (counted from 1) as an image of the resolution given (up to
-    // a limit); a null image past the last sheet.
-    QImage sheet(int number, int dpi);
+    // largestDpi); a null image past the last sheet.
+    QImage sheet(int number, double dpi);
 
     int sheetCount() const { return sheets; }
     // How many sheets' images have been drawn for this preview.

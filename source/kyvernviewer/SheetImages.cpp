@@ -53,7 +53,7 @@ SheetImages::~SheetImages()
     for (std::thread& thread : threads) thread.join();
 }
 
-QImage SheetImages::draw(Poppler::Document* from, int number, int resolution, quint64 forGeneration) const
+QImage SheetImages::draw(Poppler::Document* from, int number, double resolution, quint64 forGeneration) const
 {
     const std::unique_ptr<Poppler::Page> page(from->page(number - 1));
     if (!page) return QImage();
@@ -63,9 +63,9 @@ QImage SheetImages::draw(Poppler::Document* from, int number, int resolution, qu
                                shouldGiveUp, QVariant::fromValue(quintptr(&state)));
 }
 
-QImage SheetImages::sheet(int number, int resolution)
+QImage SheetImages::sheet(int number, double resolution)
 {
-    if (!document || number < 1 || number > sheets) return QImage();
+    if (!document || number < 1 || number > sheets || !(resolution > 0.0)) return QImage();
     std::unique_lock<std::mutex> lock(mutex);
     if (resolution != dpi) {
         dpi = resolution;
@@ -88,11 +88,13 @@ QImage SheetImages::sheet(int number, int resolution)
         changed.wait(lock);
     }
     underWay.insert(number);
+    inSight = number;
     const quint64 drawnFor = generation;
     lock.unlock();
     const QImage image = draw(document.get(), number, resolution, drawnFor);
     lock.lock();
     underWay.erase(number);
+    inSight = 0;
     if (!image.isNull()) keep(number, image);
     changed.notify_all();
     return image;
@@ -100,7 +102,9 @@ QImage SheetImages::sheet(int number, int resolution)
 
 int SheetImages::nextToDraw() const
 {
-    if (!dpi || !imageBytes) return 0;
+    // The sheet in sight comes first: no sheet ahead is begun while the
+    // asking thread draws it.
+    if (dpi <= 0.0 || !imageBytes || inSight) return 0;
     // The sheet in sight and the ones ahead all fit in the kept bytes.
     const int ahead = int(std::max<qint64>(0, keptBytes / imageBytes - 2));
     for (int number = current + 1; number <= sheets && number <= current + ahead; ++number) {
@@ -136,7 +140,7 @@ void SheetImages::drawAhead()
         int number = 0;
         changed.wait(lock, [&]() { return stopping.load() || (number = nextToDraw()) > 0; });
         if (stopping) return;
-        const int resolution = dpi;
+        const double resolution = dpi;
         const quint64 drawnFor = generation;
         underWay.insert(number);
         lock.unlock();

@@ -20,9 +20,9 @@ class Document;
 
 // The images of a PDF's sheets, at one resolution at a time, each drawn
 // once. The sheet asked for is drawn on the asking thread, unless a drawing
-// thread has it under way; meanwhile the drawing threads draw the sheets that
-// follow it, as many as the kept bytes hold, so that paging through finds
-// each sheet drawn. The images kept are those nearest the sheet asked for
+// thread has it under way; once it is drawn the drawing threads draw the
+// sheets that follow it, as many as the kept bytes hold, so that paging
+// through finds each sheet drawn. The images kept are those nearest the sheet asked for
 // last, up to the kept bytes.
 class SheetImages
 {
@@ -37,10 +37,11 @@ public:
     bool isValid() const { return document != nullptr; }
     int count() const { return sheets; }
 
-    // The sheet (counted from 1) at the resolution; a null image past the
-    // last sheet or when it cannot be drawn. Another resolution drops the
-    // images kept.
-    QImage sheet(int number, int dpi);
+    // The sheet (counted from 1) at the resolution (dots per inch, any real
+    // above 0): as many pixels as the sheet's paper in inches at it, rounded
+    // up. A null image past the last sheet or when it cannot be drawn.
+    // Another resolution drops the images kept.
+    QImage sheet(int number, double dpi);
     // How many sheets have been drawn so far, on every thread.
     int drawings() const { return drawn.load(); }
 
@@ -50,7 +51,7 @@ private:
     int nextToDraw() const;
     // Under the lock.
     void keep(int number, const QImage& image);
-    QImage draw(Poppler::Document* from, int number, int dpi, quint64 forGeneration) const;
+    QImage draw(Poppler::Document* from, int number, double dpi, quint64 forGeneration) const;
 
     // Threads: the asking thread (the window's) reads `document`; each
     // drawing thread a document of its own, made from the same bytes. What
@@ -68,8 +69,10 @@ private:
 
     std::mutex mutex;
     std::condition_variable changed;
-    int dpi = 0;
+    double dpi = 0.0;
     int current = 0;
+    // The sheet the asking thread draws itself, or 0.
+    int inSight = 0;
     qint64 imageBytes = 0;
     qint64 keptNow = 0;
     std::map<int, QImage> images;

@@ -11,6 +11,9 @@
 #include "ReportPage.h"
 
 #include <QAction>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -22,6 +25,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <set>
@@ -1820,8 +1824,8 @@ void TestPageRender::previewSheetsAreThePrintsSheets()
 }
 
 // Paging through the preview draws each sheet once, whichever thread draws
-// it, and paging back finds the sheets kept; a preview closed while its
-// sheets are drawn goes at once.
+// it, and shows it as drawn; paging back finds the sheets kept; a preview
+// closed while its sheets are drawn goes at once.
 void TestPageRender::previewDrawsEachSheetOnce()
 {
     QString words;
@@ -1849,6 +1853,29 @@ void TestPageRender::previewDrawsEachSheetOnce()
         preview->grab();
     }
     QCOMPARE(sheets->drawings(), count);
+    // The sheet in sight is its image drawn at the size shown, put on pixel
+    // for pixel: neither scaled nor moved.
+    preview->setCurrentPage(2);
+    auto* view = preview->findChild<QGraphicsView*>();
+    QVERIFY(view);
+    const QImage shown = view->viewport()->grab().toImage();
+    // Each sheet's image is the one child of its blank sheet; in sheet order.
+    QList<QGraphicsItem*> images;
+    for (QGraphicsItem* item : view->scene()->items()) {
+        if (item->parentItem()) images << item;
+    }
+    std::sort(images.begin(), images.end(),
+              [](const QGraphicsItem* a, const QGraphicsItem* b) { return a->scenePos().y() < b->scenePos().y(); });
+    QCOMPARE(images.size(), count);
+    const QGraphicsItem* second = images.at(1);
+    const QTransform toView = view->viewportTransform();
+    const double dpi = toView.m11() * printer.resolution();
+    const QImage drawn = sheets->sheet(2, dpi).convertToFormat(QImage::Format_RGB32);
+    const QPoint at = toView.map(second->scenePos()).toPoint();
+    // Inside the sheet's edges, which are rounded to whole pixels.
+    const QRect inner = QRect(at, drawn.size()).adjusted(2, 2, -2, -2) & shown.rect();
+    QVERIFY(inner.height() > drawn.height() / 2);
+    QCOMPARE(shown.copy(inner).convertToFormat(QImage::Format_RGB32), drawn.copy(inner.translated(-at)));
     for (int sheet = count; sheet >= 1; --sheet) {
         preview->setCurrentPage(sheet);
         preview->grab();
@@ -2067,7 +2094,7 @@ void TestPageRender::noSheetEndsWithAHeading()
 // A heading goes with the first lines of what follows, not with the whole of
 // it: a task's heading before a text or drawing that nearly fills a sheet, an
 // item's heading before a text taller than a sheet, an empty task's heading
-// before the next task's.
+// before the next task's. No sheet is blank, the last one neither.
 void TestPageRender::headingsGoWithFirstLines_data()
 {
     const auto words = [](int count) {
@@ -2123,6 +2150,23 @@ void TestPageRender::headingsGoWithFirstLines_data()
             + nextTask(task + 3) + textItem(QStringLiteral("After"), 20);
     }
     QTest::newRow("empty tasks") << items << 48 + 24;
+
+    // A report ending with a histogram whose note is its last line: at one of
+    // these lengths the note ends within the page's bottom margin of a
+    // sheet's end, which printed a blank sheet after it.
+    QStringList centers;
+    QStringList frequencies;
+    for (int bin = 1; bin <= 2000; ++bin) {
+        centers << QString::number(bin);
+        frequencies << QString::number(bin % 7 + 1);
+    }
+    const QString histogram = QStringLiteral("<HistogramChart Title=\"Histogram\"><Caption>Caption</Caption><Centers>%1"
+                                             "</Centers><Frequencies>%2</Frequencies><Maximum>8</Maximum></HistogramChart>")
+                                  .arg(centers.join(QLatin1Char('\\')), frequencies.join(QLatin1Char('\\')));
+    for (int count = 1040; count <= 1160; count += 20) {
+        QTest::newRow(qPrintable(QStringLiteral("a histogram last, after %1 words").arg(count)))
+            << textItem(QStringLiteral("Before"), count) + histogram << 3;
+    }
 }
 
 void TestPageRender::headingsGoWithFirstLines()
