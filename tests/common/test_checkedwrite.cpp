@@ -1146,9 +1146,12 @@ private slots:
                     const bool written = CheckedWrite::writeFile(fileName, bytes, &reason);
                     if (written) last = bytes;
                     if (!written && reason.isEmpty()) return QByteArray("a failure without a reason");
+                    // Their FIFO or link at the name refuses the save for what it is.
+                    const QByteArray line =
+                        written ? QByteArray("written") : (theirs ? "theirs: " : "") + reason.toUtf8();
                     if (!written && reason.contains(", and another file now stands at " + fileName)) theirs = true;
                     else if (written) theirs = false;
-                    lines += written ? "written\n" : reason.toUtf8() + '\n';
+                    lines += line + '\n';
                     if (theirs) continue;
                     struct stat status {};
                     const bool regular = ::lstat(QFile::encodeName(fileName).constData(), &status) == 0
@@ -1164,7 +1167,7 @@ private slots:
         QCOMPARE(contents(secret), QByteArray("private"));
         int refused = 0;
         for (const QByteArray& line : results.split('\n')) {
-            if (line.isEmpty() || line == "written") continue;
+            if (line.isEmpty() || line == "written" || line.startsWith("theirs: ")) continue;
             ++refused;
             QVERIFY2(line.contains("was replaced by another file while it was written; nothing was saved")
                          || line.contains("No such file or directory"),
