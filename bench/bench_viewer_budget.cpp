@@ -451,7 +451,9 @@ int main(int argc, char* argv[])
     out << "case; estimate s; estimate MB; refused; drawn s (least of " << runs
         << "); peak MB (most); drawn / estimate; peak / estimate; of it read and built s; MB at start; closed s;"
            " longest step s (most); left out as drawn; window held s (most); CPU s (least); window held CPU s (most);"
-           " bounds 15 s, 1000 MB\n";
+           " within the far guard of "
+        << QString::number(PageDrawing::pageBounds().milliseconds / 1000.0, 'f', 0) << " s and "
+        << QString::number(PageDrawing::pageBounds().megabytes, 'f', 0) << " MB\n";
     out.flush();
     for (const Shape& shape : cases) {
         if (!shape.name.contains(filter)) continue;
@@ -510,7 +512,9 @@ int main(int argc, char* argv[])
             << QString::number(built / 1000.0, 'f', 1) << "; " << QString::number(atStart, 'f', 0) << "; "
             << QString::number(closedLeast / 1000.0, 'f', 1) << "; " << QString::number(longestStep / 1000.0, 'f', 2)
             << "; " << leftOut << "; " << QString::number(longestStall / 1000.0, 'f', 2) << "; "
-            << QString::number(leastCpu, 'f', 1) << "; " << QString::number(longestStallCpu, 'f', 2) << "; " << (least > 15000 || most + atStart > 1000.0 ? "PAST" : "within") << "\n";
+            << QString::number(leastCpu, 'f', 1) << "; " << QString::number(longestStallCpu, 'f', 2) << "; " << (least > PageDrawing::pageBounds().milliseconds || most + atStart > PageDrawing::pageBounds().megabytes
+                    ? "PAST"
+                    : "within") << "\n";
         out.flush();
     }
     return 0;

@@ -12,25 +12,25 @@ DrawingCost operator*(double count, const DrawingCost& cost)
 }
 
 // Measured with the page budget benchmark (bench_viewer_budget), fitted to
-// each kind's pages, small, middling and at the budget: the least time of
-// three runs on a machine that other work loads, and the peak memory. The
-// page's own start (the script modules, about 0.3 s and 20 MB) is left to
-// the rest of the page's 15 s and 1 GB.
+// each kind's pages, small, middling and at the budget, on this machine when
+// quiet: the time drawn and the peak memory. The page's own start (the
+// script modules, about 0.3 s and 20 MB) is left to the room between the
+// budget and the page's measured bounds.
 constexpr DrawingCost documentByte{0.00003, 0.000002};
-constexpr DrawingCost heading{0.07, 0.01};
+constexpr DrawingCost heading{0.12, 0.01};
 constexpr DrawingCost titleCharacter{0.00005, 0.000019};
 // A character of an index entry: held by the entry and its row of the tree,
 // and measured as the tree lays the row out.
 constexpr DrawingCost indexCharacter{0.00002, 0.000004};
-constexpr DrawingCost textBox{0.07, 0.0125};
+constexpr DrawingCost textBox{0.12, 0.0125};
 constexpr DrawingCost textCharacter{0.00012, 0.000007};
 // Each line of a preformatted block is a line box of its own.
-constexpr DrawingCost textLine{0.0014, 0.00065};
+constexpr DrawingCost textLine{0.003, 0.00065};
 constexpr DrawingCost table{2.0, 0.055};
 constexpr DrawingCost gridMadeAtLoad{13.0, 0.0};
 // A grid lays out each of its columns for each row in sight.
 constexpr DrawingCost gridColumn{4.5, 0.02};
-constexpr DrawingCost tableCell{0.004, 0.00055};
+constexpr DrawingCost tableCell{0.0018, 0.0002};
 constexpr DrawingCost cellCharacter{0.0001, 0.000025};
 // Each chart or drawing lays the page out again as it draws: by its items
 // (a heading each, with its caption, text, chart or the error box of a chart
@@ -50,15 +50,15 @@ constexpr DrawingCost legendCharacter{0.002, 0.00005};
 constexpr DrawingCost histogramItself{8.0, 0.35, chartShapes};
 constexpr DrawingCost histogramEntry{0.011, 0.00054};
 constexpr DrawingCost lineItself{20.0, 0.4, chartShapes};
-constexpr DrawingCost linePoint{0.0105, 0.00025};
-constexpr DrawingCost regressionItself{20.0, 0.4, chartShapes};
-constexpr DrawingCost regressionPoint{0.022, 0.00068};
+constexpr DrawingCost linePoint{0.0082, 0.00025};
+constexpr DrawingCost regressionItself{15.0, 1.0, chartShapes};
+constexpr DrawingCost regressionPoint{0.013, 0.0003};
 // A point of a long line or regression read, checked and reduced: its two
 // numbers' texts are read and copied once before the plot's columns or
 // pixels keep a few of them. The page holds only those: the memory of the
 // read (about 0.0003 MB a point, 441 MB for 1,500,000) is let go with it,
 // and the page measures it as it draws.
-constexpr DrawingCost pointRead{0.0055, 0.0};
+constexpr DrawingCost pointRead{0.0022, 0.0};
 constexpr DrawingCost networkItself{12.0, 0.4};
 constexpr DrawingCost networkElement{0.045, 0.006, 1.0};
 constexpr DrawingCost networkConnection{0.0012, 0.0002};
