@@ -814,6 +814,7 @@ void MainWindow::printPage(QPrinter* printer)
     // The PDF's title, and the print job's name.
     printer->setDocName(outputName.isEmpty() ? plainTitle : outputName);
     QWebFrame* frame = ui->webView->page()->mainFrame();
+    frame->evaluateJavaScript(dojoInterface->writePrintViewKeep());
     frame->evaluateJavaScript(dojoInterface->writePrintTables());
     frame->evaluateJavaScript(dojoInterface->writePrintKeeps());
     frame->evaluateJavaScript(dojoInterface->writePrintScaling());
@@ -835,6 +836,7 @@ void MainWindow::printPage(QPrinter* printer)
     frame->evaluateJavaScript(dojoInterface->writePrintScalingRemoval());
     frame->evaluateJavaScript(dojoInterface->writePrintKeepsRemoval());
     frame->evaluateJavaScript(dojoInterface->writePrintTablesRemoval());
+    frame->evaluateJavaScript(dojoInterface->writePrintViewReturn());
     giveBackMemory();
 }
 
