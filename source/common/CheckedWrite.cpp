@@ -315,8 +315,15 @@ bool ReadyFile::create(QString* reason)
 {
     discard();
     keptNotice.clear();
+    found = false;
     if (abandoned.load()) return fail(reason, abandonedReason());
-    if (links != Links::Replace && !followLinks(folderPath, finalName, links, reason)) return false;
+    if (links != Links::Replace) {
+        const QByteArray named = folderPath + '/' + finalName;
+        const bool followed = followLinks(folderPath, finalName, links, reason);
+        // Each refusal of followLinks is of a link it found at the name.
+        found = !followed || folderPath + '/' + finalName != named;
+        if (!followed) return false;
+    }
     if (finalName.isEmpty()) {
         // A folder's name: a file is never put there.
         struct stat named {};
@@ -329,6 +336,7 @@ bool ReadyFile::create(QString* reason)
     struct stat status {};
     standing = false;
     if (::fstatat(folder, finalName.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
+        found = true;
         if (keepStanding) {
             standing = true;
             return true;

@@ -80,6 +80,10 @@ public:
     // meanwhile.
     void keepStandingFile() { keepStanding = true; }
     bool isStanding() const { return standing; }
+    // After create(), whether it succeeded or not: something stood at the
+    // name when create() looked (a file, or a link, followed or not). Until
+    // a commit it stays as it was.
+    bool foundAtName() const { return found; }
 
     // After a commit: the file written, as it stood then.
     FileIdentity writtenFile() const { return writtenIdentity; }
@@ -114,6 +118,7 @@ private:
     QString keptNotice;
     bool keepStanding = false;
     bool standing = false;
+    bool found = false;
     FileIdentity writtenIdentity;
     // Written in place (see sync()): the file replaced, as sync() found it,
     // its handle, and the copy of its old bytes.

@@ -1614,7 +1614,9 @@ QString DojoInterface::writePrintScaling() const
         "svg.parentNode.insertBefore(box, svg);\n"
         "box.appendChild(shape);\n"
         "shape.appendChild(svg);\n"
-        "svg.style.cssText = 'position:absolute; left:0; top:0; width:100%; height:100%;';\n"
+        // Through the attribute: a style set through svg.style and taken
+        // away leaves an empty style attribute behind.
+        "svg.setAttribute('style', 'position:absolute; left:0; top:0; width:100%; height:100%;');\n"
         "});\n");
 }
 
@@ -1665,7 +1667,10 @@ QString DojoInterface::writePrintKeeps() const
         "var before = center.previousElementSibling;\n"
         "var kept = [];\n"
         "if(before ? before.tagName == 'SECTION' : false){\n"
-        "kept = [before, center];\n"
+        // With the blanks between them: the page's nodes come back in the
+        // order they had, and a selection's places in them hold.
+        "for(var node = before; node != center; node = node.nextSibling){ kept.push(node); }\n"
+        "kept.push(center);\n"
         "} else {\n"
         "for(var node = parent.firstChild; node != center; node = node.nextSibling){ kept.push(node); }\n"
         "if(!center.querySelector('.kyvernPrintTable')){ kept.push(center); }\n"
@@ -1848,6 +1853,32 @@ QString DojoInterface::writePrintGroupsRemoval() const
                           "while(group.firstChild){ parent.insertBefore(group.firstChild, group); }\n"
                           "parent.removeChild(group);\n"
                           "});\n");
+}
+
+QString DojoInterface::writePrintViewKeep() const
+{
+    return QStringLiteral("(function(){\n"
+                          "var selection = window.getSelection();\n"
+                          "window.kyvernPrintView = {x: window.scrollX, y: window.scrollY, selection: selection.rangeCount"
+                          " ? [selection.anchorNode, selection.anchorOffset, selection.focusNode, selection.focusOffset]"
+                          " : null};\n"
+                          "})();\n");
+}
+
+// The selection first: set, it may move the page to itself.
+QString DojoInterface::writePrintViewReturn() const
+{
+    return QStringLiteral("(function(){\n"
+                          "var view = window.kyvernPrintView;\n"
+                          "window.kyvernPrintView = null;\n"
+                          "if(!view){ return; }\n"
+                          "var selection = window.getSelection();\n"
+                          "try{\n"
+                          "if(view.selection){ selection.setBaseAndExtent.apply(selection, view.selection); }"
+                          " else { selection.removeAllRanges(); }\n"
+                          "}catch(error){ if(window.console){ console.error(String(error)); } }\n"
+                          "window.scrollTo(view.x, view.y);\n"
+                          "})();\n");
 }
 
 // Emptied once out of the page, the printed table goes at once: only its

@@ -132,6 +132,12 @@ public:
     // that each sheet costs what is on it.
     QString writePrintGroups() const;
     QString writePrintGroupsRemoval() const;
+    // Around printing, first and last: the selection and the place in the
+    // page that the user sees, kept before the page is changed for the
+    // printer and given back once it is as it was. A node moved takes the
+    // selection out of it, and the page, shorter for a while, scrolls.
+    QString writePrintViewKeep() const;
+    QString writePrintViewReturn() const;
     // Selects the first heading that shows the text, blanks compared as the
     // page shows them, and moves the page to it; the script's value is
     // whether there was one.

@@ -720,37 +720,42 @@ bool MainWindow::exportPdf(const QString& fileName)
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     QString reason;
-    if (printToFile(&printer, fileName, &reason)) return true;
-    reportPrintFailure(QStringLiteral("Export PDF"), fileName, reason);
+    bool found = false;
+    if (printToFile(&printer, fileName, &reason, &found)) return true;
+    reportPrintFailure(QStringLiteral("Export PDF"), fileName, reason, found);
     return false;
 }
 
-bool MainWindow::printToFile(QPrinter* printer, const QString& fileName, QString* reason)
+bool MainWindow::printToFile(QPrinter* printer, const QString& fileName, QString* reason, bool* found)
 {
     // The printer opens its file by name and says nothing of a failed write:
     // it prints where no one else can reach, and the file comes in through
-    // the checked write, which replaces an old file only by a whole one.
+    // the checked write, which replaces an old file only by a whole one. The
+    // write looks at the name first: a name it cannot replace is refused
+    // before the page is printed.
+    CheckedWrite::ReadyFile file(fileName, CheckedWrite::Links::Follow);
+    const bool created = file.create(reason);
+    *found = file.foundAtName();
+    if (!created) return false;
     PrintedPdf printed;
     if (!printed.print(printer, [this](QPrinter* pdfPrinter) { printPage(pdfPrinter); }, reason)) return false;
     QString readFailure;
-    QString notice;
     const auto copy = [&printed, &readFailure](QIODevice& device) { return printed.copyTo(device, &readFailure); };
-    if (!CheckedWrite::writeFile(fileName, copy, reason, CheckedWrite::Links::Follow, &notice)) {
+    if (!file.write(copy, reason) || !file.commit(reason)) {
         if (!readFailure.isEmpty()) *reason = readFailure;
         return false;
     }
-    if (!notice.isEmpty()) writeOutputLine(notice);
+    if (!file.notice().isEmpty()) writeOutputLine(file.notice());
     return true;
 }
 
-void MainWindow::reportPrintFailure(const QString& title, const QString& fileName, const QString& reason)
+void MainWindow::reportPrintFailure(const QString& title, const QString& fileName, const QString& reason,
+                                    bool found)
 {
     const QString message = QStringLiteral("The page could not be printed to ") + fileName + QStringLiteral(": ")
         + reason + QLatin1Char('.');
     writeOutputLine(message);
-    QMessageBox::warning(this, title,
-                         QFileInfo::exists(fileName) ? message + QStringLiteral("\nThe file there is left as it was.")
-                                                     : message);
+    QMessageBox::warning(this, title, found ? message + QStringLiteral("\nThe file there is left as it was.") : message);
 }
 
 bool MainWindow::waitForDrawnPage(const QString& title)
@@ -814,6 +819,7 @@ void MainWindow::printPage(QPrinter* printer)
     // The PDF's title, and the print job's name.
     printer->setDocName(outputName.isEmpty() ? plainTitle : outputName);
     QWebFrame* frame = ui->webView->page()->mainFrame();
+    frame->evaluateJavaScript(dojoInterface->writePrintViewKeep());
     frame->evaluateJavaScript(dojoInterface->writePrintTables());
     frame->evaluateJavaScript(dojoInterface->writePrintKeeps());
     frame->evaluateJavaScript(dojoInterface->writePrintScaling());
@@ -835,6 +841,7 @@ void MainWindow::printPage(QPrinter* printer)
     frame->evaluateJavaScript(dojoInterface->writePrintScalingRemoval());
     frame->evaluateJavaScript(dojoInterface->writePrintKeepsRemoval());
     frame->evaluateJavaScript(dojoInterface->writePrintTablesRemoval());
+    frame->evaluateJavaScript(dojoInterface->writePrintViewReturn());
     giveBackMemory();
 }
 
@@ -868,7 +875,8 @@ void MainWindow::printDocument(QPrinter* printer, const QString& title)
     const QString fileName = printer->outputFileName();
     if (!fileName.isEmpty()) {
         QString reason;
-        if (!printToFile(printer, fileName, &reason)) reportPrintFailure(title, fileName, reason);
+        bool found = false;
+        if (!printToFile(printer, fileName, &reason, &found)) reportPrintFailure(title, fileName, reason, found);
         return;
     }
     printPage(printer);

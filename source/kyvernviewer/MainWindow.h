@@ -130,8 +130,10 @@ private:
     void reportSaveFailure(const QString& reason);
     // Prints on a printer a print dialog has set up, to a file or a device.
     void printDocument(QPrinter* printer, const QString& title);
-    bool printToFile(QPrinter* printer, const QString& fileName, QString* reason);
-    void reportPrintFailure(const QString& title, const QString& fileName, const QString& reason);
+    // On failure, found says whether something stood at the name when the
+    // write looked: it is left as it was.
+    bool printToFile(QPrinter* printer, const QString& fileName, QString* reason, bool* found);
+    void reportPrintFailure(const QString& title, const QString& fileName, const QString& reason, bool found);
     // A print is of the finished page: until the page is drawn this shows how
     // far it is, and the window goes on. False, with a line, when the print
     // is cancelled, the page is replaced or the window closes first.

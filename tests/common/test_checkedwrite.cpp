@@ -948,6 +948,43 @@ private slots:
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"report.pdf"});
     }
 
+    // A ready file says whether something stood at the name when it looked,
+    // also when it could not be made there: what a failed write leaves as it was.
+    void readyFileSaysWhatStoodAtTheName_data()
+    {
+        QTest::addColumn<QString>("standing");
+        QTest::addColumn<bool>("created");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("nothing") << "" << true << false;
+        QTest::newRow("a file") << "file" << true << true;
+        QTest::newRow("a link to no file") << "link:gone.pdf" << true << true;
+        QTest::newRow("a link into a missing folder") << "link:missing/gone.pdf" << false << true;
+        QTest::newRow("a link that leads to itself") << "link:report.pdf" << false << true;
+        QTest::newRow("a folder") << "folder" << false << true;
+        QTest::newRow("in a missing folder") << "missing" << false << false;
+    }
+
+    void readyFileSaysWhatStoodAtTheName()
+    {
+        QFETCH(QString, standing);
+        QFETCH(bool, created);
+        QFETCH(bool, found);
+        QTemporaryDir folder;
+        QString fileName = folder.filePath("report.pdf");
+        if (standing == "file") QVERIFY(CheckedWrite::writeFile(fileName, QByteArray("old")));
+        if (standing == "folder") QVERIFY(QDir(folder.path()).mkdir("report.pdf"));
+        if (standing.startsWith("link:")) QVERIFY(QFile::link(standing.mid(5), fileName));
+        if (standing == "missing") fileName = folder.filePath("missing/report.pdf");
+        const QStringList before = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+        {
+            CheckedWrite::ReadyFile file(fileName);
+            QString reason;
+            QCOMPARE(file.create(&reason), created);
+            QCOMPARE(file.foundAtName(), found);
+        }
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), before);
+    }
+
     // A set is replaced whole: when one file cannot be put in place, the files
     // already replaced get their earlier contents back, and a new one goes.
     void setIsReplacedWholeOrNotAtAll()

@@ -1262,23 +1262,35 @@ void TestOutputDocument::pageFileFailure()
 }
 
 // A PDF that cannot be written whole leaves the old one as it was, leaves no
-// part of the new one behind, and says so in the output and to the user.
+// part of the new one behind, and says so in the output and to the user; the
+// user is told that what stood at the name is left as it was when something,
+// a link to no file as well, stood there.
 void TestOutputDocument::exportPdfFailure_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("oldPdf");
     QTest::addColumn<QString>("cause");
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("linkTo");
+    QTest::addColumn<bool>("told");
+    // Export PDF, or Print on a printer set to print to a file.
+    QTest::addColumn<QString>("title");
     // The printer writes first, in a folder of the user's own: a size limit stops it there.
     const QString printedTooLarge = QStringLiteral("the printed file %2 could not be written whole: File too large");
-    QTest::newRow("size limit over an old PDF") << "old.pdf" << true << "limit" << printedTooLarge;
-    QTest::newRow("size limit, new file") << "new.pdf" << false << "limit" << printedTooLarge;
-    QTest::newRow("full disk") << "new.pdf" << false << "full" << "No space left on device";
-    QTest::newRow("folder in its place") << "folder.pdf" << false << "" << "Is a directory";
+    QTest::newRow("size limit over an old PDF") << "old.pdf" << true << "limit" << printedTooLarge << QString() << true << "Export PDF";
+    QTest::newRow("size limit, new file") << "new.pdf" << false << "limit" << printedTooLarge << QString() << false << "Export PDF";
+    QTest::newRow("full disk") << "new.pdf" << false << "full" << "No space left on device" << QString() << false << "Export PDF";
+    QTest::newRow("folder in its place") << "folder.pdf" << false << "" << "Is a directory" << QString() << true << "Export PDF";
     QTest::newRow("FIFO in its place") << "fifo.pdf" << false << ""
-                                       << "%1 is a FIFO (named pipe), not a regular file; only a regular file is replaced";
-    QTest::newRow("missing folder") << "missing/new.pdf" << false << "" << "No such file or directory";
-    QTest::newRow("path too long") << QString(4100, QLatin1Char('a')) << false << "" << "File name too long";
+                                       << "%1 is a FIFO (named pipe), not a regular file; only a regular file is replaced"
+                                       << QString() << true << "Export PDF";
+    QTest::newRow("missing folder") << "missing/new.pdf" << false << "" << "No such file or directory" << QString() << false << "Export PDF";
+    QTest::newRow("path too long") << QString(4100, QLatin1Char('a')) << false << "" << "File name too long" << QString() << false << "Export PDF";
+    QTest::newRow("size limit, link to no file") << "link.pdf" << false << "limit" << printedTooLarge << "gone.pdf" << true << "Export PDF";
+    QTest::newRow("link into a missing folder") << "link.pdf" << false << "" << "No such file or directory"
+                                                << "missing/gone.pdf" << true << "Export PDF";
+    QTest::newRow("printed to a link to no file") << "link.pdf" << false << "limit" << printedTooLarge << "gone.pdf"
+                                                  << true << "Print preview";
 }
 
 void TestOutputDocument::exportPdfFailure()
@@ -1287,6 +1299,9 @@ void TestOutputDocument::exportPdfFailure()
     QFETCH(bool, oldPdf);
     QFETCH(QString, cause);
     QFETCH(QString, reason);
+    QFETCH(QString, linkTo);
+    QFETCH(bool, told);
+    QFETCH(QString, title);
     if (cause == QLatin1String("full") && SmallDisk::unavailable()) QSKIP(SmallDisk::unavailable());
     // A runtime folder of this test's own: other tests print beside it at the same time.
     const QTemporaryDir runtime;
@@ -1303,6 +1318,7 @@ void TestOutputDocument::exportPdfFailure()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(old);
     }
+    if (!linkTo.isEmpty()) QVERIFY(QFile::link(linkTo, fileName));
     if (name == QLatin1String("folder.pdf")) QVERIFY(dir.mkdir(name));
     if (name == QLatin1String("fifo.pdf")) QVERIFY(::mkfifo(QFile::encodeName(fileName).constData(), 0644) == 0);
     const QString document = copyFixture(QStringLiteral("report.kvo"), QDir(folder->path()), QStringLiteral("report.kvo"));
@@ -1317,7 +1333,14 @@ void TestOutputDocument::exportPdfFailure()
     bool exported = true;
     {
         const FileSizeLimit limit(cause == QLatin1String("limit") ? 1000 : RLIM_INFINITY);
-        exported = window.exportPdf(fileName);
+        if (title == QLatin1String("Export PDF")) {
+            exported = window.exportPdf(fileName);
+        } else {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFileName(fileName);
+            window.printPreview(&printer);
+            exported = QFileInfo::exists(fileName);
+        }
     }
     const QString text = failure.stop();
     QVERIFY(!exported);
@@ -1329,13 +1352,13 @@ void TestOutputDocument::exportPdfFailure()
                              .replace(QRegularExpression::escape(printed),
                                       QRegularExpression::escape(printedFolder) + QStringLiteral("[^/]+/page\\.pdf"));
     QVERIFY2(QRegularExpression(QLatin1Char('^') + said + QLatin1Char('\n')).match(text).hasMatch(), qPrintable(text));
-    QVERIFY2(QRegularExpression(QStringLiteral("^Export PDF\\|") + said).match(message).hasMatch(), qPrintable(message));
+    QVERIFY2(QRegularExpression(QLatin1Char('^') + title + QStringLiteral("\\|") + said).match(message).hasMatch(), qPrintable(message));
     // The printer's own file and folder are gone.
     QCOMPARE(QDir(printedFolder.section(QLatin1Char('/'), 0, -2)).entryList({QStringLiteral("kyvernviewer-print-*")}, QDir::AllEntries),
              QStringList());
+    QCOMPARE(message.endsWith(QStringLiteral("\nThe file there is left as it was.")), told);
     QFile file(fileName);
     if (oldPdf) {
-        QVERIFY(message.endsWith(QStringLiteral("\nThe file there is left as it was.")));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), old);
     }

@@ -9,6 +9,7 @@
 #include "ViewerLog.h"
 #include "PageTestSupport.h"
 #include "ReportPage.h"
+#include "../common/FileSizeLimit.h"
 
 #include <QAction>
 #include <QGraphicsItem>
@@ -124,6 +125,8 @@ private slots:
     void widePrintKeepsTextSize();
     void manyItemsPrintInOrder();
     void tallDrawingPrintsWithoutBlankPages();
+    void printLeavesThePageAsItWas_data();
+    void printLeavesThePageAsItWas();
     void accentedTextsAsWritten();
     void axisLabelsAsWritten();
     void closeValuesKeptApart();
@@ -700,6 +703,112 @@ void TestPageRender::tallDrawingPrintsWithoutBlankPages()
     QCOMPARE(count(*window, QStringLiteral("svg[viewBox]")), 0);
     QCOMPARE(count(*window, QStringLiteral(".kyvernPrintDrawing")), 0);
     QCOMPARE(evaluate(*window, drawing + QStringLiteral(".getAttribute('style')")).toString(), style);
+}
+
+// After a print (Export PDF, the preview, a printer that prints to a file, a
+// print that fails) the page shows what it showed before: each pie and its
+// legend where and as they were, the legend's text the user selected still
+// selected, the page where the user had moved it, in a wide window and in a
+// narrow one that the legends run past.
+void TestPageRender::printLeavesThePageAsItWas_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("print");
+    for (const int width : {1200, 500}) {
+        for (const char* print : {"Export PDF", "Print preview", "print to a file", "failed print"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2 px").arg(QLatin1String(print)).arg(width)))
+                << width << QString::fromLatin1(print);
+        }
+    }
+}
+
+void TestPageRender::printLeavesThePageAsItWas()
+{
+    QFETCH(int, width);
+    QFETCH(QString, print);
+    window->resize(width, 900);
+    const QString longName = QStringLiteral("A long legend name that runs on past the width of the view");
+    const auto pie = [](int k, const QStringList& names) {
+        QStringList data;
+        for (int i = 0; i < names.size(); ++i) data << QString::number(i + k + 1);
+        return QStringLiteral("<PieChart Title=\"Pie %1\"><Caption>Pie %1</Caption><Data>%2</Data><Names>%3</Names>"
+                              "</PieChart>")
+            .arg(k)
+            .arg(data.join(QLatin1Char('\\')), names.join(QLatin1Char('\\')));
+    };
+    const QString items = pie(0, {QStringLiteral("a"), longName, QStringLiteral("Short")})
+        + QStringLiteral("<Text Title=\"Between\">Words between the pies.</Text>")
+        + pie(1, {QStringLiteral("x"), QStringLiteral("y"), longName + QLatin1Char(' ') + longName, QStringLiteral("z")})
+        + QStringLiteral("<Table Title=\"Table\"><Caption>Table</Caption><Data>1\\2\\3\\4</Data>"
+                         "<RowsName>r1\\r2</RowsName><ColumnsName>c1\\c2</ColumnsName></Table>")
+        + pie(2, {longName, QStringLiteral("q")});
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("pies.kvo"));
+    QVERIFY(writeTaskDocument(path, QStringLiteral("Testing analysis"), QStringLiteral("Pies"), items));
+    QVERIFY(openAndWait(*window, path));
+    PageDrawing* drawing = window->getWebPage()->pageDrawing();
+    QSignalSpy drawn(drawing, &PageDrawing::pageDrawn);
+    if (!drawing->isDrawn()) QVERIFY(drawn.wait(Waits::hangBound));
+    // The middle pie's longest name selected, and the page moved to it, as
+    // far right as it goes.
+    evaluate(*window, QStringLiteral("(function(){ var label = document.querySelectorAll('center')[1]"
+                                     ".querySelectorAll('.dojoxLegendText')[2];"
+                                     " window.getSelection().selectAllChildren(label);"
+                                     " label.scrollIntoView(); window.scrollBy(10000, -40); })()"));
+    QVERIFY(waitForPageTimers(*window));
+    // The name as the legend draws it, cut to its drawn length.
+    QVERIFY(evaluate(*window, QStringLiteral("window.getSelection().toString()")).toString().startsWith(longName + QLatin1Char(' ')));
+    // Where the page is, what is selected, and where each legend, its texts
+    // and its swatches lie.
+    const QString shownScript = QStringLiteral(
+        "(function(){ var selection = window.getSelection();"
+        " var boxes = Array.prototype.map.call(document.querySelectorAll("
+        "'.dojoxLegendNode, .dojoxLegendNode label, .dojoxLegendNode svg'), function(node){"
+        " var box = node.getBoundingClientRect(); return [box.left, box.top, box.width, box.height].join(','); });"
+        " return [window.scrollX, window.scrollY, selection.toString(), selection.anchorOffset,"
+        " selection.focusOffset].concat(boxes).join(' | '); })()");
+    const QString body = QStringLiteral("document.body.innerHTML");
+    const QString shownBefore = evaluate(*window, shownScript).toString();
+    const QString pageBefore = evaluate(*window, body).toString();
+    const QImage seenBefore = window->getWebView()->grab().toImage();
+
+    const QString pdf = folder.filePath(QStringLiteral("pies.pdf"));
+    if (print == QLatin1String("Export PDF")) {
+        answerFileDialog(pdf);
+        window->findChild<QAction*>(QStringLiteral("actionExportPdf"))->trigger();
+        QVERIFY(QFileInfo(pdf).size() > 0);
+    } else if (print == QLatin1String("Print preview")) {
+        int sheets = 0;
+        answerWhenShown([] { return qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget()); },
+                        [&sheets](QWidget* widget) {
+                            sheets = widget->findChild<QPrintPreviewWidget*>()->pageCount();
+                            static_cast<QDialog*>(widget)->reject();
+                        });
+        window->findChild<QAction*>(QStringLiteral("actionPrintPreview"))->trigger();
+        QVERIFY(sheets > 0);
+    } else if (print == QLatin1String("print to a file")) {
+        // As Print and the preview's Print do with a printer set to a file.
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFileName(pdf);
+        window->printPreview(&printer);
+        QVERIFY(QFileInfo(pdf).size() > 0);
+    } else {
+        // The printer's file cannot grow past a few bytes.
+        QString message;
+        answerMessageBox(QMessageBox::Ok, &message);
+        StdoutCapture output;
+        {
+            const FileSizeLimit limit(1000);
+            QVERIFY(!window->exportPdf(pdf));
+        }
+        output.stop();
+        QVERIFY2(message.contains(QStringLiteral("could not be written whole")), qPrintable(message));
+    }
+    QVERIFY(waitForPageTimers(*window));
+    QCOMPARE(evaluate(*window, shownScript).toString(), shownBefore);
+    QCOMPARE(evaluate(*window, body).toString(), pageBefore);
+    QCOMPARE(window->getWebView()->grab().toImage(), seenBefore);
+    QCOMPARE(recorder->consoleMessages, QStringList());
 }
 
 // The written.kvo fixture under an accented name, which becomes the page title.
