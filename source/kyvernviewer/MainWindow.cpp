@@ -100,6 +100,15 @@ void giveBackMemory()
     malloc_trim(0);
 }
 
+// Returns what is free to the system. A page replaced leaves its scripts'
+// objects to the engine's collector, which frees them a slice at a time: a
+// collection forced then would free them all in one step (17 s of the
+// window's time after a page of 60,000 texts).
+void returnFreeMemory()
+{
+    malloc_trim(0);
+}
+
 // A folder where no one but the user can put a file or a link.
 bool isPrivateFolder(const QString& path)
 {
@@ -248,11 +257,10 @@ MainWindow::MainWindow(QWidget* parent)
     setupWebView();
     createLogFile();
 
-    // A page gives way to the next one whole: what the page before it held
-    // goes back to the system once the next one has loaded, and once the
-    // pages before it are gone.
-    connect(ui->webView, &QWebView::loadFinished, this, []() { giveBackMemory(); });
-    connect(retiredPages, &RetiredPages::allLetGo, this, []() { giveBackMemory(); });
+    // What the pages before it held goes back to the system once the next
+    // one has loaded, and once they are gone.
+    connect(ui->webView, &QWebView::loadFinished, this, []() { returnFreeMemory(); });
+    connect(retiredPages, &RetiredPages::allLetGo, this, []() { returnFreeMemory(); });
     connect(ui->treeWidget, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item, int) { selectTreeWidgetAction(item); });
     connect(ui->treeWidget, &QTreeWidget::customContextMenuRequested, this, &MainWindow::showContextMenu);

@@ -255,6 +255,7 @@ void TestPageRender::pageNeverReloaded()
     evaluate(*window, QStringLiteral("window.kyvernKept = 7;"));
     QSignalSpy started(window->getWebView(), &QWebView::loadStarted);
     window->getWebView()->triggerPageAction(QWebPage::WebAction(action));
+    QCOMPARE(started.count(), 0);
     QVERIFY(waitForPageTimers(*window));
     QCOMPARE(started.count(), 0);
     QCOMPARE(evaluate(*window, QStringLiteral("window.kyvernKept")).toInt(), 7);
