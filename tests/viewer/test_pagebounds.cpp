@@ -682,7 +682,10 @@ void TestPageBounds::indexChoiceWaitsForItsPiece()
     window->setExistingOutput(path);
     for (const QPoint& choice : choices) doubleClickIndexEntry(*window, choice.x(), choice.y());
     QVERIFY(drawing->piecesLeft() > 0);
-    QCOMPARE(selectedHeading(*window), QString());
+    // A heading of the first task, in the page's text, is selected at once
+    // when that text is in (the page's scripts at hand); one in a later piece waits.
+    const QString atOnce = selectedHeading(*window);
+    QVERIFY2(atOnce.isEmpty() || (atOnce == landing && choices.last().x() == 0), qPrintable(atOnce));
     QVERIFY2(!drawn.isEmpty() || drawn.wait(Waits::hangBound), Waits::neverCame(QStringLiteral("the drawn page")).constData());
     QCOMPARE(drawing->piecesLeft(), 0);
     QCOMPARE(selectedHeading(*window), landing);
