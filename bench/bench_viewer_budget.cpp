@@ -5,8 +5,9 @@
 // page, how many of its charts and drawings the budget refused, and the time
 // from opening the document until the page is drawn and laid out and the
 // peak memory the page took above the empty window; then the time File Close
-// takes, and the longest step of the page's drawing, during which the window
-// cannot answer. Each case runs three times, each in a process of its own:
+// takes to show the empty page, the time until the page it replaced is let go
+// and the window thread's longest stretch of CPU meanwhile, and the longest
+// step of the page's drawing, during which the window cannot answer. Each case runs three times, each in a process of its own:
 // the time is the least of the three (other programs load the machine; they
 // only add to it), the memory and the longest step the most.
 //
@@ -15,6 +16,11 @@
 // page's load, the index tree, the drawing's reports, paints), with the
 // thread's CPU time of each: the step that holds the window.
 //
+// With KYVERN_BENCH_QUIT=1 each run quits once its page is drawn, as the
+// viewer's end does, and with KYVERN_BENCH_QUIT=2 right after File Close,
+// while the page is let go: "quit s" is the time from the quit to the end of
+// the process.
+//
 // Arguments: the number of runs (3), the timeout of a run in seconds (180),
 // and a text the case names must hold; or 1 0 "case name" --write folder,
 // which writes the case's document there as bench.kvo.
@@ -22,6 +28,7 @@
 #include "PageBudget.h"
 #include "PageDrawing.h"
 #include "PeakMemory.h"
+#include "RetiredPages.h"
 #include "ViewerBenchmark.h"
 #include "ViewerDocuments.h"
 #include "ViewerWebPage.h"
@@ -253,13 +260,9 @@ public:
     explicit StallMarks(MainWindow& window) : enabled(qEnvironmentVariableIsSet("KYVERN_BENCH_STALL"))
     {
         if (!enabled) return;
-        QWebPage* page = window.getWebView()->page();
-        connect(page, &QWebPage::loadStarted, this, [this]() { mark(QStringLiteral("load started")); });
-        connect(page, &QWebPage::loadProgress, this,
-                [this](int percent) { mark(QStringLiteral("load progress %1").arg(percent)); });
-        connect(page, &QWebPage::loadFinished, this, [this]() { mark(QStringLiteral("load finished")); });
-        connect(page->mainFrame(), &QWebFrame::javaScriptWindowObjectCleared, this,
-                [this]() { mark(QStringLiteral("window object cleared")); });
+        follow(window.getWebPage());
+        connect(window.getRetiredPages(), &RetiredPages::allLetGo, this,
+                [this]() { mark(QStringLiteral("pages before let go")); });
         connect(window.getWebPage()->pageDrawing(), &PageDrawing::progressed, this,
                 [this](int done, int total) { mark(QStringLiteral("drawn %1 of %2").arg(done).arg(total)); });
         if (auto* tree = window.findChild<QTreeWidget*>()) {
@@ -273,6 +276,20 @@ public:
                     });
         }
         window.getWebView()->installEventFilter(this);
+    }
+    // Each page the view shows, the next one too.
+    void follow(ViewerWebPage* page)
+    {
+        connect(page, &QWebPage::loadStarted, this, [this]() { mark(QStringLiteral("load started")); });
+        connect(page, &QWebPage::loadProgress, this,
+                [this](int percent) { mark(QStringLiteral("load progress %1").arg(percent)); });
+        connect(page, &QWebPage::loadFinished, this, [this]() { mark(QStringLiteral("load finished")); });
+        connect(page->mainFrame(), &QWebFrame::javaScriptWindowObjectCleared, this,
+                [this]() { mark(QStringLiteral("window object cleared")); });
+        connect(page, &ViewerWebPage::replaced, this, [this](ViewerWebPage* next) {
+            mark(QStringLiteral("page replaced"));
+            follow(next);
+        });
     }
     void mark(const QString& what)
     {
@@ -289,6 +306,13 @@ public:
             longestStart = startCpu;
             longestMarks = since;
         }
+        since.clear();
+    }
+    // A new count: the longest stretch from now on.
+    void reset()
+    {
+        longest = 0.0;
+        longestMarks.clear();
         since.clear();
     }
     void print(const QString& name) const
@@ -325,6 +349,24 @@ bool waitUntilDrawn(MainWindow& window, int timeout)
     QTimer::singleShot(timeout, &loop, &QEventLoop::quit);
     loop.exec();
     return drawing->isDrawn();
+}
+
+double monotonicSeconds()
+{
+    return cpuSeconds(CLOCK_MONOTONIC);
+}
+
+// Ends the run as the viewer's end does: the window goes and the process
+// ends; the line says when the quit began, and the parent takes the time of
+// the process's end.
+int quitAsTheViewer(MainWindow& window, QTextStream& out, const QString& name)
+{
+    out << name << ";-1;-1;-1;-1;-1;-1;-1;-1;-1;-1;-1;-1;-1;-1;-1;" << QString::number(monotonicSeconds(), 'f', 6)
+        << '\n';
+    out.flush();
+    window.close();
+    window.leaveToProcessEnd();
+    return 0;
 }
 
 // One run of the case in this process: its figures as one line.
@@ -412,14 +454,36 @@ int runOnce(const Shape& shape, int timeout, QTextStream& out)
                                 "The page ends here|The table shows its first|not displayed: with the page/g) || [])"
                                 ".length"))
                             .toInt();
-    // Closing the page, as File Close does.
+    const int quit = qEnvironmentVariableIntValue("KYVERN_BENCH_QUIT");
+    if (quit == 1) return quitAsTheViewer(window, out, shape.name);
+    // Closing the page, as File Close does: the empty page shows, and the page
+    // before is let go in steps.
+    const double drawnStallCpu = longestStallCpu;
+    marks.reset();
+    longestStallCpu = 0.0;
+    tickCpu = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    ticks.start();
     timer.restart();
+    marks.mark(QStringLiteral("close"));
     window.on_actionClose_triggered();
     window.getWebView()->grab();
     const qint64 closed = timer.elapsed();
+    if (quit == 2) return quitAsTheViewer(window, out, shape.name);
+    if (window.getRetiredPages()->count() > 0) {
+        QEventLoop letGo;
+        QObject::connect(window.getRetiredPages(), &RetiredPages::allLetGo, &letGo, &QEventLoop::quit);
+        letGo.exec();
+    }
+    const qint64 letGoMilliseconds = timer.elapsed();
+    marks.mark(QStringLiteral("let go"));
+    marks.turn(cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - tickCpu, tickCpu);
+    marks.print(shape.name + QStringLiteral(", closed"));
+    const double closeStallCpu = std::max(longestStallCpu, cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - tickCpu);
+    ticks.stop();
     out << shape.name << ';' << estimate.milliseconds << ';' << estimate.megabytes << ';' << refused << ';'
         << (drawn ? elapsed : -1) << ';' << peak << ';' << built << ';' << atStart << ';' << closed << ';' << longestStep
-        << ';' << leftOut << ';' << longestStall << ';' << processCpu << ';' << longestStallCpu << '\n';
+        << ';' << leftOut << ';' << longestStall << ';' << processCpu << ';' << drawnStallCpu << ';'
+        << letGoMilliseconds << ';' << closeStallCpu << ";-1\n";
     out.flush();
     return 0;
 }
@@ -451,7 +515,7 @@ int main(int argc, char* argv[])
     out << "case; estimate s; estimate MB; refused; drawn s (least of " << runs
         << "); peak MB (most); drawn / estimate; peak / estimate; of it read and built s; MB at start; closed s;"
            " longest step s (most); left out as drawn; window held s (most); CPU s (least); window held CPU s (most);"
-           " within the far guard of "
+           " let go s (least); held CPU while let go s (most); quit s (most); within the far guard of "
         << QString::number(PageDrawing::pageBounds().milliseconds / 1000.0, 'f', 0) << " s and "
         << QString::number(PageDrawing::pageBounds().megabytes, 'f', 0) << " MB\n";
     out.flush();
@@ -465,6 +529,9 @@ int main(int argc, char* argv[])
         int leftOut = 0;
         double leastCpu = -1.0;
         double longestStallCpu = 0.0;
+        qint64 letGoLeast = -1;
+        double closeStallCpu = 0.0;
+        double quitMost = -1.0;
         double most = 0.0;
         double atStart = 0.0;
         QStringList estimate;
@@ -474,9 +541,19 @@ int main(int argc, char* argv[])
             child.start(QCoreApplication::applicationFilePath(),
                         {QString::number(1), QString::number(timeout / 1000), shape.name, QStringLiteral("--single")});
             child.waitForFinished(-1);
+            const double ended = monotonicSeconds();
             for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
                 const QStringList fields = QString::fromUtf8(line).split(QLatin1Char(';'));
-                if (fields.size() != 14 || fields.first() != shape.name) continue;
+                if (fields.size() != 17 || fields.first() != shape.name) continue;
+                const double quitStart = fields.at(16).toDouble();
+                if (quitStart > 0.0) {
+                    quitMost = std::max(quitMost, ended - quitStart);
+                    estimate = QStringList{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
+                    continue;
+                }
+                const qint64 letGo = fields.at(14).toLongLong();
+                if (letGoLeast < 0 || letGo < letGoLeast) letGoLeast = letGo;
+                closeStallCpu = std::max(closeStallCpu, fields.at(15).toDouble());
                 estimate = fields.mid(1, 3);
                 const qint64 elapsed = fields.at(4).toLongLong();
                 if (elapsed >= 0 && (least < 0 || elapsed < least)) {
@@ -512,9 +589,13 @@ int main(int argc, char* argv[])
             << QString::number(built / 1000.0, 'f', 1) << "; " << QString::number(atStart, 'f', 0) << "; "
             << QString::number(closedLeast / 1000.0, 'f', 1) << "; " << QString::number(longestStep / 1000.0, 'f', 2)
             << "; " << leftOut << "; " << QString::number(longestStall / 1000.0, 'f', 2) << "; "
-            << QString::number(leastCpu, 'f', 1) << "; " << QString::number(longestStallCpu, 'f', 2) << "; " << (least > PageDrawing::pageBounds().milliseconds || most + atStart > PageDrawing::pageBounds().megabytes
+            << QString::number(leastCpu, 'f', 1) << "; " << QString::number(longestStallCpu, 'f', 2) << "; "
+            << QString::number(letGoLeast / 1000.0, 'f', 2) << "; " << QString::number(closeStallCpu, 'f', 2) << "; "
+            << QString::number(quitMost, 'f', 2) << "; "
+            << (least > PageDrawing::pageBounds().milliseconds || most + atStart > PageDrawing::pageBounds().megabytes
                     ? "PAST"
-                    : "within") << "\n";
+                    : "within")
+            << "\n";
         out.flush();
     }
     return 0;

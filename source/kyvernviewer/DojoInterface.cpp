@@ -323,7 +323,7 @@ QString DojoInterface::writeDrawingQueue() const
             "})();\n");
 }
 
-QString DojoInterface::writeDrawingHalt() const
+QString DojoInterface::writeDrawingHalt()
 {
     return QStringLiteral("if(window.kyvernHaltDrawing){ kyvernHaltDrawing(); }");
 }

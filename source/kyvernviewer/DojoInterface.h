@@ -40,7 +40,7 @@ public:
     QString writeDrawingName(const QString& id, const QString& itemName, const QString& itemId = QString()) const;
     // Ends the drawing of a page another one is about to replace: no step
     // runs any more, and the steps queued (with the data they hold) go.
-    QString writeDrawingHalt() const;
+    static QString writeDrawingHalt();
 
     QString writeInlineEditBox(const QString& id) const;
     QString writeInlineEditBoxes(const QStringList& ids) const;

@@ -31,6 +31,14 @@ void IndexFill::show(const QVector<IndexEntry>& entries)
     }
 }
 
+void IndexFill::leaveToProcessEnd()
+{
+    next.stop();
+    tree->invisibleRootItem()->takeChildren();
+    replaced.clear();
+    shown.clear();
+}
+
 QTreeWidgetItem* IndexFill::makeItem(const IndexEntry& entry)
 {
     auto* item = new QTreeWidgetItem(QStringList(entry.text));

@@ -29,6 +29,9 @@ public:
     ~IndexFill() override;
 
     void show(const QVector<IndexEntry>& entries);
+    // The process ends: the tree's items, and those still to let go, are
+    // left for its end to free.
+    void leaveToProcessEnd();
     // Every entry is in the tree.
     bool isFilled() const { return task >= shown.size(); }
 

@@ -18,6 +18,7 @@
 #include "PrivateFolder.h"
 #include "ProcessWindow.h"
 #include "ProductWebAddress.h"
+#include "RetiredPages.h"
 #include "SystemPath.h"
 #include "ViewerLog.h"
 #include "ViewerWebPage.h"
@@ -50,6 +51,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
+#include <thread>
 #include <malloc.h>
 
 #include <sys/stat.h>
@@ -95,6 +97,15 @@ void declareUtf8(QDomDocument* document)
 void giveBackMemory()
 {
     QWebSettings::clearMemoryCaches();
+    malloc_trim(0);
+}
+
+// Returns what is free to the system. A page replaced leaves its scripts'
+// objects to the engine's collector, which frees them a slice at a time: a
+// collection forced then would free them all in one step (17 s of the
+// window's time after a page of 60,000 texts).
+void returnFreeMemory()
+{
     malloc_trim(0);
 }
 
@@ -229,7 +240,11 @@ MainWindow::MainWindow(QWidget* parent)
     ui->setupUi(this);
 
     indexFill = new IndexFill(ui->treeWidget);
-    webPage = new ViewerWebPage(ui->webView);
+    retiredPages = new RetiredPages(this);
+    retiredPages->setObjectName(QStringLiteral("retiredPages"));
+    // The drawing outlives each page: whatever page the view shows reports to it.
+    pageDrawing = new PageDrawing(this);
+    webPage = new ViewerWebPage(pageDrawing, ui->webView);
     ui->webView->setPage(webPage);
     // The web engine seeds the runtime's generator from the clock when it
     // starts; the page's element ids are to be the same on every start.
@@ -242,16 +257,21 @@ MainWindow::MainWindow(QWidget* parent)
     setupWebView();
     createLogFile();
 
-    // A page gives way to the next one whole: what the page before it held
-    // goes back to the system once the next one has loaded.
-    connect(ui->webView, &QWebView::loadFinished, this, []() { giveBackMemory(); });
+    // What the pages before it held goes back to the system once the next
+    // one has loaded, and once they are gone.
+    connect(ui->webView, &QWebView::loadFinished, this, []() { returnFreeMemory(); });
+    connect(retiredPages, &RetiredPages::allLetGo, this, []() { returnFreeMemory(); });
     connect(ui->treeWidget, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item, int) { selectTreeWidgetAction(item); });
     connect(ui->treeWidget, &QTreeWidget::customContextMenuRequested, this, &MainWindow::showContextMenu);
+    // Enter or Return on the current entry finds it as a double click does.
+    ui->treeWidget->installEventFilter(this);
 }
 
 MainWindow::~MainWindow()
 {
+    // The pages report to the drawing until they go.
+    delete retiredPages;
     delete ui;
     if (assistantProcess.state() != QProcess::NotRunning) {
         assistantProcess.kill();
@@ -346,13 +366,9 @@ bool MainWindow::readKVO()
     // its page with it: what that page reports from now on is not heard.
     saved = true;
     webPage->pageDrawing()->restart();
-    // A page still loading would start its scripts while the file is read.
-    ui->webView->stop();
-    // The page before stays in sight until the next one replaces it, but it
-    // draws no more steps meanwhile, and what it and its build held goes now
-    // (its build's part with the read).
-    ui->webView->page()->mainFrame()->evaluateJavaScript(dojoInterface->writeDrawingHalt());
-    giveBackMemory();
+    // The page before goes now, a piece at a time while the file is read (its
+    // build's part with the read); the view is empty until the next page.
+    takeNewPage();
 
     // The file is read and the page built off the window's thread: the window
     // answers meanwhile, and Cancel, its close and the program's end stop the
@@ -522,20 +538,41 @@ bool MainWindow::isUnread() const
 
 void MainWindow::removeTasks()
 {
-    QDomElement root = outputDocument.firstChildElement(OutputTags::root);
-    if (!root.isNull()) {
-        // One pass: a search from the first child for each task costs the
-        // square of the root's children.
-        QDomElement task = root.firstChildElement(OutputTags::task);
-        while (!task.isNull()) {
-            const QDomElement next = task.nextSiblingElement(OutputTags::task);
-            root.removeChild(task);
-            task = next;
-        }
+    // The tasks of a large document take a while to free, and its page with
+    // them: they go off the window's thread, with the document's actions held.
+    QByteArray page;
+    pageDrawing->restart();
+    {
+        const HeldActions held(documentActions());
+        OffThreadWork work;
+        const bool done = work.run([&]() {
+            QDomElement root = outputDocument.firstChildElement(OutputTags::root);
+            if (!root.isNull()) {
+                // One pass: a search from the first child for each task costs the
+                // square of the root's children.
+                QDomElement task = root.firstChildElement(OutputTags::task);
+                while (!task.isNull() && !work.stopRequested()) {
+                    const QDomElement next = task.nextSiblingElement(OutputTags::task);
+                    root.removeChild(task);
+                    task = next;
+                }
+            }
+            page = utf8Text(reportPage.build(outputDocument, outputName, documentBytes, work.stopCheck()),
+                            work.stopCheck());
+        });
+        // The program is ending: nothing is shown or saved any more.
+        if (!done) return;
     }
     setupTreeWidget();
-    setupWebView();
+    showPage(page);
     setSaved(false);
+}
+
+void MainWindow::letGoOffThread(QList<QDomDocument> documents)
+{
+    // The thread owns the documents, which nothing else refers to any more:
+    // nothing waits for it, and the process's end ends it.
+    std::thread([documents = std::move(documents)]() mutable { documents.clear(); }).detach();
 }
 
 void MainWindow::writeHTML()
@@ -692,15 +729,18 @@ void MainWindow::on_actionClose_triggered()
 {
     if (outputName.isEmpty()) return;
     if (!saved && askToSave(QStringLiteral("Close output")) == SaveAnswer::Cancelled) return;
+    // The empty page shows at once; the document and the page it replaces
+    // are let go after it, off the window's thread.
+    QList<QDomDocument> previous{outputDocument, reportPage.getHtmlDocument()};
     outputName.clear();
     unreadFileName.clear();
     documentFileName.clear();
-    outputDocument.clear();
     documentBytes = 0;
     outputDocument = QDomDocument();
     setupTreeWidget();
     setupWebView();
     setSaved(true);
+    letGoOffThread(std::move(previous));
 }
 
 void MainWindow::on_actionClear_triggered()
@@ -1000,6 +1040,19 @@ void MainWindow::setupTreeWidget()
     indexFill->show(indexEntries(outputDocument));
 }
 
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Seen before the tree's own handling, which would only emit activated.
+    if (watched == ui->treeWidget && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Enter || key == Qt::Key_Return) && ui->treeWidget->currentItem()) {
+            selectTreeWidgetAction(ui->treeWidget->currentItem());
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void MainWindow::selectTreeWidgetAction(QTreeWidgetItem* item)
 {
     if (!item) return;
@@ -1028,8 +1081,29 @@ void MainWindow::setupWebView()
 
 void MainWindow::showPage(const QByteArray& page)
 {
+    if (webPage->isShown()) takeNewPage();
     // The page's text holds its start; its drawing takes in the rest.
     webPage->pageDrawing()->setPieces(reportPage.takePagePieces());
-    // Without a charset the web view reads the bytes as Latin-1.
-    ui->webView->setContent(page, QStringLiteral("text/html; charset=utf-8"), getBaseUrl());
+    webPage->showPage(page, getBaseUrl());
+}
+
+void MainWindow::takeNewPage()
+{
+    ViewerWebPage* previous = webPage;
+    webPage = new ViewerWebPage(pageDrawing, ui->webView);
+    // Given away first: the view deletes a page of its own that it no longer shows.
+    retiredPages->retire(previous);
+    ui->webView->setPage(webPage);
+    previous->giveWayTo(webPage);
+}
+
+void MainWindow::leaveToProcessEnd()
+{
+    // Torn down, a large page, its index and its documents would hold the
+    // end for seconds; the process's end frees them at once.
+    retiredPages->leaveToProcessEnd();
+    webPage->setParent(nullptr);
+    indexFill->leaveToProcessEnd();
+    new QDomDocument(outputDocument);
+    new QDomDocument(reportPage.getHtmlDocument());
 }

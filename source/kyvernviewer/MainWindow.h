@@ -16,7 +16,9 @@
 #include "ReportPage.h"
 
 class DojoInterface;
+class PageDrawing;
 class PagePreview;
+class RetiredPages;
 class IndexFill;
 class QPrintPreviewWidget;
 class QPrinter;
@@ -91,6 +93,11 @@ public:
     ViewerWebPage* getWebPage() const { return webPage; }
     // Fills the index tree in steps.
     IndexFill* getIndexFill() const { return indexFill; }
+    // Lets go, in steps, of the pages the view showed before.
+    RetiredPages* getRetiredPages() const { return retiredPages; }
+    // The program ends once the window goes: what only the process's end
+    // needs to free is not torn down by the window.
+    void leaveToProcessEnd();
 
     // Report page.
     void setupWebView();
@@ -122,6 +129,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum class SaveAnswer { Saved, Discarded, Cancelled };
@@ -141,8 +149,13 @@ private:
     // What opens, saves, clears, closes or prints the document: held while
     // work on it runs off the window's thread.
     QList<QAction*> documentActions() const;
-    // Loads the page's text into the web view.
+    // Loads the page's text into the web view, in a page of its own.
     void showPage(const QByteArray& page);
+    // The view gets a new, empty page, and the one it showed goes in steps.
+    void takeNewPage();
+    // Frees the documents on a thread of their own: a large one's nodes take
+    // a while.
+    static void letGoOffThread(QList<QDomDocument> documents);
 
     bool saved = true;
     // The file whose read failed; empty when the open document was read.
@@ -173,7 +186,9 @@ private:
     int majorVersion = 1;
     int minorVersion = 0;
     int patchVersion = 2;
+    PageDrawing* pageDrawing = nullptr;
     ViewerWebPage* webPage = nullptr;
+    RetiredPages* retiredPages = nullptr;
     IndexFill* indexFill = nullptr;
 };
 

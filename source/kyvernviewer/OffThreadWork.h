@@ -15,8 +15,9 @@ class QEventLoop;
 // work's thread alone: the document being read, the index made from it,
 // ReportPage's members as build() writes them (its page, the pieces the page
 // takes in after its text, edit box ids and budget), the document a save or the page file turns into text, and the
-// document and page a read replaces, which are let go there. The window's
-// thread reads none of it and changes none of it meanwhile: MainWindow holds
+// document and page a read replaces, which are let go there, and the
+// document whose tasks a Clear removes, with the page built from it. The
+// window's thread reads none of it and changes none of it meanwhile: MainWindow holds
 // the document's actions (open, save, close, clear, print) for as long as the
 // work runs, and MainWindow's getters of the page (getHtmlDocument,
 // getInlineEditBoxIds, getPageEstimate) answer only between two runs. The

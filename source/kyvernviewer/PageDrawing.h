@@ -50,7 +50,7 @@ public:
     // The viewer gives the web view a new page: nothing of it is drawn yet,
     // and what the page before it reports from now on is not heard.
     void restart();
-    // The new page's scripts are about to run: from now on they are heard.
+    // The new page's text is given to the view: from now on its scripts are heard.
     void attach();
 
     // What the page may take as it draws, measured: the program's resident

@@ -58,9 +58,10 @@ int main(int argc, char* argv[])
             }
         }
         if (endedBySignal == 0) window.writeHTML();
-        if (endedBySignal != 0) return endedBySignal;
         // Closed while its document was read: the program ends as at any close.
-        if (window.isVisible()) result = application.exec();
+        if (endedBySignal == 0 && window.isVisible()) result = application.exec();
+        window.leaveToProcessEnd();
+        if (endedBySignal != 0) return endedBySignal;
     }
     return result;
 }

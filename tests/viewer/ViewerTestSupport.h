@@ -137,11 +137,13 @@ inline void answerFileDialog(const QString& path)
                     });
 }
 
-// Console messages and dialogs asked for by the page.
+// Console messages and dialogs asked for by the page the view shows, and by
+// each page that takes its place.
 class PageRecorder
 {
 public:
-    explicit PageRecorder(ViewerWebPage* page)
+    explicit PageRecorder(ViewerWebPage* page) { follow(page); }
+    void follow(ViewerWebPage* page)
     {
         QObject::connect(page, &ViewerWebPage::consoleMessageReceived, page,
                          [this](const QString& message, int line, const QString& source) {
@@ -150,6 +152,11 @@ public:
                          });
         QObject::connect(page, &ViewerWebPage::alertReceived, page,
                          [this](const QString& message) { alerts.append(message); });
+        QObject::connect(page, &ViewerWebPage::replaced, page, [this, page](ViewerWebPage* next) {
+            QObject::disconnect(page, &ViewerWebPage::consoleMessageReceived, nullptr, nullptr);
+            QObject::disconnect(page, &ViewerWebPage::alertReceived, nullptr, nullptr);
+            follow(next);
+        });
     }
     QStringList consoleMessages;
     QStringList alerts;

@@ -127,6 +127,7 @@ private slots:
     void documentThatIsNoFile();
     void logLinkedToAFifo();
     void signalDuringExportPdfsWaitForThePage();
+    void quitWhileAClosedPageGoes();
     void exportPdfNeverThroughASwappedLink_data();
     void exportPdfNeverThroughASwappedLink();
 };
@@ -662,6 +663,41 @@ void TestCommandLine::signalDuringExportPdfsWaitForThePage()
     QVERIFY2(output.contains(QStringLiteral("\nExport PDF: the page is not printed: the program is ending.\n")),
              qPrintable(output));
     QVERIFY(!QFileInfo::exists(pdf));
+}
+
+// Quit while the page that Close replaced is let go in steps: the program
+// ends as at any quit, and leaves the rest to the process's end.
+void TestCommandLine::quitWhileAClosedPageGoes()
+{
+    QTemporaryDir home;
+    QTemporaryDir folder;
+    QString items;
+    // Far more nodes than one step removes.
+    for (int i = 1; i <= 3000; ++i) items += QStringLiteral("<Text Title=\"T%1\">text %1</Text>").arg(i);
+    const QString document = QDir(folder.path()).filePath(QStringLiteral("texts.kvo"));
+    QFile file(document);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(taskDocument(QStringLiteral("Testing analysis"), QStringLiteral("Texts"), items));
+    file.close();
+    QProcessEnvironment environment = viewerEnvironment(home.path());
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KYVERN_VIEWER_DRIVER));
+    environment.insert(QStringLiteral("KYVERN_VIEWER_DRIVER"), QStringLiteral("closequit"));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(viewer, {document});
+    QVERIFY(process.waitForStarted(Waits::hangBound));
+    QVERIFY2(process.waitForFinished(Waits::hangBound), Waits::neverCame(QStringLiteral("the viewer's end")).constData());
+    const QString output = QString::fromUtf8(process.readAllStandardOutput());
+    const QString errors = QString::fromUtf8(process.readAllStandardError());
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    const QRegularExpressionMatch quitting =
+        QRegularExpression(QStringLiteral("\nQuitting with (\\d+) pages to let go\n")).match(output);
+    QVERIFY2(quitting.hasMatch(), qPrintable(output));
+    QVERIFY2(quitting.captured(1).toInt() > 0, qPrintable(output));
+    QVERIFY2(!errors.contains(QStringLiteral("QThread")) && !errors.contains(QStringLiteral("QObject")), qPrintable(errors));
+    // The page file was written before, and the log is whole.
+    QVERIFY(pageWritten(QDir(folder.path()).filePath(QStringLiteral("texts.html"))));
 }
 
 void TestCommandLine::exportPdfNeverThroughASwappedLink_data()

@@ -6,10 +6,12 @@
 #include "BoundedXml.h"
 #include "DojoInterface.h"
 #include "IndexFill.h"
+#include "RetiredPages.h"
 #include "ScriptText.h"
 #include "ViewerLog.h"
 
 #include <QAction>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QPrinter>
 #include <QProgressDialog>
@@ -1130,8 +1132,8 @@ void TestOutputDocument::readStopped()
     QCOMPARE(readFile(path), content);
 }
 
-// A page being replaced stays in sight while the next document is read, but
-// draws none of its steps left meanwhile.
+// A page being replaced draws none of its steps left while the next document
+// is read: it is let go meanwhile, and held here to count what it drew.
 void TestOutputDocument::replacedPageDrawsNoMore()
 {
     const QDir dir(folder->path());
@@ -1151,10 +1153,10 @@ void TestOutputDocument::replacedPageDrawsNoMore()
     QTRY_VERIFY_WITH_TIMEOUT(drawing->drawnParts() > 0, Waits::hangBound);
     QVERIFY2(!drawing->isDrawn(), "the page was drawn before the next read began");
     // The steps the page has taken: the charts drawn and the notes of those left out.
-    const auto stepsTaken = [&window]() {
-        return window.getWebView()
-            ->page()
-            ->mainFrame()
+    QPointer<QWebPage> replaced = window.getWebPage();
+    window.getRetiredPages()->setHeld(true);
+    const auto stepsTaken = [&replaced]() {
+        return replaced->mainFrame()
             ->evaluateJavaScript(QStringLiteral("document.querySelectorAll('svg').length"
                                                 " + document.querySelectorAll('img[src=\"dojo/error.svg\"]').length"))
             .toInt();

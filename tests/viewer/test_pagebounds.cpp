@@ -4,10 +4,14 @@
 #include "PageBudget.h"
 #include "PageDrawing.h"
 #include "ReportPage.h"
+#include "RetiredPages.h"
 #include "PageTestSupport.h"
 
 #include <QAction>
+#include <QPointer>
 #include <QTextCodec>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QWebView>
 #include <QtTest>
 
@@ -162,6 +166,7 @@ private slots:
     void indexChoiceWaitsForItsPiece_data();
     void indexChoiceWaitsForItsPiece();
     void choiceFoundAtOnceReplacesAWaitingOne();
+    void closedPageGoesWhileTheNextShows();
     void waitingChoiceDroppedWithItsPage_data();
     void waitingChoiceDroppedWithItsPage();
 
@@ -677,7 +682,10 @@ void TestPageBounds::indexChoiceWaitsForItsPiece()
     window->setExistingOutput(path);
     for (const QPoint& choice : choices) doubleClickIndexEntry(*window, choice.x(), choice.y());
     QVERIFY(drawing->piecesLeft() > 0);
-    QCOMPARE(selectedHeading(*window), QString());
+    // A heading of the first task, in the page's text, is selected at once
+    // when that text is in (the page's scripts at hand); one in a later piece waits.
+    const QString atOnce = selectedHeading(*window);
+    QVERIFY2(atOnce.isEmpty() || (atOnce == landing && choices.last().x() == 0), qPrintable(atOnce));
     QVERIFY2(!drawn.isEmpty() || drawn.wait(Waits::hangBound), Waits::neverCame(QStringLiteral("the drawn page")).constData());
     QCOMPARE(drawing->piecesLeft(), 0);
     QCOMPARE(selectedHeading(*window), landing);
@@ -717,6 +725,62 @@ void TestPageBounds::choiceFoundAtOnceReplacesAWaitingOne()
     QVERIFY2(!drawn.isEmpty() || drawn.wait(Waits::hangBound), Waits::neverCame(QStringLiteral("the drawn page")).constData());
     QVERIFY(leftAtChoice > 0);
     QCOMPARE(selectedHeading(*window), QStringLiteral("H3 1.1. A 1"));
+}
+
+// The page that Close replaces goes a batch of nodes at a time: the page
+// opened next shows whole and right meanwhile, with its index, and the old
+// page's end touches nothing of it.
+void TestPageBounds::closedPageGoesWhileTheNextShows()
+{
+    QTemporaryDir folder;
+    const QString old = folder.filePath(QStringLiteral("old.kvo"));
+    // More nodes than one step removes.
+    QVERIFY(writeTasks(old, {{QStringLiteral("old"), numberedTexts(QStringLiteral("Old"), retiredNodesPerStep, 20)}}));
+    const QString next = folder.filePath(QStringLiteral("next.kvo"));
+    QVERIFY(writeTasks(next, {{QStringLiteral("next"), numberedTexts(QStringLiteral("New"), 3, 20)}}));
+    PageDrawing* drawing = window->getWebPage()->pageDrawing();
+    QSignalSpy drawn(drawing, &PageDrawing::pageDrawn);
+    window->setExistingOutput(old);
+    QVERIFY2(!drawn.isEmpty() || drawn.wait(Waits::hangBound), Waits::neverCame(QStringLiteral("the old page")).constData());
+
+    RetiredPages* retired = window->getRetiredPages();
+    // Its steps wait until the next page has been checked.
+    retired->setHeld(true);
+    QPointer<QWebPage> oldPage = window->getWebPage();
+    window->findChild<QAction*>(QStringLiteral("actionClose"))->trigger();
+    QVERIFY(window->getWebView()->page() != oldPage.data());
+    drawn.clear();
+    window->setExistingOutput(next);
+    QVERIFY2(!drawn.isEmpty() || drawn.wait(Waits::hangBound), Waits::neverCame(QStringLiteral("the next page")).constData());
+    auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
+    QSignalSpy filled(window->getIndexFill(), &IndexFill::filled);
+    QVERIFY2(window->getIndexFill()->isFilled() || filled.wait(Waits::hangBound),
+             Waits::neverCame(QStringLiteral("the next index")).constData());
+    const QString headings = QStringLiteral("Array.prototype.map.call(document.querySelectorAll('h1, h2, h3'),"
+                                            " function(heading){ return heading.textContent; }).join('|')");
+    const QString nextHeadings = QStringLiteral("next|1. next|1.1. New 1|1.2. New 2|1.3. New 3");
+    const auto index = [tree]() {
+        QStringList texts;
+        for (QTreeWidgetItemIterator item(tree); *item; ++item) texts << (*item)->text(0);
+        return texts.join(QLatin1Char('|'));
+    };
+    const QString nextIndex = QStringLiteral("1. next|1.1. New 1|1.2. New 2|1.3. New 3");
+    QCOMPARE(evaluate(*window, headings).toString(), nextHeadings);
+    QCOMPARE(pageCount(*window, QStringLiteral("Old")), 0);
+    QCOMPARE(index(), nextIndex);
+    // The old page is still whole, apart from the view.
+    QVERIFY(!oldPage.isNull());
+    QCOMPARE(oldPage->mainFrame()->evaluateJavaScript(QStringLiteral("document.querySelectorAll('h3').length")).toInt(),
+             retiredNodesPerStep);
+
+    QSignalSpy letGo(retired, &RetiredPages::allLetGo);
+    retired->setHeld(false);
+    QVERIFY2(letGo.wait(Waits::hangBound), Waits::neverCame(QStringLiteral("the old page's end")).constData());
+    QVERIFY(oldPage.isNull());
+    QCOMPARE(retired->count(), 0);
+    QCOMPARE(evaluate(*window, headings).toString(), nextHeadings);
+    QCOMPARE(index(), nextIndex);
+    QCOMPARE(drawing->failure(), QString());
 }
 
 // A choice still waiting for its piece goes with its page: neither the empty

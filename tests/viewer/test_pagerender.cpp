@@ -113,6 +113,10 @@ private slots:
 
     void reportPageLive();
     void doubleClickFindsHeading();
+    void enterFindsHeading_data();
+    void enterFindsHeading();
+    void pageNeverReloaded_data();
+    void pageNeverReloaded();
     void everyItemKindDraws();
     void injectionRunsNothing();
     void badItemsShowErrorBoxes();
@@ -210,14 +214,91 @@ void TestPageRender::reportPageLive()
     QCOMPARE(recorder->consoleMessages, QStringList());
 }
 
+// Counts the page's selections of a heading from now on.
+void countHeadingSelections(MainWindow& window)
+{
+    evaluate(window, QStringLiteral("window.kyvernSelections = 0; window.kyvernGetSelection = window.getSelection.bind(window);"
+                                    " window.getSelection = function(){ window.kyvernSelections++; return window.kyvernGetSelection(); };"));
+}
+
+int headingSelections(MainWindow& window)
+{
+    return evaluate(window, QStringLiteral("window.kyvernSelections")).toInt();
+}
+
 void TestPageRender::doubleClickFindsHeading()
 {
     QVERIFY(openAndWait(*window, testDataPath(QStringLiteral("charts.kvo"))));
+    countHeadingSelections(*window);
     QTreeWidgetItem* item = doubleClickIndexEntry(*window, 2, 1);
+    // Looked up once, though the tree also reports the double click as an activation.
+    QCOMPARE(headingSelections(*window), 1);
     QCOMPARE(item->text(0), QStringLiteral("3.2. Classification network"));
     QCOMPARE(window->getWebView()->selectedText(), item->text(0));
     QCOMPARE(evaluate(*window, QStringLiteral("window.getSelection().anchorNode.parentNode.tagName")).toString(),
              QStringLiteral("H3"));
+}
+
+// The page is the document's text, given once: a reload, back or forward
+// would put another page in its place (the program's file is its base).
+void TestPageRender::pageNeverReloaded_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::newRow("reload") << int(QWebPage::Reload);
+    QTest::newRow("reload bypassing the cache") << int(QWebPage::ReloadAndBypassCache);
+    QTest::newRow("back") << int(QWebPage::Back);
+}
+
+void TestPageRender::pageNeverReloaded()
+{
+    QFETCH(int, action);
+    // A page before it, which back would return to.
+    QVERIFY(openAndWait(*window, testDataPath(QStringLiteral("charts.kvo"))));
+    QVERIFY(openAndWait(*window, testDataPath(QStringLiteral("report.kvo"))));
+    evaluate(*window, QStringLiteral("window.kyvernKept = 7;"));
+    QSignalSpy started(window->getWebView(), &QWebView::loadStarted);
+    window->getWebView()->triggerPageAction(QWebPage::WebAction(action));
+    QCOMPARE(started.count(), 0);
+    QVERIFY(waitForPageTimers(*window));
+    QCOMPARE(started.count(), 0);
+    QCOMPARE(evaluate(*window, QStringLiteral("window.kyvernKept")).toInt(), 7);
+    QVERIFY(pageText(*window).contains(QStringLiteral("Iris flowers: three species from four measurements.")));
+}
+
+// Enter or Return on the current entry finds it as a double click does, once;
+// with no current entry it does nothing.
+void TestPageRender::enterFindsHeading_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+}
+
+void TestPageRender::enterFindsHeading()
+{
+    QFETCH(int, key);
+    QVERIFY(openAndWait(*window, testDataPath(QStringLiteral("charts.kvo"))));
+    auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
+    tree->expandAll();
+    countHeadingSelections(*window);
+    tree->setCurrentItem(nullptr);
+    QTest::keyClick(tree, Qt::Key(key));
+    QCOMPARE(headingSelections(*window), 0);
+    QCOMPARE(window->getWebView()->selectedText(), QString());
+
+    QTreeWidgetItem* item = tree->topLevelItem(2)->child(1);
+    tree->setCurrentItem(item);
+    QTest::keyClick(tree, Qt::Key(key));
+    QCOMPARE(headingSelections(*window), 1);
+    QCOMPARE(window->getWebView()->selectedText(), QStringLiteral("3.2. Classification network"));
+    QCOMPARE(evaluate(*window, QStringLiteral("window.getSelection().anchorNode.parentNode.tagName")).toString(),
+             QStringLiteral("H3"));
+    // Scrolled to it: the heading is in sight.
+    QVERIFY(evaluate(*window, QStringLiteral("(function(){ var box = window.getSelection().anchorNode.parentNode"
+                                             ".getBoundingClientRect(); return box.bottom > 0 && box.top < window.innerHeight; })()"))
+                .toBool());
+    // The key stays with the tree: the current entry is not moved.
+    QCOMPARE(tree->currentItem(), item);
 }
 
 void TestPageRender::everyItemKindDraws()

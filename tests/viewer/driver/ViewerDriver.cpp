@@ -8,6 +8,8 @@
 //   open    Open, choosing the file KYVERN_VIEWER_OPEN in the dialog; it
 //           says "Reading shown" once the read shows its progress
 //   saveas  Save As, choosing the file KYVERN_VIEWER_SAVEAS in the dialog
+//   closequit  Close, and at once Exit; it says "Quitting with N pages to
+//           let go", the pages Close left for the window to let go in steps
 // It reaches the viewer's widgets by their object names only.
 
 #include <QAction>
@@ -88,6 +90,16 @@ void startDriver()
     qunsetenv("LD_PRELOAD");
     if (qgetenv("KYVERN_VIEWER_DRIVER") == "open") {
         startOpen();
+        return;
+    }
+    if (qgetenv("KYVERN_VIEWER_DRIVER") == "closequit") {
+        whenOffered("actionClose", [](QWidget* window, QAction* close) {
+            close->trigger();
+            const QObject* retired = window->findChild<QObject*>(QStringLiteral("retiredPages"));
+            std::printf("Quitting with %d pages to let go\n", retired ? int(retired->children().size()) : -1);
+            std::fflush(stdout);
+            window->findChild<QAction*>(QStringLiteral("actionExit"))->trigger();
+        });
         return;
     }
     if (qgetenv("KYVERN_VIEWER_DRIVER") == "saveas") {
