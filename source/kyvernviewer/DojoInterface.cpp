@@ -251,6 +251,7 @@ QString DojoInterface::writeDrawingQueue() const
             // The next part that may run, or -1: none before the pieces are in.
             "var runnable = function(){\n"
             "if(piecesLeft != 0){ return -1; }\n"
+            "if(viewer ? viewer.stepsHeld() : false){ return -1; }\n"
             "for(var k = next; k != parts.length; k++){\n"
             "if(parts[k].run){ return k; }\n"
             "if(!broken){ return -1; }\n"
@@ -293,6 +294,7 @@ QString DojoInterface::writeDrawingQueue() const
             "waiting = true;\n"
             "setTimeout(run, 0);\n"
             "};\n"
+            "window.kyvernResumeDrawing = function(){ if(!halted){ later(); } };\n"
             "var queued = function(dependencies, callback){\n"
             "if(halted){ return; }\n"
             "if(typeof callback == 'function' ? Array.isArray(dependencies) : false){\n"
@@ -326,6 +328,11 @@ QString DojoInterface::writeDrawingQueue() const
 QString DojoInterface::writeDrawingHalt()
 {
     return QStringLiteral("if(window.kyvernHaltDrawing){ kyvernHaltDrawing(); }");
+}
+
+QString DojoInterface::writeDrawingResume()
+{
+    return QStringLiteral("if(window.kyvernResumeDrawing){ kyvernResumeDrawing(); }");
 }
 
 QString DojoInterface::writeDrawingName(const QString& id, const QString& itemName, const QString& itemId) const

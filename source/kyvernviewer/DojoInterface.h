@@ -41,6 +41,8 @@ public:
     // Ends the drawing of a page another one is about to replace: no step
     // runs any more, and the steps queued (with the data they hold) go.
     static QString writeDrawingHalt();
+    // Steps held for the pages before to go may run again.
+    static QString writeDrawingResume();
 
     QString writeInlineEditBox(const QString& id) const;
     QString writeInlineEditBoxes(const QStringList& ids) const;

@@ -260,7 +260,10 @@ MainWindow::MainWindow(QWidget* parent)
     // What the pages before it held goes back to the system once the next
     // one has loaded, and once they are gone.
     connect(ui->webView, &QWebView::loadFinished, this, []() { returnFreeMemory(); });
-    connect(retiredPages, &RetiredPages::allLetGo, this, []() { returnFreeMemory(); });
+    connect(retiredPages, &RetiredPages::allLetGo, this, [this]() {
+        returnFreeMemory();
+        pageDrawing->holdSteps(false);
+    });
     connect(ui->treeWidget, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item, int) { selectTreeWidgetAction(item); });
     connect(ui->treeWidget, &QTreeWidget::customContextMenuRequested, this, &MainWindow::showContextMenu);
@@ -1091,6 +1094,7 @@ void MainWindow::takeNewPage()
 {
     ViewerWebPage* previous = webPage;
     webPage = new ViewerWebPage(pageDrawing, ui->webView);
+    pageDrawing->holdSteps(true);
     // Given away first: the view deletes a page of its own that it no longer shows.
     retiredPages->retire(previous);
     ui->webView->setPage(webPage);

@@ -107,6 +107,13 @@ QVariantMap PageDrawing::takePiece()
     return taken;
 }
 
+void PageDrawing::holdSteps(bool hold)
+{
+    const bool released = held && !hold;
+    held = hold;
+    if (released) emit stepsReleased();
+}
+
 void PageDrawing::restart()
 {
     clock.restart();

@@ -94,6 +94,12 @@ public:
     Q_INVOKABLE int piecesLeft() const { return heard ? pieces.size() - piecesTaken : 0; }
     // The next piece, {to, text}; empty once none is left.
     Q_INVOKABLE QVariantMap takePiece();
+    // While the pages before this one are let go (RetiredPages), its steps
+    // wait: each step measures the program's memory, and what a page shows
+    // must not depend on how far their letting go has come. Its text and
+    // pieces come in meanwhile.
+    void holdSteps(bool hold);
+    Q_INVOKABLE bool stepsHeld() const { return held; }
     // Whether the web view holds the page given last (its scripts are heard),
     // rather than the page before it.
     bool isAttached() const { return heard; }
@@ -116,9 +122,11 @@ signals:
     void progressed(int drawnCount, int totalCount);
     void pageDrawn();
     void restarted();
+    void stepsReleased();
 
 private:
     bool heard = true;
+    bool held = false;
     bool drawn = false;
     int done = 0;
     int total = 0;

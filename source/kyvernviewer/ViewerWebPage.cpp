@@ -17,6 +17,9 @@ ViewerWebPage::ViewerWebPage(PageDrawing* pageDrawing, QObject* parent)
     connect(mainFrame(), &QWebFrame::javaScriptWindowObjectCleared, this, [this]() {
         if (heard) mainFrame()->addToJavaScriptWindowObject(PageDrawing::scriptName(), drawing);
     });
+    connect(drawing, &PageDrawing::stepsReleased, this, [this]() {
+        if (heard) mainFrame()->evaluateJavaScript(DojoInterface::writeDrawingResume());
+    });
     setNetworkAccessManager(networkManager);
     // Nothing else may reach the network behind the manager's back.
     settings()->setAttribute(QWebSettings::DnsPrefetchEnabled, false);

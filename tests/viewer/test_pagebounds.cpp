@@ -750,8 +750,12 @@ void TestPageBounds::closedPageGoesWhileTheNextShows()
     window->findChild<QAction*>(QStringLiteral("actionClose"))->trigger();
     QVERIFY(window->getWebView()->page() != oldPage.data());
     drawn.clear();
+    QSignalSpy progressed(drawing, &PageDrawing::progressed);
     window->setExistingOutput(next);
-    QVERIFY2(!drawn.isEmpty() || drawn.wait(Waits::hangBound), Waits::neverCame(QStringLiteral("the next page")).constData());
+    // The next page's text is in; its steps, which measure the program's
+    // memory, wait for the old page to be gone.
+    WAIT_UNTIL(drawing->isAttached() && !progressed.isEmpty(), QStringLiteral("the next page's text"));
+    QVERIFY(drawing->stepsHeld());
     auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
     QSignalSpy filled(window->getIndexFill(), &IndexFill::filled);
     QVERIFY2(window->getIndexFill()->isFilled() || filled.wait(Waits::hangBound),
@@ -778,6 +782,7 @@ void TestPageBounds::closedPageGoesWhileTheNextShows()
     QVERIFY2(letGo.wait(Waits::hangBound), Waits::neverCame(QStringLiteral("the old page's end")).constData());
     QVERIFY(oldPage.isNull());
     QCOMPARE(retired->count(), 0);
+    WAIT_FOR_SIGNAL(drawn, QStringLiteral("the next page drawn"));
     QCOMPARE(evaluate(*window, headings).toString(), nextHeadings);
     QCOMPARE(index(), nextIndex);
     QCOMPARE(drawing->failure(), QString());
