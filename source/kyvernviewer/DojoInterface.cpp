@@ -1380,12 +1380,12 @@ QString DojoInterface::writeTableEntry(const QString& data, const QString& struc
 
 // Every grid of the page comes from this one program: a program of its own for
 // each makes the page's start grow with the square of its tables. Even so a
-// grid takes the web engine a layout or more of the whole page to make, so
-// past the first gridsMadeAtOnce a grid is made when its division comes near
-// the window, and until then holds about the height it will have. Each of the
-// first is a part of the page's drawing of its own, so that the window answers
-// between them. A grid that
-// fails leaves the others to be made. The tables stay in kyvernTables for the
+// grid costs the web engine its rows and columns in sight, and a grid whose
+// size no grid before it gave a layout of the whole page, so past the first
+// gridsMadeAtOnce a grid is made when its division comes near the window, and
+// until then holds about the height it will have. Each of the first is a part
+// of the page's drawing of its own, so that the window answers between them.
+// A grid that fails leaves the others to be made. The tables stay in kyvernTables for the
 // printer, which does not need the grids. Like every script of the page, it
 // holds no '<', '>' or '&'.
 QString DojoInterface::writeTables(const QStringList& entries) const
