@@ -1385,9 +1385,9 @@ QString DojoInterface::writeTableEntry(const QString& data, const QString& struc
 // gridsMadeAtOnce a grid is made when its division comes near the window, and
 // until then holds about the height it will have. Each of the first is a part
 // of the page's drawing of its own, so that the window answers between them.
-// A grid that fails leaves the others to be made. The tables stay in kyvernTables for the
-// printer, which does not need the grids. Like every script of the page, it
-// holds no '<', '>' or '&'.
+// A grid that fails leaves the others to be made. The tables stay in
+// kyvernTables for the printer, which does not need the grids. Like every
+// script of the page, it holds no '<', '>' or '&'.
 QString DojoInterface::writeTables(const QStringList& entries) const
 {
     QString text = gridRequire + QStringLiteral("var tables = [\n");
