@@ -14,7 +14,10 @@
 // With KYVERN_BENCH_STALL set, each run also prints to standard error what
 // the window's thread did within its longest stretch without its events (the
 // page's load, the index tree, the drawing's reports, paints), with the
-// thread's CPU time of each: the step that holds the window.
+// thread's CPU time of each: the step that holds the window. With
+// KYVERN_BENCH_STALL=steps it also prints every stretch of more than 50 ms of
+// the thread's CPU, in order, with the last part the page reported drawn in
+// it: how each step's cost goes with the steps before it.
 //
 // With KYVERN_BENCH_QUIT=1 each run quits once its page is drawn, as the
 // viewer's end does, and with KYVERN_BENCH_QUIT=2 right after File Close,
@@ -257,7 +260,9 @@ double cpuSeconds(clockid_t clock)
 class StallMarks : public QObject
 {
 public:
-    explicit StallMarks(MainWindow& window) : enabled(qEnvironmentVariableIsSet("KYVERN_BENCH_STALL"))
+    explicit StallMarks(MainWindow& window)
+        : enabled(qEnvironmentVariableIsSet("KYVERN_BENCH_STALL"))
+        , everyStep(qgetenv("KYVERN_BENCH_STALL") == "steps")
     {
         if (!enabled) return;
         follow(window.getWebPage());
@@ -301,6 +306,13 @@ public:
     void turn(double stretch, double startCpu)
     {
         if (!enabled) return;
+        if (everyStep && stretch > 0.05) {
+            QString drawn;
+            for (const auto& mark : qAsConst(since)) {
+                if (mark.second.startsWith(QLatin1String("drawn "))) drawn = mark.second;
+            }
+            steps << QString::number(stretch, 'f', 3) + QStringLiteral(" s ") + drawn;
+        }
         if (stretch > longest) {
             longest = stretch;
             longestStart = startCpu;
@@ -322,6 +334,9 @@ public:
         err << name << ": the window's longest stretch, " << QString::number(longest, 'f', 3) << " s of CPU:\n";
         for (const auto& mark : longestMarks)
             err << "  +" << QString::number(mark.first - longestStart, 'f', 3) << " " << mark.second << "\n";
+        if (!everyStep) return;
+        err << name << ": the window's stretches of more than 50 ms of CPU, in order:\n";
+        for (const QString& step : steps) err << "  " << step << "\n";
     }
 
 protected:
@@ -333,6 +348,8 @@ protected:
 
 private:
     const bool enabled;
+    const bool everyStep;
+    QStringList steps;
     QVector<QPair<double, QString>> since;
     QVector<QPair<double, QString>> longestMarks;
     double longest = 0.0;

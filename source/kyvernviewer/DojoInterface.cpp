@@ -1350,8 +1350,8 @@ const QString tableRowsReading = QStringLiteral(
     "var readAll = function(data){ while(data.rest){ readMore(data); } };\n");
 
 const QString gridRequire = QStringLiteral(
-    "\nrequire(\n['dojox/grid/DataGrid',\n'dojo/store/Memory',\n'dojo/data/ObjectStore',\n"
-    "'dojo/domReady!'\n],\nfunction(DataGrid, Memory, ObjectStore){\n");
+    "\nrequire(\n['dojox/grid/DataGrid',\n'dojo/store/Memory',\n'dojo/data/ObjectStore',\n'dojo/aspect',\n"
+    "'dojo/domReady!'\n],\nfunction(DataGrid, Memory, ObjectStore, aspect){\n");
 
 // The grid sizes itself to its rows up to gridRowsShown, and scrolls the rest:
 // it renders only the rows in sight, so a long table draws as fast as a short
@@ -1387,14 +1387,14 @@ QString DojoInterface::writeTableEntry(const QString& data, const QString& struc
 
 // Every grid of the page comes from this one program: a program of its own for
 // each makes the page's start grow with the square of its tables. Even so a
-// grid takes the web engine a layout or more of the whole page to make, so
-// past the first gridsMadeAtOnce a grid is made when its division comes near
-// the window, and until then holds about the height it will have. Each of the
-// first is a part of the page's drawing of its own, so that the window answers
-// between them. A grid that
-// fails leaves the others to be made. The tables stay in kyvernTables for the
-// printer, which does not need the grids. Like every script of the page, it
-// holds no '<', '>' or '&'.
+// grid costs the web engine its rows and columns in sight, and a grid whose
+// size no grid before it gave a layout of the whole page, so past the first
+// gridsMadeAtOnce a grid is made when its division comes near the window, and
+// until then holds about the height it will have. Each of the first is a part
+// of the page's drawing of its own, so that the window answers between them.
+// A grid that fails leaves the others to be made. The tables stay in
+// kyvernTables for the printer, which does not need the grids. Like every
+// script of the page, it holds no '<', '>' or '&'.
 QString DojoInterface::writeTables(const QStringList& entries) const
 {
     QString text = gridRequire + QStringLiteral("var tables = [\n");
@@ -1415,12 +1415,60 @@ QString DojoInterface::writeTables(const QStringList& entries) const
             "readMore(table.data);\n"
             "setTimeout(function(){ fill(table); }, 0);\n"
             "};\n"
+            // Each grid is made in a box of a fixed size that hides what
+            // passes it, its division: the web engine then lays out the box
+            // alone as the grid's startup changes it, ten times or so, not
+            // the page with the cells of every grid made before. Once made,
+            // the box takes the grid's size, and takes it again as the grid
+            // changes (a column resized); the boxes of the other grids of its
+            // table with as many columns take it at once, so that they are
+            // made in a box of their own size and the page around them is not
+            // laid out again. Until then a box is empty, or holds the room of
+            // a grid made in sight. The printer frees the boxes
+            // (writePrintTables).
+            "var shapes = {};\n"
+            "tables.forEach(function(table){\n"
+            "var shape = table.item + ' ' + table.structure.length;\n"
+            "(shapes[shape] = shapes[shape] || {size: null, tables: []}).tables.push(table);\n"
+            "table.shape = shapes[shape];\n"
+            "var node = document.getElementById(table.id);\n"
+            "if(!node){ return; }\n"
+            "node.setAttribute('data-grid-box', '');\n"
+            "node.style.overflow = 'hidden';\n"
+            "node.style.width = '0px';\n"
+            "node.style.height = '0px';\n"
+            "});\n"
+            "var resize = function(node, size){\n"
+            "node.style.width = size.width;\n"
+            "node.style.height = size.height;\n"
+            "node.style.minHeight = '';\n"
+            "};\n"
             "var makeGrid = function(table){\n"
-                         "try{\nvar data = table.data;\nvar structure = table.structure;\n"
-                         "store = new ObjectStore({objectStore:new Memory({data:data})});\n")
+            "var node = document.getElementById(table.id);\n"
+            "try{\nvar data = table.data;\nvar structure = table.structure;\n"
+            "table.made = true;\n"
+            "store = new ObjectStore({objectStore:new Memory({data:data})});\n")
         + gridMaking(QStringLiteral("table.id"))
         + QStringLiteral(
-            "}catch(error){ console.error(String(error)); }\n"
+            "if(!node){ return; }\n"
+            "var fit = function(){\n"
+            "var size = grid.domNode.getBoundingClientRect();\n"
+            "resize(node, {width: size.width + 'px', height: size.height + 'px'});\n"
+            "};\n"
+            "fit();\n"
+            "if(!table.shape.size){\n"
+            "var shared = table.shape.size = {width: node.style.width, height: node.style.height};\n"
+            "table.shape.tables.forEach(function(other){\n"
+            "var otherNode = other.made ? null : document.getElementById(other.id);\n"
+            "if(otherNode){ resize(otherNode, shared); }\n"
+            "});\n"
+            "}\n"
+            "aspect.after(grid, 'postresize', fit);\n"
+            // A grid that fails leaves its division as it was.
+            "}catch(error){\n"
+            "console.error(String(error));\n"
+            "if(node){ node.removeAttribute('data-grid-box'); node.style.overflow = ''; resize(node, {width: '', height: ''}); }\n"
+            "}\n"
             "};\n"
             "tables.slice(0, ")
         + QString::number(gridsMadeAtOnce)
@@ -1454,8 +1502,8 @@ QString DojoInterface::writeTables(const QStringList& entries) const
             "if(!node){ return false; }\n"
             "var box = node.getBoundingClientRect();\n"
             "if(Math.max(-reach - box.bottom, box.top - 2*reach, 0)){ return true; }\n"
+            // The room it holds goes as the grid takes its box.
             "node.removeAttribute('data-grid-pending');\n"
-            "node.style.minHeight = '';\n"
             "fill(table);\n"
             "return false;\n"
             "});\n"
@@ -1493,6 +1541,8 @@ QString DojoInterface::writePrintTables() const
         "style.id = 'kyvernPrintStyle';\n"
         "style.textContent = '.kyvernPrintTable{display:none;}'\n"
         " + '@media print{.dojoxGrid{display:none !important;} [data-grid-pending]{min-height:0 !important;}'\n"
+        " + '[data-grid-box]{width:auto !important; height:auto !important; min-height:0 !important;"
+        " overflow:visible !important;}'\n"
         " + '.kyvernPrintTable{display:block;}'\n"
         " + '.kyvernPrintTable table{width:100%; table-layout:fixed; border-collapse:separate; border-spacing:0;"
         " border-top:1px solid #bbb; border-left:1px solid #bbb; margin:0 0 8px 0; font:10px Arial;}'\n"

@@ -28,8 +28,9 @@ constexpr DrawingCost textCharacter{0.00012, 0.000007};
 constexpr DrawingCost textLine{0.003, 0.00065};
 constexpr DrawingCost table{2.0, 0.055};
 constexpr DrawingCost gridMadeAtLoad{13.0, 0.0};
-// A grid lays out each of its columns for each row in sight.
-constexpr DrawingCost gridColumn{4.5, 0.02};
+// A grid lays out each of its columns for each row in sight, within a box of
+// its own: what the page holds besides does not add to it.
+constexpr DrawingCost gridColumn{1.8, 0.02};
 constexpr DrawingCost tableCell{0.0018, 0.0002};
 constexpr DrawingCost cellCharacter{0.0001, 0.000025};
 // Each chart or drawing lays the page out again as it draws: by its items

@@ -160,6 +160,8 @@ private slots:
     void longSeriesChargedByPointsRead_data();
     void longSeriesChargedByPointsRead();
     void wideTableShownInGrids();
+    void gridsShowEveryCell_data();
+    void gridsShowEveryCell();
     void itemsInPartsNamedOnce();
     void bodyTakenInPieces();
     void closeBetweenPieces();
@@ -559,6 +561,73 @@ void TestPageBounds::wideTableShownInGrids()
                               .arg(columns)
                               .arg(gridColumnsPerStep)),
              qPrintable(log));
+}
+
+// A wide table's grids show every row and column, the later grids and the
+// narrower last one as the first: nothing of a grid is hidden by the room the
+// page gives it, the rows a grid scrolls to included, nor once the grid grows
+// (a column widened from the keyboard).
+void TestPageBounds::gridsShowEveryCell_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::newRow("every row in sight") << 3;
+    QTest::newRow("rows scrolled to") << gridRowsShown + 10;
+}
+
+void TestPageBounds::gridsShowEveryCell()
+{
+    QFETCH(int, rows);
+    const int columns = 2 * gridColumnsPerStep + 1;
+    QStringList data;
+    for (int row = 1; row <= rows; ++row)
+        data << listText(columns, [row](int k) { return QStringLiteral("r%1c%2").arg(row).arg(k + 1); });
+    const QString table = QStringLiteral("<Table Title=\"w\"><Data>%1</Data><RowsName>%2</RowsName>"
+                                         "<ColumnsName>%3</ColumnsName></Table>")
+                              .arg(data.join(QLatin1Char('\n')),
+                                   listText(rows, [](int k) { return QStringLiteral("n%1").arg(k + 1); }),
+                                   listText(columns, [](int k) { return QStringLiteral("c%1").arg(k + 1); }));
+    QTemporaryDir folder;
+    QString log;
+    QVERIFY(openAndDraw(*window, folder, table, &log));
+    QCOMPARE(evaluate(*window, QStringLiteral("document.querySelectorAll('.dojoxGrid').length")).toInt(), 3);
+    // Whether the window, moved to show the point of the node (its centre, or
+    // a corner), shows the node there.
+    evaluate(*window, QStringLiteral(
+                          "window.kyvernShows = function(node, across, down){\n"
+                          "var rect = node.getBoundingClientRect();\n"
+                          "var x = rect.left + pageXOffset + (across ? across * (rect.width / 2 - 2) : 0) + rect.width / 2;\n"
+                          "var y = rect.top + pageYOffset + (down ? down * (rect.height / 2 - 2) : 0) + rect.height / 2;\n"
+                          "window.scrollTo(x - innerWidth / 2, y - innerHeight / 2);\n"
+                          "var hit = document.elementFromPoint(x - pageXOffset, y - pageYOffset);\n"
+                          "return hit ? node.contains(hit) : false;\n"
+                          "};\n"
+                          "window.kyvernCell = function(text){\n"
+                          "return Array.prototype.filter.call(document.querySelectorAll('.dojoxGridRow .dojoxGridCell'),"
+                          " function(cell){ return cell.textContent == text; })[0];\n"
+                          "};\n"));
+    const QString grid = QStringLiteral("document.querySelectorAll('.dojoxGrid')[%1]");
+    const QString corners = QStringLiteral("[[-1, -1], [1, -1], [-1, 1], [1, 1]].every(function(corner){"
+                                           " return kyvernShows(%1, corner[0], corner[1]); })");
+    const int lastColumn[] = {gridColumnsPerStep, 2 * gridColumnsPerStep, columns};
+    for (int k = 0; k < 3; ++k) {
+        QVERIFY2(evaluate(*window, corners.arg(grid.arg(k))).toBool(), qPrintable(QStringLiteral("grid %1").arg(k)));
+        const QString first = QStringLiteral("kyvernCell('r1c%1')").arg(k * gridColumnsPerStep + 1);
+        QVERIFY(evaluate(*window, QStringLiteral("kyvernShows(%1)").arg(first)).toBool());
+        // The grid's last row, scrolled to within it where it shows fewer.
+        evaluate(*window, QStringLiteral("require('dijit/registry').byNode(%1).scrollToRow(%2)").arg(grid.arg(k)).arg(rows - 1));
+        const QString last = QStringLiteral("kyvernCell('r%1c%2')").arg(rows).arg(lastColumn[k]);
+        QVERIFY(waitForScript(*window, last + QStringLiteral(" ? true : false")));
+        QVERIFY2(evaluate(*window, QStringLiteral("kyvernShows(%1)").arg(last)).toBool(), qPrintable(last));
+    }
+    // Its row names' column widened from the keyboard, the last grid grows
+    // and still shows whole.
+    const QString width = grid.arg(2) + QStringLiteral(".getBoundingClientRect().width");
+    const double before = evaluate(*window, width).toDouble();
+    evaluate(*window, grid.arg(2) + QStringLiteral(".focus()"));
+    for (int press = 0; press < 10; ++press)
+        QTest::keyClick(window->getWebView(), Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(waitForScript(*window, width + QStringLiteral(" >= %1").arg(before + 40)));
+    QVERIFY(evaluate(*window, corners.arg(grid.arg(2))).toBool());
 }
 
 // An item drawn in parts (a long bars chart, a wide table) that the page
