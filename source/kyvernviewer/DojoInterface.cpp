@@ -628,12 +628,19 @@ QString DojoInterface::writeSeries(const QString& name, const QStringList& x, co
     // A flat series is perturbed once. A single point stays "flat" after any
     // number of perturbations, so this must not be repeated until it is not.
     const QStringList values = areValuesEqual(y) ? perturbFirstValue(y) : y;
-    QStringList entries;
+    // A text the page reads as JSON: the script engine runs an array of
+    // object literals at a cost that outgrows its length (0.1-0.2 s for
+    // 16,000 points, 1.7 s for 50,000, in one step of the page's drawing),
+    // and reads the same points as JSON ten to forty times as fast. Script
+    // numbers are JSON numbers.
+    QString text = QStringLiteral("var ") + name + QStringLiteral(" = JSON.parse('[");
+    text.reserve(text.size() + values.size() * 24 + 8);
     for (int k = 0; k < values.size(); ++k) {
-        entries << QStringLiteral("x:") + scriptNumber(k < x.size() ? x.at(k) : QString())
-                       + QStringLiteral(", y:") + scriptNumber(values.at(k));
+        if (k > 0) text += QLatin1Char(',');
+        text += QStringLiteral("{\"x\":") + scriptNumber(k < x.size() ? x.at(k) : QString())
+            + QStringLiteral(",\"y\":") + scriptNumber(values.at(k)) + QLatin1Char('}');
     }
-    return scriptArray(name, entries);
+    return text + QStringLiteral("]');\n");
 }
 
 QString DojoInterface::writeChartOpening() const

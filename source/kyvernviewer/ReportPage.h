@@ -179,6 +179,8 @@ private:
     QVector<quint64> editBoxWeights;
     // The programs of the page's grids, made by one script.
     QStringList tableGrids;
+    // The page's script that queues its drawing: the items' scripts follow it.
+    QDomElement drawingQueue;
     // The scripts of long tables' rows, which the page takes in as pieces.
     QList<QDomElement> rowScripts;
     QVector<PagePiece> pagePieces;

@@ -360,19 +360,20 @@ void TestDojoInterface::seriesPerturbedOnce()
     const DojoInterface dojo;
     QCOMPARE(dojo.writeSeries(QStringLiteral("data"), {QStringLiteral("1"), QStringLiteral("2")},
                               {QStringLiteral("3"), QStringLiteral("4")}),
-             QStringLiteral("var data = [\n{x:1, y:3},\n{x:2, y:4}\n];\n"));
+             QStringLiteral("var data = JSON.parse('[{\"x\":1,\"y\":3},{\"x\":2,\"y\":4}]');\n"));
     QCOMPARE(dojo.writeSeries(QStringLiteral("data"), {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")},
                               {QStringLiteral("5"), QStringLiteral("5"), QStringLiteral("5")}),
-             QStringLiteral("var data = [\n{x:0, y:5.001},\n{x:1, y:5},\n{x:2, y:5}\n];\n"));
+             QStringLiteral("var data = JSON.parse('[{\"x\":0,\"y\":5.001},{\"x\":1,\"y\":5},{\"x\":2,\"y\":5}]');\n"));
     // One point is "all equal" after any number of perturbations: written once.
     QCOMPARE(dojo.writeSeries(QStringLiteral("data"), {QStringLiteral("1")}, {QStringLiteral("5")}),
-             QStringLiteral("var data = [\n{x:1, y:5.001}\n];\n"));
-    QCOMPARE(dojo.writeSeries(QStringLiteral("data"), {}, {}), QStringLiteral("var data = [\n];\n"));
+             QStringLiteral("var data = JSON.parse('[{\"x\":1,\"y\":5.001}]');\n"));
+    QCOMPARE(dojo.writeSeries(QStringLiteral("data"), {}, {}), QStringLiteral("var data = JSON.parse('[]');\n"));
     // Values keep every digit, so close values stay apart.
     QCOMPARE(dojo.writeSeries(QStringLiteral("data"),
                               {QStringLiteral("1000001"), QStringLiteral("1000002"), QStringLiteral("1000003")},
                               {QStringLiteral("0.1234567"), QStringLiteral("0.1234568"), QStringLiteral("0.1234567")}),
-             QStringLiteral("var data = [\n{x:1000001, y:0.1234567},\n{x:1000002, y:0.1234568},\n{x:1000003, y:0.1234567}\n];\n"));
+             QStringLiteral("var data = JSON.parse('[{\"x\":1000001,\"y\":0.1234567},{\"x\":1000002,\"y\":0.1234568},"
+                            "{\"x\":1000003,\"y\":0.1234567}]');\n"));
 }
 
 void TestDojoInterface::axisOptions()
