@@ -282,7 +282,7 @@ void TestDojoInterface::barsData()
 {
     const DojoInterface dojo;
     QCOMPARE(dojo.writeBarsChartData({4, 0, 7}),
-             QStringLiteral("var data = [\n{x:1, y:4},\n{x:2, y:0},\n{x:3, y:7}\n];\n"));
+             QStringLiteral("var data = JSON.parse('[{\"x\":1,\"y\":4},{\"x\":2,\"y\":0},{\"x\":3,\"y\":7}]');\n"));
     const QString chart = dojo.writeBarsChart(QStringLiteral("DATA"), QStringLiteral("LABELS"),
                                               QStringLiteral("abc123"), 10);
     QVERIFY(chart.startsWith(QStringLiteral("\nrequire(\n['dojox/charting/Chart',\n'dojox/charting/themes/Julie',")));
@@ -303,7 +303,7 @@ void TestDojoInterface::pieDataEscapesLegendsAndNumbers()
     QVERIFY(!dojo.writeHistogramData({QStringLiteral("alert(1)")}).contains(QStringLiteral("alert")));
     // Merged bins carry how many bins each entry holds: the last those left.
     QCOMPARE(dojo.writeMergedHistogramData({QStringLiteral("1.5"), QStringLiteral("alert(1)")}, 2, 3),
-             QStringLiteral("var data = [\n{x:1, y:1.5, n:2},\n{x:2, y:0, n:1}\n];\n"));
+             QStringLiteral("var data = JSON.parse('[{\"x\":1,\"y\":1.5,\"n\":2},{\"x\":2,\"y\":0,\"n\":1}]');\n"));
     const QString pie = dojo.writePieChart(QStringLiteral("DATA"), QStringLiteral("c1"), QStringLiteral("l1"));
     QVERIFY(pie.startsWith(QStringLiteral("require(\n[\n'dojox/charting/Chart',")));
     QVERIFY(pie.endsWith(QStringLiteral("var legend = new Legend({chart:chart, horizontal:false}, 'l1');\n}\n);\n")));

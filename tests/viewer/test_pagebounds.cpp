@@ -663,7 +663,7 @@ void TestPageBounds::chartScriptsTakenInPieces()
                     .toBool());
     }
     const QString page = window->getHtmlDocument().toString(-1);
-    QCOMPARE(page.count(QStringLiteral("JSON.parse('[")), charts);
+    QCOMPARE(page.count(QStringLiteral("kyvernPlots.fitLine(")), charts);
 }
 
 // Closed while its body comes in pieces, the page takes no more of them: the

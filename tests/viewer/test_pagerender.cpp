@@ -1145,12 +1145,7 @@ void TestPageRender::chartsBoundedByWhatTheyShow()
     QCOMPARE(page.contains(QStringLiteral(" is not displayed")), refused);
     QCOMPARE(containerIds(*window).isEmpty(), refused);
     // Counted as plain text: a pattern matched from each point on costs the square of the page.
-    // A line's or regression's points are JSON, a histogram's bins and a pie's slices script.
-    if (points >= 0) {
-        QCOMPARE(page.count(QStringLiteral("{\"x\":")) + page.count(QStringLiteral("{x:"))
-                     + page.count(QStringLiteral("{y:")),
-                 points);
-    }
+    if (points >= 0) QCOMPARE(page.count(QStringLiteral("{\"x\":")) + page.count(QStringLiteral("{y:")), points);
     // What is drawn reduced draws as any chart does.
     if (!refused) {
         // The page before this one may still be in the window.
