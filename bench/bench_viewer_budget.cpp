@@ -13,7 +13,11 @@
 // With KYVERN_BENCH_STALL set, each run also prints to standard error what
 // the window's thread did within its longest stretch without its events (the
 // page's load, the index tree, the drawing's reports, paints), with the
-// thread's CPU time of each: the step that holds the window.
+// thread's CPU time of each: the step that holds the window, and where it
+// lies on the monotonic clock (perf record -k CLOCK_MONOTONIC, then perf
+// report --time). KYVERN_BENCH_STALL=events marks every event the thread
+// takes as well. With KYVERN_BENCH_PAINTS=n a run then times n paints of the
+// drawn view, after each script of KYVERN_BENCH_SCRIPT (parted by ";;;").
 //
 // Arguments: the number of runs (3), the timeout of a run in seconds (180),
 // and a text the case names must hold; or 1 0 "case name" --write folder,
@@ -273,6 +277,10 @@ public:
                     });
         }
         window.getWebView()->installEventFilter(this);
+        view = window.getWebView();
+        // With KYVERN_BENCH_STALL=events every event the window's thread
+        // takes is marked too: the one that opens a stretch without marks.
+        if (qEnvironmentVariable("KYVERN_BENCH_STALL") == QLatin1String("events")) qApp->installEventFilter(this);
     }
     void mark(const QString& what)
     {
@@ -284,18 +292,26 @@ public:
     void turn(double stretch, double startCpu)
     {
         if (!enabled) return;
+        const double now = cpuSeconds(CLOCK_MONOTONIC);
         if (stretch > longest) {
             longest = stretch;
             longestStart = startCpu;
             longestMarks = since;
+            longestClock = {lastTurn, now};
         }
+        lastTurn = now;
         since.clear();
     }
+    // The bench's own tick, whose events are no mark.
+    QObject* ticker = nullptr;
+
     void print(const QString& name) const
     {
         if (!enabled) return;
         QTextStream err(stderr);
-        err << name << ": the window's longest stretch, " << QString::number(longest, 'f', 3) << " s of CPU:\n";
+        err << name << ": the window's longest stretch, " << QString::number(longest, 'f', 3)
+            << " s of CPU (monotonic clock " << QString::number(longestClock.first, 'f', 6) << " to "
+            << QString::number(longestClock.second, 'f', 6) << "):\n";
         for (const auto& mark : longestMarks)
             err << "  +" << QString::number(mark.first - longestStart, 'f', 3) << " " << mark.second << "\n";
     }
@@ -303,16 +319,26 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint) mark(QStringLiteral("view painted"));
+        if (watched == view && event->type() == QEvent::Paint) {
+            mark(QStringLiteral("view painted"));
+        } else if (watched != view && !(event->type() == QEvent::Timer && watched == ticker)) {
+            mark(QStringLiteral("event %1 to %2 %3")
+                     .arg(int(event->type()))
+                     .arg(QLatin1String(watched->metaObject()->className()), watched->objectName()));
+        }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    QObject* view = nullptr;
     const bool enabled;
     QVector<QPair<double, QString>> since;
     QVector<QPair<double, QString>> longestMarks;
     double longest = 0.0;
     double longestStart = 0.0;
+    // Where the longest stretch lies on the monotonic clock, for a profiler's record.
+    double lastTurn = cpuSeconds(CLOCK_MONOTONIC);
+    QPair<double, double> longestClock;
 };
 
 // Until the page reports it is drawn, or the timeout; false after the timeout.
@@ -365,6 +391,7 @@ int runOnce(const Shape& shape, int timeout, QTextStream& out)
     double longestStallCpu = 0.0;
     StallMarks marks(window);
     QTimer ticks;
+    marks.ticker = &ticks;
     ticks.setInterval(5);
     QObject::connect(&ticks, &QTimer::timeout, [&]() {
         longestStall = std::max(longestStall, sinceTick.restart());
@@ -398,6 +425,33 @@ int runOnce(const Shape& shape, int timeout, QTextStream& out)
     longestStallCpu = std::max(longestStallCpu, cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - tickCpu);
     const double processCpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processCpuAtStart;
     ticks.stop();
+    // With KYVERN_BENCH_PAINTS=n, n more paints of the view as the window
+    // shows it: the CPU of the first, and the least of them, the view
+    // scrolled back to a part already drawn. KYVERN_BENCH_SCRIPT may give
+    // scripts, parted by ";;;", each run in the page before its own paints.
+    if (const int paints = qEnvironmentVariableIntValue("KYVERN_BENCH_PAINTS")) {
+        const QStringList scripts = qEnvironmentVariable("KYVERN_BENCH_SCRIPT").split(QStringLiteral(";;;"));
+        for (const QString& script : scripts) {
+            if (!script.trimmed().isEmpty()) {
+                const double before = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+                const QVariant result = window.getWebView()->page()->mainFrame()->evaluateJavaScript(script);
+                QTextStream(stderr) << shape.name << ": the script took "
+                                    << QString::number(cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - before, 'f', 3)
+                                    << " s of CPU and gave " << result.toString() << "\n";
+            }
+            double least = -1.0;
+            double first = 0.0;
+            for (int k = 0; k < paints; ++k) {
+                const double before = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+                window.getWebView()->grab();
+                const double paint = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - before;
+                if (k == 0) first = paint;
+                if (least < 0.0 || paint < least) least = paint;
+            }
+            QTextStream(stderr) << shape.name << ": a paint of the view, the first " << QString::number(first, 'f', 3)
+                                << ", least of " << paints << ": " << QString::number(least, 'f', 3) << " s of CPU\n";
+        }
+    }
     const double peak = statusKilobytes("VmHWM:") / 1024.0 - atStart;
     const DrawingCost estimate = window.getPageEstimate();
     const int refused = window.getHtmlDocument().toString(-1).count(
