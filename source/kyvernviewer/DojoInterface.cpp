@@ -69,7 +69,6 @@ QString headingSelector()
 // What writeLabels writes when an axis shows numbers instead of names.
 const QString noLabels = QStringLiteral("var labels = [];\n");
 
-// An array of objects, one to a line; each entry is what goes between its braces.
 // An array of objects of script numbers ({"x":1,"y":4}), which the page
 // reads as JSON: the script engine runs an array of object literals at a
 // cost that outgrows its length (0.1-0.2 s for 16,000 points, 1.7 s for
@@ -89,6 +88,7 @@ QString jsonArray(const QString& name, const QStringList& objects)
     return text + QStringLiteral("]');\n");
 }
 
+// An array of objects, one to a line; each entry is what goes between its braces.
 QString scriptArray(const QString& name, const QStringList& entries)
 {
     QString text = QStringLiteral("var ") + name + QStringLiteral(" = [\n");
