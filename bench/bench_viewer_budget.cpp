@@ -14,10 +14,14 @@
 // With KYVERN_BENCH_STALL set, each run also prints to standard error what
 // the window's thread did within its longest stretch without its events (the
 // page's load, the index tree, the drawing's reports, paints), with the
-// thread's CPU time of each: the step that holds the window. With
-// KYVERN_BENCH_STALL=steps it also prints every stretch of more than 50 ms of
-// the thread's CPU, in order, with the last part the page reported drawn in
-// it: how each step's cost goes with the steps before it.
+// thread's CPU time of each: the step that holds the window, and where it
+// lies on the monotonic clock (perf record -k CLOCK_MONOTONIC, then perf
+// report --time). KYVERN_BENCH_STALL=events marks every event the thread
+// takes as well. With KYVERN_BENCH_PAINTS=n a run then times n paints of the
+// drawn view, after each script of KYVERN_BENCH_SCRIPT (parted by ";;;").
+// With KYVERN_BENCH_STALL=steps it also prints every stretch of more than
+// 50 ms of the thread's CPU, in order, with the last part the page reported
+// drawn in it: how each step's cost goes with the steps before it.
 //
 // With KYVERN_BENCH_QUIT=1 each run quits once its page is drawn, as the
 // viewer's end does, and with KYVERN_BENCH_QUIT=2 right after File Close,
@@ -281,6 +285,10 @@ public:
                     });
         }
         window.getWebView()->installEventFilter(this);
+        view = window.getWebView();
+        // With KYVERN_BENCH_STALL=events every event the window's thread
+        // takes is marked too: the one that opens a stretch without marks.
+        if (qEnvironmentVariable("KYVERN_BENCH_STALL") == QLatin1String("events")) qApp->installEventFilter(this);
     }
     // Each page the view shows, the next one too.
     void follow(ViewerWebPage* page)
@@ -313,11 +321,14 @@ public:
             }
             steps << QString::number(stretch, 'f', 3) + QStringLiteral(" s ") + drawn;
         }
+        const double now = cpuSeconds(CLOCK_MONOTONIC);
         if (stretch > longest) {
             longest = stretch;
             longestStart = startCpu;
             longestMarks = since;
+            longestClock = {lastTurn, now};
         }
+        lastTurn = now;
         since.clear();
     }
     // A new count: the longest stretch from now on.
@@ -327,11 +338,16 @@ public:
         longestMarks.clear();
         since.clear();
     }
+    // The bench's own tick, whose events are no mark.
+    QObject* ticker = nullptr;
+
     void print(const QString& name) const
     {
         if (!enabled) return;
         QTextStream err(stderr);
-        err << name << ": the window's longest stretch, " << QString::number(longest, 'f', 3) << " s of CPU:\n";
+        err << name << ": the window's longest stretch, " << QString::number(longest, 'f', 3)
+            << " s of CPU (monotonic clock " << QString::number(longestClock.first, 'f', 6) << " to "
+            << QString::number(longestClock.second, 'f', 6) << "):\n";
         for (const auto& mark : longestMarks)
             err << "  +" << QString::number(mark.first - longestStart, 'f', 3) << " " << mark.second << "\n";
         if (!everyStep) return;
@@ -342,11 +358,18 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint) mark(QStringLiteral("view painted"));
+        if (watched == view && event->type() == QEvent::Paint) {
+            mark(QStringLiteral("view painted"));
+        } else if (watched != view && !(event->type() == QEvent::Timer && watched == ticker)) {
+            mark(QStringLiteral("event %1 to %2 %3")
+                     .arg(int(event->type()))
+                     .arg(QLatin1String(watched->metaObject()->className()), watched->objectName()));
+        }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    QObject* view = nullptr;
     const bool enabled;
     const bool everyStep;
     QStringList steps;
@@ -354,6 +377,9 @@ private:
     QVector<QPair<double, QString>> longestMarks;
     double longest = 0.0;
     double longestStart = 0.0;
+    // Where the longest stretch lies on the monotonic clock, for a profiler's record.
+    double lastTurn = cpuSeconds(CLOCK_MONOTONIC);
+    QPair<double, double> longestClock;
 };
 
 // Until the page reports it is drawn, or the timeout; false after the timeout.
@@ -424,6 +450,7 @@ int runOnce(const Shape& shape, int timeout, QTextStream& out)
     double longestStallCpu = 0.0;
     StallMarks marks(window);
     QTimer ticks;
+    marks.ticker = &ticks;
     ticks.setInterval(5);
     QObject::connect(&ticks, &QTimer::timeout, [&]() {
         longestStall = std::max(longestStall, sinceTick.restart());
@@ -457,6 +484,33 @@ int runOnce(const Shape& shape, int timeout, QTextStream& out)
     longestStallCpu = std::max(longestStallCpu, cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - tickCpu);
     const double processCpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processCpuAtStart;
     ticks.stop();
+    // With KYVERN_BENCH_PAINTS=n, n more paints of the view as the window
+    // shows it: the CPU of the first, and the least of them, the view
+    // scrolled back to a part already drawn. KYVERN_BENCH_SCRIPT may give
+    // scripts, parted by ";;;", each run in the page before its own paints.
+    if (const int paints = qEnvironmentVariableIntValue("KYVERN_BENCH_PAINTS")) {
+        const QStringList scripts = qEnvironmentVariable("KYVERN_BENCH_SCRIPT").split(QStringLiteral(";;;"));
+        for (const QString& script : scripts) {
+            if (!script.trimmed().isEmpty()) {
+                const double before = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+                const QVariant result = window.getWebView()->page()->mainFrame()->evaluateJavaScript(script);
+                QTextStream(stderr) << shape.name << ": the script took "
+                                    << QString::number(cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - before, 'f', 3)
+                                    << " s of CPU and gave " << result.toString() << "\n";
+            }
+            double least = -1.0;
+            double first = 0.0;
+            for (int k = 0; k < paints; ++k) {
+                const double before = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+                window.getWebView()->grab();
+                const double paint = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - before;
+                if (k == 0) first = paint;
+                if (least < 0.0 || paint < least) least = paint;
+            }
+            QTextStream(stderr) << shape.name << ": a paint of the view, the first " << QString::number(first, 'f', 3)
+                                << ", least of " << paints << ": " << QString::number(least, 'f', 3) << " s of CPU\n";
+        }
+    }
     const double peak = statusKilobytes("VmHWM:") / 1024.0 - atStart;
     const DrawingCost estimate = window.getPageEstimate();
     const int refused = window.getHtmlDocument().toString(-1).count(

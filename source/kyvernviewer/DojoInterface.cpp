@@ -69,6 +69,25 @@ QString headingSelector()
 // What writeLabels writes when an axis shows numbers instead of names.
 const QString noLabels = QStringLiteral("var labels = [];\n");
 
+// An array of objects of script numbers ({"x":1,"y":4}), which the page
+// reads as JSON: the script engine runs an array of object literals at a
+// cost that outgrows its length (0.1-0.2 s for 16,000 points, 1.7 s for
+// 50,000, in one step of the page's drawing), and reads the same objects as
+// JSON ten to forty times as fast. Script numbers are JSON numbers.
+QString jsonArray(const QString& name, const QStringList& objects)
+{
+    qsizetype length = name.size() + 32;
+    for (const QString& object : objects) length += object.size() + 1;
+    QString text;
+    text.reserve(length);
+    text += QStringLiteral("var ") + name + QStringLiteral(" = JSON.parse('[");
+    for (int k = 0; k < objects.size(); ++k) {
+        if (k > 0) text += QLatin1Char(',');
+        text += objects.at(k);
+    }
+    return text + QStringLiteral("]');\n");
+}
+
 // An array of objects, one to a line; each entry is what goes between its braces.
 QString scriptArray(const QString& name, const QStringList& entries)
 {
@@ -405,12 +424,13 @@ QVector<unsigned> DojoInterface::toUnsignedVector(const QStringList& texts) cons
 
 QString DojoInterface::writeBarsChartData(const QVector<unsigned>& values) const
 {
-    QStringList entries;
+    QStringList bars;
+    bars.reserve(values.size());
     for (int k = 0; k < values.size(); ++k) {
-        entries << QStringLiteral("x:") + QString::number(k + 1) + QStringLiteral(", y:")
-                       + QString::number(values.at(k));
+        bars << QStringLiteral("{\"x\":") + QString::number(k + 1) + QStringLiteral(",\"y\":")
+                + QString::number(values.at(k)) + QLatin1Char('}');
     }
-    return scriptArray(QStringLiteral("data"), entries);
+    return jsonArray(QStringLiteral("data"), bars);
 }
 
 QString DojoInterface::writeBarsChart(const QString& data, const QString& labels, const QString& id,
@@ -520,22 +540,25 @@ QString DojoInterface::writePieChart(const QString& data, const QString& chartId
 
 QString DojoInterface::writeHistogramData(const QStringList& frequencies) const
 {
-    QStringList entries;
+    QStringList bins;
+    bins.reserve(frequencies.size());
     for (int k = 0; k < frequencies.size(); ++k) {
-        entries << QStringLiteral("x:") + QString::number(k + 1) + QStringLiteral(", y:")
-                       + scriptNumber(frequencies.at(k));
+        bins << QStringLiteral("{\"x\":") + QString::number(k + 1) + QStringLiteral(",\"y\":")
+                + scriptNumber(frequencies.at(k)) + QLatin1Char('}');
     }
-    return scriptArray(QStringLiteral("data"), entries);
+    return jsonArray(QStringLiteral("data"), bins);
 }
 
 QString DojoInterface::writeMergedHistogramData(const QStringList& highest, int binsPerEntry, int bins) const
 {
-    QStringList entries;
+    QStringList columns;
+    columns.reserve(highest.size());
     for (int k = 0; k < highest.size(); ++k) {
-        entries << QStringLiteral("x:") + QString::number(k + 1) + QStringLiteral(", y:") + scriptNumber(highest.at(k))
-                       + QStringLiteral(", n:") + QString::number(std::min(binsPerEntry, bins - k * binsPerEntry));
+        columns << QStringLiteral("{\"x\":") + QString::number(k + 1) + QStringLiteral(",\"y\":")
+                + scriptNumber(highest.at(k)) + QStringLiteral(",\"n\":")
+                + QString::number(std::min(binsPerEntry, bins - k * binsPerEntry)) + QLatin1Char('}');
     }
-    return scriptArray(QStringLiteral("data"), entries);
+    return jsonArray(QStringLiteral("data"), columns);
 }
 
 QString DojoInterface::writeHistogramChart(const double& maximum, const QString& data,
@@ -635,12 +658,13 @@ QString DojoInterface::writeSeries(const QString& name, const QStringList& x, co
     // A flat series is perturbed once. A single point stays "flat" after any
     // number of perturbations, so this must not be repeated until it is not.
     const QStringList values = areValuesEqual(y) ? perturbFirstValue(y) : y;
-    QStringList entries;
+    QStringList points;
+    points.reserve(values.size());
     for (int k = 0; k < values.size(); ++k) {
-        entries << QStringLiteral("x:") + scriptNumber(k < x.size() ? x.at(k) : QString())
-                       + QStringLiteral(", y:") + scriptNumber(values.at(k));
+        points << QStringLiteral("{\"x\":") + scriptNumber(k < x.size() ? x.at(k) : QString())
+                + QStringLiteral(",\"y\":") + scriptNumber(values.at(k)) + QLatin1Char('}');
     }
-    return scriptArray(name, entries);
+    return jsonArray(name, points);
 }
 
 QString DojoInterface::writeChartOpening() const

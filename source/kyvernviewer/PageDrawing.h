@@ -19,7 +19,8 @@ struct PageUse
 
 // A part of a page the web view takes in after the page's first text: markup
 // added at the end of the body ("body") or of the body's last element
-// ("last"), or a script run in the page ("script", a long table's rows).
+// ("last"), or a script run in the page ("script": an item's script past the
+// page's first text, a long table's rows).
 struct PagePiece
 {
     QString to;
@@ -87,9 +88,9 @@ public:
     Q_INVOKABLE void leftOut(const QString& note);
 
     // What the page's drawing takes in before its first step, a piece at a
-    // time, so that no step of the web view grows with the page: the body
-    // past its first piece and a long table's rows. Set before the page is
-    // given to the web view; a restart lets them go.
+    // time, so that no step of the web view grows with the page: the items'
+    // scripts and the body past their first piece, and a long table's rows.
+    // Set before the page is given to the web view; a restart lets them go.
     void setPieces(const QVector<PagePiece>& pagePieces);
     Q_INVOKABLE int piecesLeft() const { return heard ? pieces.size() - piecesTaken : 0; }
     // The next piece, {to, text}; empty once none is left.

@@ -180,6 +180,7 @@ QString ReportPage::build(const QDomDocument& document, const QString& name, qin
         // What a stopped build made goes on the thread it ran on.
         outputDocument = QDomDocument();
         htmlDocument = QDomDocument();
+        drawingQueue = QDomElement();
         return QString();
     }
     // One script makes every caption and text an edit box: a script of its
@@ -207,6 +208,7 @@ QString ReportPage::build(const QDomDocument& document, const QString& name, qin
     rowScripts.clear();
     if (stopped()) {
         htmlDocument = QDomDocument();
+        drawingQueue = QDomElement();
         pagePieces.clear();
         return QString();
     }
@@ -307,6 +309,24 @@ QString ReportPage::writePage()
         pagePieces.append({QStringLiteral("script"), script.text()});
         takeOut(script);
     }
+    // The web view parses the page's text and runs its head's scripts in one
+    // step: the items' scripts past the first pagePieceCharacters of them
+    // (a chart's holds its points) come as pieces, each whole and in their
+    // order, before the body's. They only queue their drawing, which waits
+    // for every piece.
+    QVector<PagePiece> scriptPieces;
+    qint64 scriptsKept = 0;
+    for (QDomElement script = drawingQueue.nextSiblingElement(); !script.isNull() && !stopped();) {
+        const QDomElement next = script.nextSiblingElement();
+        const QString text = script.text();
+        if (scriptPieces.isEmpty() && scriptsKept + text.size() <= pagePieceCharacters) {
+            scriptsKept += text.size();
+        } else {
+            scriptPieces.append({QStringLiteral("script"), text});
+            takeOut(script);
+        }
+        script = next;
+    }
     // Written a node at a time: a stop is heard while a long page is.
     const QString text = stopped() ? QString() : XmlText::writtenText(htmlDocument, 1, stopRequested);
     for (auto back = taken.crbegin(); back != taken.crend(); ++back) {
@@ -317,7 +337,7 @@ QString ReportPage::writePage()
             parent.insertBefore(back->node, back->before);
         }
     }
-    pagePieces = bodyPieces + pagePieces;
+    pagePieces = scriptPieces + bodyPieces + pagePieces;
     return text;
 }
 
@@ -350,7 +370,7 @@ void ReportPage::startPage()
     loader.setAttribute(QStringLiteral("data-dojo-config"), dojoInterface.writeDojoConfig());
     head.appendChild(loader);
     loader.appendChild(htmlDocument.createTextNode(QString()));
-    QDomElement drawingQueue = htmlDocument.createElement(QStringLiteral("script"));
+    drawingQueue = htmlDocument.createElement(QStringLiteral("script"));
     head.appendChild(drawingQueue);
     drawingQueue.appendChild(htmlDocument.createTextNode(dojoInterface.writeDrawingQueue()));
 

@@ -52,8 +52,8 @@ public:
     // The document was read from a file of the given size, which the page's
     // budget counts in. The build may run on another thread: asked between
     // items, stopRequested ends it early, with no page text. The text holds
-    // the body's first pagePieceCharacters; the rest of it, and a long
-    // table's rows, wait in the page's pieces.
+    // the first pagePieceCharacters of the items' scripts and of the body;
+    // the rest of them, and a long table's rows, wait in the page's pieces.
     QString build(const QDomDocument& outputDocument, const QString& outputName, qint64 documentBytes = 0,
                   const std::function<bool()>& stopRequested = {});
 
@@ -179,6 +179,8 @@ private:
     QVector<quint64> editBoxWeights;
     // The programs of the page's grids, made by one script.
     QStringList tableGrids;
+    // The page's script that queues its drawing: the items' scripts follow it.
+    QDomElement drawingQueue;
     // The scripts of long tables' rows, which the page takes in as pieces.
     QList<QDomElement> rowScripts;
     QVector<PagePiece> pagePieces;

@@ -282,7 +282,7 @@ void TestDojoInterface::barsData()
 {
     const DojoInterface dojo;
     QCOMPARE(dojo.writeBarsChartData({4, 0, 7}),
-             QStringLiteral("var data = [\n{x:1, y:4},\n{x:2, y:0},\n{x:3, y:7}\n];\n"));
+             QStringLiteral("var data = JSON.parse('[{\"x\":1,\"y\":4},{\"x\":2,\"y\":0},{\"x\":3,\"y\":7}]');\n"));
     const QString chart = dojo.writeBarsChart(QStringLiteral("DATA"), QStringLiteral("LABELS"),
                                               QStringLiteral("abc123"), 10);
     QVERIFY(chart.startsWith(QStringLiteral("\nrequire(\n['dojox/charting/Chart',\n'dojox/charting/themes/Julie',")));
@@ -303,7 +303,7 @@ void TestDojoInterface::pieDataEscapesLegendsAndNumbers()
     QVERIFY(!dojo.writeHistogramData({QStringLiteral("alert(1)")}).contains(QStringLiteral("alert")));
     // Merged bins carry how many bins each entry holds: the last those left.
     QCOMPARE(dojo.writeMergedHistogramData({QStringLiteral("1.5"), QStringLiteral("alert(1)")}, 2, 3),
-             QStringLiteral("var data = [\n{x:1, y:1.5, n:2},\n{x:2, y:0, n:1}\n];\n"));
+             QStringLiteral("var data = JSON.parse('[{\"x\":1,\"y\":1.5,\"n\":2},{\"x\":2,\"y\":0,\"n\":1}]');\n"));
     const QString pie = dojo.writePieChart(QStringLiteral("DATA"), QStringLiteral("c1"), QStringLiteral("l1"));
     QVERIFY(pie.startsWith(QStringLiteral("require(\n[\n'dojox/charting/Chart',")));
     QVERIFY(pie.endsWith(QStringLiteral("var legend = new Legend({chart:chart, horizontal:false}, 'l1');\n}\n);\n")));
@@ -360,19 +360,20 @@ void TestDojoInterface::seriesPerturbedOnce()
     const DojoInterface dojo;
     QCOMPARE(dojo.writeSeries(QStringLiteral("data"), {QStringLiteral("1"), QStringLiteral("2")},
                               {QStringLiteral("3"), QStringLiteral("4")}),
-             QStringLiteral("var data = [\n{x:1, y:3},\n{x:2, y:4}\n];\n"));
+             QStringLiteral("var data = JSON.parse('[{\"x\":1,\"y\":3},{\"x\":2,\"y\":4}]');\n"));
     QCOMPARE(dojo.writeSeries(QStringLiteral("data"), {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")},
                               {QStringLiteral("5"), QStringLiteral("5"), QStringLiteral("5")}),
-             QStringLiteral("var data = [\n{x:0, y:5.001},\n{x:1, y:5},\n{x:2, y:5}\n];\n"));
+             QStringLiteral("var data = JSON.parse('[{\"x\":0,\"y\":5.001},{\"x\":1,\"y\":5},{\"x\":2,\"y\":5}]');\n"));
     // One point is "all equal" after any number of perturbations: written once.
     QCOMPARE(dojo.writeSeries(QStringLiteral("data"), {QStringLiteral("1")}, {QStringLiteral("5")}),
-             QStringLiteral("var data = [\n{x:1, y:5.001}\n];\n"));
-    QCOMPARE(dojo.writeSeries(QStringLiteral("data"), {}, {}), QStringLiteral("var data = [\n];\n"));
+             QStringLiteral("var data = JSON.parse('[{\"x\":1,\"y\":5.001}]');\n"));
+    QCOMPARE(dojo.writeSeries(QStringLiteral("data"), {}, {}), QStringLiteral("var data = JSON.parse('[]');\n"));
     // Values keep every digit, so close values stay apart.
     QCOMPARE(dojo.writeSeries(QStringLiteral("data"),
                               {QStringLiteral("1000001"), QStringLiteral("1000002"), QStringLiteral("1000003")},
                               {QStringLiteral("0.1234567"), QStringLiteral("0.1234568"), QStringLiteral("0.1234567")}),
-             QStringLiteral("var data = [\n{x:1000001, y:0.1234567},\n{x:1000002, y:0.1234568},\n{x:1000003, y:0.1234567}\n];\n"));
+             QStringLiteral("var data = JSON.parse('[{\"x\":1000001,\"y\":0.1234567},{\"x\":1000002,\"y\":0.1234568},"
+                            "{\"x\":1000003,\"y\":0.1234567}]');\n"));
 }
 
 void TestDojoInterface::axisOptions()

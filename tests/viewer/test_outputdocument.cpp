@@ -374,8 +374,8 @@ void TestOutputDocument::badItemsInThePage()
                                          "{name:'a', field:'c1' , headerStyles:'text-align:center;', "
                                          "cellStyles:'text-align:;', width:0}")));
     // The single point is perturbed once, the flat line once.
-    QVERIFY(page.contains(QStringLiteral("var data = [\n{x:1, y:5.001}\n];\n")));
-    QVERIFY(page.contains(QStringLiteral("var data = [\n{x:0, y:5.001},\n{x:1, y:5},\n{x:2, y:5}\n];\n")));
+    QVERIFY(page.contains(QStringLiteral("var data = JSON.parse('[{\"x\":1,\"y\":5.001}]');\n")));
+    QVERIFY(page.contains(QStringLiteral("var data = JSON.parse('[{\"x\":0,\"y\":5.001},{\"x\":1,\"y\":5},{\"x\":2,\"y\":5}]');\n")));
     QCOMPARE(headings(window.getHtmlDocument()).last(), QStringLiteral("1.19. Last"));
 }
 

@@ -1,3 +1,4 @@
+#include "ChartReduction.h"
 #include "DojoInterface.h"
 #include "IndexFill.h"
 #include "MainWindow.h"
@@ -164,6 +165,7 @@ private slots:
     void gridsShowEveryCell();
     void itemsInPartsNamedOnce();
     void bodyTakenInPieces();
+    void chartScriptsTakenInPieces();
     void closeBetweenPieces();
     void indexChoiceWaitsForItsPiece_data();
     void indexChoiceWaitsForItsPiece();
@@ -694,6 +696,48 @@ void TestPageBounds::bodyTakenInPieces()
     for (const QString& heading : {QStringLiteral("1.%1. A %1").arg(texts), QStringLiteral("2.1. B 1"),
                                    QStringLiteral("3.1. C 1"), QStringLiteral("3.%1. C %1").arg(texts)})
         QVERIFY2(printed.contains(heading), qPrintable(heading));
+}
+
+// Charts whose scripts pass the page's first text come in as pieces after
+// it, each whole, the first that fits staying in the text: every chart is
+// drawn in its own place, and the page file holds every script.
+void TestPageBounds::chartScriptsTakenInPieces()
+{
+    const QString line = QStringLiteral("<LineChart Title=\"l%1\"><XData>%2</XData><YData>%3</YData><XMinimum>0</XMinimum>"
+                                        "<XMaximum>1</XMaximum><YMinimum>0</YMinimum><YMaximum>100</YMaximum></LineChart>");
+    QString items = QStringLiteral("<BarsChart Title=\"b\"><Data>4\\2\\7</Data><Names>a\\b\\c</Names>"
+                                   "<Maximum>10</Maximum></BarsChart>");
+    const int charts = 3;
+    // Each script holds its points whole, more than a piece's characters.
+    for (int chart = 1; chart <= charts; ++chart) {
+        const QString x = listText(wholeSeriesPoints, [](int k) { return QString::number(k / double(wholeSeriesPoints), 'g', 9); });
+        const QString y = listText(wholeSeriesPoints, [chart](int k) { return QString::number(k * (chart + 2) % 97); });
+        items += line.arg(chart).arg(x, y);
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("charts.kvo"));
+    QVERIFY(writeTaskDocument(path, QStringLiteral("Testing analysis"), QStringLiteral("t"), items));
+    PageDrawing* drawing = window->getWebPage()->pageDrawing();
+    QSignalSpy drawn(drawing, &PageDrawing::pageDrawn);
+    window->setExistingOutput(path);
+    // The lines' scripts, and the two that follow them: the edit boxes' and
+    // the charts' fitting.
+    QCOMPARE(drawing->piecesLeft(), charts + 2);
+    QVERIFY2(!drawn.isEmpty() || drawn.wait(Waits::hangBound), Waits::neverCame(QStringLiteral("the drawn page")).constData());
+    QCOMPARE(drawing->failure(), QString());
+    const QStringList ids = containerIds(*window);
+    QCOMPARE(ids.size(), 1 + charts);
+    QVERIFY(evaluate(*window, allDrawnScript(ids)).toBool());
+    QVERIFY(evaluate(*window, QStringLiteral("document.querySelectorAll(\"[id='%1'] svg rect\").length > 0").arg(ids.first()))
+                .toBool());
+    // Each line drawn in its own chart.
+    for (int chart = 1; chart <= charts; ++chart) {
+        QVERIFY(evaluate(*window, QStringLiteral("document.querySelectorAll(\"[id='%1'] svg polyline\").length > 0")
+                                      .arg(ids.at(chart)))
+                    .toBool());
+    }
+    const QString page = window->getHtmlDocument().toString(-1);
+    QCOMPARE(page.count(QStringLiteral("kyvernPlots.fitLine(")), charts);
 }
 
 // Closed while its body comes in pieces, the page takes no more of them: the

@@ -1335,7 +1335,7 @@ void TestPageRender::chartsBoundedByWhatTheyShow()
     QCOMPARE(page.contains(QStringLiteral(" is not displayed")), refused);
     QCOMPARE(containerIds(*window).isEmpty(), refused);
     // Counted as plain text: a pattern matched from each point on costs the square of the page.
-    if (points >= 0) QCOMPARE(page.count(QStringLiteral("{x:")) + page.count(QStringLiteral("{y:")), points);
+    if (points >= 0) QCOMPARE(page.count(QStringLiteral("{\"x\":")) + page.count(QStringLiteral("{y:")), points);
     // What is drawn reduced draws as any chart does.
     if (!refused) {
         // The page before this one may still be in the window.
