@@ -529,7 +529,10 @@ int runOnce(const Shape& shape, int timeout, QTextStream& out)
     if (quit == 1) return quitAsTheViewer(window, out, shape.name);
     // Closing the page, as File Close does: the empty page shows, and the page
     // before is let go in steps.
+    // The drawing's figures: the close below has figures of its own.
     const double drawnStallCpu = longestStallCpu;
+    const qint64 drawnStall = longestStall;
+    const qint64 drawnStep = longestStep;
     marks.reset();
     longestStallCpu = 0.0;
     tickCpu = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
@@ -552,8 +555,8 @@ int runOnce(const Shape& shape, int timeout, QTextStream& out)
     const double closeStallCpu = std::max(longestStallCpu, cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - tickCpu);
     ticks.stop();
     out << shape.name << ';' << estimate.milliseconds << ';' << estimate.megabytes << ';' << refused << ';'
-        << (drawn ? elapsed : -1) << ';' << peak << ';' << built << ';' << atStart << ';' << closed << ';' << longestStep
-        << ';' << leftOut << ';' << longestStall << ';' << processCpu << ';' << drawnStallCpu << ';'
+        << (drawn ? elapsed : -1) << ';' << peak << ';' << built << ';' << atStart << ';' << closed << ';' << drawnStep
+        << ';' << leftOut << ';' << drawnStall << ';' << processCpu << ';' << drawnStallCpu << ';'
         << letGoMilliseconds << ';' << closeStallCpu << ";-1\n";
     out.flush();
     return 0;
