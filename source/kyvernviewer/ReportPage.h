@@ -18,8 +18,10 @@ class DojoInterface;
 // at most so much text (a line, or a hundred characters, weighs one).
 inline constexpr int editBoxesPerStep = 100;
 inline constexpr quint64 editBoxWeightPerStep = 20000;
-// The bars of one chart drawn in one step.
-inline constexpr int barsPerStep = 5000;
+// The bars of one chart drawn in one step: each bar is a shape of its own,
+// made, styled and laid out in the step, about 0.1 ms of this machine's work
+// when quiet, twice that under load.
+inline constexpr int barsPerStep = 2000;
 
 // Characters of the page's body that the web view takes in one step: the
 // page's first text holds that much of it, and the rest comes in pieces of
