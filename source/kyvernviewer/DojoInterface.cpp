@@ -469,6 +469,14 @@ QString DojoInterface::writeChartNote(const QString& note) const
 // that measurement alone lets the drawn label show its text as written, and no
 // label is ever read as markup. The script element's text holds no '<', '>' or
 // '&', so the page's serialization leaves it as it is.
+//
+// As it draws them, the axis measures each label, and its first letter with
+// the trailing symbol, one at a time (getTextWithLimitLength): each measure
+// lays the page out again, the chart's new bars and labels with it, which cost
+// a long bars chart more than its bars. The first measure an axis asks for
+// measures every label of its ticks with it, in one layout, each in a node
+// styled and filled as the axis's own measuring node (_getTextBox), so that
+// each is cut where it was; the widths are kept for the page.
 QString DojoInterface::writeLabelMeasurement() const
 {
     return QStringLiteral(
@@ -482,6 +490,52 @@ QString DojoInterface::writeLabelMeasurement() const
         "return text.replace(/\\x26/g, '\\x26amp;').replace(/\\x3C/g, '\\x26lt;').replace(/\\x3E/g, '\\x26gt;');\n"
         "});\n"
         "return groupLabelWidth.call(this, texts, font, wcLimit);\n"
+        "};\n"
+        "var widths = Object.create(null);\n"
+        "var measureTogether = function(texts, font){\n"
+        "var nodes = texts.map(function(text){\n"
+        "var node = document.createElement('div');\n"
+        "var style = node.style;\n"
+        "style.position = 'absolute';\n"
+        "style.top = '-10000px';\n"
+        "style.left = '0';\n"
+        "style.visibility = 'hidden';\n"
+        "style.borderWidth = '0';\n"
+        "style.margin = '0';\n"
+        "style.padding = '0';\n"
+        "style.outline = '0';\n"
+        "style.font = font;\n"
+        "node.innerHTML = text;\n"
+        "document.body.appendChild(node);\n"
+        "return node;\n"
+        "});\n"
+        "nodes.forEach(function(node, k){\n"
+        "var box = node.getBoundingClientRect();\n"
+        "widths[font + '\\n' + texts[k]] = box.width || (box.right - box.left) || 0;\n"
+        "});\n"
+        "nodes.forEach(function(node){ node.parentNode.removeChild(node); });\n"
+        "};\n"
+        "axis.getTextWidth = function(text, font){\n"
+        "var key = font + '\\n' + text;\n"
+        "if(!(key in widths)){\n"
+        "var texts = [], asked = Object.create(null);\n"
+        "var ask = function(one){\n"
+        "var k = font + '\\n' + one;\n"
+        "if(!(k in widths) ? !(k in asked) : false){ asked[k] = true; texts.push(one); }\n"
+        "};\n"
+        "ask(String(text));\n"
+        "var ticks = this.ticks, symbol = this.trailingSymbol;\n"
+        "['major', 'minor'].forEach(function(kind){\n"
+        "(ticks ? ticks[kind] || [] : []).forEach(function(tick){\n"
+        "if(!tick.label){ return; }\n"
+        "var label = String(tick.label);\n"
+        "ask(label);\n"
+        "ask(label.substring(0, 1) + symbol);\n"
+        "});\n"
+        "});\n"
+        "measureTogether(texts, font);\n"
+        "}\n"
+        "return widths[key];\n"
         "};\n"
         "}\n");
 }

@@ -18,8 +18,11 @@ class DojoInterface;
 // at most so much text (a line, or a hundred characters, weighs one).
 inline constexpr int editBoxesPerStep = 100;
 inline constexpr quint64 editBoxWeightPerStep = 20000;
-// The bars of one chart drawn in one step.
-inline constexpr int barsPerStep = 5000;
+// The bars of one chart drawn in one step: each bar is a shape of its own,
+// made, styled and laid out in the step, about 0.1 ms of the window's work
+// on a quiet machine and several times that on a busy one; the first chart
+// of a page costs more than the rest.
+inline constexpr int barsPerStep = 1000;
 
 // Characters of the page's body that the web view takes in one step: the
 // page's first text holds that much of it, and the rest comes in pieces of

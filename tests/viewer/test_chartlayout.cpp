@@ -1,4 +1,5 @@
 #include "ChartReduction.h"
+#include "DojoInterface.h"
 #include "PageBudget.h"
 #include "PageDrawing.h"
 #include "PageTestSupport.h"
@@ -81,6 +82,7 @@ private slots:
     void barNamesAndGaps();
     void everyBarHasItsRow_data();
     void everyBarHasItsRow();
+    void barNamesCutAsMeasuredAlone();
     void histogramNamesAllShown();
     void turnedNamesLeaveHalfThePlot_data();
     void turnedNamesLeaveHalfThePlot();
@@ -217,6 +219,46 @@ void TestChartLayout::everyBarHasItsRow()
                  qPrintable(QStringLiteral("bar %1 of %2: %3 %4 %5 x %6, the one below at %7")
                                 .arg(k).arg(bars).arg(box.left()).arg(box.top()).arg(box.width()).arg(box.height()).arg(above)));
         above = box.top();
+    }
+}
+
+// The axis measures its names together, once for the page: each is cut
+// where the chart's library cuts it measuring the name alone. Two charts of
+// the same names show them alike.
+void TestChartLayout::barNamesCutAsMeasuredAlone()
+{
+    const QStringList names{QString(32, QLatin1Char('W')), QStringLiteral("class 1"),
+                            QStringLiteral("R&D <Lab> & Co of the north side"), QStringLiteral("<b>"),
+                            QStringLiteral("iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii"), QStringLiteral("Measurement of pressure no 8")};
+    const QString chart = QStringLiteral("<BarsChart Title=\"b\"><Data>%1</Data><Names>%2</Names><Maximum>10</Maximum>"
+                                         "</BarsChart>")
+                              .arg(listText(names.size(), [](int k) { return QString::number(k + 1); }),
+                                   names.join(QLatin1Char('\\')).toHtmlEscaped());
+    QTemporaryDir folder;
+    QStringList ids;
+    QVERIFY(openDrawn(*window, folder, chart + chart, &ids));
+    QCOMPARE(ids.size(), 2);
+    // Dojo's own cut, each name measured alone.
+    QStringList quotedNames;
+    for (const QString& name : names) quotedNames << QStringLiteral("'") + name + QStringLiteral("'");
+    const QStringList expected =
+        evaluate(*window,
+                 QStringLiteral("(function(){"
+                                " var element = require('dojox/charting/Element').prototype;"
+                                " var alone = {trailingSymbol: '\\u2026', getTextWidth: element.getTextWidth};"
+                                " var cut = element.getTextWithLimitLength;"
+                                " return [%1].map(function(name){"
+                                " return cut.call(alone, name, 'normal normal normal 12px Arial', %2).text; }); })()")
+                     .arg(quotedNames.join(QLatin1Char(',')))
+                     .arg(maximumBarNamesWidth))
+            .toStringList();
+    QCOMPARE(expected.size(), names.size());
+    QVERIFY2(expected.first().endsWith(QChar(0x2026)) && expected.at(1) == names.at(1), qPrintable(expected.join(QLatin1Char('|'))));
+    for (const QString& id : ids) {
+        const QStringList shown = textsOf(chartTexts(*window, id));
+        for (const QString& name : expected) {
+            QVERIFY2(shown.contains(name), qPrintable(name + QStringLiteral(" in ") + shown.join(QLatin1Char('|'))));
+        }
     }
 }
 
