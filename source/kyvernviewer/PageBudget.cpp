@@ -1,14 +1,10 @@
 #include "PageBudget.h"
 
-#include "ChartReduction.h"
-
-#include <algorithm>
-
 namespace {
 
 DrawingCost operator*(double count, const DrawingCost& cost)
 {
-    return {count * cost.milliseconds, count * cost.megabytes, count * cost.shapes};
+    return {count * cost.milliseconds, count * cost.megabytes};
 }
 
 // Measured with the page budget benchmark (bench_viewer_budget), fitted to
@@ -38,21 +34,17 @@ constexpr DrawingCost cellCharacter{0.0001, 0.000025};
 // refused) and the characters of its titles and texts.
 constexpr DrawingCost layoutPerHeading{0.0055, 0.0};
 constexpr DrawingCost layoutPerCharacter{0.0000004, 0.0};
-// A grid made as the page loads lays out each shape of the page's charts.
-constexpr double gridLayoutPerShape = 0.002;
-// The axes, ticks and names of a chart, besides its bars, slices or columns.
-constexpr double chartShapes = 100.0;
 
-constexpr DrawingCost barsItself{5.7, 0.22, chartShapes};
-constexpr DrawingCost bar{0.062, 0.0055, 1.0};
-constexpr DrawingCost pieItself{10.0, 0.4, chartShapes};
-constexpr DrawingCost slice{0.32, 0.033, 2.0};
+constexpr DrawingCost barsItself{5.7, 0.22};
+constexpr DrawingCost bar{0.062, 0.0055};
+constexpr DrawingCost pieItself{10.0, 0.4};
+constexpr DrawingCost slice{0.32, 0.033};
 constexpr DrawingCost legendCharacter{0.002, 0.00005};
-constexpr DrawingCost histogramItself{8.0, 0.35, chartShapes};
+constexpr DrawingCost histogramItself{8.0, 0.35};
 constexpr DrawingCost histogramEntry{0.011, 0.00054};
-constexpr DrawingCost lineItself{20.0, 0.4, chartShapes};
-constexpr DrawingCost linePoint{0.0082, 0.00025};
-constexpr DrawingCost regressionItself{15.0, 1.0, chartShapes};
+constexpr DrawingCost lineItself{20.0, 0.4};
+constexpr DrawingCost linePoint{0.005, 0.00025};
+constexpr DrawingCost regressionItself{15.0, 1.0};
 constexpr DrawingCost regressionPoint{0.013, 0.0003};
 // A point of a long line or regression read, checked and reduced: its two
 // numbers' texts are read and copied once before the plot's columns or
@@ -61,14 +53,14 @@ constexpr DrawingCost regressionPoint{0.013, 0.0003};
 // and the page measures it as it draws.
 constexpr DrawingCost pointRead{0.0022, 0.0};
 constexpr DrawingCost networkItself{12.0, 0.4};
-constexpr DrawingCost networkElement{0.045, 0.006, 1.0};
+constexpr DrawingCost networkElement{0.045, 0.006};
 constexpr DrawingCost networkConnection{0.0012, 0.0002};
 
 } // namespace
 
 DrawingCost operator+(const DrawingCost& a, const DrawingCost& b)
 {
-    return {a.milliseconds + b.milliseconds, a.megabytes + b.megabytes, a.shapes + b.shapes};
+    return {a.milliseconds + b.milliseconds, a.megabytes + b.megabytes};
 }
 
 DrawingCost documentCost(quint64 bytes)
@@ -119,9 +111,7 @@ DrawingCost pieCost(quint64 slices, quint64 legendCharacters)
 
 DrawingCost histogramCost(quint64 entries)
 {
-    // No more columns are drawn than its plot has pixel columns.
-    const DrawingCost columns{0.0, 0.0, double(std::min<quint64>(entries, chartWidth))};
-    return histogramItself + double(entries) * histogramEntry + columns;
+    return histogramItself + double(entries) * histogramEntry;
 }
 
 DrawingCost lineCost(quint64 points)
@@ -144,11 +134,10 @@ DrawingCost networkCost(quint64 elements, quint64 connections)
     return networkItself + double(elements) * networkElement + double(connections) * networkConnection;
 }
 
-void PageBudget::reset(const DrawingCost& shown, const DrawingCost& layout, quint64 gridsMade)
+void PageBudget::reset(const DrawingCost& shown, const DrawingCost& layout)
 {
     spent = shown;
     pageLayout = layout;
-    pageGridsMade = gridsMade;
 }
 
 bool PageBudget::fits(const DrawingCost& cost) const
@@ -193,8 +182,7 @@ bool PageBudget::charge(const DrawingCost& cost)
 
 DrawingCost PageBudget::with(const DrawingCost& cost) const
 {
-    const DrawingCost gridLayouts{double(pageGridsMade) * gridLayoutPerShape * cost.shapes, 0.0, 0.0};
-    return spent + cost + pageLayout + gridLayouts;
+    return spent + cost + pageLayout;
 }
 
 QString PageBudget::describe(const DrawingCost& cost)

@@ -13,9 +13,6 @@ struct DrawingCost
 {
     double milliseconds = 0.0;
     double megabytes = 0.0;
-    // The shapes a chart or drawing adds to the page: each grid made on the
-    // page lays them out again as it is made.
-    double shapes = 0.0;
 };
 
 DrawingCost operator+(const DrawingCost& a, const DrawingCost& b);
@@ -81,10 +78,8 @@ class PageBudget
 {
 public:
     // A new page: its texts, titles and tables cost what is shown; each
-    // chart or drawing adds a layout of the page to its own cost, and the
-    // layouts of its shapes by the grids made as the page loads.
-    void reset(const DrawingCost& shown = DrawingCost(), const DrawingCost& layout = DrawingCost(),
-               quint64 gridsMade = 0);
+    // chart or drawing adds a layout of the page to its own cost.
+    void reset(const DrawingCost& shown = DrawingCost(), const DrawingCost& layout = DrawingCost());
     // Whether the page can hold the chart or drawing as well.
     bool fits(const DrawingCost& cost) const;
     // Whether a cost is within what one page may take.
@@ -108,7 +103,6 @@ public:
 private:
     DrawingCost spent;
     DrawingCost pageLayout;
-    quint64 pageGridsMade = 0;
 };
 
 #endif

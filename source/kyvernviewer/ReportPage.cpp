@@ -487,8 +487,8 @@ int rowsWithin(const QString& data, const DrawingCost& left, const std::function
 // read from, and what a layout of it costs: the page is built in the order
 // appendDocument follows. They are shown while the page can hold them: at
 // the first item that it could not, the page ends (see PageEnd).
-DrawingCost shownContentCost(const QDomElement& root, qint64 documentBytes, DrawingCost* layout,
-                             quint64* gridsMade, PageEnd* end, const std::function<bool()>& stop)
+DrawingCost shownContentCost(const QDomElement& root, qint64 documentBytes, DrawingCost* layout, PageEnd* end,
+                             const std::function<bool()>& stop)
 {
     // Stopped, what it returns is of no use: the build ends.
     const auto stopped = [&stop]() { return stop && stop(); };
@@ -564,7 +564,6 @@ DrawingCost shownContentCost(const QDomElement& root, qint64 documentBytes, Draw
         }
     }
     *layout = layoutCost(headings, characters);
-    *gridsMade = std::min<quint64>(tables, quint64(gridsMadeAtOnce));
     return cost;
 }
 
@@ -582,9 +581,8 @@ PageBudget ReportPage::startingBudget(const QDomDocument& document, qint64 docum
     PageBudget budget;
     const QDomElement root = document.firstChildElement(OutputTags::root);
     DrawingCost layout;
-    quint64 gridsMade = 0;
-    const DrawingCost shown = shownContentCost(root, documentBytes, &layout, &gridsMade, end, stopRequested);
-    budget.reset(shown, layout, gridsMade);
+    const DrawingCost shown = shownContentCost(root, documentBytes, &layout, end, stopRequested);
+    budget.reset(shown, layout);
     return budget;
 }
 
