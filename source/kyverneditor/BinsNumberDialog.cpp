@@ -1,6 +1,8 @@
 #include "BinsNumberDialog.h"
 #include "ui_BinsNumberDialog.h"
 
+#include "OpenEdits.h"
+
 BinsNumberDialog::BinsNumberDialog(const QString& title, const QString& label, QWidget* parent)
     : QDialog(parent), ui(new Ui::BinsNumberDialog)
 {
@@ -14,6 +16,7 @@ BinsNumberDialog::BinsNumberDialog(const QString& title, const QString& label, Q
 
 BinsNumberDialog::~BinsNumberDialog()
 {
+    OpenEdits::drop(this);
     delete ui;
 }
 

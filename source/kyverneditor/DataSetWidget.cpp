@@ -10,6 +10,7 @@
 #include "LoadProgress.h"
 #include "MainWindow.h"
 #include "NeuralNetworkWidget.h"
+#include "OpenEdits.h"
 #include "OutputWidget.h"
 #include "PointDecimalValidator.h"
 #include "Project.h"
@@ -206,6 +207,7 @@ DataSetWidget::DataSetWidget(QWidget* parent)
 
 DataSetWidget::~DataSetWidget()
 {
+    OpenEdits::drop(this);
     delete ui;
 }
 

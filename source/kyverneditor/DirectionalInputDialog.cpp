@@ -1,6 +1,7 @@
 #include "DirectionalInputDialog.h"
 #include "ui_DirectionalInputDialog.h"
 
+#include "OpenEdits.h"
 #include "PointDecimalValidator.h"
 #include "TaskDialogCells.h"
 
@@ -27,6 +28,7 @@ DirectionalInputDialog::DirectionalInputDialog(QWidget* parent)
 
 DirectionalInputDialog::~DirectionalInputDialog()
 {
+    OpenEdits::drop(this);
     delete ui;
 }
 

@@ -1,6 +1,7 @@
 #include "InputsDialog.h"
 #include "ui_InputsDialog.h"
 
+#include "OpenEdits.h"
 #include "TaskDialogCells.h"
 
 #include <QLineEdit>
@@ -15,6 +16,7 @@ InputsDialog::InputsDialog(QWidget* parent)
 
 InputsDialog::~InputsDialog()
 {
+    OpenEdits::drop(this);
     delete ui;
 }
 

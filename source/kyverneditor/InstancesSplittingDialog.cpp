@@ -1,6 +1,7 @@
 #include "InstancesSplittingDialog.h"
 #include "ui_InstancesSplittingDialog.h"
 
+#include "OpenEdits.h"
 #include "PointDecimalValidator.h"
 
 InstancesSplittingDialog::InstancesSplittingDialog(QWidget* parent)
@@ -27,6 +28,7 @@ InstancesSplittingDialog::InstancesSplittingDialog(QWidget* parent)
 
 InstancesSplittingDialog::~InstancesSplittingDialog()
 {
+    OpenEdits::drop(this);
     delete ui;
 }
 

@@ -157,6 +157,9 @@ MainWindow::MainWindow(QWidget* parent)
 
 MainWindow::~MainWindow()
 {
+    // Exit and the close have taken an open edit already; after a signal it
+    // goes unwritten, as everything else does.
+    OpenEdits::drop(this);
     // The process objects end their programs when they are destroyed, after
     // this body; their last signals must not reach a half-destroyed window.
     engineProcess.disconnect(this);

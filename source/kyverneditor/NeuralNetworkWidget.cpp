@@ -4,6 +4,7 @@
 #include "Helpers.h"
 #include "LoadProgress.h"
 #include "MainWindow.h"
+#include "OpenEdits.h"
 #include "OutputWidget.h"
 #include "PointDecimalValidator.h"
 #include "Project.h"
@@ -467,6 +468,7 @@ NeuralNetworkWidget::NeuralNetworkWidget(QWidget* parent)
 
 NeuralNetworkWidget::~NeuralNetworkWidget()
 {
+    OpenEdits::drop(this);
     delete ui;
 }
 

@@ -1,6 +1,8 @@
 #include "NewProjectDialog.h"
 #include "ui_NewProjectDialog.h"
 
+#include "OpenEdits.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -57,6 +59,7 @@ NewProjectDialog::NewProjectDialog(QWidget* parent)
 
 NewProjectDialog::~NewProjectDialog()
 {
+    OpenEdits::drop(this);
     delete ui;
 }
 

@@ -83,6 +83,22 @@ void finishFocusedField(const QWidget* window)
 
 }
 
+void drop(QWidget* widget)
+{
+    const QList<QObject*> descendants = widget->findChildren<QObject*>();
+    for (QObject* descendant : descendants) QObject::disconnect(descendant, nullptr, widget, nullptr);
+    for (QObject* descendant : descendants) {
+        auto* view = qobject_cast<QAbstractItemView*>(descendant);
+        if (!view) continue;
+        QModelIndex index;
+        // Closed, the editor no longer hears its focus go: nothing is committed.
+        if (QWidget* editor = openEditor(view, &index))
+            emit view->itemDelegate(index)->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && (focus == widget || widget->isAncestorOf(focus))) focus->clearFocus();
+}
+
 QString finish(QWidget* window)
 {
     const QString refusal = commitViews(window);

@@ -16,6 +16,13 @@ namespace OpenEdits {
 // does not take it, which stays open as typed.
 QString finish(QWidget* window);
 
+// The widget is going: every edit open in it closes without being taken, the
+// focus leaves it, and nothing under it reaches it any more. Each widget
+// with a ui calls it first in its destructor, while the ui still stands:
+// otherwise the children, destroyed after it, end their edits into slots
+// that read the ui already deleted. A save finishes its edits before this.
+void drop(QWidget* widget);
+
 }
 
 #endif

@@ -2,6 +2,7 @@
 #include "ui_OutputWidget.h"
 
 #include "FileDoor.h"
+#include "OpenEdits.h"
 
 #include "ChildOutputTab.h"
 #include "MainWindow.h"
@@ -75,6 +76,7 @@ OutputWidget::OutputWidget(QWidget* parent)
 
 OutputWidget::~OutputWidget()
 {
+    OpenEdits::drop(this);
     delete ui;
 }
 

@@ -3,6 +3,7 @@
 
 #include "DataSetWidget.h"
 #include "MainWindow.h"
+#include "OpenEdits.h"
 #include "OutputWidget.h"
 #include "PointDecimalValidator.h"
 #include "RealField.h"
@@ -108,6 +109,7 @@ PerformanceFunctionalWidget::PerformanceFunctionalWidget(QWidget* parent)
 
 PerformanceFunctionalWidget::~PerformanceFunctionalWidget()
 {
+    OpenEdits::drop(this);
     delete ui;
 }
 

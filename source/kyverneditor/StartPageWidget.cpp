@@ -2,6 +2,7 @@
 #include "ui_StartPageWidget.h"
 
 #include "FileDoor.h"
+#include "OpenEdits.h"
 
 #include "AssistantArguments.h"
 #include "CheckedWrite.h"
@@ -103,6 +104,7 @@ StartPageWidget::StartPageWidget(QWidget* parent)
 
 StartPageWidget::~StartPageWidget()
 {
+    OpenEdits::drop(this);
     delete ui;
 }
 

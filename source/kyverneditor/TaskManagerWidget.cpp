@@ -14,6 +14,7 @@
 #include "InstancesSplittingDialog.h"
 #include "MainWindow.h"
 #include "NeuralNetworkWidget.h"
+#include "OpenEdits.h"
 #include "OutputWidget.h"
 #include "PerformanceFunctionalWidget.h"
 #include "Project.h"
@@ -127,6 +128,7 @@ TaskManagerWidget::TaskManagerWidget(QWidget* parent)
 
 TaskManagerWidget::~TaskManagerWidget()
 {
+    OpenEdits::drop(this);
     delete ui;
 }
 

@@ -5,6 +5,7 @@
 #include "Helpers.h"
 #include "MainWindow.h"
 #include "NeuralNetworkWidget.h"
+#include "OpenEdits.h"
 #include "OutputWidget.h"
 #include "PerformanceFunctionalWidget.h"
 #include "PointDecimalValidator.h"
@@ -307,6 +308,7 @@ TrainingStrategyWidget::TrainingStrategyWidget(QWidget* parent)
 
 TrainingStrategyWidget::~TrainingStrategyWidget()
 {
+    OpenEdits::drop(this);
     delete ui;
 }
 

@@ -5,24 +5,36 @@
 //   run   double-click the task "Report data set"
 //   exit  choose another scaling method, then Exit, which asks about saving
 //   watch nothing: the test acts from outside
+//   edit  open the edit of a table cell or field and type into it, then
+//         print "editing: " and the text in edit (see edit() below)
+//   children  start the engine as run does, then the viewer and the help
+//         program by their buttons
 // It then prints the output panel's lines ("line: " and the text) and
 // "ready" on standard output; after save the editor quits as the driver asks.
 // A question shown is printed as "question: " and its text once it is up; a
 // load in progress when the driver first looks as "loading: " and its text.
 // It reaches the editor's widgets by their object names only.
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSocketNotifier>
+#include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include <cstdio>
+
+#include <unistd.h>
 
 namespace {
 
@@ -93,6 +105,125 @@ void run(QWidget* window)
     printLines(window);
 }
 
+// Double-clicks the named task, as run does; a dialog it opens holds the
+// driver's caller until it closes.
+void doubleClickTask(QWidget* window, const QString& name)
+{
+    auto* tree = window->findChild<QTreeWidget*>("taksManagerWidget");
+    const QList<QTreeWidgetItem*> items = tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+    if (!items.isEmpty()) emit tree->itemDoubleClicked(items.first(), 0);
+}
+
+// The line edit that takes the typing: a field's own, a spin box's, the
+// value cell of a task dialog's table, or the editor of a table's first
+// cell, opened as a double click opens it.
+QLineEdit* openEdit(QWidget* target)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(target)) {
+        line->setFocus(Qt::MouseFocusReason);
+        return line;
+    }
+    if (auto* spinBox = qobject_cast<QAbstractSpinBox*>(target)) {
+        spinBox->setFocus(Qt::MouseFocusReason);
+        return spinBox->findChild<QLineEdit*>();
+    }
+    auto* table = qobject_cast<QTableWidget*>(target);
+    if (!table || table->rowCount() == 0) return nullptr;
+    if (auto* cell = qobject_cast<QLineEdit*>(table->cellWidget(0, 1)); cell && !cell->isReadOnly()) {
+        cell->setFocus(Qt::MouseFocusReason);
+        return cell;
+    }
+    table->setFocus(Qt::MouseFocusReason);
+    table->setCurrentCell(0, 0);
+    table->editItem(table->item(0, 0));
+    return qobject_cast<QLineEdit*>(QApplication::focusWidget());
+}
+
+void typeText(QWidget* widget, const QString& text)
+{
+    for (const QChar character : text) {
+        const int key = character.toUpper().unicode();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(character));
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(character));
+        QCoreApplication::sendEvent(widget, &press);
+        QCoreApplication::sendEvent(widget, &release);
+    }
+}
+
+// Answers the first question with Yes once it is on the screen.
+void answerYes()
+{
+    auto* watch = new QTimer(qApp);
+    QObject::connect(watch, &QTimer::timeout, watch, [watch]() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || !box->button(QMessageBox::Yes)) return;
+        std::printf("question: %s\n", qPrintable(box->text()));
+        std::fflush(stdout);
+        watch->stop();
+        watch->deleteLater();
+        box->button(QMessageBox::Yes)->click();
+    });
+    watch->start(5);
+}
+
+// Types into the field the environment names, in the window or in the
+// dialog a task opens, and leaves the edit open.
+//   KYVERN_EDITOR_DRIVER_SHOW   the action that shows the page, or
+//                               "task:" and the task whose dialog holds the field
+//   KYVERN_EDITOR_DRIVER_ROW    optional "list=row": the row chosen first
+//   KYVERN_EDITOR_DRIVER_FIELD  the object name of the table or field
+//   KYVERN_EDITOR_DRIVER_TEXT   what is typed over the field's text
+void editField(QWidget* window, QWidget* within)
+{
+    if (within != window) within->activateWindow();
+    QApplication::setActiveWindow(within);
+    const QByteArray row = qgetenv("KYVERN_EDITOR_DRIVER_ROW");
+    if (!row.isEmpty()) {
+        const QList<QByteArray> parts = row.split('=');
+        if (auto* list = within->findChild<QListWidget*>(QString::fromUtf8(parts.value(0))))
+            list->setCurrentRow(parts.value(1).toInt());
+    }
+    auto* target = within->findChild<QWidget*>(QString::fromUtf8(qgetenv("KYVERN_EDITOR_DRIVER_FIELD")));
+    QLineEdit* line = target ? openEdit(target) : nullptr;
+    if (!line) {
+        std::printf("no field\n");
+        std::fflush(stdout);
+        return;
+    }
+    line->selectAll();
+    typeText(line, QString::fromUtf8(qgetenv("KYVERN_EDITOR_DRIVER_TEXT")));
+    std::printf("editing: %s\n", qPrintable(line->text()));
+    std::fflush(stdout);
+}
+
+// Starts the engine, the viewer and the help program, each by its button.
+void startChildren(QWidget* window)
+{
+    run(window);
+    window->findChild<QAction*>("actionKyvernViewer")->trigger();
+    window->findChild<QAction*>("actionKyvernAssistant")->trigger();
+}
+
+void edit(QWidget* window)
+{
+    const QString show = QString::fromUtf8(qgetenv("KYVERN_EDITOR_DRIVER_SHOW"));
+    if (!show.startsWith("task:")) {
+        window->findChild<QAction*>(show)->trigger();
+        editField(window, window);
+        return;
+    }
+    auto* watch = new QTimer(qApp);
+    QObject::connect(watch, &QTimer::timeout, watch, [watch, window]() {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        watch->stop();
+        watch->deleteLater();
+        editField(window, dialog);
+    });
+    watch->start(5);
+    QTimer::singleShot(0, window, [window, show] { doubleClickTask(window, show.mid(5)); });
+}
+
 // The window of a load in progress, once the load has shown it.
 QWidget* loadProgressWindow()
 {
@@ -119,6 +250,36 @@ void act(const QByteArray& action, bool waited)
     if (action == "save") save(window);
     else if (action == "run") run(window);
     else if (action == "exit") exitWithAnEdit(window);
+    else if (action == "edit") edit(window);
+    else if (action == "children") startChildren(window);
+}
+
+// A line on standard input ends the program as a user would: "exit" by the
+// menu, "close" by the window's close button; a question about saving is
+// answered Yes.
+void readCommands()
+{
+    auto* commands = new QSocketNotifier(0, QSocketNotifier::Read, qApp);
+    auto* pending = new QByteArray;
+    QObject::connect(commands, &QSocketNotifier::activated, commands, [commands, pending]() {
+        char bytes[256];
+        const ssize_t count = ::read(0, bytes, sizeof bytes);
+        if (count <= 0) {
+            commands->setEnabled(false);
+            return;
+        }
+        pending->append(bytes, int(count));
+        while (pending->contains('\n')) {
+            const int end = pending->indexOf('\n');
+            const QByteArray command = pending->left(end);
+            pending->remove(0, end + 1);
+            QWidget* window = editorWindow();
+            if (!window) continue;
+            answerYes();
+            if (command == "exit") window->findChild<QAction*>("actionExit")->trigger();
+            else if (command == "close") window->close();
+        }
+    });
 }
 
 void startDriver()
@@ -127,6 +288,7 @@ void startDriver()
     qunsetenv("LD_PRELOAD");
     if (QFileInfo(QCoreApplication::applicationFilePath()).fileName() != "kyverneditor") return;
     const QByteArray action = qgetenv("KYVERN_EDITOR_DRIVER");
+    readCommands();
     QTimer::singleShot(0, qApp, [action]() { act(action, false); });
 }
 
