@@ -10,6 +10,7 @@
 #include "TaskManagerWidget.h"
 #include "TrainingStrategyWidget.h"
 
+#include "ChildFamily.h"
 #include "EngineHold.h"
 #include "ModalAnswers.h"
 #include "../common/Waits.h"
@@ -262,6 +263,7 @@ private slots:
 
     void cleanup()
     {
+        ChildFamily::killLeft(folder->path());
         qInstallMessageHandler(previousHandler);
         for (const QString& variable : environment) qunsetenv(qPrintable(variable));
         environment.clear();
@@ -951,6 +953,40 @@ private slots:
         QVERIFY(window->getProject()->getTaskManagerWidget()->isEnabled());
         QCOMPARE(window->getViewerProcess()->state(), QProcess::NotRunning);
         QVERIFY(logged("Kyvern Engine has crashed."));
+    }
+
+    // An engine started through a launcher that leaves a child ignoring
+    // SIGTERM: however the run ends, by Stop or by the engine itself, that
+    // child goes with the engine.
+    void engineFamilyEndsWithTheRun_data()
+    {
+        QTest::addColumn<QByteArray>("mode");
+        QTest::addColumn<QByteArray>("value");
+        QTest::newRow("Stop") << QByteArray() << QByteArray();
+        QTest::newRow("crash") << QByteArray("KYVERNENGINE_STANDIN_CRASH") << QByteArray("1");
+        QTest::newRow("exit code 3") << QByteArray("KYVERNENGINE_STANDIN_EXIT_CODE") << QByteArray("3");
+        QTest::newRow("done") << QByteArray("KYVERNENGINE_STANDIN_EXIT_CODE") << QByteArray("0");
+    }
+
+    void engineFamilyEndsWithTheRun()
+    {
+        QFETCH(QByteArray, mode);
+        QFETCH(QByteArray, value);
+        const QString pidFile = folder->filePath("engine's child");
+        useWrapperEngine(ChildFamily::grandchildCommands(pidFile));
+        if (mode.isEmpty()) holdEngine();
+        else setEngineMode(mode.constData(), value);
+        auto window = windowWithProject();
+        startRun(*window, performTraining);
+        qint64 pid = 0;
+        WAIT_UNTIL((pid = ChildFamily::grandchild(pidFile)) > 0, "the engine's child");
+        if (mode.isEmpty()) {
+            waitUntilHeld(*window);
+            QVERIFY(!Waits::processEnded(pid));
+            QTest::mouseClick(stopButton(*window), Qt::LeftButton);
+        }
+        waitForEnd(*window);
+        WAIT_UNTIL(Waits::processEnded(pid), "the end of the engine's child");
     }
 
     // The engine is ended first, whatever it is writing: each command that

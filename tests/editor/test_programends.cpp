@@ -3,6 +3,7 @@
 // SIGXFSZ at its default, the signals that end a session during a run or a
 // save, and a project folder shared with other users.
 
+#include "ChildFamily.h"
 #include "TaskManagerRunSupport.h"
 
 #include "../common/FileSizeLimit.h"
@@ -11,6 +12,7 @@
 #include "../common/Waits.h"
 
 #include <QDirIterator>
+#include <QMap>
 #include <QProcess>
 #include <QtTest>
 
@@ -71,6 +73,9 @@ class TestProgramEnds : public QObject
     QString neverMade;
     QString projectFile;
     QByteArray projectBytes;
+    // Where the editor run is: a copy stands beside launchers for its children.
+    QString editorFolder;
+    std::unique_ptr<QTemporaryDir> launchers;
 
     void startEditor(QProcess& editor, const QByteArray& driver, const QList<QPair<QString, QString>>& settings = {})
     {
@@ -80,7 +85,7 @@ class TestProgramEnds : public QObject
         environment.insert("HOME", home->path());
         for (const auto& setting : settings) environment.insert(setting.first, setting.second);
         editor.setProcessEnvironment(environment);
-        editor.start(binFolder + "/kyverneditor", {projectFile});
+        editor.start(editorFolder + "/kyverneditor", {projectFile});
         QVERIFY2(editor.waitForStarted(Waits::hangBound), qPrintable(editor.errorString()));
     }
 
@@ -111,6 +116,7 @@ private slots:
     // A saved project whose data set passes the task checks.
     void init()
     {
+        editorFolder = binFolder;
         home = std::make_unique<QTemporaryDir>();
         neverMade = home->filePath("never made");
         fixture = std::make_unique<ProjectFixture>(Project::FunctionRegression, "ends");
@@ -183,6 +189,134 @@ private slots:
         QCOMPARE(editor.exitCode(), 128 + signal);
         WAIT_UNTIL(Waits::processEnded(pid), "the end of " + child);
         QCOMPARE(readFile(projectFile), projectBytes);
+    }
+
+    // A cell or field in edit, on each page and in the task dialogs, when the
+    // program ends: Exit and the window's close take the typed text into the
+    // save they ask about (answered Yes); a signal ends with its code and
+    // writes nothing. No edit reaches a page being destroyed: freed memory is
+    // filled at once, so that a late read of it crashes every time.
+    void endWithAnEditOpen_data()
+    {
+        QTest::addColumn<QString>("show");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("end");
+        struct Edit
+        {
+            const char* name;
+            const char* show;
+            const char* row;
+            const char* field;
+            const char* text;
+            bool inDialog;
+        };
+        const Edit edits[] = {
+            {"variables cell", "actionDataSet", "", "variablesTableWidget", "typedname", false},
+            {"network inputs cell", "actionNeuralNetwork", "", "inputsTableWidget", "typedinput", false},
+            {"Minkowski parameter", "actionPerformanceFunctional", "objectiveListWidget=5",
+             "minkowskiParameterLineEdit", "1.75", false},
+            {"training performance goal", "actionTrainingStrategy", "", "qnmPerformanceGoalLineEdit", "0.125", false},
+            {"splitting dialog", "task:Split instances", "", "trainingDoubleSpinBox", "0.5", true},
+            {"outputs dialog cell", "task:Calculate outputs", "", "inputsTableWidget", "0.25", true},
+        };
+        // A modal dialog holds the menu and the window's close.
+        const char* ends[] = {"exit", "close", "SIGTERM", "SIGINT", "SIGHUP"};
+        for (const Edit& edit : edits) {
+            for (const char* end : ends) {
+                if (edit.inDialog && !QByteArray(end).startsWith("SIG")) continue;
+                QTest::addRow("%s, %s", edit.name, end)
+                    << edit.show << edit.row << edit.field << edit.text << QString(end);
+            }
+        }
+    }
+
+    void endWithAnEditOpen()
+    {
+        QFETCH(QString, show);
+        QFETCH(QString, row);
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, end);
+        const QMap<QString, int> signalNumbers = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}};
+        const int signal = signalNumbers.value(end);
+        SessionProcess editor;
+        startEditor(editor, "edit",
+                    {qMakePair(QString("KYVERN_EDITOR_DRIVER_SHOW"), show),
+                     qMakePair(QString("KYVERN_EDITOR_DRIVER_ROW"), row),
+                     qMakePair(QString("KYVERN_EDITOR_DRIVER_FIELD"), field),
+                     qMakePair(QString("KYVERN_EDITOR_DRIVER_TEXT"), text),
+                     qMakePair(QString("GLIBC_TUNABLES"), QString("glibc.malloc.tcache_count=0:glibc.malloc.perturb=165"))});
+        QString output = readOutputUntil(editor, "editing: ");
+        QVERIFY2(output.contains("editing: " + text + "\n"), qPrintable(output));
+
+        if (signal) QCOMPARE(::kill(static_cast<pid_t>(editor.processId()), signal), 0);
+        else editor.write(end.toUtf8() + '\n');
+        WAIT_FOR_FINISHED(editor);
+        output += QString::fromUtf8(editor.readAllStandardOutput());
+        QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(editor.exitCode(), signal ? 128 + signal : 0);
+        if (signal) {
+            QCOMPARE(readFile(projectFile), projectBytes);
+        } else {
+            QVERIFY2(output.contains("question: Save actual project before exit?"), qPrintable(output));
+            QVERIFY2(readFile(projectFile).contains(">" + text.toUtf8() + "<"), readFile(projectFile).constData());
+        }
+    }
+
+    void cleanup()
+    {
+        ChildFamily::killLeft(home->filePath("pids"));
+    }
+
+    // Each child starts through a launcher that leaves a child of its own
+    // ignoring SIGTERM: however the editor ends, those go with it.
+    void childFamiliesEndWithTheEditor_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<int>("signal");
+        QTest::newRow("Exit") << "exit" << 0;
+        QTest::newRow("window closed") << "close" << 0;
+        QTest::newRow("SIGTERM") << QString() << int(SIGTERM);
+        QTest::newRow("SIGINT") << QString() << int(SIGINT);
+        QTest::newRow("SIGHUP") << QString() << int(SIGHUP);
+    }
+
+    void childFamiliesEndWithTheEditor()
+    {
+        QFETCH(QString, end);
+        QFETCH(int, signal);
+        if (!launchers) {
+            launchers = std::make_unique<QTemporaryDir>();
+            QVERIFY(QFile::copy(binFolder + "/kyverneditor", launchers->filePath("kyverneditor")));
+        }
+        const QString pids = home->filePath("pids");
+        QVERIFY(QDir().mkdir(pids));
+        const QStringList children = {"kyvernengine", "kyvernviewer", "kyvernassistant"};
+        for (const QString& child : children)
+            QVERIFY(ChildFamily::writeLauncher(launchers->path(), child, binFolder, pids));
+        editorFolder = launchers->path();
+
+        SessionProcess editor;
+        startEditor(editor, "children",
+                    {qMakePair(QString("KYVERNENGINE_STANDIN_WAIT_FILE"), neverMade)});
+        QList<qint64> family;
+        for (const QString& child : children) {
+            qint64 pid = 0;
+            WAIT_UNTIL((pid = childRunning(editor.processId(), child)) > 0, child + " running");
+            family << pid;
+            WAIT_UNTIL((pid = ChildFamily::grandchild(pids + "/" + child)) > 0, "the child of " + child);
+            QVERIFY(!Waits::processEnded(pid));
+            family << pid;
+        }
+
+        if (signal) QCOMPARE(::kill(static_cast<pid_t>(editor.processId()), signal), 0);
+        else editor.write(end.toUtf8() + '\n');
+        WAIT_FOR_FINISHED(editor);
+        QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(editor.exitCode(), signal ? 128 + signal : 0);
+        for (const qint64 pid : family) WAIT_UNTIL(Waits::processEnded(pid), QString("the end of %1").arg(pid));
     }
 
     // A command-line open long enough to show its progress: what was asked
