@@ -11,6 +11,11 @@
 // charts, the network drawing and the table grid. Every document text goes in
 // through escapeScriptString (and escapeHtml where Dojo uses innerHTML), every
 // number through toScriptNumber, so no document can add code to the page.
+// Each item kind's scripts live with the kind (TextItem, TableItem,
+// BarsChartItem, PieChartItem, HistogramChartItem, LineChartItem,
+// RegressionChartItem, NetworkDrawingItem), what the charts share in
+// ChartScript, and the printing scripts in PrintScript; the calls here pass
+// on to them.
 class DojoInterface
 {
 public:
@@ -146,12 +151,6 @@ public:
     QString writeHeadingSelection(const QString& headingText) const;
 
 private:
-    QString writeChartOpening() const;
-    QString writeLabelMeasurement() const;
-    QString writePlainFills() const;
-    QString writeLegendFit() const;
-    QString writeChartNote(const QString& note) const;
-
     QString theme;
     QString font;
     QString separator;

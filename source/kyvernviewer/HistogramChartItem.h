@@ -1,0 +1,40 @@
+#ifndef HISTOGRAMCHARTITEM_H
+#define HISTOGRAMCHARTITEM_H
+
+#include <QDomElement>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+
+class DojoInterface;
+class ReportPage;
+
+// A histogram chart: its script, and its place and cost on the report page.
+class HistogramChartItem
+{
+public:
+    // Without a page it writes scripts only.
+    explicit HistogramChartItem(const DojoInterface& dojo, ReportPage* page = nullptr)
+        : dojo(dojo)
+        , page(page)
+    {
+    }
+
+    // Appends the item to the page, charged to its budget, or the line that refuses it.
+    void append(const QDomElement& item);
+
+    QString writeHistogramData(const QStringList& frequencies) const;
+    // Bins merged binsPerEntry to an entry (the last holding those left of
+    // bins), each entry the highest frequency of its bins.
+    QString writeMergedHistogramData(const QStringList& highest, int binsPerEntry, int bins) const;
+    QString writeHistogramChart(const double& maximum, const QString& data, const QString& labels,
+                                const QString& id, const QString& note = QString()) const;
+
+private:
+    const DojoInterface& dojo;
+    ReportPage* const page;
+};
+
+#endif
