@@ -1,26 +1,18 @@
 #ifndef BARSCHARTITEM_H
 #define BARSCHARTITEM_H
 
+#include "PageItem.h"
+
 #include <QDomElement>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
-#include <functional>
-
-class DojoInterface;
-class ReportPage;
-
 // A bars chart: its script, and its place and cost on the report page.
-class BarsChartItem
+class BarsChartItem : public PageItem
 {
 public:
-    // Without a page it writes scripts only.
-    explicit BarsChartItem(const DojoInterface& dojo, ReportPage* page = nullptr)
-        : dojo(dojo)
-        , page(page)
-    {
-    }
+    using PageItem::PageItem;
 
     // Appends the item to the page, charged to its budget, or the line that refuses it.
     void append(const QDomElement& item);
@@ -29,10 +21,6 @@ public:
     // A note, when given, is shown beside the chart.
     QString writeBarsChart(const QString& data, const QString& labels, const QString& id,
                            const unsigned& maximum, const QString& note = QString()) const;
-
-private:
-    const DojoInterface& dojo;
-    ReportPage* const page;
 };
 
 #endif

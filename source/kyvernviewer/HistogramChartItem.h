@@ -1,26 +1,18 @@
 #ifndef HISTOGRAMCHARTITEM_H
 #define HISTOGRAMCHARTITEM_H
 
+#include "PageItem.h"
+
 #include <QDomElement>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
-#include <functional>
-
-class DojoInterface;
-class ReportPage;
-
 // A histogram chart: its script, and its place and cost on the report page.
-class HistogramChartItem
+class HistogramChartItem : public PageItem
 {
 public:
-    // Without a page it writes scripts only.
-    explicit HistogramChartItem(const DojoInterface& dojo, ReportPage* page = nullptr)
-        : dojo(dojo)
-        , page(page)
-    {
-    }
+    using PageItem::PageItem;
 
     // Appends the item to the page, charged to its budget, or the line that refuses it.
     void append(const QDomElement& item);
@@ -31,10 +23,6 @@ public:
     QString writeMergedHistogramData(const QStringList& highest, int binsPerEntry, int bins) const;
     QString writeHistogramChart(const double& maximum, const QString& data, const QString& labels,
                                 const QString& id, const QString& note = QString()) const;
-
-private:
-    const DojoInterface& dojo;
-    ReportPage* const page;
 };
 
 #endif

@@ -1,26 +1,18 @@
 #ifndef LINECHARTITEM_H
 #define LINECHARTITEM_H
 
+#include "PageItem.h"
+
 #include <QDomElement>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
-#include <functional>
-
-class DojoInterface;
-class ReportPage;
-
 // A line chart, and the scatter chart that shares its script: its script, and its place and cost on the report page.
-class LineChartItem
+class LineChartItem : public PageItem
 {
 public:
-    // Without a page it writes scripts only.
-    explicit LineChartItem(const DojoInterface& dojo, ReportPage* page = nullptr)
-        : dojo(dojo)
-        , page(page)
-    {
-    }
+    using PageItem::PageItem;
 
     // Appends the item to the page, charged to its budget, or the line that refuses it.
     void append(const QDomElement& item);
@@ -30,10 +22,6 @@ public:
                            const QString& yAxisOptions, const QString& id, const QString& note = QString()) const;
     QString writeScatterChart(const QString& first, const QString& second, const QString& xAxisOptions,
                               const QString& yAxisOptions, const QString& id) const;
-
-private:
-    const DojoInterface& dojo;
-    ReportPage* const page;
 };
 
 #endif

@@ -1,26 +1,18 @@
 #ifndef NETWORKDRAWINGITEM_H
 #define NETWORKDRAWINGITEM_H
 
+#include "PageItem.h"
+
 #include <QDomElement>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
-#include <functional>
-
-class DojoInterface;
-class ReportPage;
-
 // A neural network drawing: its script, its legend, and its place and cost on the report page.
-class NetworkDrawingItem
+class NetworkDrawingItem : public PageItem
 {
 public:
-    // Without a page it writes scripts only.
-    explicit NetworkDrawingItem(const DojoInterface& dojo, ReportPage* page = nullptr)
-        : dojo(dojo)
-        , page(page)
-    {
-    }
+    using PageItem::PageItem;
 
     // Appends the item to the page, charged to its budget, or the line that refuses it.
     void append(const QDomElement& item);
@@ -37,9 +29,6 @@ public:
 
 private:
     QString writeLegendFit() const;
-
-    const DojoInterface& dojo;
-    ReportPage* const page;
 };
 
 #endif

@@ -1,6 +1,8 @@
 #ifndef TABLEITEM_H
 #define TABLEITEM_H
 
+#include "PageItem.h"
+
 #include <QDomElement>
 #include <QString>
 #include <QStringList>
@@ -8,19 +10,11 @@
 
 #include <functional>
 
-class DojoInterface;
-class ReportPage;
-
 // A table, shown as grids on screen: its data and grid scripts, and its place and cost on the report page.
-class TableItem
+class TableItem : public PageItem
 {
 public:
-    // Without a page it writes scripts only.
-    explicit TableItem(const DojoInterface& dojo, ReportPage* page = nullptr)
-        : dojo(dojo)
-        , page(page)
-    {
-    }
+    using PageItem::PageItem;
 
     // Appends the item to the page, charged to its budget, or the line that refuses it.
     void append(const QDomElement& item);
@@ -49,10 +43,6 @@ public:
     QString writeTableEntry(const QString& data, const QString& structure, const QString& id,
                             const QString& itemId = QString()) const;
     QString writeTables(const QStringList& entries) const;
-
-private:
-    const DojoInterface& dojo;
-    ReportPage* const page;
 };
 
 #endif

@@ -1,33 +1,18 @@
 #ifndef TEXTITEM_H
 #define TEXTITEM_H
 
+#include "PageItem.h"
+
 #include <QDomElement>
-#include <QString>
-#include <QStringList>
-#include <QVector>
 
-#include <functional>
-
-class DojoInterface;
-class ReportPage;
-
-// A text or a preformatted text: its caption and its edit box.
-class TextItem
+// A text, or a preformatted text with its caption: each shown in an edit box.
+class TextItem : public PageItem
 {
 public:
-    // Without a page it writes scripts only.
-    explicit TextItem(const DojoInterface& dojo, ReportPage* page = nullptr)
-        : dojo(dojo)
-        , page(page)
-    {
-    }
+    using PageItem::PageItem;
 
     void appendText(const QDomElement& item);
     void appendPreformattedText(const QDomElement& item);
-
-private:
-    const DojoInterface& dojo;
-    ReportPage* const page;
 };
 
 #endif
