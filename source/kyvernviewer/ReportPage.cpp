@@ -88,10 +88,6 @@ QString shownText(const QString& text, const QString& what, const QString& itemN
     return shownTexts(QStringList(text), what, itemName).constFirst();
 }
 
-// Memory a page keeps free as it is built: its page text and the web
-// engine's copy of it are yet to come.
-constexpr double buildMemoryMargin = 100.0;
-
 // What one page may take, as the log and the page name it: "36.0 s of work and 950 MB".
 QString pageBudgetText()
 {
@@ -899,20 +895,8 @@ bool ReportPage::chargePageDrawing(const QString& itemName, const DrawingCost& c
 
 bool ReportPage::roomForDrawing(const QString& itemName, const DrawingCost& least)
 {
-    if (measuredBy) {
-        // Only the memory is weighed, and the far guard of the time: the
-        // work is the budget's to count, the same on any machine.
-        const QString why = PageDrawing::pastBounds(measuredBy->use(), measuredBy->currentBounds(),
-                                                    buildMemoryMargin, QStringLiteral("read it"),
-                                                    QStringLiteral("reading and drawing it"));
-        if (!why.isEmpty()) {
-            writeLogMessage(QStringLiteral("Error: the ") + itemName + QStringLiteral(" is not displayed: ") + why
-                            + QLatin1Char('.'));
-            appendErrorMessage(QStringLiteral("The ") + itemName + QStringLiteral(" is not displayed: ") + why
-                               + QLatin1Char('.'));
-            return false;
-        }
-    }
+    // Counted only: the build may run while the page before is let go, and
+    // what it held must not decide what this page shows.
     return pageBudget.fits(least) || chargePageDrawing(itemName, least);
 }
 
