@@ -1,5 +1,7 @@
 #include "PageBudget.h"
 
+#include <algorithm>
+
 namespace {
 
 DrawingCost operator*(double count, const DrawingCost& cost)
@@ -40,8 +42,12 @@ constexpr DrawingCost bar{0.062, 0.0055};
 constexpr DrawingCost pieItself{10.0, 0.4};
 constexpr DrawingCost slice{0.32, 0.033};
 constexpr DrawingCost legendCharacter{0.002, 0.00005};
-constexpr DrawingCost histogramItself{8.0, 0.35};
-constexpr DrawingCost histogramEntry{0.011, 0.00054};
+constexpr DrawingCost histogramItself{8.0, 0.5};
+// A histogram's memory grows with its entries up to about 2,000 of them, and
+// far less past them, where its plot's bars are narrower than a pixel.
+constexpr DrawingCost histogramEntry{0.011, 0.00115};
+constexpr quint64 histogramEntriesHeldWhole = 2000;
+constexpr DrawingCost histogramEntryPast{0.011, 0.0002};
 constexpr DrawingCost lineItself{20.0, 0.4};
 constexpr DrawingCost linePoint{0.005, 0.00025};
 constexpr DrawingCost regressionItself{15.0, 1.0};
@@ -111,7 +117,8 @@ DrawingCost pieCost(quint64 slices, quint64 legendCharacters)
 
 DrawingCost histogramCost(quint64 entries)
 {
-    return histogramItself + double(entries) * histogramEntry;
+    const quint64 whole = std::min(entries, histogramEntriesHeldWhole);
+    return histogramItself + double(whole) * histogramEntry + double(entries - whole) * histogramEntryPast;
 }
 
 DrawingCost lineCost(quint64 points)
