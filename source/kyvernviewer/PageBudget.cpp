@@ -56,7 +56,7 @@ constexpr DrawingCost regressionPoint{0.013, 0.00033};
 // numbers' texts are read and copied once before the plot's columns or
 // pixels keep a few of them. The page holds only those: the memory of the
 // read (about 0.0003 MB a point, 441 MB for 1,500,000) is let go with it,
-// and the page measures it as it draws.
+// one series at a time and before the web engine holds the page.
 constexpr DrawingCost pointRead{0.0022, 0.0};
 constexpr DrawingCost networkItself{12.0, 0.45};
 constexpr DrawingCost networkElement{0.045, 0.0068};
