@@ -226,6 +226,9 @@ QVector<Shape> shapes()
         {QStringLiteral("300 networks 10-10-100-10-10"),
          [repeated] { return repeated(networkDocument(10, 100, 10), 300); }},
         {QStringLiteral("600 histograms of 4001 bins"), [repeated] { return repeated(histogramDocument(4001), 600); }},
+        // Pages whose cut moved from run to run while memory was measured.
+        {QStringLiteral("450 histograms of 2000 bins"), [repeated] { return repeated(histogramDocument(2000), 450); }},
+        {QStringLiteral("700 histograms of 2000 bins"), [repeated] { return repeated(histogramDocument(2000), 700); }},
         // Real reports that are to draw whole.
         {QStringLiteral("150 small charts"),
          [repeated] { return repeated(barsDocument(10) + histogramDocument(10) + lineDocument(20), 50); }},
@@ -521,7 +524,7 @@ int runOnce(const Shape& shape, int timeout, QTextStream& out)
                             ->page()
                             ->mainFrame()
                             ->evaluateJavaScript(QStringLiteral(
-                                "(document.body.textContent.match(/not displayed: the page had taken|"
+                                "(document.body.textContent.match(/not the page too large for the budget|"
                                 "The page ends here|The table shows its first|not displayed: with the page/g) || [])"
                                 ".length"))
                             .toInt();

@@ -253,7 +253,6 @@ MainWindow::MainWindow(QWidget* parent)
     ui->webView->show();
 
     setSaved(true);
-    reportPage.setMeasure(webPage->pageDrawing());
     setupWebView();
     createLogFile();
 

@@ -1,5 +1,7 @@
 #include "PageBudget.h"
 
+#include <algorithm>
+
 namespace {
 
 DrawingCost operator*(double count, const DrawingCost& cost)
@@ -13,12 +15,12 @@ DrawingCost operator*(double count, const DrawingCost& cost)
 // script modules, about 0.3 s and 20 MB) is left to the room between the
 // budget and the page's measured bounds.
 constexpr DrawingCost documentByte{0.00003, 0.000002};
-constexpr DrawingCost heading{0.12, 0.01};
-constexpr DrawingCost titleCharacter{0.00005, 0.000019};
+constexpr DrawingCost heading{0.12, 0.0115};
+constexpr DrawingCost titleCharacter{0.00005, 0.0000225};
 // A character of an index entry: held by the entry and its row of the tree,
 // and measured as the tree lays the row out.
-constexpr DrawingCost indexCharacter{0.00002, 0.000004};
-constexpr DrawingCost textBox{0.12, 0.0125};
+constexpr DrawingCost indexCharacter{0.00002, 0.0000047};
+constexpr DrawingCost textBox{0.12, 0.0145};
 constexpr DrawingCost textCharacter{0.00012, 0.000007};
 // Each line of a preformatted block is a line box of its own.
 constexpr DrawingCost textLine{0.003, 0.00065};
@@ -35,26 +37,30 @@ constexpr DrawingCost cellCharacter{0.0001, 0.000025};
 constexpr DrawingCost layoutPerHeading{0.0055, 0.0};
 constexpr DrawingCost layoutPerCharacter{0.0000004, 0.0};
 
-constexpr DrawingCost barsItself{5.7, 0.22};
-constexpr DrawingCost bar{0.062, 0.0055};
-constexpr DrawingCost pieItself{10.0, 0.4};
-constexpr DrawingCost slice{0.32, 0.033};
-constexpr DrawingCost legendCharacter{0.002, 0.00005};
-constexpr DrawingCost histogramItself{8.0, 0.35};
-constexpr DrawingCost histogramEntry{0.011, 0.00054};
+constexpr DrawingCost barsItself{5.7, 0.24};
+constexpr DrawingCost bar{0.062, 0.0063};
+constexpr DrawingCost pieItself{10.0, 0.5};
+constexpr DrawingCost slice{0.32, 0.04};
+constexpr DrawingCost legendCharacter{0.002, 0.00006};
+constexpr DrawingCost histogramItself{8.0, 0.55};
+// A histogram's memory grows with its entries up to about 2,000 of them, and
+// far less past them, where its plot's bars are narrower than a pixel.
+constexpr DrawingCost histogramEntry{0.011, 0.00125};
+constexpr quint64 histogramEntriesHeldWhole = 2000;
+constexpr DrawingCost histogramEntryPast{0.011, 0.0002};
 constexpr DrawingCost lineItself{20.0, 0.4};
 constexpr DrawingCost linePoint{0.005, 0.00025};
-constexpr DrawingCost regressionItself{15.0, 1.0};
-constexpr DrawingCost regressionPoint{0.013, 0.0003};
+constexpr DrawingCost regressionItself{15.0, 1.1};
+constexpr DrawingCost regressionPoint{0.013, 0.00033};
 // A point of a long line or regression read, checked and reduced: its two
 // numbers' texts are read and copied once before the plot's columns or
 // pixels keep a few of them. The page holds only those: the memory of the
 // read (about 0.0003 MB a point, 441 MB for 1,500,000) is let go with it,
-// and the page measures it as it draws.
+// one series at a time and before the web engine holds the page.
 constexpr DrawingCost pointRead{0.0022, 0.0};
-constexpr DrawingCost networkItself{12.0, 0.4};
-constexpr DrawingCost networkElement{0.045, 0.006};
-constexpr DrawingCost networkConnection{0.0012, 0.0002};
+constexpr DrawingCost networkItself{12.0, 0.45};
+constexpr DrawingCost networkElement{0.045, 0.0068};
+constexpr DrawingCost networkConnection{0.0012, 0.00023};
 
 } // namespace
 
@@ -111,7 +117,8 @@ DrawingCost pieCost(quint64 slices, quint64 legendCharacters)
 
 DrawingCost histogramCost(quint64 entries)
 {
-    return histogramItself + double(entries) * histogramEntry;
+    const quint64 whole = std::min(entries, histogramEntriesHeldWhole);
+    return histogramItself + double(whole) * histogramEntry + double(entries - whole) * histogramEntryPast;
 }
 
 DrawingCost lineCost(quint64 points)

@@ -23,8 +23,9 @@ DrawingCost operator+(const DrawingCost& a, const DrawingCost& b);
 // titles and tables are shown in order while the page can hold them; the
 // charts and drawings are drawn while it can hold them as well. The page
 // charges each before it reads its numbers, by what its lists' lengths tell,
-// and again once read, by what it draws; what the page measures as it draws
-// (PageDrawing::nextStep) is its memory, and the clock only as a far guard.
+// and again once read, by what it draws. Nothing measured decides what a
+// page shows: the program's memory and CPU time are only far guards that no
+// page within the budget meets (PageDrawing::pageBounds).
 //
 // The output document: reading it, and holding it while it is open.
 DrawingCost documentCost(quint64 bytes);

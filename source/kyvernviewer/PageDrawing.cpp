@@ -1,18 +1,14 @@
 #include "PageDrawing.h"
 
+#include "PageBudget.h"
 #include "ViewerLog.h"
 
 #include <QFile>
 
-#include <algorithm>
-
+#include <time.h>
 #include <unistd.h>
 
 namespace {
-
-// Between its steps a page keeps at least this much memory: the paint that
-// follows a step.
-constexpr double stepMarginMegabytes = 100.0;
 
 double residentMegabytes()
 {
@@ -24,13 +20,25 @@ double residentMegabytes()
     return fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// The CPU time of the whole program, its threads' included.
+double processCpuMilliseconds()
+{
+    timespec now{};
+    if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now) != 0) return 0.0;
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+}
+
+static_assert(PageDrawing::farGuardMilliseconds >= 10.0 * pageDrawingMilliseconds,
+              "the clock's guard is far past what a page within its budget takes");
+static_assert(PageDrawing::farGuardMegabytes >= 2.0 * 1000.0, "the memory's guard is far past a page's 1 GB");
+
 } // namespace
 
 PageDrawing::PageDrawing(QObject* parent)
     : QObject(parent)
-    , measure([this]() { return PageUse{double(clock.elapsed()), residentMegabytes()}; })
+    , measure([this]() { return PageUse{processCpuMilliseconds() - cpuAtStart, residentMegabytes()}; })
+    , cpuAtStart(processCpuMilliseconds())
 {
-    clock.start();
 }
 
 QString PageDrawing::describe(const PageUse& use)
@@ -54,30 +62,27 @@ QString PageDrawing::nextStep()
     // A page being replaced (its successor read and built meanwhile) may
     // still draw: its steps count nothing toward the next page's.
     if (!heard) return QString();
-    const PageUse use = measure();
-    if (stepsBegun) largestStep.megabytes = std::max(largestStep.megabytes, use.megabytes - lastUse.megabytes);
-    stepsBegun = true;
-    lastUse = use;
-    // The time is only a far guard: how long a step takes depends on what
-    // else the machine runs, and is not weighed against the next.
-    return pastBounds(use, bounds, std::max(stepMarginMegabytes, 2.0 * largestStep.megabytes),
-                      QStringLiteral("draw it"), QStringLiteral("drawing it"));
+    return pastBounds(measure(), bounds);
 }
 
-QString PageDrawing::pastBounds(const PageUse& use, const PageUse& bounds, double marginMegabytes,
-                                const QString& toDo, const QString& doing)
+QString PageDrawing::pastBounds(const PageUse& use, const PageUse& bounds)
 {
+    // Only a guard: what is drawn is the budget's to decide, counted from
+    // the document, and no page within it comes near either bound.
     if (use.milliseconds > bounds.milliseconds) {
-        return QStringLiteral("the page had taken ") + QString::number(use.milliseconds / 1000.0, 'f', 1)
-            + QStringLiteral(" s when it came to ") + toDo + QStringLiteral(", past the ")
+        return QStringLiteral("the viewer had worked ") + QString::number(use.milliseconds / 1000.0, 'f', 1)
+            + QStringLiteral(" s on the page when it came to draw it, past the ")
             + QString::number(bounds.milliseconds / 1000.0, 'f', 0)
-            + QStringLiteral(" s that the viewer waits for a page");
+            + QStringLiteral(" s after which it draws no more: the machine is too slow or too busy, not the page"
+                             " too large for the budget the viewer gives a page");
     }
-    if (use.megabytes + marginMegabytes <= bounds.megabytes) return QString();
-    return QStringLiteral("the viewer held ") + QString::number(use.megabytes, 'f', 0)
-        + QStringLiteral(" MB when it came to ") + toDo + QStringLiteral(", and ") + doing
-        + QStringLiteral(" could take it past the ") + QString::number(bounds.megabytes, 'f', 0)
-        + QStringLiteral(" MB that it gives a page");
+    if (use.megabytes > bounds.megabytes) {
+        return QStringLiteral("the viewer held ") + QString::number(use.megabytes, 'f', 0)
+            + QStringLiteral(" MB when it came to draw it, past the ") + QString::number(bounds.megabytes, 'f', 0)
+            + QStringLiteral(" MB after which it draws no more: the machine ran short of memory, not the page"
+                             " too large for the budget the viewer gives a page");
+    }
+    return QString();
 }
 
 void PageDrawing::leftOut(const QString& note)
@@ -116,12 +121,10 @@ void PageDrawing::holdSteps(bool hold)
 
 void PageDrawing::restart()
 {
-    clock.restart();
+    cpuAtStart = processCpuMilliseconds();
     pieces.clear();
     piecesTaken = 0;
     wanted.clear();
-    stepsBegun = false;
-    largestStep = PageUse();
     heard = false;
     drawn = false;
     done = 0;

@@ -1,7 +1,6 @@
 #ifndef PAGEDRAWING_H
 #define PAGEDRAWING_H
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -9,8 +8,9 @@
 
 #include <functional>
 
-// What a page has taken so far: the time since the viewer began to build
-// it, and the program's memory in use (resident).
+// What a page has taken so far, measured: the viewer's CPU time since it
+// began to build it (the work done, whatever share of the machine it had),
+// and the program's memory in use (resident).
 struct PageUse
 {
     double milliseconds = 0.0;
@@ -54,33 +54,31 @@ public:
     // The new page's text is given to the view: from now on its scripts are heard.
     void attach();
 
-    // What the page may take as it draws, measured: the program's resident
-    // memory, 1 GB, and far past what its counted budget takes on this
-    // machine (PageBudget), a wall time that only a hung or starved page
-    // meets. The work itself is bounded by the budget, counted as the page
-    // is built, so that a document gives the same page however busy the
-    // machine is. A page stops before a step that could pass the memory:
-    // when it is within the most a step took so far, twice, or a margin.
-    static PageUse pageBounds() { return {farGuardMilliseconds, 1000.0}; }
-    // Four times the budget's 36 s.
-    static constexpr double farGuardMilliseconds = 150000.0;
-    // Seams for tests: other bounds (an infinite time sets the far guard
-    // off), and another measure of what the page has taken (by default its
-    // wall time and the program's resident memory).
+    // The far guards of a page, measured: what no page within its budget
+    // meets, the budget being counted from the document alone (PageBudget).
+    // They stop a page only when the machine is far slower, or far shorter
+    // of memory, than the one the budget was fitted on, and their notes say
+    // so. The program's CPU time since the page's build began, rather than
+    // the wall time: a page's work takes the same CPU time on a busy machine
+    // or in a small share of one, only later.
+    static PageUse pageBounds() { return {farGuardMilliseconds, farGuardMegabytes}; }
+    // More than ten times the budget's work.
+    static constexpr double farGuardMilliseconds = 600000.0;
+    // Four times the most a page within its budget holds (1 GB), with the
+    // engine's leftovers of the page before it.
+    static constexpr double farGuardMegabytes = 4000.0;
+    // Seams for tests: other bounds (an infinite one sets its guard off),
+    // and another measure of what the page has taken (by default the CPU
+    // time and the program's resident memory).
     void setBounds(const PageUse& bounds);
     void setMeasure(const std::function<PageUse()>& measure);
-    // What the page has taken so far, and the bounds it is held to; read by
-    // the page's build as well, which may run on another thread.
     PageUse use() const { return measure(); }
     PageUse currentBounds() const { return bounds; }
     // "1.2 s and 340 MB".
     static QString describe(const PageUse& use);
-    // Why a page that has taken the use may not go on to do the next step,
-    // as a note gives it after "is not displayed: "; empty when it may: past
-    // the far guard, or with less memory left than the margin. toDo and
-    // doing name the step: "draw it", "drawing it".
-    static QString pastBounds(const PageUse& use, const PageUse& bounds, double marginMegabytes,
-                              const QString& toDo, const QString& doing);
+    // Why a page that has taken the use may not go on to draw its next step,
+    // as a note gives it after "is not displayed: "; empty when it may.
+    static QString pastBounds(const PageUse& use, const PageUse& bounds);
     // Empty while the page may take its next step; otherwise why it may not,
     // as a note on the page gives it after "is not displayed: ".
     Q_INVOKABLE QString nextStep();
@@ -96,9 +94,9 @@ public:
     // The next piece, {to, text}; empty once none is left.
     Q_INVOKABLE QVariantMap takePiece();
     // While the pages before this one are let go (RetiredPages), its steps
-    // wait: each step measures the program's memory, and what a page shows
-    // must not depend on how far their letting go has come. Its text and
-    // pieces come in meanwhile.
+    // wait, so that their memory is not the next page's to hold; its text and
+    // pieces come in meanwhile. What is drawn does not depend on it: the
+    // steps only wait, and the far guard is not met either way.
     void holdSteps(bool hold);
     Q_INVOKABLE bool stepsHeld() const { return held; }
     // Whether the web view holds the page given last (its scripts are heard),
@@ -137,11 +135,8 @@ private:
     QString wanted;
     PageUse bounds = pageBounds();
     std::function<PageUse()> measure;
-    QElapsedTimer clock;
-    // The use at the last step, and the most a step has taken so far.
-    PageUse lastUse;
-    PageUse largestStep;
-    bool stepsBegun = false;
+    // The program's CPU time when the page's build began.
+    double cpuAtStart = 0.0;
 };
 
 #endif

@@ -37,9 +37,6 @@ QString shownText(const QString& text, const QString& what, const QString& itemN
 // Names that an axis shows as its labels, cut as drawnTexts cuts them.
 QStringList drawnLabels(const QStringList& names, const QString& what, const QString& itemName);
 
-// Memory a page keeps free as it is built: its page text and the web
-// engine's copy of it are yet to come.
-inline constexpr double buildMemoryMargin = 100.0;
 // What one page may take, as the log and the page name it: "36.0 s of work and 950 MB".
 QString pageBudgetText();
 

@@ -734,20 +734,8 @@ bool ReportPage::chargePageDrawing(const QString& itemName, const DrawingCost& c
 
 bool ReportPage::roomForDrawing(const QString& itemName, const DrawingCost& least)
 {
-    if (measuredBy) {
-        // Only the memory is weighed, and the far guard of the time: the
-        // work is the budget's to count, the same on any machine.
-        const QString why = PageDrawing::pastBounds(measuredBy->use(), measuredBy->currentBounds(),
-                                                    buildMemoryMargin, QStringLiteral("read it"),
-                                                    QStringLiteral("reading and drawing it"));
-        if (!why.isEmpty()) {
-            writeLogMessage(QStringLiteral("Error: the ") + itemName + QStringLiteral(" is not displayed: ") + why
-                            + QLatin1Char('.'));
-            appendErrorMessage(QStringLiteral("The ") + itemName + QStringLiteral(" is not displayed: ") + why
-                               + QLatin1Char('.'));
-            return false;
-        }
-    }
+    // Counted only: the build may run while the page before is let go, and
+    // what it held must not decide what this page shows.
     return pageBudget.fits(least) || chargePageDrawing(itemName, least);
 }
 

@@ -62,12 +62,6 @@ public:
     QString build(const QDomDocument& outputDocument, const QString& outputName, qint64 documentBytes = 0,
                   const std::function<bool()>& stopRequested = {});
 
-    // What the page has taken as it is built, measured as its drawing
-    // measures it: before it reads a chart's numbers, a page that holds
-    // nearly its memory, or has passed the far guard of the time, refuses
-    // the chart. Without it a page is bounded by its budget alone.
-    void setMeasure(const PageDrawing* drawing) { measuredBy = drawing; }
-
     // The whole page, as its file holds it.
     const QDomDocument& getHtmlDocument() const { return htmlDocument; }
     // What the last build left for the page to take in after its text.
@@ -193,7 +187,6 @@ private:
     QSet<QString> elementIds;
     // What the page's charts and drawings cost so far.
     PageBudget pageBudget;
-    const PageDrawing* measuredBy = nullptr;
     PageEnd pageEnd;
     // The rows that the table being written shows, when the page ends with it.
     int tableRowsShown = -1;

@@ -16,9 +16,11 @@
 #include <QWebView>
 #include <QtTest>
 
-// A page is bounded by the work it counts against its budget, by the memory it
-// measures as it draws and, far off, by the clock: what is drawn, and what the
-// page and the log say of the rest. Every test sets the bounds it meets, its
+#include <algorithm>
+
+// A page is bounded by the work and memory it counts against its budget and,
+// far off, by the memory and CPU time it measures as it draws: what is drawn,
+// and what the page and the log say of the rest. Every test sets the bounds it meets, its
 // own small ones, and sets the others off: the real budget is fitted in the
 // budget benchmark.
 namespace {
@@ -137,6 +139,28 @@ int pageCount(MainWindow& window, const QString& text)
     return evaluate(window, QStringLiteral("document.body.textContent.split('%1').length - 1").arg(text)).toInt();
 }
 
+// For each chart's division in order, 1 when it holds a drawing, 0 when not.
+QString drawnCharts(MainWindow& window)
+{
+    return evaluate(window, QStringLiteral("Array.prototype.map.call(document.querySelectorAll('center div[id]'),"
+                                           " function(node){ return node.querySelector('svg') ? 1 : 0; }).join('')"))
+        .toString();
+}
+
+// The page's notes of what it does not show, in order.
+QString pageNotes(MainWindow& window)
+{
+    return evaluate(window, QStringLiteral("(document.body.textContent.match(/[^.]*not displayed[^.]*[.]/g) || [])"
+                                           ".join('\\n')"))
+        .toString();
+}
+
+constexpr char smallHistogram[] = "<HistogramChart Title=\"h\"><Caption>c</Caption><Centers>0.5\\1.5\\2.5</Centers>"
+                                  "<Frequencies>3\\1\\2</Frequencies><Maximum>3</Maximum></HistogramChart>";
+constexpr char smallLine[] = "<LineChart Title=\"l\"><Caption>c</Caption><XData>0\\0.5\\1</XData>"
+                             "<YData>1\\3\\2</YData><XMinimum>0</XMinimum><XMaximum>1</XMaximum><YMinimum>0</YMinimum>"
+                             "<YMaximum>3</YMaximum></LineChart>";
+
 } // namespace
 
 class TestPageBounds : public QObject
@@ -154,8 +178,10 @@ private slots:
     void textsAndTablesEndThePage();
     void longBarsChartDrawnInSteps();
     void longTablesReadInSteps();
-    void buildStopsNearTheBounds_data();
-    void buildStopsNearTheBounds();
+    void cutByTheDocumentAlone_data();
+    void cutByTheDocumentAlone();
+    void nextPageAsAloneWhileTheOldGoes_data();
+    void nextPageAsAloneWhileTheOldGoes();
     void chartsChargedAgainstTheBudget_data();
     void chartsChargedAgainstTheBudget();
     void longSeriesChargedByPointsRead_data();
@@ -217,9 +243,12 @@ void TestPageBounds::stepsStopBeforeTheBound_data()
     QTest::addColumn<int>("charts");
     QTest::addColumn<int>("grids");
     QTest::addColumn<QString>("reason");
-    const QString memoryBound = QStringLiteral(" MB when it came to draw it, and drawing it could take it past the"
-                                               " 1000 MB that it gives a page");
-    const QString farGuard = QStringLiteral(" s when it came to draw it, past the 12 s that the viewer waits for a page");
+    const QString memoryBound = QStringLiteral(" MB when it came to draw it, past the 1000 MB after which it draws no"
+                                               " more: the machine ran short of memory, not the page too large for the"
+                                               " budget the viewer gives a page");
+    const QString farGuard = QStringLiteral(" s on the page when it came to draw it, past the 12 s after which it draws"
+                                            " no more: the machine is too slow or too busy, not the page too large"
+                                            " for the budget the viewer gives a page");
     // Steps: the charts in order, the edit boxes of their captions, the grids.
     QTest::newRow("within both bounds") << barsCharts(5) << 1000.0 << 10.0 << 12000.0 << 5 << 0 << QString();
     // However long a step takes, the clock decides nothing with its guard off.
@@ -227,21 +256,21 @@ void TestPageBounds::stepsStopBeforeTheBound_data()
         << barsCharts(20) << 1e9 << 0.0 << qInf() << 20 << 0 << QString();
     // Past 12 s the thirteenth step is not taken.
     QTest::newRow("far guard") << barsCharts(20) << 1000.0 << 0.0 << 12000.0 << 12 << 0
-                               << QStringLiteral("the page had taken 13.0") + farGuard;
-    // At 900 MB the next step could pass 1000 MB.
-    QTest::newRow("memory") << barsCharts(20) << 0.0 << 100.0 << qInf() << 8 << 0
-                            << QStringLiteral("the viewer held 900") + memoryBound;
-    // A step far larger than the margin is counted twice over.
-    QTest::newRow("large steps") << barsCharts(20) << 0.0 << 300.0 << qInf() << 1 << 0
-                                 << QStringLiteral("the viewer held 600") + memoryBound;
+                               << QStringLiteral("the viewer had worked 13.0") + farGuard;
+    // The eleventh step finds 1100 MB.
+    QTest::newRow("memory") << barsCharts(20) << 0.0 << 100.0 << qInf() << 10 << 0
+                            << QStringLiteral("the viewer held 1100") + memoryBound;
+    // Up to the guard itself, the charts and their edit boxes, however large
+    // the steps: no margin is kept.
+    QTest::newRow("to the guard") << barsCharts(20) << 0.0 << 45.0 << qInf() << 20 << 0 << QString();
     // Grids come after the charts and the edit boxes: the page stops among them.
     QTest::newRow("charts and grids") << barsCharts(4) + tables(6, 3) << 1000.0 << 0.0 << 12000.0 << 4 << 6 << QString();
     // A long table reads its rows a step's worth at a time: left out among
     // them, it is named once.
     QTest::newRow("long table cut") << barsCharts(10) + tables(1, 3 * tableRowsPerStep + 1) << 1000.0 << 0.0
-                                    << 12000.0 << 10 << 0 << QStringLiteral("the page had taken 13.0") + farGuard;
+                                    << 12000.0 << 10 << 0 << QStringLiteral("the viewer had worked 13.0") + farGuard;
     QTest::newRow("grids cut") << barsCharts(8) + tables(6, 3) << 1000.0 << 0.0 << 12000.0 << 8 << 3
-                               << QStringLiteral("the page had taken 13.0") + farGuard;
+                               << QStringLiteral("the viewer had worked 13.0") + farGuard;
 }
 
 void TestPageBounds::stepsStopBeforeTheBound()
@@ -421,57 +450,128 @@ void TestPageBounds::longTablesReadInSteps()
     QVERIFY2(!log.contains(QStringLiteral("Error")), qPrintable(log));
 }
 
-// As it is built, before it reads a chart's numbers, the page measures what it
-// has taken: within 100 MB of its memory, or past the far guard of the time,
-// it refuses the chart, and the drawing has the rest.
-void TestPageBounds::buildStopsNearTheBounds_data()
+// What a page draws is decided by its budget alone: whatever the program's
+// memory and CPU time measure as it is built and drawn, short of the far
+// guards, the same document gives the same charts drawn and the same notes.
+// Rows: the measured memory at the first step and what each step adds
+// (cycling after the period, when one is given), and each step's CPU time.
+void TestPageBounds::cutByTheDocumentAlone_data()
 {
-    QTest::addColumn<double>("callMilliseconds");
-    QTest::addColumn<double>("callMegabytes");
-    QTest::addColumn<int>("built");
-    QTest::addColumn<QString>("why");
-    QTest::newRow("within") << 100.0 << 10.0 << 20 << QString();
-    // At 8 s, past the guard of 7 s.
-    QTest::newRow("far guard") << 1000.0 << 0.0 << 7
-                               << QStringLiteral("the page had taken 8.0 s when it came to read it, past the 7 s that"
-                                                 " the viewer waits for a page.");
-    // At 910 MB, within 100 MB of 1000 MB.
-    QTest::newRow("memory") << 0.0 << 130.0 << 6
-                            << QStringLiteral("the viewer held 910 MB when it came to read it, and reading and drawing"
-                                              " it could take it past the 1000 MB that it gives a page.");
+    QTest::addColumn<double>("firstMegabytes");
+    QTest::addColumn<double>("stepMegabytes");
+    QTest::addColumn<int>("period");
+    QTest::addColumn<double>("stepMilliseconds");
+    const PageUse guards = PageDrawing::pageBounds();
+    QTest::newRow("nothing measured") << 0.0 << 0.0 << 0 << 0.0;
+    QTest::newRow("memory at the guard") << guards.megabytes << 0.0 << 0 << 0.0;
+    QTest::newRow("memory rising") << 0.0 << guards.megabytes / 40.0 << 0 << 0.0;
+    QTest::newRow("memory that comes and goes") << 600.0 << 700.0 << 5 << 0.0;
+    // Each step a long one on a slow or busy machine.
+    QTest::newRow("slow steps") << 0.0 << 0.0 << 0 << guards.milliseconds / 40.0;
 }
 
-void TestPageBounds::buildStopsNearTheBounds()
+void TestPageBounds::cutByTheDocumentAlone()
 {
-    QFETCH(double, callMilliseconds);
-    QFETCH(double, callMegabytes);
-    QFETCH(int, built);
-    QFETCH(QString, why);
+    QFETCH(double, firstMegabytes);
+    QFETCH(double, stepMegabytes);
+    QFETCH(int, period);
+    QFETCH(double, stepMilliseconds);
+    const int charts = 30;
+    // Room for about two thirds of the charts.
+    PageBudget::setPageLimits({20.0 * barsCost(2).milliseconds, 200.0});
     PageDrawing* drawing = window->getWebPage()->pageDrawing();
-    drawing->setBounds({7000.0, 1000.0});
-    // The build only: once the page loads its drawing takes nothing.
-    bool loadBegun = false;
-    connect(window->getWebView(), &QWebView::loadStarted, drawing, [&loadBegun]() { loadBegun = true; });
-    int calls = 0;
-    drawing->setMeasure([&]() {
-        if (loadBegun) return PageUse();
-        ++calls;
-        return PageUse{calls * callMilliseconds, calls * callMegabytes};
-    });
+    drawing->setBounds(PageDrawing::pageBounds());
     QTemporaryDir folder;
     QString log;
-    QVERIFY(openAndDraw(*window, folder, barsCharts(20), &log));
-    QCOMPARE(evaluate(*window, QStringLiteral("document.querySelectorAll('center div[id] svg').length")).toInt(), built);
-    const int refused = 20 - built;
-    if (refused == 0) {
-        QVERIFY2(!log.contains(QStringLiteral("Error")), qPrintable(log));
-        return;
+    drawing->setMeasure([]() { return PageUse(); });
+    QVERIFY(openAndDraw(*window, folder, barsCharts(charts), &log));
+    // The budget refuses a third or so, each with its note.
+    const QString alone = drawnCharts(*window);
+    const QString notes = pageNotes(*window);
+    const int refused = notes.count(QStringLiteral("The bars chart is not displayed: with the page"));
+    QVERIFY2(alone.count(QLatin1Char('1')) == charts - refused && refused > 0, qPrintable(alone + QLatin1Char('\n') + notes));
+
+    int calls = 0;
+    drawing->setMeasure([&]() {
+        const int step = period > 0 ? calls % period : calls;
+        ++calls;
+        // No more than the 40 steps of the rows' figures: at most the guards.
+        return PageUse{std::min(calls, 40) * stepMilliseconds, firstMegabytes + std::min(step, 40) * stepMegabytes};
+    });
+    QVERIFY(openAndDraw(*window, folder, barsCharts(charts), &log));
+    QVERIFY(calls > 1);
+    QCOMPARE(drawnCharts(*window), alone);
+    QCOMPARE(pageNotes(*window), notes);
+}
+
+// A page opened while a heavy one is let go is the page it is when opened
+// alone: its build and its drawing do not depend on how far the old page's
+// letting go has come, held unfinished through the old pages' seam, nor on
+// the memory the old page still holds (the second measure counts it while
+// any old page is left).
+void TestPageBounds::nextPageAsAloneWhileTheOldGoes_data()
+{
+    QTest::addColumn<bool>("oldPageMeasured");
+    QTest::addColumn<bool>("heldUnfinished");
+    QTest::newRow("held, measured as it is") << false << true;
+    QTest::newRow("held, its memory counted") << true << true;
+    QTest::newRow("let go meanwhile, its memory counted") << true << false;
+}
+
+void TestPageBounds::nextPageAsAloneWhileTheOldGoes()
+{
+    QFETCH(bool, oldPageMeasured);
+    QFETCH(bool, heldUnfinished);
+    QTemporaryDir folder;
+    const QString heavy = folder.filePath(QStringLiteral("heavy.kvo"));
+    // More nodes than the old pages' steps remove in a few.
+    QVERIFY(writeTasks(heavy, {{QStringLiteral("heavy"), numberedTexts(QStringLiteral("Old"), 3 * retiredNodesPerStep, 10)}}));
+    const QString next = folder.filePath(QStringLiteral("next.kvo"));
+    QVector<QPair<QString, QString>> tasks;
+    for (int task = 1; task <= 4; ++task) {
+        tasks.append({QStringLiteral("task %1").arg(task),
+                      barsCharts(1) + QLatin1String(smallHistogram) + QLatin1String(smallLine) + barsCharts(1)});
     }
-    // The first refused names what the page had taken then; each has its note and line.
-    QCOMPARE(pageCount(*window, QStringLiteral("The bars chart is not displayed: ") + why), 1);
-    QCOMPARE(pageCount(*window, QStringLiteral("when it came to read it")), refused);
-    QCOMPARE(log.count(QStringLiteral("Error: the bars chart is not displayed: the ")), refused);
-    QCOMPARE(log.count(QStringLiteral("Error: ")), refused);
+    QVERIFY(writeTasks(next, tasks));
+    PageDrawing* drawing = window->getWebPage()->pageDrawing();
+    drawing->setBounds(PageDrawing::pageBounds());
+    RetiredPages* retired = window->getRetiredPages();
+    QSignalSpy drawn(drawing, &PageDrawing::pageDrawn);
+    const auto openAndWait = [&](const QString& path) {
+        drawn.clear();
+        window->setExistingOutput(path);
+        return !drawn.isEmpty() || drawn.wait(Waits::hangBound);
+    };
+    QVERIFY2(openAndWait(next), Waits::neverCame(QStringLiteral("the page alone")).constData());
+    const QString alone = drawnCharts(*window);
+    const QString notes = pageNotes(*window);
+    QCOMPARE(alone, QStringLiteral("1").repeated(16));
+    QCOMPARE(notes, QString());
+    QVERIFY2(openAndWait(heavy), Waits::neverCame(QStringLiteral("the heavy page")).constData());
+
+    if (oldPageMeasured) {
+        // As much as the old page could hold, short of the far guard.
+        drawing->setMeasure([retired]() {
+            return PageUse{0.0, retired->count() > 0 ? PageDrawing::pageBounds().megabytes - 1.0 : 100.0};
+        });
+    }
+    retired->setHeld(heldUnfinished);
+    drawn.clear();
+    QSignalSpy progressed(drawing, &PageDrawing::progressed);
+    window->setExistingOutput(next);
+    if (heldUnfinished) {
+        // Read, built and its text in while the old page is whole: its steps wait.
+        WAIT_UNTIL(drawing->isAttached() && !progressed.isEmpty(), QStringLiteral("the next page's text"));
+        QVERIFY(retired->count() > 0);
+        QVERIFY(drawing->stepsHeld());
+        QVERIFY(drawn.isEmpty());
+        retired->setHeld(false);
+    }
+    WAIT_FOR_SIGNAL(drawn, QStringLiteral("the next page drawn"));
+    QCOMPARE(retired->count(), 0);
+    QCOMPARE(drawnCharts(*window), alone);
+    QCOMPARE(pageNotes(*window), notes);
+    QCOMPARE(drawing->failure(), QString());
 }
 
 // A chart is charged against the page's budget itself: what passes it is
@@ -647,16 +747,16 @@ void TestPageBounds::itemsInPartsNamedOnce()
                              .arg(listText(columns, [](int k) { return QString::number(k); }));
     PageDrawing* drawing = window->getWebPage()->pageDrawing();
     drawing->setBounds({qInf(), 1000.0});
-    // The first step takes 300 MB: the next could pass 1000 MB.
+    // Each step takes 600 MB: the second meets the guard of 1000 MB.
     bool loadBegun = false;
     connect(window->getWebView(), &QWebView::loadStarted, drawing, [&loadBegun]() { loadBegun = true; });
     int steps = 0;
-    drawing->setMeasure([&steps, &loadBegun]() { return PageUse{0.0, loadBegun ? 300.0 * ++steps : 0.0}; });
+    drawing->setMeasure([&steps, &loadBegun]() { return PageUse{0.0, loadBegun ? 600.0 * ++steps : 0.0}; });
     QTemporaryDir folder;
     QString log;
     QVERIFY(openAndDraw(*window, folder, barsCharts(1) + longBars + wide, &log));
     QCOMPARE(evaluate(*window, QStringLiteral("document.querySelectorAll('center div[id] svg').length")).toInt(), 1);
-    QCOMPARE(pageCount(*window, QStringLiteral("The bars chart is not displayed: the viewer held 600 MB")), 1);
+    QCOMPARE(pageCount(*window, QStringLiteral("The bars chart is not displayed: the viewer held 1200 MB")), 1);
     QCOMPARE(pageCount(*window, QStringLiteral("The table is not displayed: the viewer held")), 1);
     QCOMPARE(log.count(QStringLiteral("Error: the bars chart is not displayed")), 1);
     QCOMPARE(log.count(QStringLiteral("Error: the table is not displayed")), 1);
