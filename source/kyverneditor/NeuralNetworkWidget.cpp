@@ -1422,6 +1422,7 @@ void NeuralNetworkWidget::checkNumberCells()
         const QString tableName = table.first == ui->scalingTableWidget ? "scaling table" : "unscaling table";
         const int rows = qMin(static_cast<int>(table.second), table.first->rowCount());
         for (int row = 0; row < rows; ++row) {
+            if (row % 256 == 0) LoadProgress::advance(row, rows);
             for (int column = 0; column < statisticsColumnNames.size(); ++column) {
                 const QString text = cellText(table.first, row, column);
                 if (!text.isEmpty() && !isWholeNumber(text)) {

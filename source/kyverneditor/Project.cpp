@@ -271,22 +271,29 @@ void Project::writeKVP()
         // page that refuses to be written (a cell the engine could not read, say)
         // gives its line and throws, which leaves the old file as it was and the
         // project unsaved.
-        if (neuralNetworkWidget) neuralNetworkWidget->checkNumberCells();
+        {
+            // The bar's first tenth: a share of the pages' below cannot be
+            // heard more often than it moves.
+            const LoadProgress::Share checking(0, 100);
+            if (neuralNetworkWidget) neuralNetworkWidget->checkNumberCells();
+        }
         // Values held without the table, drawn or read from the file, are
         // written straight into the file, a block at a time, never as one text
         // inside the document: a wide data file's network holds millions.
         const HeldParameters held =
             neuralNetworkWidget ? neuralNetworkWidget->heldParametersToWrite() : HeldParameters();
 
-        // One bar for the whole save, shared by its parts as their bytes
+        // One bar for the rest of the save, shared by its parts as their bytes
         // roughly go: the pages, the instance items and the held parameters.
+        // The pages take a third at least: the bar moves in thousandths, and
+        // their events are heard only as often as it moves.
         const qint64 variables = dataSetWidget ? dataSetWidget->getVariablesNumber() : 0;
-        const qint64 pagesBytes = 600 * variables + 10000;
         const qint64 itemsBytes = dataSetWidget ? 60 * qint64(dataSetWidget->getInstancesNumber()) : 0;
         const qint64 heldBytes = held.writtenBytes();
+        const qint64 pagesBytes = qMax(600 * variables + 10000, (itemsBytes + heldBytes) / 2);
         const qint64 totalBytes = pagesBytes + itemsBytes + heldBytes;
         const auto shareOf = [totalBytes](qint64 before, qint64 bytes) {
-            return LoadProgress::Share(int(before * 1000 / totalBytes), int((before + bytes) * 1000 / totalBytes));
+            return LoadProgress::Share(100 + int(before * 900 / totalBytes), 100 + int((before + bytes) * 900 / totalBytes));
         };
 
         // A logout or kill ends the save: the write then fails with its line.
