@@ -9,6 +9,7 @@
 #include "MainWindow.h"
 #include "NeuralNetworkWidget.h"
 #include "Project.h"
+#include "WindowHeard.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,48 +26,6 @@
 namespace {
 
 const int instances = 5;
-
-// Seconds, the peak memory above the resident set at the start, in MB, and
-// the longest the window's events waited: a call that posts itself again
-// whenever events are heard marks each time they were. A posted call, not a
-// timer: a load holds other objects' timers while it shows its progress.
-struct Figures
-{
-    double seconds = 0.0;
-    double peakMegabytes = 0.0;
-    double longestUnheardSeconds = 0.0;
-    QString error;
-};
-
-Figures measure(const std::function<void()>& step)
-{
-    const PeakMemory peak;
-    Figures figures;
-    QElapsedTimer timer;
-    qint64 lastHeard = 0;
-    qint64 longest = 0;
-    bool measuring = true;
-    std::function<void()> heard = [&] {
-        if (!measuring) return;
-        const qint64 now = timer.nsecsElapsed();
-        longest = qMax(longest, now - lastHeard);
-        lastHeard = now;
-        QMetaObject::invokeMethod(qApp, heard, Qt::QueuedConnection);
-    };
-    QMetaObject::invokeMethod(qApp, heard, Qt::QueuedConnection);
-    timer.start();
-    try {
-        step();
-    } catch (const std::logic_error& error) {
-        figures.error = QString::fromUtf8(error.what());
-    }
-    figures.seconds = timer.nsecsElapsed() / 1e9;
-    figures.longestUnheardSeconds = qMax(longest, timer.nsecsElapsed() - lastHeard) / 1e9;
-    figures.peakMegabytes = peak.megabytes();
-    measuring = false;
-    QCoreApplication::sendPostedEvents(qApp, QEvent::MetaCall);
-    return figures;
-}
 
 } // namespace
 
@@ -92,15 +51,15 @@ int main(int argc, char** argv)
         writePatternedDataFile(QDir(folder.path()).filePath(name), instances, variables);
 
         Project* project = newBenchmarkProject(&mainWindow, QDir(folder.path()), "wide");
-        const Figures load = measure([&] { project->getDataSetWidget()->setDataFile(name); });
+        const HeardFigures load = measureHeard([&] { project->getDataSetWidget()->setDataFile(name); });
         const unsigned parameters = project->getNeuralNetworkWidget()->getParametersNumber();
-        const Figures save = measure([&] { project->writeKVP(); });
+        const HeardFigures save = measureHeard([&] { project->writeKVP(); });
         delete project;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
         const double fileMegabytes = QFile(QDir(folder.path()).filePath("wide.kvp")).size() / 1e6;
         Project* reopened = newBenchmarkProject(&mainWindow, QDir(folder.path()), "wide");
-        const Figures open = measure([&] { reopened->readKVP(); });
+        const HeardFigures open = measureHeard([&] { reopened->readKVP(); });
         const unsigned reopenedParameters = reopened->getNeuralNetworkWidget()->getParametersNumber();
         delete reopened;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

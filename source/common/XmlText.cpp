@@ -167,6 +167,19 @@ namespace {
 constexpr int nodesPerStopCheck = 1024;
 constexpr int charactersPerPiece = 1 << 20;
 
+// Where a piece of a long text that starts at `at` ends, about size
+// characters on, so that it is escaped as the whole text would be: never
+// inside a surrogate pair, nor inside a run of ']' and '>' (a '>' after "]]"
+// is escaped).
+int pieceEnd(const QString& text, int at, int size)
+{
+    int end = std::min(at + std::max(size, 1), text.size());
+    while (end < text.size()
+           && (text.at(end) == QLatin1Char('>') || text.at(end) == QLatin1Char(']') || text.at(end).isLowSurrogate()))
+        ++end;
+    return end;
+}
+
 // Writes a document as the DOM writer does, character for character, but a
 // node at a time and a long text a piece at a time, so that a stop is heard
 // however large the document or one text of it. The DOM writer itself escapes
@@ -279,8 +292,7 @@ private:
         return !halted;
     }
 
-    // A long text goes in pieces, each escaped as the whole would be: no
-    // piece starts at a '>' (escaped after "]]") or inside a surrogate pair.
+    // A long text goes in pieces, each escaped as the whole would be.
     void writeText(const QDomText& node)
     {
         const QString value = node.data();
@@ -291,8 +303,7 @@ private:
         QDomDocument scratch;
         QDomElement holder = scratch.createElement(QStringLiteral("t"));
         for (int at = 0; at < value.size() && !halted;) {
-            int end = std::min(at + charactersPerPiece, value.size());
-            while (end < value.size() && (value.at(end) == QLatin1Char('>') || value.at(end).isLowSurrogate())) ++end;
+            const int end = pieceEnd(value, at, charactersPerPiece);
             QDomText piece = scratch.createTextNode(value.mid(at, end - at));
             holder.appendChild(piece);
             piece.save(stream, indent);
@@ -360,6 +371,45 @@ QString documentText(const QDomDocument& document, int indent, const std::functi
         at = text.indexOf(QLatin1Char('<'), i);
     }
     return text;
+}
+
+namespace {
+
+// Characters the DOM writer puts as they stand in an element's text whatever
+// comes around them.
+bool writtenAsItStands(const QChar* characters, int size)
+{
+    for (int i = 0; i < size; ++i) {
+        const ushort code = characters[i].unicode();
+        if (code < 0x20 || code > 0x7E || code == '<' || code == '>' || code == '&' || code == '"') return false;
+    }
+    return true;
+}
+
+}
+
+bool writeElementText(const QString& text, int pieceSize, const std::function<bool(const QString&)>& consume)
+{
+    QDomDocument scratch;
+    QDomElement holder = scratch.createElement(QStringLiteral("t"));
+    for (int at = 0; at < text.size();) {
+        const int end = pieceEnd(text, at, pieceSize);
+        QString written;
+        if (writtenAsItStands(text.constData() + at, end - at)) {
+            written = text.mid(at, end - at);
+        } else {
+            QTextStream stream(&written);
+            stream.setCodec(QTextCodec::codecForName("UTF-8"));
+            QDomText piece = scratch.createTextNode(text.mid(at, end - at));
+            holder.appendChild(piece);
+            piece.save(stream, 1);
+            holder.removeChild(piece);
+            stream.flush();
+        }
+        if (!consume(written)) return false;
+        at = end;
+    }
+    return true;
 }
 
 QString faultLine(const Fault& fault, const QString& fileName, const QString& documentKind)

@@ -50,6 +50,11 @@ QString documentText(const QDomDocument& document, int indent = 1,
 QString writtenText(const QDomDocument& document, int indent = 1, const std::function<bool()>& stopRequested = {});
 const QStringList& leadingAttributes();
 
+// The text of an element, as documentText writes it in a document that
+// declares no encoding, handed to consume a piece of about pieceSize
+// characters at a time; consume returns false to stop, and so does this.
+bool writeElementText(const QString& text, int pieceSize, const std::function<bool(const QString&)>& consume);
+
 // QDomElement::text(), shared with the document when the element holds one
 // text: that call copies it, and a stored text may be hundreds of megabytes.
 QString elementText(const QDomElement& element);

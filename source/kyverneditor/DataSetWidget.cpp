@@ -1061,6 +1061,7 @@ QDomDocument DataSetWidget::variablesToXML() const
     QDomElement variablesElement = appendCountedSection(document, Tag::variables, Tag::variablesNumber, variables);
 
     for (unsigned i = 0; i < variables; ++i) {
+        if (i % 256 == 0) LoadProgress::advance(i, variables);
         const int variable = static_cast<int>(i);
         QDomElement item = createIndexedItem(document, i + 1);
         appendTextElement(document, item, Tag::name, arrangeText(variableText(variable, 0)));
@@ -1158,6 +1159,7 @@ XmlText::Fault DataSetWidget::instanceUsesFault() const
     QHash<QString, int> checked;
     const QStringList uses = instanceUsesToWrite();
     for (int l = 0; l < uses.size(); ++l) {
+        if (l % 65536 == 0) LoadProgress::advance(l, uses.size());
         const QString& use = uses.at(l);
         auto known = checked.constFind(use);
         if (known == checked.constEnd()) known = checked.insert(use, XmlText::firstForbiddenCharacter(use));

@@ -1,8 +1,10 @@
 #include "HeldParameters.h"
 
 #include "Helpers.h"
+#include "LoadProgress.h"
 #include "RandomGenerator.h"
 #include "RealSpelling.h"
+#include "XmlText.h"
 
 #include <QIODevice>
 
@@ -33,6 +35,7 @@ HeldParameters HeldParameters::draw(quint64 count)
     // one more for each 0 drawn first, so only the numbers themselves tell
     // where a draw of count values leaves the generator.
     for (quint64 p = 0; p < count; ++p) {
+        if (p % (1 << 16) == 0) LoadProgress::advance(static_cast<qint64>(p), static_cast<qint64>(count));
         while (RandomGenerator::next() == 0) {
         }
         RandomGenerator::next();
@@ -90,13 +93,23 @@ QString HeldParameters::text() const
     return text;
 }
 
+qint64 HeldParameters::writtenBytes() const
+{
+    if (drawnCount == 0) return storedText.size();
+    return static_cast<qint64>(qMin<quint64>(drawnCount, 1ull << 40) * 10);
+}
+
 bool HeldParameters::write(QIODevice& device, const std::function<bool()>& stopRequested) const
 {
-    if (drawnCount == 0) return false;
-    return spell([&device, &stopRequested](const QByteArray& block) {
+    const auto writeBlock = [&device, &stopRequested](const QByteArray& block) {
         if (device.write(block) != block.size()) return false;
         return !(stopRequested && stopRequested());
-    });
+    };
+    if (drawnCount == 0)
+        return XmlText::writeElementText(storedText, blockSize, [&writeBlock](const QString& written) {
+            return writeBlock(written.toUtf8());
+        });
+    return spell(writeBlock);
 }
 
 bool HeldParameters::operator==(const HeldParameters& other) const

@@ -26,10 +26,12 @@ public:
     bool isDrawn() const { return drawnCount > 0; }
     quint64 drawnValues() const { return drawnCount; }
     QString text() const;
-    // Writes a draw's text() to the device a block at a time, never whole;
-    // asked between blocks, stopRequested ends it early. False when stopped,
-    // when the device takes less than a block, or for a stored text (which
-    // goes into its document as it stands).
+    // About the bytes write() gives: a drawn value takes about ten.
+    qint64 writtenBytes() const;
+    // Writes text() as the document's writer would write it as an element's
+    // text, a block at a time, never whole; asked between blocks,
+    // stopRequested ends it early. False when stopped or when the device
+    // takes less than a block.
     bool write(QIODevice& device, const std::function<bool()>& stopRequested = {}) const;
 
     bool operator==(const HeldParameters& other) const;

@@ -11,19 +11,47 @@
 
 LoadProgress* LoadProgress::current = nullptr;
 int LoadProgress::delay = 400;
+int LoadProgress::shareFirst = 0;
+int LoadProgress::shareLast = LoadProgressDialog::maximum;
 
 namespace {
 
-// The calls runWhenIdle held while the load went on, in the order they came.
+// The calls runWhenIdle held, in the order they came, and whether a release
+// of them waits in the event loop.
 QVector<QPair<QPointer<QObject>, std::function<void()>>> heldCalls;
+bool releasePosted = false;
+
+void postRelease();
+
+// Run from the event loop. A load that began before the loop turned (a save
+// at the close question, then the open) may hear this between its steps:
+// the calls stay held, and its own end posts the release again.
+void releaseHeldCalls()
+{
+    releasePosted = false;
+    while (!heldCalls.isEmpty()) {
+        if (LoadProgress::inProgress()) return;
+        // Taken one at a time: a call may hear events, or hold others.
+        const auto held = heldCalls.takeFirst();
+        if (held.first) held.second();
+    }
+}
+
+void postRelease()
+{
+    if (releasePosted || heldCalls.isEmpty()) return;
+    releasePosted = true;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [] { releaseHeldCalls(); }, Qt::QueuedConnection);
+}
 
 }
 
-LoadProgress::LoadProgress(QWidget* window, const QString& text, const std::function<void()>& stop)
+LoadProgress::LoadProgress(QWidget* window, const QString& text, const std::function<void()>& stop, Work work)
 {
     if (current) return;
     current = this;
     this->window = window;
+    this->work = work;
     this->text = text;
     this->stop = stop;
     started.start();
@@ -35,11 +63,7 @@ LoadProgress::~LoadProgress()
     current = nullptr;
     delete dialog.data();
     // Posted, not run: the load's caller finishes first.
-    const auto calls = std::move(heldCalls);
-    heldCalls.clear();
-    for (const auto& held : calls) {
-        if (held.first) QMetaObject::invokeMethod(held.first.data(), held.second, Qt::QueuedConnection);
-    }
+    postRelease();
 }
 
 bool LoadProgress::inProgress()
@@ -49,8 +73,10 @@ bool LoadProgress::inProgress()
 
 void LoadProgress::runWhenIdle(QObject* context, const std::function<void()>& call)
 {
-    if (current) {
+    // Behind the calls still held, never before them.
+    if (current || !heldCalls.isEmpty()) {
         heldCalls.append(qMakePair(QPointer<QObject>(context), call));
+        if (!current) postRelease();
         return;
     }
     call();
@@ -71,7 +97,22 @@ void LoadProgress::advance(qint64 done, qint64 total)
     if (current->stop && TerminationSignals::pending()) current->stop();
     if (total <= 0) return;
     const qint64 bounded = qBound<qint64>(0, done, total);
-    current->move(static_cast<int>(bounded * LoadProgressDialog::maximum / total));
+    current->move(shareFirst + static_cast<int>(bounded * (shareLast - shareFirst) / total));
+}
+
+LoadProgress::Share::Share(int first, int last) : outerFirst(shareFirst), outerLast(shareLast)
+{
+    const int span = outerLast - outerFirst;
+    const int low = qBound(0, first, LoadProgressDialog::maximum);
+    const int high = qBound(low, last, LoadProgressDialog::maximum);
+    shareFirst = outerFirst + low * span / LoadProgressDialog::maximum;
+    shareLast = outerFirst + high * span / LoadProgressDialog::maximum;
+}
+
+LoadProgress::Share::~Share()
+{
+    shareFirst = outerFirst;
+    shareLast = outerLast;
 }
 
 void LoadProgress::setShowDelay(int milliseconds)
@@ -91,7 +132,7 @@ void LoadProgress::move(int newValue)
     value = newValue;
     if (!dialog) {
         if (started.elapsed() < delay) return;
-        dialog = new LoadProgressDialog(window);
+        dialog = new LoadProgressDialog(window, work == Saving ? "Saving" : "Loading");
         dialog->setText(text);
         dialog->setValue(value);
         dialog->show();

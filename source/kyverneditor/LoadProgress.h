@@ -22,24 +22,46 @@ class QWidget;
 class LoadProgress
 {
 public:
+    // What the window's title says is done.
+    enum Work { Loading, Saving };
+
     // stop, if given, is called by advance once the program is told to end:
     // it writes the load's line and throws, so that the end is not held by
     // the rest of the load. A save gives none: it runs out and is refused.
-    LoadProgress(QWidget* window, const QString& text, const std::function<void()>& stop = {});
+    LoadProgress(QWidget* window, const QString& text, const std::function<void()>& stop = {}, Work work = Loading);
     ~LoadProgress();
     LoadProgress(const LoadProgress&) = delete;
     LoadProgress& operator=(const LoadProgress&) = delete;
 
     // Starts a step of the load, shown by text, its bar back at the start.
     static void stage(const QString& text);
-    // done of total of the current step; may call the scope's stop.
+    // done of total of the current step, or of the share of it in force;
+    // may call the scope's stop.
     static void advance(qint64 done, qint64 total);
+
+    // While it stands, advance moves the bar over the part of the step from
+    // first to last of a thousand (of the enclosing share, if any): one step
+    // made of parts that each count their own work keeps one bar going on.
+    class Share
+    {
+    public:
+        Share(int first, int last);
+        ~Share();
+        Share(const Share&) = delete;
+        Share& operator=(const Share&) = delete;
+
+    private:
+        int outerFirst;
+        int outerLast;
+    };
 
     // True from the start of the outermost scope to its end.
     static bool inProgress();
     // Runs call now, or, while a load is in progress, from the event loop
-    // once it has ended, if context still stands then. A queued call heard
-    // between the steps of a load must not act on half-filled pages.
+    // once no load is, if context still stands then: a load that starts
+    // before the loop turns holds it on. A queued call heard between the
+    // steps of a load must not act on half-filled pages. Calls run in the
+    // order they came.
     static void runWhenIdle(QObject* context, const std::function<void()>& call);
 
     // How long a load goes unshown; tests set it to nothing.
@@ -51,8 +73,12 @@ private:
 
     static LoadProgress* current;
     static int delay;
+    // The share of the bar advance moves over.
+    static int shareFirst;
+    static int shareLast;
 
     QWidget* window = nullptr;
+    Work work = Loading;
     QString text;
     std::function<void()> stop;
     int value = 0;

@@ -6,11 +6,11 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
-LoadProgressDialog::LoadProgressDialog(QWidget* parent)
+LoadProgressDialog::LoadProgressDialog(QWidget* parent, const QString& title)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName("loadProgressDialog");
-    setWindowTitle("Loading");
+    setWindowTitle(title);
     setWindowModality(Qt::ApplicationModal);
     label = new QLabel(this);
     label->setObjectName("loadProgressLabel");

@@ -6,7 +6,7 @@
 class QLabel;
 class QProgressBar;
 
-// The window a long load shows: a line saying what is done and a bar. It has
+// The window a long load or save shows, titled by what it does: a line saying what is done and a bar. It has
 // no Cancel and does not close before the load ends, so that nothing else
 // can be acted on while the pages are half filled.
 class LoadProgressDialog : public QDialog
@@ -14,7 +14,7 @@ class LoadProgressDialog : public QDialog
     Q_OBJECT
 
 public:
-    explicit LoadProgressDialog(QWidget* parent = nullptr);
+    explicit LoadProgressDialog(QWidget* parent = nullptr, const QString& title = "Loading");
 
     void setText(const QString& text);
     void setValue(int value);

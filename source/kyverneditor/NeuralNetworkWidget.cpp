@@ -1424,6 +1424,7 @@ void NeuralNetworkWidget::checkNumberCells()
         const QString tableName = table.first == ui->scalingTableWidget ? "scaling table" : "unscaling table";
         const int rows = qMin(static_cast<int>(table.second), table.first->rowCount());
         for (int row = 0; row < rows; ++row) {
+            if (row % 256 == 0) LoadProgress::advance(row, rows);
             for (int column = 0; column < statisticsColumnNames.size(); ++column) {
                 const QString text = cellText(table.first, row, column);
                 if (!text.isEmpty() && !isWholeNumber(text)) {
@@ -1460,16 +1461,24 @@ void NeuralNetworkWidget::checkProbabilisticLayer(const QString& taskName)
 
 // ---------------------------------------------------------------- writing
 
-QDomDocument NeuralNetworkWidget::toXML(bool withDrawnParameters) const
+QDomDocument NeuralNetworkWidget::toXML(bool withHeldParameters) const
 {
     QDomDocument document;
     QDomElement root = document.createElement(Tag::neuralNetwork);
     document.appendChild(root);
 
-    root.appendChild(document.importNode(inputsToXML().documentElement(), true));
-    root.appendChild(document.importNode(scalingToXML().documentElement(), true));
-    root.appendChild(document.importNode(multilayerToXML(withDrawnParameters).documentElement(), true));
+    // The sections that grow with the variables share the bar of a long save.
+    {
+        const LoadProgress::Share inputs(0, 400);
+        root.appendChild(document.importNode(inputsToXML().documentElement(), true));
+    }
+    {
+        const LoadProgress::Share scaling(400, 900);
+        root.appendChild(document.importNode(scalingToXML().documentElement(), true));
+    }
+    root.appendChild(document.importNode(multilayerToXML(withHeldParameters).documentElement(), true));
 
+    const LoadProgress::Share outputs(900, 1000);
     const int learningTask = project ? static_cast<int>(project->getLearningTask()) : 0;
     if (learningTask == Project::FunctionRegression) {
         root.appendChild(document.importNode(unscalingToXML().documentElement(), true));
@@ -1497,6 +1506,7 @@ QDomDocument NeuralNetworkWidget::itemsToXML(const QString& sectionTag, const QS
     appendTextElement(document, section, numberTag, QString::number(number));
 
     for (unsigned i = 0; i < number; ++i) {
+        if (i % 256 == 0) LoadProgress::advance(i, number);
         const int row = static_cast<int>(i);
         QDomElement item = document.createElement(Tag::item);
         item.setAttribute(Tag::index, QString::number(i + 1));
@@ -1518,6 +1528,7 @@ QDomDocument NeuralNetworkWidget::statisticsToXML(const QString& sectionTag, con
     appendTextElement(document, section, numberTag, QString::number(number));
 
     for (unsigned i = 0; i < number; ++i) {
+        if (i % 256 == 0) LoadProgress::advance(i, number);
         const int row = static_cast<int>(i);
         QDomElement statistics = document.createElement(Tag::statistics);
         statistics.setAttribute(Tag::index, QString::number(i + 1));
@@ -1563,7 +1574,7 @@ QDomDocument NeuralNetworkWidget::probabilisticToXML() const
     return document;
 }
 
-QDomDocument NeuralNetworkWidget::multilayerToXML(bool withDrawnParameters) const
+QDomDocument NeuralNetworkWidget::multilayerToXML(bool withHeldParameters) const
 {
     QDomDocument document;
     QDomElement section = document.createElement(Tag::multilayerPerceptron);
@@ -1581,20 +1592,19 @@ QDomDocument NeuralNetworkWidget::multilayerToXML(bool withDrawnParameters) cons
                               static_cast<int>(k) % parametersPerRow);
         }
         parameters = texts.join(' ');
-    } else if (withDrawnParameters || !heldParameters.isDrawn()) {
+    } else if (withHeldParameters) {
         parameters = heldParameters.text();
     }
     appendTextElement(document, section, Tag::parameters, parameters);
     return document;
 }
 
-HeldParameters NeuralNetworkWidget::drawnParameters() const
+HeldParameters NeuralNetworkWidget::heldParametersToWrite() const
 {
-    return getParametersNumber() >= maximumParametersNumber && heldParameters.isDrawn() ? heldParameters
-                                                                                      : HeldParameters();
+    return getParametersNumber() >= maximumParametersNumber ? heldParameters : HeldParameters();
 }
 
-void NeuralNetworkWidget::putDrawnParameters(QDomDocument& project, const HeldParameters& drawn)
+void NeuralNetworkWidget::putHeldParameters(QDomDocument& project, const HeldParameters& held)
 {
     QDomElement element = project.documentElement()
                               .firstChildElement(Tag::neuralNetwork)
@@ -1602,12 +1612,12 @@ void NeuralNetworkWidget::putDrawnParameters(QDomDocument& project, const HeldPa
                               .firstChildElement(Tag::parameters);
     if (element.isNull()) return;
     while (element.hasChildNodes()) element.removeChild(element.firstChild());
-    element.appendChild(project.createTextNode(drawn.text()));
+    element.appendChild(project.createTextNode(held.text()));
 }
 
 // The element's text is written empty, as an opening and a closing tag; the
 // document's other texts have their '<' escaped, so only markup matches.
-int NeuralNetworkWidget::drawnParametersPlace(const QString& documentText)
+int NeuralNetworkWidget::heldParametersPlace(const QString& documentText)
 {
     const int section = documentText.indexOf("<" + Tag::multilayerPerceptron + ">");
     if (section < 0) return -1;

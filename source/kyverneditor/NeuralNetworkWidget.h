@@ -120,23 +120,25 @@ public:
         QStringList sizeTexts;
     };
     MultilayerState multilayerState() const;
-    // The values held as a draw, which a document without them leaves out;
-    // empty when the network holds none.
-    HeldParameters drawnParameters() const;
-    // Where in the written text of a document without the drawn parameters
+    // The values held without the table (a draw, or the text a file held),
+    // which a document without them leaves out; empty when the network
+    // holds none.
+    HeldParameters heldParametersToWrite() const;
+    // Where in the written text of a document without the held parameters
     // they go: just inside its empty Parameters element. -1 when it has none.
-    static int drawnParametersPlace(const QString& documentText);
-    // Spells the drawn values into a project document made without them.
-    static void putDrawnParameters(QDomDocument& project, const HeldParameters& drawn);
+    static int heldParametersPlace(const QString& documentText);
+    // Puts the held values into a project document made without them.
+    static void putHeldParameters(QDomDocument& project, const HeldParameters& held);
     void restoreMultilayer(const MultilayerState& state);
 
-    // The NeuralNetwork element of the project file. Without the drawn
-    // parameters, values held as a draw are left out, their element empty:
-    // a save writes them straight into the file (see drawnParametersPlace).
-    QDomDocument toXML(bool withDrawnParameters = true) const;
+    // The NeuralNetwork element of the project file. Without the held
+    // parameters, values held without the table are left out, their element
+    // empty: a save writes them straight into the file, a block at a time
+    // (see heldParametersPlace).
+    QDomDocument toXML(bool withHeldParameters = true) const;
     QDomDocument inputsToXML() const;
     QDomDocument scalingToXML() const;
-    QDomDocument multilayerToXML(bool withDrawnParameters = true) const;
+    QDomDocument multilayerToXML(bool withHeldParameters = true) const;
     QDomDocument unscalingToXML() const;
     QDomDocument probabilisticToXML() const;
     QDomDocument outputsToXML() const;

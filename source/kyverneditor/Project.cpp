@@ -218,7 +218,7 @@ void Project::clear()
     setSaved(false);
 }
 
-QDomDocument Project::toKVP(bool withInstanceItems, bool withDrawnParameters) const
+QDomDocument Project::toKVP(bool withInstanceItems, bool withHeldParameters) const
 {
     QDomDocument document;
     document.appendChild(document.createProcessingInstruction("xml", "version='1.0'"));
@@ -234,10 +234,16 @@ QDomDocument Project::toKVP(bool withInstanceItems, bool withDrawnParameters) co
         root.appendChild(descriptionElement);
     }
 
-    if (dataSetWidget) root.appendChild(document.importNode(dataSetWidget->toXML(withInstanceItems).documentElement(), true));
-    if (neuralNetworkWidget)
+    // The pages that grow with the variables share the bar of a long save.
+    if (dataSetWidget) {
+        const LoadProgress::Share dataSet(0, 400);
+        root.appendChild(document.importNode(dataSetWidget->toXML(withInstanceItems).documentElement(), true));
+    }
+    if (neuralNetworkWidget) {
+        const LoadProgress::Share neuralNetwork(400, 1000);
         root.appendChild(
-            document.importNode(neuralNetworkWidget->toXML(withDrawnParameters).documentElement(), true));
+            document.importNode(neuralNetworkWidget->toXML(withHeldParameters).documentElement(), true));
+    }
     if (performanceFunctionalWidget)
         root.appendChild(document.importNode(performanceFunctionalWidget->toXML().documentElement(), true));
     if (trainingStrategyWidget)
@@ -255,58 +261,101 @@ void Project::writeKVP()
     // What the network page shows before the save applies a size typed without Enter.
     NeuralNetworkWidget::MultilayerState shownNetwork;
     if (neuralNetworkWidget) shownNetwork = neuralNetworkWidget->multilayerState();
-    // A long save shows its progress as a load does.
-    const LoadProgress progress(mainWindow, "Saving " + fileName + "...");
+    // A long save shows its progress as a load does, and its events are heard
+    // between the blocks of every part that grows with the project.
+    const QString savingText = "Saving " + fileName + "...";
+    const LoadProgress progress(mainWindow, savingText, {}, LoadProgress::Saving);
+    LoadProgress::stage(savingText);
     try {
         // The whole document is built and checked before the file is touched: a
         // page that refuses to be written (a cell the engine could not read, say)
         // gives its line and throws, which leaves the old file as it was and the
         // project unsaved.
-        if (neuralNetworkWidget) neuralNetworkWidget->checkNumberCells();
-        // Values held as a draw are spelt straight into the file, a block at a
-        // time, never as one text inside the document: a wide data file's
-        // network holds millions of them.
-        const HeldParameters drawn =
-            neuralNetworkWidget ? neuralNetworkWidget->drawnParameters() : HeldParameters();
-        const QDomDocument document = toKVP(false, false);
+        {
+            // The bar's first tenth: a share of the pages' below cannot be
+            // heard more often than it moves.
+            const LoadProgress::Share checking(0, 100);
+            if (neuralNetworkWidget) neuralNetworkWidget->checkNumberCells();
+        }
+        // Values held without the table, drawn or read from the file, are
+        // written straight into the file, a block at a time, never as one text
+        // inside the document: a wide data file's network holds millions.
+        const HeldParameters held =
+            neuralNetworkWidget ? neuralNetworkWidget->heldParametersToWrite() : HeldParameters();
+
+        // One bar for the rest of the save, shared by its parts as their bytes
+        // roughly go: the pages, the instance items and the held parameters.
+        // The pages take a third at least: the bar moves in thousandths, and
+        // their events are heard only as often as it moves.
+        const qint64 variables = dataSetWidget ? dataSetWidget->getVariablesNumber() : 0;
+        const qint64 itemsBytes = dataSetWidget ? 60 * qint64(dataSetWidget->getInstancesNumber()) : 0;
+        const qint64 heldBytes = held.writtenBytes();
+        const qint64 pagesBytes = qMax(600 * variables + 10000, (itemsBytes + heldBytes) / 2);
+        const qint64 totalBytes = pagesBytes + itemsBytes + heldBytes;
+        const auto shareOf = [totalBytes](qint64 before, qint64 bytes) {
+            return LoadProgress::Share(100 + int(before * 900 / totalBytes), 100 + int((before + bytes) * 900 / totalBytes));
+        };
+
         // A logout or kill ends the save: the write then fails with its line.
         const std::function<bool()> stopRequested = [] { return TerminationSignals::pending(); };
-        const QString text = XmlText::documentText(document, 1, stopRequested);
-        if (XmlText::firstForbiddenCharacter(text) >= 0) {
-            XmlText::Fault fault = XmlText::firstFault(document);
-            if (fault.field.isEmpty()) fault = XmlText::firstFault(toKVP(true, false));
-            throwError(XmlText::faultLine(fault, fileName, projectFileKind));
+        QString text;
+        {
+            const LoadProgress::Share pages = shareOf(0, pagesBytes);
+            QDomDocument document;
+            {
+                const LoadProgress::Share building(0, 500);
+                document = toKVP(false, false);
+            }
+            {
+                // The writer asks once a thousand nodes or tags: about thirty
+                // of each a variable, counted here twice over.
+                const LoadProgress::Share writing(500, 950);
+                qint64 asked = 0;
+                const qint64 asks = 2 * (2 * (30 * variables + 200) / 1024 + 2);
+                text = XmlText::documentText(document, 1, [&asked, asks] {
+                    LoadProgress::advance(++asked, asks);
+                    return TerminationSignals::pending();
+                });
+            }
+            const LoadProgress::Share checking(950, 1000);
+            if (XmlText::firstForbiddenCharacter(text) >= 0) {
+                XmlText::Fault fault = XmlText::firstFault(document);
+                if (fault.field.isEmpty()) fault = XmlText::firstFault(toKVP(true, false));
+                throwError(XmlText::faultLine(fault, fileName, projectFileKind));
+            }
+            if (dataSetWidget) {
+                const XmlText::Fault fault = dataSetWidget->instanceUsesFault();
+                if (!fault.field.isEmpty()) throwError(XmlText::faultLine(fault, fileName, projectFileKind));
+            }
         }
-        if (dataSetWidget) {
-            const XmlText::Fault fault = dataSetWidget->instanceUsesFault();
-            if (!fault.field.isEmpty()) throwError(XmlText::faultLine(fault, fileName, projectFileKind));
-        }
-        const int drawnPlace = drawn.isDrawn() ? NeuralNetworkWidget::drawnParametersPlace(text) : text.size();
+        const int heldPlace = held.isEmpty() ? text.size() : NeuralNetworkWidget::heldParametersPlace(text);
 
-        // Written as a stream: the instance items and the drawn parameters
+        // Written as a stream: the instance items and the held parameters
         // never stand in memory whole.
         if (text.isEmpty()) {
             reason = CheckedWrite::abandonedReason();
-        } else if (drawnPlace < 0) {
+        } else if (heldPlace < 0) {
             reason = "the network's parameters have no place in the document";
         } else {
             written = CheckedWrite::writeFile(
                 fileName,
-                [this, &text, &drawn, drawnPlace, &stopRequested](QIODevice& device) {
-                    const QString head = drawnPlace == text.size() ? text : text.left(drawnPlace);
-                    const bool headWritten = dataSetWidget
-                                                 ? dataSetWidget->writeWithInstanceItems(device, head, stopRequested)
-                                                 : writeUtf8(device, QStringRef(&head));
-                    if (!headWritten) return false;
-                    if (drawnPlace == text.size()) return true;
-                    // The bar moves by the bytes written against about ten a value.
-                    const qint64 drawnStart = device.pos();
-                    const qint64 drawnBytes = static_cast<qint64>(qMin<quint64>(drawn.drawnValues(), 1ull << 40) * 10);
-                    const std::function<bool()> blockWritten = [&device, drawnStart, drawnBytes, &stopRequested] {
-                        LoadProgress::advance(device.pos() - drawnStart, drawnBytes);
+                [&](QIODevice& device) {
+                    const QString head = heldPlace == text.size() ? text : text.left(heldPlace);
+                    {
+                        const LoadProgress::Share items = shareOf(pagesBytes, itemsBytes);
+                        const bool headWritten = dataSetWidget
+                                                     ? dataSetWidget->writeWithInstanceItems(device, head, stopRequested)
+                                                     : writeUtf8(device, QStringRef(&head));
+                        if (!headWritten) return false;
+                    }
+                    if (heldPlace == text.size()) return true;
+                    const LoadProgress::Share parameters = shareOf(pagesBytes + itemsBytes, heldBytes);
+                    const qint64 heldStart = device.pos();
+                    const std::function<bool()> blockWritten = [&device, heldStart, heldBytes, &stopRequested] {
+                        LoadProgress::advance(device.pos() - heldStart, heldBytes);
                         return stopRequested();
                     };
-                    return drawn.write(device, blockWritten) && writeUtf8(device, text.midRef(drawnPlace));
+                    return held.write(device, blockWritten) && writeUtf8(device, text.midRef(heldPlace));
                 },
                 &reason, CheckedWrite::Links::Follow, &notice);
         }
@@ -404,11 +453,11 @@ void Project::applyKeepingShown(const QDomDocument& document, const StreamedInst
     // reading the file does.
     QDomDocument shown;
     StreamedInstanceUses shownInstances;
-    // A network's drawn values are left out of it too, spelt only if the pages go back.
-    HeldParameters shownDrawn;
+    // A network's held values are left out of it too, put back only if the pages go back.
+    HeldParameters shownHeld;
     try {
         if (shows) {
-            if (neuralNetworkWidget) shownDrawn = neuralNetworkWidget->drawnParameters();
+            if (neuralNetworkWidget) shownHeld = neuralNetworkWidget->heldParametersToWrite();
             shown = toKVP(false, false);
             if (dataSetWidget) shownInstances = dataSetWidget->shownInstanceUses(shown);
         }
@@ -420,7 +469,7 @@ void Project::applyKeepingShown(const QDomDocument& document, const StreamedInst
     } catch (const std::exception&) {
         if (!shown.isNull()) {
             try {
-                if (shownDrawn.isDrawn()) NeuralNetworkWidget::putDrawnParameters(shown, shownDrawn);
+                if (!shownHeld.isEmpty()) NeuralNetworkWidget::putHeldParameters(shown, shownHeld);
                 fromKVP(shown, &shownInstances);
             } catch (const std::exception& error) {
                 qDebug() << "void Project::applyKeepingShown() exception: \n" << error.what();

@@ -57,9 +57,9 @@ public:
     void setSaved(const bool& saved);
     void clear();
 
-    // Without the drawn parameters, a network's values held as a draw are left
-    // out (see NeuralNetworkWidget::toXML).
-    QDomDocument toKVP(bool withInstanceItems = true, bool withDrawnParameters = true) const;
+    // Without the held parameters, a network's values held without the table
+    // are left out (see NeuralNetworkWidget::toXML).
+    QDomDocument toKVP(bool withInstanceItems = true, bool withHeldParameters = true) const;
     void writeKVP();
     void fromKVP(const QDomDocument& document, const StreamedInstanceUses* streamedInstances = nullptr);
     void readKVP();

@@ -977,9 +977,10 @@ private slots:
             parent = child;
         }
         // Pieces of a million characters: one ends inside "]]>", one inside
-        // a surrogate pair, one before a '>'.
-        QString longText(3 * 1024 * 1024 + 7, QLatin1Char('x'));
+        // a surrogate pair, one before a '>', one between the two ']'.
+        QString longText(4 * 1024 * 1024 + 7, QLatin1Char('x'));
         longText.replace(1024 * 1024 - 2, 3, QStringLiteral("]]>"));
+        longText.replace(4 * 1024 * 1024, 3, QStringLiteral("]]>"));
         longText.replace(2 * 1024 * 1024 - 1, 2, QString::fromUcs4(U"\U0001F600"));
         longText[3 * 1024 * 1024] = QLatin1Char('>');
         QDomElement holder = document.createElement("Long");
@@ -988,6 +989,50 @@ private slots:
         root.appendChild(document.createElement("Last"));
         QCOMPARE(XmlText::writtenText(document, indent), document.toString(indent));
         QCOMPARE(XmlText::writtenText(document, indent, [] { return false; }), document.toString(indent));
+    }
+
+    // An element's text handed on in pieces is the text the document writer
+    // gives it, whatever piece ends inside "]]>", a surrogate pair or before
+    // a '>', and whatever characters need escaping; consume's false ends it.
+    void elementTextWrittenInPieces_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("pieceSize");
+        QTest::newRow("numbers") << QString("0.5 -1.25 3e+07 -0.000125").repeated(40) << 7;
+        QTest::newRow("empty") << QString() << 4;
+        QTest::newRow("escapes") << QString("a<b & \"c\" x]]>y \r\n\t \u0416\u20AC ").repeated(30) << 5;
+        QTest::newRow("end inside ]]>") << QString("12]]>34]]>56") << 4;
+        QTest::newRow("end inside a pair") << QString("ab") + QString::fromUcs4(U"\U0001F600") + "cd" << 3;
+        QTest::newRow("piece of one") << QString("]]>>>&<") << 1;
+    }
+
+    void elementTextWrittenInPieces()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, pieceSize);
+        QDomDocument document;
+        document.appendChild(document.createProcessingInstruction("xml", "version='1.0'"));
+        QDomElement element = document.createElement("P");
+        document.appendChild(element);
+        element.appendChild(document.createTextNode(text));
+        const QString whole = XmlText::documentText(document);
+        const int start = whole.indexOf("<P>") + 3;
+        const QString expected = whole.mid(start, whole.lastIndexOf("</P>") - start);
+
+        QString written;
+        int pieces = 0;
+        QVERIFY(XmlText::writeElementText(text, pieceSize, [&](const QString& piece) {
+            written += piece;
+            ++pieces;
+            return true;
+        }));
+        QCOMPARE(written, expected);
+        QVERIFY(pieces >= text.size() / (pieceSize + 3));
+
+        if (text.size() <= 2 * pieceSize + 3) return;
+        int asked = 0;
+        QVERIFY(!XmlText::writeElementText(text, pieceSize, [&asked](const QString&) { return ++asked < 2; }));
+        QCOMPARE(asked, 2);
     }
 
     // An element's text as the DOM gives it, whatever its children; a lone

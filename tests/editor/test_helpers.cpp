@@ -138,7 +138,7 @@ private slots:
 
     // Written a block at a time, a draw gives the bytes of its text; a stop
     // asked between blocks ends it after the first, and the generator stays
-    // where it stood either way. A stored text is its document's to write.
+    // where it stood either way.
     void heldWriteGivesTheTextAndHearsAStop()
     {
         RandomGenerator::seed(5);
@@ -165,11 +165,22 @@ private slots:
         QVERIFY(whole.startsWith(stopped));
         QCOMPARE(RandomGenerator::state(), after);
 
-        QByteArray none;
-        QBuffer storedDevice(&none);
+        // A text read from a file goes the same way, in blocks, as its document writes it.
+        const QString storedText = QString::fromLatin1(whole) + " 2.5e-07";
+        const HeldParameters stored = HeldParameters::stored(storedText);
+        QByteArray storedWritten;
+        QBuffer storedDevice(&storedWritten);
         QVERIFY(storedDevice.open(QIODevice::WriteOnly));
-        QVERIFY(!HeldParameters::stored("0.5 -1").write(storedDevice));
-        QCOMPARE(none, QByteArray());
+        QVERIFY(stored.write(storedDevice));
+        QCOMPARE(storedWritten, storedText.toLatin1());
+        QByteArray storedStopped;
+        QBuffer storedStoppedDevice(&storedStopped);
+        QVERIFY(storedStoppedDevice.open(QIODevice::WriteOnly));
+        asks = 0;
+        QVERIFY(!stored.write(storedStoppedDevice, [&asks] { return ++asks > 0; }));
+        QCOMPARE(asks, 1);
+        QVERIFY(storedStopped.size() >= 1 << 20);
+        QVERIFY(storedStopped.size() < storedWritten.size());
     }
 
     // The project file's spelling of a real, character for character.

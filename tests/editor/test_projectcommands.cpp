@@ -1,4 +1,6 @@
 #include "DataSetWidget.h"
+#include "LoadProgress.h"
+#include "LoadProgressDialog.h"
 #include "MainWindow.h"
 #include "OutputWidget.h"
 #include "Project.h"
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 #include <memory>
@@ -28,6 +31,27 @@
 #include <unistd.h>
 
 namespace {
+
+// Hands each progress window to the test as it is shown.
+class ProgressShown : public QObject
+{
+public:
+    explicit ProgressShown(const std::function<void(LoadProgressDialog*)>& shown) : shown(shown)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* dialog = qobject_cast<LoadProgressDialog*>(watched)) shown(dialog);
+        return false;
+    }
+
+private:
+    std::function<void(LoadProgressDialog*)> shown;
+};
 
 enum Command { NewProject, OpenProject, SetExistingProject, CloseProject, Exit, CloseEvent };
 
@@ -205,6 +229,60 @@ private slots:
         QCOMPARE(outputLines(*window).last(),
                  "Error: Cannot write project file " + projects
                      + "/gone/away/work.kvp to disc. No such file or directory.");
+    }
+
+    // Yes at the question saves the open project and the file is read at
+    // once, in one turn of the event loop. A call held during the save
+    // waits through the read: it runs once, after it, on the filled pages.
+    void heldCallWaitsForTheLastOfBackToBackLoads()
+    {
+        {
+            MainWindow writer;
+            writer.setNewProject("other", projects, "FunctionRegression");
+            QFile data(projects + "/other.dat");
+            QVERIFY(data.open(QIODevice::WriteOnly));
+            data.write("1 2 3 4\n5 6 7 8\n9 10 11 12\n");
+            data.close();
+            writer.getProject()->getDataSetWidget()->setDataFile("other.dat");
+            writer.getProject()->setSaved(false);
+            writer.on_actionSaveProject_triggered();
+            QVERIFY(writer.getProject()->getSaved());
+        }
+        auto window = unsavedWindow();
+        const int delay = LoadProgress::showDelay();
+        const auto restore = qScopeGuard([delay] { LoadProgress::setShowDelay(delay); });
+        LoadProgress::setShowDelay(0);
+
+        QStringList shown;
+        int runs = 0;
+        bool ranDuringLoad = true;
+        QString ranOn;
+        unsigned variablesThen = 0;
+        ProgressShown progressShown([&](LoadProgressDialog* dialog) {
+            shown << dialog->windowTitle();
+            if (shown.size() > 1) return;
+            LoadProgress::runWhenIdle(window.get(), [&] {
+                ++runs;
+                ranDuringLoad = LoadProgress::inProgress();
+                Project* project = window->getProject();
+                ranOn = project ? project->getName() : QString();
+                variablesThen = project && project->getDataSetWidget() ? project->getDataSetWidget()->getVariablesNumber() : 0;
+            });
+        });
+        ModalAnswers answers;
+        answers.button(QMessageBox::Yes);
+        window->setExistingProject(fileOf("other"));
+        QCOMPARE(answers.pending(), 0);
+        QVERIFY(onDisc("work"));
+        QCOMPARE(shown, QStringList({"Saving", "Loading"}));
+        QCOMPARE(window->getProject()->getName(), QString("other"));
+        QCOMPARE(runs, 0);
+        QVERIFY(QTest::qWaitFor([&] { return runs > 0; }, Waits::hangBound));
+        QCOMPARE(ranDuringLoad, false);
+        QCOMPARE(ranOn, QString("other"));
+        QCOMPARE(variablesThen, 4u);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(runs, 1);
     }
 
     void savedProjectAsksOnlyNewAndOpen_data()
