@@ -178,7 +178,7 @@ QString DojoInterface::writeDrawingQueue() const
             "window.kyvernNextStep = function(id, name, item){ named = {id: id, name: name, item: item}; };\n"
             // The page is being replaced: nothing more of it is drawn or held.
             "var halted = false;\n"
-            "window.kyvernHaltDrawing = function(){ halted = true; viewer = null; parts = []; next = 0; piecesLeft = 0; };\n"
+            "window.kyvernHaltDrawing = function(){ halted = true; window.kyvernDrawingHalted = true; viewer = null; parts = []; next = 0; piecesLeft = 0; };\n"
             // A step left out: its note where it would have been drawn.
             "var told = {};\n"
             "var leave = function(slot){\n"
@@ -239,11 +239,14 @@ QString DojoInterface::writeDrawingQueue() const
             "kept.y = window.pageYOffset;\n"
             "};\n"
             "var whenPiecesIn = function(){};\n"
+            "var piecesWaiting = false;\n"
             "var takePieces = function(){\n"
             "if(halted ? true : !viewer){ return; }\n"
             "var start = Date.now();\n"
             "if(!into){ into = document.body.lastElementChild; }\n"
             "while(piecesLeft != 0){\n"
+            // Pieces a test holds back wait for kyvernResumeDrawing.
+            "if(!viewer.piecesReady()){ piecesWaiting = true; break; }\n"
             "var piece = viewer.takePiece();\n"
             "piecesLeft = viewer.piecesLeft();\n"
             "piecesIn++;\n"
@@ -253,7 +256,7 @@ QString DojoInterface::writeDrawingQueue() const
         + QStringLiteral(
             "){ break; }\n"
             "}\n"
-            "if(piecesLeft != 0){ setTimeout(takePieces, 0); } else { whenPiecesIn(); }\n"
+            "if(piecesWaiting){}else if(piecesLeft != 0){ setTimeout(takePieces, 0); } else { whenPiecesIn(); }\n"
             "viewer.progress(piecesIn, piecesIn + piecesLeft + parts.length);\n"
             "};\n"
             "if(piecesLeft != 0){ document.addEventListener('DOMContentLoaded', function(){ into = document.body.lastElementChild; setTimeout(takePieces, 0); }); }\n"
@@ -313,7 +316,11 @@ QString DojoInterface::writeDrawingQueue() const
             "waiting = true;\n"
             "setTimeout(run, 0);\n"
             "};\n"
-            "window.kyvernResumeDrawing = function(){ if(!halted){ later(); } };\n"
+            "window.kyvernResumeDrawing = function(){\n"
+            "if(halted){ return; }\n"
+            "if(piecesWaiting){ piecesWaiting = false; setTimeout(takePieces, 0); }\n"
+            "later();\n"
+            "};\n"
             "var queued = function(dependencies, callback){\n"
             "if(halted){ return; }\n"
             "if(typeof callback == 'function' ? Array.isArray(dependencies) : false){\n"
@@ -422,12 +429,12 @@ QVector<unsigned> DojoInterface::toUnsignedVector(const QStringList& texts) cons
 
 // ---------------------------------------------------------------- bars, pie, histogram
 
-QString DojoInterface::writeBarsChartData(const QVector<unsigned>& values) const
+QString DojoInterface::writeBarsChartData(const QVector<unsigned>& values, int firstNumber) const
 {
     QStringList bars;
     bars.reserve(values.size());
     for (int k = 0; k < values.size(); ++k) {
-        bars << QStringLiteral("{\"x\":") + QString::number(k + 1) + QStringLiteral(",\"y\":")
+        bars << QStringLiteral("{\"x\":") + QString::number(qint64(firstNumber) + k) + QStringLiteral(",\"y\":")
                 + QString::number(values.at(k)) + QLatin1Char('}');
     }
     return jsonArray(QStringLiteral("data"), bars);
@@ -461,7 +468,10 @@ QString DojoInterface::writeBarsChart(const QString& data, const QString& labels
 
 QString DojoInterface::writeChartNote(const QString& note) const
 {
-    return note.isEmpty() ? QString() : QStringLiteral("kyvernPlots.note(chart, ") + quoted(note) + QStringLiteral(");\n");
+    QString text;
+    for (const QString& line : note.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        text += QStringLiteral("kyvernPlots.note(chart, ") + quoted(line) + QStringLiteral(");\n");
+    return text;
 }
 
 // The axis measures its labels by joining them with <br> into innerHTML
@@ -1485,10 +1495,11 @@ QString DojoInterface::writeTables(const QStringList& entries) const
     }
     text += QStringLiteral("\n];\nwindow.kyvernTables = tables;\n") + tableRowsReading
         + QStringLiteral(
-            // The printer reads every row, of a grid not made yet as well.
-            "tables.forEach(function(table){ table.readAll = function(){ readAll(table.data); }; });\n"
+            // A page being replaced makes no more grids.
+            "var halted = function(){ return window.kyvernDrawingHalted ? true : false; };\n"
             // A grid not made yet reads its rows a piece at a time, then is made.
             "var fill = function(table){\n"
+            "if(halted()){ return; }\n"
             "if(!table.data.rest){ makeGrid(table); return; }\n"
             "readMore(table.data);\n"
             "setTimeout(function(){ fill(table); }, 0);\n"
@@ -1505,21 +1516,23 @@ QString DojoInterface::writeTables(const QStringList& entries) const
             // a grid made in sight. The printer frees the boxes
             // (writePrintTables).
             "var shapes = {};\n"
-            "tables.forEach(function(table){\n"
-            "var shape = table.item + ' ' + table.structure.length;\n"
-            "(shapes[shape] = shapes[shape] || {size: null, tables: []}).tables.push(table);\n"
-            "table.shape = shapes[shape];\n"
-            "var node = document.getElementById(table.id);\n"
-            "if(!node){ return; }\n"
-            "node.setAttribute('data-grid-box', '');\n"
-            "node.style.overflow = 'hidden';\n"
-            "node.style.width = '0px';\n"
-            "node.style.height = '0px';\n"
-            "});\n"
             "var resize = function(node, size){\n"
             "node.style.width = size.width;\n"
             "node.style.height = size.height;\n"
             "node.style.minHeight = '';\n"
+            "};\n"
+            // The printer reads every row, of a grid not made yet as well.
+            "var prepare = function(table){\n"
+            "table.readAll = function(){ readAll(table.data); };\n"
+            "var shape = table.item + ' ' + table.structure.length;\n"
+            "(shapes[shape] = shapes[shape] || {size: null, tables: []}).tables.push(table);\n"
+            "table.shape = shapes[shape];\n"
+            "var node = document.getElementById(table.id);\n"
+            "if(!node){ return null; }\n"
+            "node.setAttribute('data-grid-box', '');\n"
+            "node.style.overflow = 'hidden';\n"
+            "resize(node, table.shape.size ? table.shape.size : {width: '0px', height: '0px'});\n"
+            "return node;\n"
             "};\n"
             "var makeGrid = function(table){\n"
             "var node = document.getElementById(table.id);\n"
@@ -1552,6 +1565,7 @@ QString DojoInterface::writeTables(const QStringList& entries) const
         + QString::number(gridsMadeAtOnce)
         + QStringLiteral(
             ").forEach(function(table){\n"
+            "prepare(table);\n"
             // A step for each piece of its rows that waits, the last with the grid.
             "var pieces = table.data.rest ? table.data.rest.length : 0;\n"
             "for(var k = 1; k != Math.max(pieces, 1); k++){\n"
@@ -1561,43 +1575,98 @@ QString DojoInterface::writeTables(const QStringList& entries) const
             "if(window.kyvernNextStep){ kyvernNextStep(table.id, 'table', table.item); }\n"
             "require(['dojo/domReady!'], function(){ readAll(table.data); makeGrid(table); });\n"
             "});\n"
-            "var pending = tables.slice(")
-        + QString::number(gridsMadeAtOnce)
+            // The others wait, each holding about the room its grid will take:
+            // their boxes are prepared tablesPerStep to a step of the page's
+            // drawing, after the grids made at once.
+            "var pending = [];\n"
+            "var preparePending = function(from){\n"
+            "require(['dojo/domReady!'], function(){\n"
+            "if(halted()){ return; }\n"
+            "tables.slice(from, from + ")
+        + QString::number(tablesPerStep)
         + QStringLiteral(
-            ");\n"
-            "pending.forEach(function(table){\n"
-            "var node = document.getElementById(table.id);\n"
-            "if(node){ node.setAttribute('data-grid-pending', ''); node.style.minHeight = (32 + 24*Math.min(table.data.length + (table.data.rest ? table.data.rest.length * ")
+            ").forEach(function(table){\n"
+            "var node = prepare(table);\n"
+            "if(!node){ return; }\n"
+            "pending.push(table);\n"
+            "node.setAttribute('data-grid-pending', '');\n"
+            "if(!table.shape.size){ node.style.minHeight = (32 + 24*Math.min(table.data.length + (table.data.rest ? table.data.rest.length * ")
         + QString::number(tableRowsPerStep) + QStringLiteral(" : 0), ")
         + QString::number(gridRowsShown)
         + QStringLiteral(
             ")) + 'px'; }\n"
             "});\n"
-            "var makeInSight = function(){\n"
-            "var reach = window.innerHeight;\n"
-            "pending = pending.filter(function(table){\n"
-            "var node = document.getElementById(table.id);\n"
-            "if(!node){ return false; }\n"
-            "var box = node.getBoundingClientRect();\n"
-            "if(Math.max(-reach - box.bottom, box.top - 2*reach, 0)){ return true; }\n"
-            // The room it holds goes as the grid takes its box.
-            "node.removeAttribute('data-grid-pending');\n"
-            "fill(table);\n"
-            "return false;\n"
+            "if(Math.max(tables.length - from - ")
+        + QString::number(tablesPerStep)
+        + QStringLiteral(
+            ", 0)){ preparePending(from + ")
+        + QString::number(tablesPerStep)
+        + QStringLiteral(
+            "); } else { startInSight(); }\n"
             "});\n"
+            "};\n"
+            // The grids in sight, or within a window's height above it or two
+            // below, when the page looks are made one a step: each grid made
+            // lays the page out again, and may move the others out of reach.
+            // Then the page looks again. The waiting ones stand in the page's
+            // order, one below the other, so those in reach are found by
+            // halving their list, whatever its length: no step looks at them all.
+            "var outOfReach = function(table, reach){\n"
+            "var node = document.getElementById(table.id);\n"
+            "if(!node){ return -1; }\n"
+            "var box = node.getBoundingClientRect();\n"
+            "if(Math.max(-reach - box.bottom, 0)){ return -1; }\n"
+            "return Math.max(box.top - 2*reach, 0) ? 1 : 0;\n"
+            "};\n"
+            // The first waiting grid at or past the place: -1 above, 0 in reach, 1 below.
+            "var firstAt = function(place, reach){\n"
+            "var low = 0, high = pending.length;\n"
+            "while(low != high){\n"
+            "var middle = Math.floor((low + high) / 2);\n"
+            "if(Math.max(place - outOfReach(pending[middle], reach), 0)){ low = middle + 1; } else { high = middle; }\n"
+            "}\n"
+            "return low;\n"
+            "};\n"
+            "var inReach = [];\n"
+            "var stepping = false;\n"
+            "var makeNext = function(){\n"
+            "if(halted()){ stepping = false; return; }\n"
+            "var table = inReach.shift();\n"
+            "var node = document.getElementById(table.id);\n"
+            "if(node){ node.removeAttribute('data-grid-pending'); }\n"
+            "fill(table);\n"
+            "setTimeout(inReach.length ? makeNext : makeInSight, 0);\n"
+            "};\n"
+            "var makeInSight = function(){\n"
+            "stepping = false;\n"
+            "if(halted() ? true : !pending.length){ return; }\n"
+            "var reach = window.innerHeight;\n"
+            "var first = firstAt(0, reach);\n"
+            "inReach = pending.splice(first, firstAt(1, reach) - first);\n"
             "if(!pending.length){ window.removeEventListener('scroll', onMove); window.removeEventListener('resize', onMove); }\n"
+            "if(!inReach.length){ return; }\n"
+            "stepping = true;\n"
+            "makeNext();\n"
             "};\n"
             "var waiting = false;\n"
             "var onMove = function(){\n"
-            "if(waiting){ return; }\n"
+            "if(waiting ? true : stepping){ return; }\n"
             "waiting = true;\n"
-            "setTimeout(function(){ waiting = false; makeInSight(); }, 20);\n"
+            "setTimeout(function(){ waiting = false; if(!stepping){ makeInSight(); } }, 20);\n"
             "};\n"
-            "if(pending.length){\n"
+            "var startInSight = function(){\n"
+            "if(!pending.length){ return; }\n"
             "window.addEventListener('scroll', onMove);\n"
             "window.addEventListener('resize', onMove);\n"
             "makeInSight();\n"
-            "}\n"
+            "};\n"
+            "if(Math.max(tables.length - ")
+        + QString::number(gridsMadeAtOnce)
+        + QStringLiteral(
+            ", 0)){ preparePending(")
+        + QString::number(gridsMadeAtOnce)
+        + QStringLiteral(
+            "); }\n"
             "}\n);\n");
     return text;
 }

@@ -1051,15 +1051,27 @@ void ReportPage::appendBarsChart(const QDomElement& item)
                         + QStringLiteral(" bars, one below the other."));
     }
     // A chart of no bars is drawn too, as one empty chart; the axis's note
-    // goes below the last of them.
+    // goes below the last of them. Each part numbers its bars as the whole
+    // chart does, and says which they are: past ten bars no names show, and
+    // the number is all that tells them apart.
+    const int parts = (numbers.size() + barsPerStep - 1) / barsPerStep;
     QString chartId;
     for (int first = 0; first == 0 || first < numbers.size(); first += barsPerStep) {
         const QVector<unsigned> part = numbers.mid(first, barsPerStep);
         const bool last = first + barsPerStep >= numbers.size();
         const QString id = newElementId();
         if (chartId.isEmpty()) chartId = id;
-        appendDrawing(dojoInterface.writeBarsChart(dojoInterface.writeBarsChartData(part), labels, id, maximum,
-                                                   last ? note : QString()),
+        QString partNote;
+        if (parts > 1) {
+            partNote = QStringLiteral("Bars ") + QString::number(first + 1) + QStringLiteral(" to ")
+                + QString::number(first + part.size()) + QStringLiteral(" of ") + QString::number(numbers.size())
+                + QStringLiteral(": the chart is drawn as ") + QString::number(parts)
+                + QStringLiteral(" charts of at most ") + QString::number(barsPerStep)
+                + QStringLiteral(" bars, one below the other.");
+        }
+        if (last && !note.isEmpty()) partNote += (partNote.isEmpty() ? QString() : QStringLiteral("\n")) + note;
+        appendDrawing(dojoInterface.writeBarsChart(dojoInterface.writeBarsChartData(part, first + 1), labels, id,
+                                                   maximum, partNote),
                       id, QStringLiteral("bars chart"), chartId);
         appendDivision(id, chartStyle(barsChartHeight(part.size())));
     }
