@@ -1561,23 +1561,9 @@ QString DojoInterface::writeTables(const QStringList& entries) const
             "if(node){ node.removeAttribute('data-grid-box'); node.style.overflow = ''; resize(node, {width: '', height: ''}); }\n"
             "}\n"
             "};\n"
-            "tables.slice(0, ")
-        + QString::number(gridsMadeAtOnce)
-        + QStringLiteral(
-            ").forEach(function(table){\n"
-            "prepare(table);\n"
-            // A step for each piece of its rows that waits, the last with the grid.
-            "var pieces = table.data.rest ? table.data.rest.length : 0;\n"
-            "for(var k = 1; k != Math.max(pieces, 1); k++){\n"
-            "if(window.kyvernNextStep){ kyvernNextStep(table.id, 'table', table.item); }\n"
-            "require(['dojo/domReady!'], function(){ readMore(table.data); });\n"
-            "}\n"
-            "if(window.kyvernNextStep){ kyvernNextStep(table.id, 'table', table.item); }\n"
-            "require(['dojo/domReady!'], function(){ readAll(table.data); makeGrid(table); });\n"
-            "});\n"
             // The others wait, each holding about the room its grid will take:
             // their boxes are prepared tablesPerStep to a step of the page's
-            // drawing, after the grids made at once.
+            // drawing.
             "var pending = [];\n"
             "var preparePending = function(from){\n"
             "require(['dojo/domReady!'], function(){\n"
@@ -1596,13 +1582,10 @@ QString DojoInterface::writeTables(const QStringList& entries) const
         + QStringLiteral(
             ")) + 'px'; }\n"
             "});\n"
-            "if(Math.max(tables.length - from - ")
+            "if(!Math.max(tables.length - from - ")
         + QString::number(tablesPerStep)
         + QStringLiteral(
-            ", 0)){ preparePending(from + ")
-        + QString::number(tablesPerStep)
-        + QStringLiteral(
-            "); } else { startInSight(); }\n"
+            ", 0)){ startInSight(); }\n"
             "});\n"
             "};\n"
             // The grids in sight, or within a window's height above it or two
@@ -1660,13 +1643,29 @@ QString DojoInterface::writeTables(const QStringList& entries) const
             "window.addEventListener('resize', onMove);\n"
             "makeInSight();\n"
             "};\n"
-            "if(Math.max(tables.length - ")
+            // The boxes are prepared before the first grids are made, as
+            // the page around those grids is laid out.
+            "for(var from = ")
         + QString::number(gridsMadeAtOnce)
         + QStringLiteral(
-            ", 0)){ preparePending(")
+            "; Math.max(tables.length - from, 0); from += ")
+        + QString::number(tablesPerStep)
+        + QStringLiteral(
+            "){ preparePending(from); }\n"
+            "tables.slice(0, ")
         + QString::number(gridsMadeAtOnce)
         + QStringLiteral(
-            "); }\n"
+            ").forEach(function(table){\n"
+            "prepare(table);\n"
+            // A step for each piece of its rows that waits, the last with the grid.
+            "var pieces = table.data.rest ? table.data.rest.length : 0;\n"
+            "for(var k = 1; k != Math.max(pieces, 1); k++){\n"
+            "if(window.kyvernNextStep){ kyvernNextStep(table.id, 'table', table.item); }\n"
+            "require(['dojo/domReady!'], function(){ readMore(table.data); });\n"
+            "}\n"
+            "if(window.kyvernNextStep){ kyvernNextStep(table.id, 'table', table.item); }\n"
+            "require(['dojo/domReady!'], function(){ readAll(table.data); makeGrid(table); });\n"
+            "});\n"
             "}\n);\n");
     return text;
 }
