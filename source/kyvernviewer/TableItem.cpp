@@ -161,6 +161,7 @@ void TableItem::append(const QDomElement& item)
                 data = writeTableData(gridRows, shownRowsName, true, page->stopRequested);
             if (page->stopped()) return;
         }
+        const int rowsShown = std::min(int(gridRows.size()), gridRowsShown);
         // A long table's rows are let go as soon as their script holds them.
         gridRows.clear();
         for (const QString& piece : takeTableRowPieces(&data, id)) {
@@ -173,7 +174,18 @@ void TableItem::append(const QDomElement& item)
                                                rowHeadingsWidth, columnHeadingsWidth),
             id, tableId);
         data.clear();
-        page->appendDivision(id, QString());
+        // The grid's box, in which writeTables makes it, comes with the page:
+        // empty, and past the grids made at load holding about the room the
+        // grid will take. Set by the page's script, the boxes of thousands of
+        // tables would be laid out again in one step.
+        const bool waits = page->tableGrids.size() > gridsMadeAtOnce;
+        page->appendDivision(id, QStringLiteral("overflow:hidden;width:0px;height:0px")
+                                     + (waits ? QStringLiteral(";min-height:") + QString::number(32 + 24 * rowsShown)
+                                                    + QStringLiteral("px")
+                                              : QString()));
+        QDomElement box = page->lastSubsection().lastChildElement(QStringLiteral("center")).firstChildElement();
+        box.setAttribute(QStringLiteral("data-grid-box"), QString());
+        if (waits) box.setAttribute(QStringLiteral("data-grid-pending"), QString());
     }
     rows.clear();
     if (!rowsCut) return;
@@ -448,9 +460,7 @@ QString TableItem::writeTables(const QStringList& entries) const
             "table.shape = shapes[shape];\n"
             "var node = document.getElementById(table.id);\n"
             "if(!node){ return null; }\n"
-            "node.setAttribute('data-grid-box', '');\n"
-            "node.style.overflow = 'hidden';\n"
-            "resize(node, table.shape.size ? table.shape.size : {width: '0px', height: '0px'});\n"
+            "if(table.shape.size){ resize(node, table.shape.size); }\n"
             "return node;\n"
             "};\n"
             "var makeGrid = function(table){\n"
@@ -480,9 +490,9 @@ QString TableItem::writeTables(const QStringList& entries) const
             "if(node){ node.removeAttribute('data-grid-box'); node.style.overflow = ''; resize(node, {width: '', height: ''}); }\n"
             "}\n"
             "};\n"
-            // The others wait, each holding about the room its grid will take:
-            // their boxes are prepared tablesPerStep to a step of the page's
-            // drawing.
+            // The others wait, each box holding about the room its grid will
+            // take from the start; they are listed tablesPerStep to a step of
+            // the page's drawing.
             "var pending = [];\n"
             "var preparePending = function(from){\n"
             "require(['dojo/domReady!'], function(){\n"
@@ -491,15 +501,7 @@ QString TableItem::writeTables(const QStringList& entries) const
         + QString::number(tablesPerStep)
         + QStringLiteral(
             ").forEach(function(table){\n"
-            "var node = prepare(table);\n"
-            "if(!node){ return; }\n"
-            "pending.push(table);\n"
-            "node.setAttribute('data-grid-pending', '');\n"
-            "if(!table.shape.size){ node.style.minHeight = (32 + 24*Math.min(table.data.length + (table.data.rest ? table.data.rest.length * ")
-        + QString::number(tableRowsPerStep) + QStringLiteral(" : 0), ")
-        + QString::number(gridRowsShown)
-        + QStringLiteral(
-            ")) + 'px'; }\n"
+            "if(prepare(table)){ pending.push(table); }\n"
             "});\n"
             "if(!Math.max(tables.length - from - ")
         + QString::number(tablesPerStep)
