@@ -144,6 +144,18 @@ QString longTitledTexts(int count, int titleLength)
     return items;
 }
 
+// Tasks of their own, each a short text, a bars chart of 8 bars and a table
+// of 5 rows and 3 columns.
+QString smallTasks(int count)
+{
+    const QString items = QStringLiteral("<Text Title=\"Text\">A short text of the task.</Text>") + barsDocument(8)
+        + tableDocument(5, 3);
+    QString tasks = items;
+    for (int i = 2; i <= count; ++i)
+        tasks += QStringLiteral("</Task><Task Component=\"Testing analysis\" Title=\"Task %1\">").arg(i) + items;
+    return tasks;
+}
+
 struct Shape
 {
     QString name;
@@ -172,6 +184,8 @@ QVector<Shape> shapes()
          [repeated] { return refusedCharts(3000) + repeated(barsDocument(200), 2000); }},
         {QStringLiteral("20 tables of 10 rows"), [repeated] { return repeated(tableDocument(10, 4), 20); }},
         {QStringLiteral("400 tables of 10 rows"), [repeated] { return repeated(tableDocument(10, 4), 400); }},
+        {QStringLiteral("5000 tables of 3 rows"), [repeated] { return repeated(tableDocument(3, 3), 5000); }},
+        {QStringLiteral("800 tasks of a text, a bars chart and a table"), [] { return smallTasks(800); }},
         {QStringLiteral("table of 100000 rows"), [] { return tableDocument(100000, 5); }},
         {QStringLiteral("10 bars charts of 10 bars"), [repeated] { return repeated(barsDocument(10), 10); }},
         {QStringLiteral("100 bars charts of 200 bars"), [repeated] { return repeated(barsDocument(200), 100); }},

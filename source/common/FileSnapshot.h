@@ -17,6 +17,8 @@
 //
 // The identity is taken at once and never blocks; the digest, which grows with
 // the file, can be read apart (on another thread) and given up at any block.
+// The section "Threads" of README.md says which thread owns what in both
+// programs.
 class FileSnapshot
 {
 public:

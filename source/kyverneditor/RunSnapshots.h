@@ -17,6 +17,8 @@ class QThread;
 // file just written is told by its identity alone, or its digest) goes on, on
 // a thread of its own, while the engine runs, and is given up as soon as the
 // end shows another file at the name. Stop, close and quit give it up at once.
+// The section "Threads" of README.md says which thread owns what in both
+// programs.
 class RunSnapshots : public QObject
 {
     Q_OBJECT

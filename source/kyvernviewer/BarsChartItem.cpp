@@ -88,26 +88,37 @@ void BarsChartItem::append(const QDomElement& item)
                         + QStringLiteral(" bars, one below the other."));
     }
     // A chart of no bars is drawn too, as one empty chart; the axis's note
-    // goes below the last of them.
+    // goes below the last of them. Each part numbers its bars as the whole
+    // chart does, and says which they are: past ten bars no names show, and
+    // the number is all that tells them apart.
+    const int parts = (numbers.size() + barsPerStep - 1) / barsPerStep;
     QString chartId;
     for (int first = 0; first == 0 || first < numbers.size(); first += barsPerStep) {
         const QVector<unsigned> part = numbers.mid(first, barsPerStep);
         const bool last = first + barsPerStep >= numbers.size();
         const QString id = page->newElementId();
         if (chartId.isEmpty()) chartId = id;
-        page->appendDrawing(writeBarsChart(writeBarsChartData(part), labels, id, maximum,
-                                           last ? note : QString()),
+        QString partNote;
+        if (parts > 1) {
+            partNote = QStringLiteral("Bars ") + QString::number(first + 1) + QStringLiteral(" to ")
+                + QString::number(first + part.size()) + QStringLiteral(" of ") + QString::number(numbers.size())
+                + QStringLiteral(": the chart is drawn as ") + QString::number(parts)
+                + QStringLiteral(" charts of at most ") + QString::number(barsPerStep)
+                + QStringLiteral(" bars, one below the other.");
+        }
+        if (last && !note.isEmpty()) partNote += (partNote.isEmpty() ? QString() : QStringLiteral("\n")) + note;
+        page->appendDrawing(writeBarsChart(writeBarsChartData(part, first + 1), labels, id, maximum, partNote),
                             id, QStringLiteral("bars chart"), chartId);
         page->appendDivision(id, chartStyle(barsChartHeight(part.size())));
     }
 }
 
-QString BarsChartItem::writeBarsChartData(const QVector<unsigned>& values) const
+QString BarsChartItem::writeBarsChartData(const QVector<unsigned>& values, int firstNumber) const
 {
     QStringList bars;
     bars.reserve(values.size());
     for (int k = 0; k < values.size(); ++k) {
-        bars << QStringLiteral("{\"x\":") + QString::number(k + 1) + QStringLiteral(",\"y\":")
+        bars << QStringLiteral("{\"x\":") + QString::number(qint64(firstNumber) + k) + QStringLiteral(",\"y\":")
                 + QString::number(values.at(k)) + QLatin1Char('}');
     }
     return jsonArray(QStringLiteral("data"), bars);

@@ -14,7 +14,10 @@ QString writeChartOpening(const QString& theme)
 
 QString writeChartNote(const QString& note)
 {
-    return note.isEmpty() ? QString() : QStringLiteral("kyvernPlots.note(chart, ") + quoted(note) + QStringLiteral(");\n");
+    QString text;
+    for (const QString& line : note.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        text += QStringLiteral("kyvernPlots.note(chart, ") + quoted(line) + QStringLiteral(");\n");
+    return text;
 }
 
 // The axis measures its labels by joining them with <br> into innerHTML

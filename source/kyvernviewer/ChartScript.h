@@ -11,7 +11,7 @@ extern const QString noLabels;
 
 // The start of a chart's require call, up to its theme's module.
 QString writeChartOpening(const QString& theme);
-// A note shown with the chart, when given.
+// A note shown with the chart, when given, each of its lines a note of its own.
 QString writeChartNote(const QString& note);
 // The axes' labels measured together, in one layout.
 QString writeLabelMeasurement();

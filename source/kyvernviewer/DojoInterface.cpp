@@ -140,7 +140,7 @@ QString DojoInterface::writeDrawingQueue() const
             "window.kyvernNextStep = function(id, name, item){ named = {id: id, name: name, item: item}; };\n"
             // The page is being replaced: nothing more of it is drawn or held.
             "var halted = false;\n"
-            "window.kyvernHaltDrawing = function(){ halted = true; viewer = null; parts = []; next = 0; piecesLeft = 0; };\n"
+            "window.kyvernHaltDrawing = function(){ halted = true; window.kyvernDrawingHalted = true; viewer = null; parts = []; next = 0; piecesLeft = 0; };\n"
             // A step left out: its note where it would have been drawn.
             "var told = {};\n"
             "var leave = function(slot){\n"
@@ -201,11 +201,14 @@ QString DojoInterface::writeDrawingQueue() const
             "kept.y = window.pageYOffset;\n"
             "};\n"
             "var whenPiecesIn = function(){};\n"
+            "var piecesWaiting = false;\n"
             "var takePieces = function(){\n"
             "if(halted ? true : !viewer){ return; }\n"
             "var start = Date.now();\n"
             "if(!into){ into = document.body.lastElementChild; }\n"
             "while(piecesLeft != 0){\n"
+            // Pieces a test holds back wait for kyvernResumeDrawing.
+            "if(!viewer.piecesReady()){ piecesWaiting = true; break; }\n"
             "var piece = viewer.takePiece();\n"
             "piecesLeft = viewer.piecesLeft();\n"
             "piecesIn++;\n"
@@ -215,7 +218,7 @@ QString DojoInterface::writeDrawingQueue() const
         + QStringLiteral(
             "){ break; }\n"
             "}\n"
-            "if(piecesLeft != 0){ setTimeout(takePieces, 0); } else { whenPiecesIn(); }\n"
+            "if(piecesWaiting){}else if(piecesLeft != 0){ setTimeout(takePieces, 0); } else { whenPiecesIn(); }\n"
             "viewer.progress(piecesIn, piecesIn + piecesLeft + parts.length);\n"
             "};\n"
             "if(piecesLeft != 0){ document.addEventListener('DOMContentLoaded', function(){ into = document.body.lastElementChild; setTimeout(takePieces, 0); }); }\n"
@@ -275,7 +278,11 @@ QString DojoInterface::writeDrawingQueue() const
             "waiting = true;\n"
             "setTimeout(run, 0);\n"
             "};\n"
-            "window.kyvernResumeDrawing = function(){ if(!halted){ later(); } };\n"
+            "window.kyvernResumeDrawing = function(){\n"
+            "if(halted){ return; }\n"
+            "if(piecesWaiting){ piecesWaiting = false; setTimeout(takePieces, 0); }\n"
+            "later();\n"
+            "};\n"
             "var queued = function(dependencies, callback){\n"
             "if(halted){ return; }\n"
             "if(typeof callback == 'function' ? Array.isArray(dependencies) : false){\n"
@@ -384,9 +391,9 @@ QVector<unsigned> DojoInterface::toUnsignedVector(const QStringList& texts) cons
 
 // ---------------------------------------------------------------- bars, pie, histogram
 
-QString DojoInterface::writeBarsChartData(const QVector<unsigned>& values) const
+QString DojoInterface::writeBarsChartData(const QVector<unsigned>& values, int firstNumber) const
 {
-    return BarsChartItem(*this).writeBarsChartData(values);
+    return BarsChartItem(*this).writeBarsChartData(values, firstNumber);
 }
 
 QString DojoInterface::writeBarsChart(const QString& data, const QString& labels, const QString& id,

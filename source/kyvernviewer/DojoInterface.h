@@ -46,7 +46,8 @@ public:
     // Ends the drawing of a page another one is about to replace: no step
     // runs any more, and the steps queued (with the data they hold) go.
     static QString writeDrawingHalt();
-    // Steps held for the pages before to go may run again.
+    // Steps held for the pages before to go, or pieces a test held back, may
+    // be taken again.
     static QString writeDrawingResume();
 
     QString writeInlineEditBox(const QString& id) const;
@@ -55,8 +56,10 @@ public:
     QVector<unsigned> toUnsignedVector(const QStringList& texts) const;
 
     // Bars, pie and histogram charts.
-    QString writeBarsChartData(const QVector<unsigned>& values) const;
-    // A note, when given, is shown beside the chart.
+    // The bars are numbered from firstNumber: a part of a long chart shows
+    // the numbers its bars have in the whole.
+    QString writeBarsChartData(const QVector<unsigned>& values, int firstNumber = 1) const;
+    // A note, when given, is shown beside the chart, each of its lines a note of its own.
     QString writeBarsChart(const QString& data, const QString& labels, const QString& id,
                            const unsigned& maximum, const QString& note = QString()) const;
     QString writePieChartData(const QStringList& values, const QStringList& legends) const;
@@ -201,6 +204,8 @@ inline constexpr int tableRowsPerStep = 1000;
 inline constexpr int tableCharactersPerStep = 262144;
 // Grids made as the page loads; the others are made as they come in sight.
 inline constexpr int gridsMadeAtOnce = 40;
+// The waiting grids whose boxes one step of the page's drawing prepares.
+inline constexpr int tablesPerStep = 500;
 // The data columns of one grid: a grid lays out each column for every row in
 // sight in one step, so a wider table is shown as grids of this many
 // columns, one below the other.

@@ -12,6 +12,7 @@
 #include "IndexFill.h"
 #include "OffThreadWork.h"
 #include "OutputTags.h"
+#include "PageContextMenu.h"
 #include "PageDrawing.h"
 #include "PagePreview.h"
 #include "PrintedPdf.h"
@@ -250,6 +251,7 @@ MainWindow::MainWindow(QWidget* parent)
     // starts; the page's element ids are to be the same on every start.
     std::srand(1);
     ui->treeWidget->setContextMenuPolicy(Qt::CustomContextMenu);
+    new PageContextMenu(ui->webView);
     ui->webView->show();
 
     setSaved(true);
@@ -407,6 +409,8 @@ bool MainWindow::readKVO()
     bool done = work.run([&]() {
         previousDocument = QDomDocument();
         reportPage.build(QDomDocument(), QString());
+        if (readGate) readGate(work.stopCheck());
+        if (work.stopRequested()) return;
         // A FIFO or a device at the name is refused at once, never waited on.
         FileDoor door(fileName);
         if (door.isMissing())

@@ -95,6 +95,10 @@ public:
     IndexFill* getIndexFill() const { return indexFill; }
     // Lets go, in steps, of the pages the view showed before.
     RetiredPages* getRetiredPages() const { return retiredPages; }
+    // A seam for tests that act while a read is under way: called on the
+    // read's thread before it opens the file, with the read's stop check; the
+    // read goes on once it returns.
+    void setReadGate(const std::function<void(const std::function<bool()>&)>& gate) { readGate = gate; }
     // The program ends once the window goes: what only the process's end
     // needs to free is not torn down by the window.
     void leaveToProcessEnd();
@@ -175,6 +179,7 @@ private:
     std::function<void()> stopDrawingWait;
     // While a document is read: closing the window stops the read.
     std::function<void()> stopReading;
+    std::function<void(const std::function<bool()>&)> readGate;
     // While the document is written off the window's thread; a close then
     // waits for its end.
     bool saving = false;

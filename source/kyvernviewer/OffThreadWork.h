@@ -24,7 +24,8 @@ class QEventLoop;
 // hand-over is run()'s return: the thread has then ended, and everything it
 // wrote belongs to the window's thread again. Nothing else crosses between the
 // two threads but the stop flag, and the page's measure, which is made to be
-// read from any thread (PageDrawing::use).
+// read from any thread (PageDrawing::use). The section "Threads" of
+// README.md says which thread owns what in both programs.
 class OffThreadWork
 {
 public:

@@ -104,12 +104,30 @@ void PageDrawing::setPieces(const QVector<PagePiece>& pagePieces)
 
 QVariantMap PageDrawing::takePiece()
 {
-    if (piecesLeft() <= 0) return QVariantMap();
+    if (piecesReady() <= 0) return QVariantMap();
     PagePiece& piece = pieces[piecesTaken++];
     const QVariantMap taken{{QStringLiteral("to"), piece.to}, {QStringLiteral("text"), piece.text}};
     // The page holds it now.
     piece = PagePiece();
     return taken;
+}
+
+void PageDrawing::holdPieces(int count)
+{
+    piecesAllowed = std::max(count, 0);
+}
+
+void PageDrawing::releasePieces()
+{
+    if (piecesAllowed < 0) return;
+    piecesAllowed = -1;
+    emit piecesReleased();
+}
+
+int PageDrawing::piecesReady() const
+{
+    const int left = piecesLeft();
+    return piecesAllowed < 0 ? left : std::max(0, std::min(left, piecesAllowed - piecesTaken));
 }
 
 void PageDrawing::holdSteps(bool hold)

@@ -93,6 +93,12 @@ public:
     Q_INVOKABLE int piecesLeft() const { return heard ? pieces.size() - piecesTaken : 0; }
     // The next piece, {to, text}; empty once none is left.
     Q_INVOKABLE QVariantMap takePiece();
+    // A seam for tests that act while pieces are left: each page takes only
+    // its first count pieces, and waits for the rest until releasePieces.
+    void holdPieces(int count);
+    void releasePieces();
+    // The pieces the page may take now.
+    Q_INVOKABLE int piecesReady() const;
     // While the pages before this one are let go (RetiredPages), its steps
     // wait, so that their memory is not the next page's to hold; its text and
     // pieces come in meanwhile. What is drawn does not depend on it: the
@@ -122,6 +128,7 @@ signals:
     void pageDrawn();
     void restarted();
     void stepsReleased();
+    void piecesReleased();
 
 private:
     bool heard = true;
@@ -132,6 +139,8 @@ private:
     QString failureText;
     QVector<PagePiece> pieces;
     int piecesTaken = 0;
+    // The pieces a test lets a page take, or -1.
+    int piecesAllowed = -1;
     QString wanted;
     PageUse bounds = pageBounds();
     std::function<PageUse()> measure;

@@ -23,7 +23,8 @@ class Document;
 // thread has it under way; once it is drawn the drawing threads draw the
 // sheets that follow it, as many as the kept bytes hold, so that paging
 // through finds each sheet drawn. The images kept are those nearest the sheet asked for
-// last, up to the kept bytes.
+// last, up to the kept bytes. The section "Threads" of README.md says
+// which thread owns what in both programs.
 class SheetImages
 {
 public:

@@ -161,6 +161,7 @@ void TableItem::append(const QDomElement& item)
                 data = writeTableData(gridRows, shownRowsName, true, page->stopRequested);
             if (page->stopped()) return;
         }
+        const int rowsShown = std::min(int(gridRows.size()), gridRowsShown);
         // A long table's rows are let go as soon as their script holds them.
         gridRows.clear();
         for (const QString& piece : takeTableRowPieces(&data, id)) {
@@ -173,7 +174,18 @@ void TableItem::append(const QDomElement& item)
                                                rowHeadingsWidth, columnHeadingsWidth),
             id, tableId);
         data.clear();
-        page->appendDivision(id, QString());
+        // The grid's box, in which writeTables makes it, comes with the page:
+        // empty, and past the grids made at load holding about the room the
+        // grid will take. Set by the page's script, the boxes of thousands of
+        // tables would be laid out again in one step.
+        const bool waits = page->tableGrids.size() > gridsMadeAtOnce;
+        page->appendDivision(id, QStringLiteral("overflow:hidden;width:0px;height:0px")
+                                     + (waits ? QStringLiteral(";min-height:") + QString::number(32 + 24 * rowsShown)
+                                                    + QStringLiteral("px")
+                                              : QString()));
+        QDomElement box = page->lastSubsection().lastChildElement(QStringLiteral("center")).firstChildElement();
+        box.setAttribute(QStringLiteral("data-grid-box"), QString());
+        if (waits) box.setAttribute(QStringLiteral("data-grid-pending"), QString());
     }
     rows.clear();
     if (!rowsCut) return;
@@ -414,10 +426,11 @@ QString TableItem::writeTables(const QStringList& entries) const
     }
     text += QStringLiteral("\n];\nwindow.kyvernTables = tables;\n") + tableRowsReading
         + QStringLiteral(
-            // The printer reads every row, of a grid not made yet as well.
-            "tables.forEach(function(table){ table.readAll = function(){ readAll(table.data); }; });\n"
+            // A page being replaced makes no more grids.
+            "var halted = function(){ return window.kyvernDrawingHalted ? true : false; };\n"
             // A grid not made yet reads its rows a piece at a time, then is made.
             "var fill = function(table){\n"
+            "if(halted()){ return; }\n"
             "if(!table.data.rest){ makeGrid(table); return; }\n"
             "readMore(table.data);\n"
             "setTimeout(function(){ fill(table); }, 0);\n"
@@ -434,21 +447,21 @@ QString TableItem::writeTables(const QStringList& entries) const
             // a grid made in sight. The printer frees the boxes
             // (writePrintTables).
             "var shapes = {};\n"
-            "tables.forEach(function(table){\n"
-            "var shape = table.item + ' ' + table.structure.length;\n"
-            "(shapes[shape] = shapes[shape] || {size: null, tables: []}).tables.push(table);\n"
-            "table.shape = shapes[shape];\n"
-            "var node = document.getElementById(table.id);\n"
-            "if(!node){ return; }\n"
-            "node.setAttribute('data-grid-box', '');\n"
-            "node.style.overflow = 'hidden';\n"
-            "node.style.width = '0px';\n"
-            "node.style.height = '0px';\n"
-            "});\n"
             "var resize = function(node, size){\n"
             "node.style.width = size.width;\n"
             "node.style.height = size.height;\n"
             "node.style.minHeight = '';\n"
+            "};\n"
+            // The printer reads every row, of a grid not made yet as well.
+            "var prepare = function(table){\n"
+            "table.readAll = function(){ readAll(table.data); };\n"
+            "var shape = table.item + ' ' + table.structure.length;\n"
+            "(shapes[shape] = shapes[shape] || {size: null, tables: []}).tables.push(table);\n"
+            "table.shape = shapes[shape];\n"
+            "var node = document.getElementById(table.id);\n"
+            "if(!node){ return null; }\n"
+            "if(table.shape.size){ resize(node, table.shape.size); }\n"
+            "return node;\n"
             "};\n"
             "var makeGrid = function(table){\n"
             "var node = document.getElementById(table.id);\n"
@@ -477,10 +490,94 @@ QString TableItem::writeTables(const QStringList& entries) const
             "if(node){ node.removeAttribute('data-grid-box'); node.style.overflow = ''; resize(node, {width: '', height: ''}); }\n"
             "}\n"
             "};\n"
+            // The others wait, each box holding about the room its grid will
+            // take from the start; they are listed tablesPerStep to a step of
+            // the page's drawing.
+            "var pending = [];\n"
+            "var preparePending = function(from){\n"
+            "require(['dojo/domReady!'], function(){\n"
+            "if(halted()){ return; }\n"
+            "tables.slice(from, from + ")
+        + QString::number(tablesPerStep)
+        + QStringLiteral(
+            ").forEach(function(table){\n"
+            "if(prepare(table)){ pending.push(table); }\n"
+            "});\n"
+            "if(!Math.max(tables.length - from - ")
+        + QString::number(tablesPerStep)
+        + QStringLiteral(
+            ", 0)){ startInSight(); }\n"
+            "});\n"
+            "};\n"
+            // The grids in sight, or within a window's height above it or two
+            // below, when the page looks are made one a step: each grid made
+            // lays the page out again, and may move the others out of reach.
+            // Then the page looks again. The waiting ones stand in the page's
+            // order, one below the other, so those in reach are found by
+            // halving their list, whatever its length: no step looks at them all.
+            "var outOfReach = function(table, reach){\n"
+            "var node = document.getElementById(table.id);\n"
+            "if(!node){ return -1; }\n"
+            "var box = node.getBoundingClientRect();\n"
+            "if(Math.max(-reach - box.bottom, 0)){ return -1; }\n"
+            "return Math.max(box.top - 2*reach, 0) ? 1 : 0;\n"
+            "};\n"
+            // The first waiting grid at or past the place: -1 above, 0 in reach, 1 below.
+            "var firstAt = function(place, reach){\n"
+            "var low = 0, high = pending.length;\n"
+            "while(low != high){\n"
+            "var middle = Math.floor((low + high) / 2);\n"
+            "if(Math.max(place - outOfReach(pending[middle], reach), 0)){ low = middle + 1; } else { high = middle; }\n"
+            "}\n"
+            "return low;\n"
+            "};\n"
+            "var inReach = [];\n"
+            "var stepping = false;\n"
+            "var makeNext = function(){\n"
+            "if(halted()){ stepping = false; return; }\n"
+            "var table = inReach.shift();\n"
+            "var node = document.getElementById(table.id);\n"
+            "if(node){ node.removeAttribute('data-grid-pending'); }\n"
+            "fill(table);\n"
+            "setTimeout(inReach.length ? makeNext : makeInSight, 0);\n"
+            "};\n"
+            "var makeInSight = function(){\n"
+            "stepping = false;\n"
+            "if(halted() ? true : !pending.length){ return; }\n"
+            "var reach = window.innerHeight;\n"
+            "var first = firstAt(0, reach);\n"
+            "inReach = pending.splice(first, firstAt(1, reach) - first);\n"
+            "if(!pending.length){ window.removeEventListener('scroll', onMove); window.removeEventListener('resize', onMove); }\n"
+            "if(!inReach.length){ return; }\n"
+            "stepping = true;\n"
+            "makeNext();\n"
+            "};\n"
+            "var waiting = false;\n"
+            "var onMove = function(){\n"
+            "if(waiting ? true : stepping){ return; }\n"
+            "waiting = true;\n"
+            "setTimeout(function(){ waiting = false; if(!stepping){ makeInSight(); } }, 20);\n"
+            "};\n"
+            "var startInSight = function(){\n"
+            "if(!pending.length){ return; }\n"
+            "window.addEventListener('scroll', onMove);\n"
+            "window.addEventListener('resize', onMove);\n"
+            "makeInSight();\n"
+            "};\n"
+            // The boxes are prepared before the first grids are made, as
+            // the page around those grids is laid out.
+            "for(var from = ")
+        + QString::number(gridsMadeAtOnce)
+        + QStringLiteral(
+            "; Math.max(tables.length - from, 0); from += ")
+        + QString::number(tablesPerStep)
+        + QStringLiteral(
+            "){ preparePending(from); }\n"
             "tables.slice(0, ")
         + QString::number(gridsMadeAtOnce)
         + QStringLiteral(
             ").forEach(function(table){\n"
+            "prepare(table);\n"
             // A step for each piece of its rows that waits, the last with the grid.
             "var pieces = table.data.rest ? table.data.rest.length : 0;\n"
             "for(var k = 1; k != Math.max(pieces, 1); k++){\n"
@@ -490,43 +587,6 @@ QString TableItem::writeTables(const QStringList& entries) const
             "if(window.kyvernNextStep){ kyvernNextStep(table.id, 'table', table.item); }\n"
             "require(['dojo/domReady!'], function(){ readAll(table.data); makeGrid(table); });\n"
             "});\n"
-            "var pending = tables.slice(")
-        + QString::number(gridsMadeAtOnce)
-        + QStringLiteral(
-            ");\n"
-            "pending.forEach(function(table){\n"
-            "var node = document.getElementById(table.id);\n"
-            "if(node){ node.setAttribute('data-grid-pending', ''); node.style.minHeight = (32 + 24*Math.min(table.data.length + (table.data.rest ? table.data.rest.length * ")
-        + QString::number(tableRowsPerStep) + QStringLiteral(" : 0), ")
-        + QString::number(gridRowsShown)
-        + QStringLiteral(
-            ")) + 'px'; }\n"
-            "});\n"
-            "var makeInSight = function(){\n"
-            "var reach = window.innerHeight;\n"
-            "pending = pending.filter(function(table){\n"
-            "var node = document.getElementById(table.id);\n"
-            "if(!node){ return false; }\n"
-            "var box = node.getBoundingClientRect();\n"
-            "if(Math.max(-reach - box.bottom, box.top - 2*reach, 0)){ return true; }\n"
-            // The room it holds goes as the grid takes its box.
-            "node.removeAttribute('data-grid-pending');\n"
-            "fill(table);\n"
-            "return false;\n"
-            "});\n"
-            "if(!pending.length){ window.removeEventListener('scroll', onMove); window.removeEventListener('resize', onMove); }\n"
-            "};\n"
-            "var waiting = false;\n"
-            "var onMove = function(){\n"
-            "if(waiting){ return; }\n"
-            "waiting = true;\n"
-            "setTimeout(function(){ waiting = false; makeInSight(); }, 20);\n"
-            "};\n"
-            "if(pending.length){\n"
-            "window.addEventListener('scroll', onMove);\n"
-            "window.addEventListener('resize', onMove);\n"
-            "makeInSight();\n"
-            "}\n"
             "}\n);\n");
     return text;
 }

@@ -20,6 +20,9 @@ ViewerWebPage::ViewerWebPage(PageDrawing* pageDrawing, QObject* parent)
     connect(drawing, &PageDrawing::stepsReleased, this, [this]() {
         if (heard) mainFrame()->evaluateJavaScript(DojoInterface::writeDrawingResume());
     });
+    connect(drawing, &PageDrawing::piecesReleased, this, [this]() {
+        if (heard) mainFrame()->evaluateJavaScript(DojoInterface::writeDrawingResume());
+    });
     setNetworkAccessManager(networkManager);
     // Nothing else may reach the network behind the manager's back.
     settings()->setAttribute(QWebSettings::DnsPrefetchEnabled, false);

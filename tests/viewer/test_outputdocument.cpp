@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QThread>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QToolBar>
@@ -21,6 +22,7 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
 
@@ -1083,10 +1085,14 @@ void TestOutputDocument::readStopped()
     QFETCH(QString, by);
     const QString path = QDir(folder->path()).filePath(QStringLiteral("large.kvo"));
     QVERIFY(writeTaskDocument(path, QStringLiteral("Testing analysis"), QStringLiteral("t"),
-                              lineDocument(64000).repeated(20)));
+                              lineDocument(64000).repeated(2)));
     const QByteArray content = readFile(path);
     MainWindow window;
     window.show();
+    // The read lasts until it is stopped, however fast the machine.
+    window.setReadGate([](const std::function<bool()>& stopped) {
+        while (!stopped()) QThread::msleep(2);
+    });
     const QStringList held{QStringLiteral("actionOpen"),      QStringLiteral("actionSave"),
                            QStringLiteral("actionSaveAs"),    QStringLiteral("actionClose"),
                            QStringLiteral("actionClear"),     QStringLiteral("actionExportPdf"),
@@ -1141,34 +1147,50 @@ void TestOutputDocument::replacedPageDrawsNoMore()
     // Many quick steps: the page would take dozens of them while the next is read.
     QVERIFY(writeTaskDocument(charts, QStringLiteral("Training strategy"), QStringLiteral("t"),
                               barsDocument(100).repeated(600)));
-    // Read for seconds after its progress shows.
+    // The next document's read is held until its progress shows.
     const QString large = dir.filePath(QStringLiteral("large.kvo"));
-    QVERIFY(writeTaskDocument(large, QStringLiteral("Testing analysis"), QStringLiteral("t"),
-                              lineDocument(64000).repeated(60)));
+    QVERIFY(writeTaskDocument(large, QStringLiteral("Testing analysis"), QStringLiteral("t"), lineDocument(1000)));
     MainWindow window;
     window.show();
     StdoutCapture output;
     window.setExistingOutput(charts);
     PageDrawing* drawing = window.getWebPage()->pageDrawing();
-    QTRY_VERIFY_WITH_TIMEOUT(drawing->drawnParts() > 0, Waits::hangBound);
-    QVERIFY2(!drawing->isDrawn(), "the page was drawn before the next read began");
     // The steps the page has taken: the charts drawn and the notes of those left out.
     QPointer<QWebPage> replaced = window.getWebPage();
-    window.getRetiredPages()->setHeld(true);
     const auto stepsTaken = [&replaced]() {
         return replaced->mainFrame()
             ->evaluateJavaScript(QStringLiteral("document.querySelectorAll('svg').length"
                                                 " + document.querySelectorAll('img[src=\"dojo/error.svg\"]').length"))
             .toInt();
     };
+    // Its steps wait once it has drawn some, so that most are left when the
+    // next read begins; they may go on again as it begins.
+    bool stepsWait = false;
+    const QMetaObject::Connection holding = connect(drawing, &PageDrawing::progressed, &window, [&]() {
+        if (stepsWait || stepsTaken() == 0) return;
+        stepsWait = true;
+        drawing->holdSteps(true);
+    });
+    WAIT_UNTIL(stepsWait, QStringLiteral("the page's first charts"));
+    disconnect(holding);
+    QVERIFY2(!drawing->isDrawn(), "the page was drawn before the next read began");
+    window.getRetiredPages()->setHeld(true);
     int whenShown = -1;
     int beforeBuild = -1;
     int restarts = 0;
+    std::atomic<bool> released{false};
+    window.setReadGate([&released](const std::function<bool()>& stopped) {
+        while (!released && !stopped()) QThread::msleep(2);
+    });
     answerWhenShown([&window]() { return window.findChild<QProgressDialog*>(); },
-                    [&](QWidget*) { whenShown = stepsTaken(); });
+                    [&](QWidget*) {
+                        whenShown = stepsTaken();
+                        released = true;
+                    });
     connect(drawing, &PageDrawing::restarted, &window, [&]() {
         if (++restarts == 2) beforeBuild = stepsTaken();
     });
+    drawing->holdSteps(false);
     window.setExistingOutput(large);
     output.stop();
     QVERIFY2(whenShown >= 0, "the read ended before its progress showed");

@@ -388,11 +388,13 @@ void TestPageBounds::textsAndTablesEndThePage()
 
 // A chart of many bars is drawn as charts of barsPerStep bars, each a step of
 // its own, so that the window answers between them; the last holds the rest.
+// Each numbers its bars as the whole chart does, and says which they are.
 void TestPageBounds::longBarsChartDrawnInSteps()
 {
+    const int bars = 2 * barsPerStep + barsPerStep / 2;
     QStringList values;
     QStringList names;
-    for (int bar = 0; bar < 2 * barsPerStep + 1; ++bar) {
+    for (int bar = 0; bar < bars; ++bar) {
         values << QString::number(bar % 7);
         names << QString::number(bar);
     }
@@ -408,11 +410,38 @@ void TestPageBounds::longBarsChartDrawnInSteps()
                                               " == 0 ? 0 : 1; }).join(',')"))
                  .toString(),
              QStringLiteral("1,1,1"));
+    // The numbers its axis shows (the values' axis ends at 7).
+    const QVariantList shown = evaluate(*window, QStringLiteral("Array.prototype.map.call(document.querySelectorAll('center div[id]'),"
+                                                                " function(node){ return Array.prototype.map.call(node.querySelectorAll('svg text'),"
+                                                                " function(text){ return Number(text.textContent); })"
+                                                                ".filter(function(number){ return number > 7; }); })"))
+                                   .toList();
+    QCOMPARE(shown.size(), 3);
+    for (int part = 0; part < 3; ++part) {
+        const QVariantList numbers = shown.at(part).toList();
+        QVERIFY2(numbers.size() >= 2, qPrintable(QString::number(part)));
+        for (const QVariant& number : numbers) {
+            QVERIFY2(number.toInt() > part * barsPerStep && number.toInt() <= std::min(bars, (part + 1) * barsPerStep),
+                     qPrintable(QStringLiteral("part %1 shows %2").arg(part).arg(number.toInt())));
+        }
+    }
+    const QString notes = evaluate(*window, QStringLiteral("Array.prototype.map.call(document.querySelectorAll('.kyvernChartNote'),"
+                                                           " function(note){ return note.previousElementSibling.id + ' ' + note.textContent; })"
+                                                           ".join('|')"))
+                              .toString();
+    const QStringList ids = containerIds(*window);
+    QCOMPARE(ids.size(), 3);
+    const QString note = QStringLiteral("%1 Bars %2 to %3 of %4: the chart is drawn as 3 charts of at most %5 bars, one"
+                                        " below the other.");
+    QCOMPARE(notes, QStringList({note.arg(ids.at(0)).arg(1).arg(barsPerStep).arg(bars).arg(barsPerStep),
+                                 note.arg(ids.at(1)).arg(barsPerStep + 1).arg(2 * barsPerStep).arg(bars).arg(barsPerStep),
+                                 note.arg(ids.at(2)).arg(2 * barsPerStep + 1).arg(bars).arg(bars).arg(barsPerStep)})
+                        .join(QLatin1Char('|')));
     // One line, after its time.
     QCOMPARE(log.count(QLatin1Char('\n')), 1);
     QVERIFY2(log.endsWith(QStringLiteral(" Warning: the bars chart has %1 bars; it is drawn as 3 charts of at most %2"
                                          " bars, one below the other.\n")
-                              .arg(2 * barsPerStep + 1)
+                              .arg(bars)
                               .arg(barsPerStep)),
              qPrintable(log));
 }
@@ -779,8 +808,11 @@ void TestPageBounds::bodyTakenInPieces()
     QVERIFY(writeLongTasks(path, texts));
     PageDrawing* drawing = window->getWebPage()->pageDrawing();
     QSignalSpy drawn(drawing, &PageDrawing::pageDrawn);
+    drawing->holdPieces(0);
     window->setExistingOutput(path);
     QVERIFY(drawing->piecesLeft() > 2);
+    // Asked for while every piece is left.
+    drawing->releasePieces();
     const QString pdf = folder.filePath(QStringLiteral("tasks.pdf"));
     QVERIFY(window->exportPdf(pdf));
     QCOMPARE(drawing->piecesLeft(), 0);
@@ -819,10 +851,12 @@ void TestPageBounds::chartScriptsTakenInPieces()
     QVERIFY(writeTaskDocument(path, QStringLiteral("Testing analysis"), QStringLiteral("t"), items));
     PageDrawing* drawing = window->getWebPage()->pageDrawing();
     QSignalSpy drawn(drawing, &PageDrawing::pageDrawn);
+    drawing->holdPieces(0);
     window->setExistingOutput(path);
     // The lines' scripts, and the two that follow them: the edit boxes' and
     // the charts' fitting.
     QCOMPARE(drawing->piecesLeft(), charts + 2);
+    drawing->releasePieces();
     QVERIFY2(!drawn.isEmpty() || drawn.wait(Waits::hangBound), Waits::neverCame(QStringLiteral("the drawn page")).constData());
     QCOMPARE(drawing->failure(), QString());
     const QStringList ids = containerIds(*window);
@@ -844,22 +878,21 @@ void TestPageBounds::chartScriptsTakenInPieces()
 // empty page replaces it at once and is drawn, with nothing of the document.
 void TestPageBounds::closeBetweenPieces()
 {
-    // Far more pieces than one step of the drawing takes in.
     PageBudget::setPageLimits({1e6, 1e4});
     const int texts = 20 * pagePieceCharacters / 200;
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("texts.kvo"));
     QVERIFY(writeTasks(path, {{QStringLiteral("t"), numberedTexts(QStringLiteral("Item"), texts, 20)}}));
     PageDrawing* drawing = window->getWebPage()->pageDrawing();
-    int leftAtClose = -1;
-    connect(drawing, &PageDrawing::progressed, this, [&](int done, int) {
-        if (leftAtClose >= 0 || done == 0 || drawing->piecesLeft() == 0) return;
-        leftAtClose = drawing->piecesLeft();
-        QMetaObject::invokeMethod(window->findChild<QAction*>(QStringLiteral("actionClose")), &QAction::trigger,
-                                  Qt::QueuedConnection);
-    });
-    QSignalSpy drawn(drawing, &PageDrawing::pageDrawn);
+    // The page takes its first piece, and waits for the others.
+    drawing->holdPieces(1);
     window->setExistingOutput(path);
+    WAIT_UNTIL(drawing->drawnParts() > 0 && drawing->piecesReady() == 0, QStringLiteral("the page's first piece"));
+    const int leftAtClose = drawing->piecesLeft();
+    QSignalSpy drawn(drawing, &PageDrawing::pageDrawn);
+    window->findChild<QAction*>(QStringLiteral("actionClose"))->trigger();
+    // Free to take them, the closed page takes none.
+    drawing->releasePieces();
     QVERIFY2(!drawn.isEmpty() || drawn.wait(Waits::hangBound),
              Waits::neverCame(QStringLiteral("the drawn page after the close")).constData());
     QVERIFY(leftAtClose > 0);
@@ -892,6 +925,8 @@ void TestPageBounds::indexChoiceWaitsForItsPiece()
     QVERIFY(writeLongTasks(path, pagePieceCharacters / 2000 + 10));
     PageDrawing* drawing = window->getWebPage()->pageDrawing();
     QSignalSpy drawn(drawing, &PageDrawing::pageDrawn);
+    // The choices are made before any piece is in.
+    drawing->holdPieces(0);
     window->setExistingOutput(path);
     for (const QPoint& choice : choices) doubleClickIndexEntry(*window, choice.x(), choice.y());
     QVERIFY(drawing->piecesLeft() > 0);
@@ -899,6 +934,7 @@ void TestPageBounds::indexChoiceWaitsForItsPiece()
     // when that text is in (the page's scripts at hand); one in a later piece waits.
     const QString atOnce = selectedHeading(*window);
     QVERIFY2(atOnce.isEmpty() || (atOnce == landing && choices.last().x() == 0), qPrintable(atOnce));
+    drawing->releasePieces();
     QVERIFY2(!drawn.isEmpty() || drawn.wait(Waits::hangBound), Waits::neverCame(QStringLiteral("the drawn page")).constData());
     QCOMPARE(drawing->piecesLeft(), 0);
     QCOMPARE(selectedHeading(*window), landing);
@@ -920,21 +956,16 @@ void TestPageBounds::choiceFoundAtOnceReplacesAWaitingOne()
     const QString path = folder.filePath(QStringLiteral("texts.kvo"));
     QVERIFY(writeTasks(path, {{QStringLiteral("a"), numberedTexts(QStringLiteral("A"), texts, 20 * pagePieceCharacters / texts)}}));
     PageDrawing* drawing = window->getWebPage()->pageDrawing();
-    int leftAtChoice = -1;
-    connect(drawing, &PageDrawing::progressed, this, [&](int done, int) {
-        if (leftAtChoice >= 0 || done == 0 || drawing->piecesLeft() == 0) return;
-        leftAtChoice = 0;
-        QMetaObject::invokeMethod(
-            this,
-            [&]() {
-                leftAtChoice = drawing->piecesLeft();
-                doubleClickIndexEntry(*window, 0, texts - 1);
-                doubleClickIndexEntry(*window, 0, 0);
-            },
-            Qt::QueuedConnection);
-    });
+    // The choices are made once the page has taken its first piece, while
+    // it waits for the others.
+    drawing->holdPieces(1);
     QSignalSpy drawn(drawing, &PageDrawing::pageDrawn);
     window->setExistingOutput(path);
+    WAIT_UNTIL(drawing->drawnParts() > 0 && drawing->piecesReady() == 0, QStringLiteral("the page's first piece"));
+    const int leftAtChoice = drawing->piecesLeft();
+    doubleClickIndexEntry(*window, 0, texts - 1);
+    doubleClickIndexEntry(*window, 0, 0);
+    drawing->releasePieces();
     QVERIFY2(!drawn.isEmpty() || drawn.wait(Waits::hangBound), Waits::neverCame(QStringLiteral("the drawn page")).constData());
     QVERIFY(leftAtChoice > 0);
     QCOMPARE(selectedHeading(*window), QStringLiteral("H3 1.1. A 1"));
@@ -1017,9 +1048,12 @@ void TestPageBounds::waitingChoiceDroppedWithItsPage()
     const QString path = folder.filePath(QStringLiteral("tasks.kvo"));
     QVERIFY(writeLongTasks(path, pagePieceCharacters / 2000 + 10));
     PageDrawing* drawing = window->getWebPage()->pageDrawing();
+    drawing->holdPieces(0);
     window->setExistingOutput(path);
     doubleClickIndexEntry(*window, 2, 0);
     QVERIFY(drawing->piecesLeft() > 0);
+    // Free to come in, they do not before the page is replaced.
+    drawing->releasePieces();
     QSignalSpy drawn(drawing, &PageDrawing::pageDrawn);
     if (close) {
         window->findChild<QAction*>(QStringLiteral("actionClose"))->trigger();

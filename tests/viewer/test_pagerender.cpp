@@ -3,6 +3,7 @@
 #include "DojoInterface.h"
 #include "LocalNetworkAccessManager.h"
 #include "PageBudget.h"
+#include "PageContextMenu.h"
 #include "PageDrawing.h"
 #include "PagePreview.h"
 #include "ScriptText.h"
@@ -12,9 +13,12 @@
 #include "../common/FileSizeLimit.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -29,6 +33,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <set>
 #include <cstdlib>
 #include <thread>
@@ -117,6 +122,8 @@ private slots:
     void enterFindsHeading();
     void pageNeverReloaded_data();
     void pageNeverReloaded();
+    void contextMenuOffersWhatWorks_data();
+    void contextMenuOffersWhatWorks();
     void everyItemKindDraws();
     void injectionRunsNothing();
     void badItemsShowErrorBoxes();
@@ -263,6 +270,69 @@ void TestPageRender::pageNeverReloaded()
     QCOMPARE(started.count(), 0);
     QCOMPARE(evaluate(*window, QStringLiteral("window.kyvernKept")).toInt(), 7);
     QVERIFY(pageText(*window).contains(QStringLiteral("Iris flowers: three species from four measurements.")));
+}
+
+// A right click on the page offers only what works there: no Back, Forward,
+// Reload or Stop, nothing that opens or saves; what it offers does its work.
+void TestPageRender::contextMenuOffersWhatWorks_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<QVector<int>>("offered");
+    QTest::newRow("text") << QStringLiteral("document.querySelector('h3')") << false << QVector<int>{};
+    QTest::newRow("selection") << QStringLiteral("document.querySelector('h3')") << true
+                               << QVector<int>{QWebPage::Copy};
+    QTest::newRow("image") << QStringLiteral("document.querySelector('img')") << false
+                           << QVector<int>{QWebPage::CopyImageToClipboard, QWebPage::CopyImageUrlToClipboard};
+    QTest::newRow("chart") << QStringLiteral("document.querySelector('svg')") << false << QVector<int>{};
+}
+
+void TestPageRender::contextMenuOffersWhatWorks()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, selected);
+    QFETCH(QVector<int>, offered);
+    QVERIFY(openAndWait(*window, testDataPath(QStringLiteral("charts.kvo"))));
+    QWebView* view = window->getWebView();
+    const QVariantList place = evaluate(*window, QStringLiteral("(function(){ var node = %1; node.scrollIntoView();"
+                                                                " var box = node.getBoundingClientRect();"
+                                                                " return [box.left + box.width / 2, box.top + box.height / 2]; })()")
+                                                     .arg(target))
+                                   .toList();
+    QCOMPARE(place.size(), 2);
+    const QPoint point(qRound(place.at(0).toDouble()), qRound(place.at(1).toDouble()));
+    if (selected) {
+        evaluate(*window, QStringLiteral("(function(){ var range = document.createRange(); range.selectNodeContents(%1);"
+                                         " window.getSelection().removeAllRanges(); window.getSelection().addRange(range); })()")
+                              .arg(target));
+    }
+    // What a right click there shows, as the user sees it.
+    QStringList shown;
+    bool menuShown = false;
+    QTimer::singleShot(0, this, [&]() {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        menuShown = true;
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator()) shown << action->text();
+        }
+        menu->close();
+    });
+    QContextMenuEvent click(QContextMenuEvent::Mouse, point, view->mapToGlobal(point));
+    QApplication::sendEvent(view, &click);
+    QVERIFY(waitForPageTimers(*window));
+    QStringList expected;
+    for (int kind : offered) expected << view->page()->action(QWebPage::WebAction(kind))->text();
+    QCOMPARE(shown, expected);
+    QCOMPARE(menuShown, !expected.isEmpty());
+    // What it offers works: the selection is copied.
+    if (selected) {
+        QApplication::clipboard()->clear();
+        std::unique_ptr<QMenu> menu(PageContextMenu::createMenu(view->page(), point));
+        QVERIFY(menu);
+        menu->actions().first()->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), evaluate(*window, target + QStringLiteral(".textContent")).toString());
+    }
 }
 
 // Enter or Return on the current entry finds it as a double click does, once;
@@ -2107,13 +2177,21 @@ void TestPageRender::printWaitsForTheDrawnPage()
                                 "<Frequencies>1\\2\\3</Frequencies><Maximum>5</Maximum></HistogramChart>")
                      .arg(i);
     }
+    // Texts past the page's first text: they come in as pieces, which the
+    // page takes before its first chart, and which the test holds back until
+    // it has seen the export wait.
+    const QString longText(2000, QLatin1Char('w'));
+    for (int i = 0; i < 2 * pagePieceCharacters / longText.size(); ++i)
+        items += QStringLiteral("<Text Title=\"Words\">") + longText + QStringLiteral("</Text>");
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("charts.kvo"));
     QVERIFY(writeTaskDocument(path, QStringLiteral("Testing analysis"), QStringLiteral("Charts"), items));
     const QString pdf = folder.filePath(QStringLiteral("early.pdf"));
     StdoutCapture output;
-    window->setExistingOutput(path);
     PageDrawing* drawing = window->getWebPage()->pageDrawing();
+    drawing->holdPieces(0);
+    window->setExistingOutput(path);
+    QVERIFY(drawing->piecesLeft() > 0);
     QVERIFY(!drawing->isDrawn());
 
     // At the page's first report the export waits, and the user sees it.
@@ -2135,6 +2213,7 @@ void TestPageRender::printWaitsForTheDrawnPage()
             } else if (interruption == QLatin1String("close window")) {
                 window->close();
             }
+            drawing->releasePieces();
         },
         Qt::QueuedConnection);
     answerFileDialog(pdf);
