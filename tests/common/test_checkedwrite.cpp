@@ -1,4 +1,5 @@
 #include "CheckedWrite.h"
+#include "FileCalls.h"
 #include "FileDoor.h"
 #include "FileSizeLimit.h"
 #include "OtherUser.h"
@@ -936,6 +937,57 @@ private slots:
         QCOMPARE(again, kept + " stands where its old bytes are kept while it is written in place (a copy an earlier"
                                " save left, or another file): move it away first; nothing was saved");
         QCOMPARE(contents(kept), old);
+    }
+
+    // Where the file system keeps no access lists, the copy of the old bytes
+    // has its mode alone: a write in place goes ahead only where the owner can
+    // read the copy by it, and it then grants no one more than the file does.
+    void keptCopyWithoutAccessLists_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("an owner outside the file's group, others shut out") << 0660 << false;
+        QTest::newRow("a file others may read") << 0664 << true;
+    }
+
+    void keptCopyWithoutAccessLists()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, written);
+        if (OtherUser::unavailable()) QSKIP(OtherUser::unavailable());
+        QTemporaryDir top;
+        openToOthers(top);
+        const QString folder = top.filePath("project");
+        const QString fileName = folder + "/p.kvp";
+        QVERIFY(QDir().mkdir(folder));
+        QVERIFY(CheckedWrite::writeFile(fileName, QByteArray("old")));
+        QVERIFY(::chown(QFile::encodeName(folder).constData(), OtherUser::owner, OtherUser::sharedGroup) == 0);
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 02775) == 0);
+        QVERIFY(::chown(QFile::encodeName(fileName).constData(), OtherUser::owner, OtherUser::sharedGroup) == 0);
+        QVERIFY(::chmod(QFile::encodeName(fileName).constData(), mode_t(mode)) == 0);
+        QString copyMode;
+        beforeSync = [&copyMode](const QString& file) {
+            if (file.endsWith(".kept")) copyMode = QString::number(statusOf(file).st_mode & 07777, 8);
+        };
+        accessListRefusal = EOPNOTSUPP;
+        const QString result = QString::fromUtf8(OtherUser::runAs(
+            {OtherUser::member, OtherUser::memberGroup, {OtherUser::sharedGroup}}, [&fileName, &copyMode]() {
+                QString reason;
+                const bool done = CheckedWrite::writeFile(fileName, QByteArray("new"), &reason);
+                return (done ? QByteArray("written|") : reason.toUtf8() + '|') + copyMode.toUtf8();
+            }));
+        accessListRefusal = 0;
+        beforeSync = nullptr;
+        if (written) {
+            QCOMPARE(result, QString("written|644"));
+            QCOMPARE(contents(fileName), QByteArray("new"));
+        } else {
+            QCOMPARE(result, "a copy of its old bytes could not be made that its owner "
+                                 + FileCalls::userName(OtherUser::owner) + " can read ("
+                                 + qt_error_string(EOPNOTSUPP) + "); nothing was saved|");
+            QCOMPARE(contents(fileName), QByteArray("old"));
+        }
+        QCOMPARE(entries(folder), QStringList {"p.kvp"});
     }
 
     // Another program that writes the file while it is saved in place is
