@@ -393,8 +393,16 @@ bool ReadyFile::sync(QString* reason)
                     || ::fchown(fd, target.st_uid, target.st_gid) == 0);
             if (ownerKept) {
                 ok = SavedAccess::setMode(fd, SavedAccess::keepAttributes(place, fd, target, targetPath(), &keptNotice));
-            } else {
+            } else if (!keepStanding) {
+                // (A file kept where one stands is never put over one.)
                 inPlaceWrite = std::make_unique<InPlaceWrite>(folder, folderPath, finalName, target);
+                // Written in place, the new bytes are read through the handle:
+                // their name goes now, so that no end, a kill included, leaves
+                // them behind.
+                if (holdsTemporary(temporaryName)) ::unlinkat(folder, temporaryName.constData(), 0);
+                unregisterTemporary(liveSlot);
+                liveSlot = -1;
+                temporaryName.clear();
             }
         }
     } else {

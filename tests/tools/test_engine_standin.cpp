@@ -355,6 +355,9 @@ private slots:
             return;
         }
 
+        // A kill leaves no temporary file: only the copy, where the project is not the old one.
+        QCOMPARE(left, (QStringList {"iris.kvp", "iris.kvp.kept", "iris.kvt"}));
+
         // The copy: the owner reads it, a user who could not read the project cannot.
         const QByteArray keptPath = QFile::encodeName(keptFile);
         const auto canRead = [&keptPath](const OtherUser::Ids& ids) {
