@@ -1,15 +1,16 @@
 #include "CheckedWrite.h"
 
+#include "AccessList.h"
 #include "FileCalls.h"
 #include "FileDoor.h"
+#include "InPlaceWrite.h"
+#include "SavedAccess.h"
+#include "TerminationSignals.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
-#include <QStringList>
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -19,8 +20,6 @@
 #include <new>
 
 #include <fcntl.h>
-#include <grp.h>
-#include <pwd.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -59,37 +58,9 @@ QString writeFailure(const QString& qtReason)
     return qtReason;
 }
 
-// Short, so that it fits in any folder where the target's name fits; hidden,
-// so that it does not show among the user's files while it is written.
-QByteArray freshName()
-{
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray name(".kv");
-    for (int i = 0; i < 6; ++i) name += letters[QRandomGenerator::global()->bounded(62)];
-    return name;
-}
-
-// The mask new files get; read, not set, since setting it would also change
-// the mode of any file another thread makes meanwhile.
-mode_t creationMask()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
-            if (line.startsWith("Umask:")) return static_cast<mode_t>(line.mid(6).trimmed().toUInt(nullptr, 8));
-        }
-    }
-    return S_IWGRP | S_IWOTH;
-}
 
 using FileCalls::syncFile;
 
-// A file system that keeps no modes of its own (a mount whose modes its
-// options fix) refuses to set one: the file is written all the same.
-bool setMode(int fd, mode_t mode)
-{
-    return ::fchmod(fd, mode) == 0 || errno == EPERM || errno == ENOSYS || errno == ENOTSUP;
-}
 
 int openAt(int folder, const QByteArray& name, int flags, mode_t mode = 0)
 {
@@ -101,7 +72,7 @@ int openAt(int folder, const QByteArray& name, int flags, mode_t mode = 0)
 QByteArray stepAside(int folder, const QByteArray& name)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray aside = freshName();
+        const QByteArray aside = FileCalls::freshName();
         if (::renameat2(folder, name.constData(), folder, aside.constData(), RENAME_NOREPLACE) == 0) return aside;
         if (errno == EEXIST) continue;
         if (errno != EINVAL && errno != ENOSYS) return QByteArray();
@@ -143,88 +114,13 @@ void unregisterTemporary(int slot)
     if (slot >= 0) liveTemporaries[slot].folder.store(-1);
 }
 
-// Copies length bytes from one file to the other, both from their start;
-// false with errno on failure. Stops, with ECANCELED, when the program is told
-// to end, unless it must finish (the old bytes going back).
-bool copyBytes(int from, int to, qint64 length, bool stoppable)
-{
-    QByteArray block(1 << 16, '\0');
-    for (qint64 done = 0; done < length;) {
-        if (stoppable && abandoned.load()) {
-            errno = ECANCELED;
-            return false;
-        }
-        const size_t want = size_t(std::min<qint64>(block.size(), length - done));
-        const ssize_t got = ::pread(from, block.data(), want, off_t(done));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            if (got == 0) errno = EIO;
-            return false;
-        }
-        for (ssize_t put = 0; put < got;) {
-            const ssize_t wrote = ::pwrite(to, block.constData() + put, size_t(got - put), off_t(done + put));
-            if (wrote < 0 && errno == EINTR) continue;
-            if (wrote <= 0) {
-                if (wrote == 0) errno = ENOSPC;
-                return false;
-            }
-            put += wrote;
-        }
-        done += got;
-    }
-    return true;
-}
-
-// The two files hold the same length bytes; stops as copyBytes does.
-bool sameBytes(int one, int other, qint64 length, bool stoppable)
-{
-    QByteArray a(1 << 16, '\0');
-    QByteArray b(1 << 16, '\0');
-    for (qint64 done = 0; done < length;) {
-        if (stoppable && abandoned.load()) {
-            errno = ECANCELED;
-            return false;
-        }
-        const size_t want = size_t(std::min<qint64>(a.size(), length - done));
-        const ssize_t gotA = FileCalls::retried([&] { return int(::pread(one, a.data(), want, off_t(done))); });
-        const ssize_t gotB = FileCalls::retried([&] { return int(::pread(other, b.data(), want, off_t(done))); });
-        if (gotA <= 0 || gotA != gotB || std::memcmp(a.constData(), b.constData(), size_t(gotA)) != 0) return false;
-        done += gotA;
-    }
-    return true;
-}
-
-const char accessListAttribute[] = "system.posix_acl_access";
-
-// The mode a file keeps when its access list is lost: the group bits, which
-// held the list's mask, give the group no more than its own entry did.
-mode_t modeWithoutAccessList(mode_t mode, const QByteArray& list)
-{
-    // A version word, then entries of a tag, permissions and an id.
-    int groupOwn = -1;
-    for (int at = 4; at + 8 <= list.size(); at += 8) {
-        const auto byte = [&](int i) { return static_cast<unsigned char>(list[at + i]); };
-        const int tag = byte(0) | byte(1) << 8;
-        if (tag == 0x04) groupOwn = (byte(2) | byte(3) << 8) & 7;
-    }
-    const mode_t mask = (mode >> 3) & 7;
-    const mode_t group = groupOwn < 0 ? 0 : mode_t(groupOwn) & mask;
-    return (mode & 07707) | (group << 3);
-}
-
-QString userName(uid_t uid)
-{
-    const passwd* entry = ::getpwuid(uid);
-    return entry ? QString::fromLocal8Bit(entry->pw_name) : QString::number(uid);
-}
-
-QString groupName(gid_t gid)
-{
-    const group* entry = ::getgrgid(gid);
-    return entry ? QString::fromLocal8Bit(entry->gr_name) : QString::number(gid);
-}
 
 } // namespace
+
+bool isAbandoned()
+{
+    return abandoned.load();
+}
 
 QString abandonedReason()
 {
@@ -299,7 +195,7 @@ ReadyFile::~ReadyFile()
 void ReadyFile::discard()
 {
     if (folder < 0) return;
-    endInPlace();
+    inPlaceWrite.reset();
     unregisterTemporary(liveSlot);
     liveSlot = -1;
     // Only the file made here is removed, never one put at its name by another.
@@ -350,23 +246,34 @@ bool ReadyFile::create(QString* reason)
     }
 
     // Made the saver's alone; the access it is to have comes in sync().
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray name = freshName();
-        const int fd = openAt(folder, name, O_RDWR | O_CREAT | O_EXCL | O_NOCTTY, S_IRUSR | S_IWUSR);
-        if (fd >= 0) {
-            temporaryName = name;
-            temporary = fd;
-            liveSlot = registerTemporary(folder, name);
-            // A signal that came before the file was registered did not see it.
-            if (abandoned.load()) {
-                discard();
-                return fail(reason, abandonedReason());
-            }
-            return true;
-        }
-        if (errno != EEXIST) return failWithErrno(reason);
+    QByteArray name;
+    const int fd = FileCalls::createFresh(folder, &name);
+    if (fd < 0) {
+        // A file the saver may write in a folder the saver may not: the
+        // system's "Permission denied" would name neither.
+        if (errno == EACCES || errno == EPERM || errno == EROFS) return fail(reason, unwritableFolder(errno));
+        return failWithErrno(reason);
     }
-    return failWithErrno(reason, EEXIST);
+    temporaryName = name;
+    temporary = fd;
+    liveSlot = registerTemporary(folder, name);
+    // A signal that came before the file was registered did not see it.
+    if (abandoned.load()) {
+        discard();
+        return fail(reason, abandonedReason());
+    }
+    return true;
+}
+
+QString ReadyFile::targetPath() const
+{
+    return QFile::decodeName(folderPath + '/' + finalName);
+}
+
+QString ReadyFile::unwritableFolder(int code) const
+{
+    return QStringLiteral("its folder ") + QFile::decodeName(folderPath) + QStringLiteral(" cannot be written (")
+        + qt_error_string(code) + QStringLiteral("), and a save writes a new file there first");
 }
 
 // Why what stands at the final name may not be replaced; empty when it may.
@@ -471,7 +378,7 @@ bool ReadyFile::sync(QString* reason)
     int code = 0;
     QString refusal;
     keptNotice.clear();
-    inPlace = false;
+    inPlaceWrite.reset();
     // What stands at the name is looked at through a handle that opens nothing.
     const int place = openAt(folder, finalName, O_PATH);
     if (place >= 0 && ::fstat(place, &target) == 0) {
@@ -480,23 +387,27 @@ bool ReadyFile::sync(QString* reason)
         if (refusal.isEmpty() && S_ISREG(target.st_mode)) {
             // An access list the folder's defaults gave the new file would
             // grant what the old file did not; the old file's own comes after.
-            ::fremovexattr(fd, accessListAttribute);
+            ::fremovexattr(fd, AccessList::accessAttribute);
             const bool ownerKept = ::fstat(fd, &made) == 0
                 && ((made.st_uid == target.st_uid && made.st_gid == target.st_gid)
                     || ::fchown(fd, target.st_uid, target.st_gid) == 0);
             if (ownerKept) {
-                ok = setMode(fd, keepAttributes(place, target));
-            } else {
-                inPlace = true;
-                replacedDevice = quint64(target.st_dev);
-                replacedNode = quint64(target.st_ino);
-                replacedOwner = uint(target.st_uid);
-                replacedGroup = uint(target.st_gid);
+                ok = SavedAccess::setMode(fd, SavedAccess::keepAttributes(place, fd, target, targetPath(), &keptNotice));
+            } else if (!keepStanding) {
+                // (A file kept where one stands is never put over one.)
+                inPlaceWrite = std::make_unique<InPlaceWrite>(folder, folderPath, finalName, target);
+                // Written in place, the new bytes are read through the handle:
+                // their name goes now, so that no end, a kill included, leaves
+                // them behind.
+                if (holdsTemporary(temporaryName)) ::unlinkat(folder, temporaryName.constData(), 0);
+                unregisterTemporary(liveSlot);
+                liveSlot = -1;
+                temporaryName.clear();
             }
         }
     } else {
         // A new file, or the file it was to replace has gone meanwhile.
-        ok = giveNewFileAccess();
+        ok = SavedAccess::giveNewFileAccess(folder, fd);
     }
     if (place >= 0) ::close(place);
     if (ok && refusal.isEmpty()) ok = syncFile(fd);
@@ -505,232 +416,7 @@ bool ReadyFile::sync(QString* reason)
     return ok || failWithErrno(reason, code);
 }
 
-// The access any new file of the folder gets: the folder's default access list
-// under the mode 0666, as the system gives it at creation, in one step; else
-// the mode 0666 under the mask. A list the file system refuses leaves each
-// class no more than the list gave it.
-bool ReadyFile::giveNewFileAccess()
-{
-    const QByteArray folderHandle = "/proc/self/fd/" + QByteArray::number(folder);
-    const char defaultsAttribute[] = "system.posix_acl_default";
-    QByteArray list(1024, '\0');
-    ssize_t size = ::getxattr(folderHandle.constData(), defaultsAttribute, list.data(), size_t(list.size()));
-    if (size < 0 && errno == ERANGE) {
-        size = ::getxattr(folderHandle.constData(), defaultsAttribute, nullptr, 0);
-        if (size > 0) {
-            list.resize(int(size));
-            size = ::getxattr(folderHandle.constData(), defaultsAttribute, list.data(), size_t(list.size()));
-        }
-    }
-    if (size <= 4) return setMode(temporary, 0666 & ~creationMask());
-    list.truncate(int(size));
-    // A version word, then entries of a tag, permissions and an id.
-    const auto tagAt = [&list](int at) {
-        return int(static_cast<unsigned char>(list[at])) | int(static_cast<unsigned char>(list[at + 1])) << 8;
-    };
-    bool hasMask = false;
-    for (int at = 4; at + 8 <= list.size(); at += 8) hasMask = hasMask || tagAt(at) == 0x10;
-    mode_t user = 0;
-    mode_t groupClass = 0;
-    mode_t groupOwn = 0;
-    mode_t other = 0;
-    for (int at = 4; at + 8 <= list.size(); at += 8) {
-        const int tag = tagAt(at);
-        // The mode 0666 the file is made with: no one may run it.
-        if (tag == 0x01 || tag == 0x20 || tag == 0x10 || (tag == 0x04 && !hasMask)) list[at + 2] = char(list[at + 2] & 6);
-        const mode_t permissions = mode_t(static_cast<unsigned char>(list[at + 2])) & 7;
-        if (tag == 0x01) user = permissions;
-        if (tag == 0x04) groupOwn = permissions;
-        if (tag == 0x10 || (tag == 0x04 && !hasMask)) groupClass = permissions;
-        if (tag == 0x20) other = permissions;
-    }
-    if (::fsetxattr(temporary, accessListAttribute, list.constData(), size_t(list.size()), 0) == 0) return true;
-    ::fremovexattr(temporary, accessListAttribute);
-    return setMode(temporary, user << 6 | (groupOwn & groupClass) << 3 | other);
-}
 
-QString ReadyFile::targetPath() const
-{
-    return QFile::decodeName(folderPath + '/' + finalName);
-}
-
-// The old bytes go to a copy beside the file, the saver's alone, and stay
-// there until the new ones are written over them through the file's own
-// handle, synced and read back. Owner, group, mode, access list, attributes
-// and hard links are the file's own and stay as they were. Any failure puts
-// the old bytes back.
-bool ReadyFile::beginInPlace(QString* reason)
-{
-    if (abandoned.load()) return fail(reason, abandonedReason());
-    const QString path = targetPath();
-    const int place = openAt(folder, finalName, O_PATH);
-    struct stat status {};
-    if (place < 0 || ::fstat(place, &status) != 0) {
-        const int code = errno;
-        if (place >= 0) ::close(place);
-        return failWithErrno(reason, code);
-    }
-    const auto same = [this](const struct stat& seen) {
-        return S_ISREG(seen.st_mode) && quint64(seen.st_dev) == replacedDevice && quint64(seen.st_ino) == replacedNode;
-    };
-    if (!same(status)) {
-        ::close(place);
-        return fail(reason, path + QStringLiteral(" was replaced by another file while it was saved; nothing was saved"));
-    }
-    const int flags = O_RDWR | O_NOCTTY | O_NONBLOCK;
-    inPlaceTarget = FileCalls::reopen(place, flags, [&] { return openAt(folder, finalName, flags); });
-    const int openCode = errno;
-    ::close(place);
-    if (inPlaceTarget < 0 || ::fstat(inPlaceTarget, &status) != 0 || !same(status)) {
-        const bool opened = inPlaceTarget >= 0;
-        endInPlace();
-        // Renamed into place, the new file would be the saver's: its owner
-        // would lose it. Nothing is saved rather than that.
-        return fail(reason, path + QStringLiteral(" belongs to user ") + userName(replacedOwner)
-                                + QStringLiteral(" and group ") + groupName(replacedGroup)
-                                + QStringLiteral(", which a new file of yours could not keep, and it could not be"
-                                                 " written in place (")
-                                + (opened ? QStringLiteral("it was replaced by another file")
-                                          : qt_error_string(openCode))
-                                + QStringLiteral("); nothing was saved"));
-    }
-    ::fcntl(inPlaceTarget, F_SETFL, ::fcntl(inPlaceTarget, F_GETFL) & ~O_NONBLOCK);
-    keptSize = qint64(status.st_size);
-
-    for (int attempt = 0; attempt < 100 && keptCopy < 0; ++attempt) {
-        const QByteArray name = freshName();
-        keptCopy = openAt(folder, name, O_RDWR | O_CREAT | O_EXCL | O_NOCTTY, S_IRUSR | S_IWUSR);
-        if (keptCopy >= 0) {
-            keptCopyName = name;
-        } else if (errno != EEXIST) {
-            break;
-        }
-    }
-    if (keptCopy >= 0) ::fremovexattr(keptCopy, accessListAttribute);
-    if (keptCopy < 0 || !copyBytes(inPlaceTarget, keptCopy, keptSize, true) || !syncFile(keptCopy)) {
-        const int code = errno;
-        endInPlace();
-        if (code == ECANCELED) return fail(reason, abandonedReason());
-        return fail(reason, QStringLiteral("its old bytes could not be kept aside while it is written in place (")
-                                + qt_error_string(code) + QStringLiteral("); nothing was saved"));
-    }
-
-    struct stat made {};
-    const bool written = ::fstat(temporary, &made) == 0
-        && copyBytes(temporary, inPlaceTarget, qint64(made.st_size), true)
-        && FileCalls::retried([&] { return ::ftruncate(inPlaceTarget, made.st_size); }) == 0
-        && syncFile(inPlaceTarget);
-    int code = errno;
-    struct stat now {};
-    if (written
-        && (::fstat(inPlaceTarget, &now) != 0 || now.st_size != made.st_size
-            || !sameBytes(temporary, inPlaceTarget, qint64(made.st_size), true))) {
-        code = errno == ECANCELED ? ECANCELED : EIO;
-    } else if (written) {
-        return true;
-    }
-    QString failure = code == ECANCELED ? abandonedReason() : qt_error_string(code);
-    QString notBack;
-    if (!undoInPlace(&notBack)) failure += notBack;
-    return fail(reason, failure);
-}
-
-// The old bytes back in the file, whole; false, with what became of them, when
-// they could not be put back: the copy then stays where the user finds it.
-bool ReadyFile::undoInPlace(QString* notBack)
-{
-    if (inPlaceTarget < 0 || keptCopy < 0) return true;
-    const bool back = copyBytes(keptCopy, inPlaceTarget, keptSize, false)
-        && FileCalls::retried([&] { return ::ftruncate(inPlaceTarget, off_t(keptSize)); }) == 0
-        && syncFile(inPlaceTarget) && sameBytes(keptCopy, inPlaceTarget, keptSize, false);
-    if (back) {
-        endInPlace();
-        return true;
-    }
-    if (notBack) {
-        *notBack = QStringLiteral(", and its old bytes could not be put back (") + qt_error_string(errno)
-            + QStringLiteral("): they are kept in ") + QFile::decodeName(folderPath + '/' + keptCopyName);
-    }
-    keptCopyName.clear();
-    endInPlace();
-    return false;
-}
-
-// Done with writing in place: the copy of the old bytes goes (unless another
-// file came to its name), and the file's handle is closed.
-void ReadyFile::endInPlace()
-{
-    if (keptCopy >= 0) {
-        struct stat copy {};
-        struct stat named {};
-        if (!keptCopyName.isEmpty() && ::fstat(keptCopy, &copy) == 0
-            && ::fstatat(folder, keptCopyName.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
-            && copy.st_dev == named.st_dev && copy.st_ino == named.st_ino)
-            ::unlinkat(folder, keptCopyName.constData(), 0);
-        ::close(keptCopy);
-    }
-    keptCopy = -1;
-    keptCopyName.clear();
-    if (inPlaceTarget >= 0) ::close(inPlaceTarget);
-    inPlaceTarget = -1;
-}
-
-// The replaced file's access list and other extended attributes, read through
-// a handle on it and set through the temporary file's; the mode the file is to
-// have is given back. What cannot be kept is said in the notice; an access
-// list that cannot be kept leaves the group no more than its own entry, under
-// the list's mask, gave it.
-mode_t ReadyFile::keepAttributes(int target, const struct stat& status)
-{
-    const QByteArray source = "/proc/self/fd/" + QByteArray::number(target);
-    QByteArray names(4096, '\0');
-    ssize_t size = ::listxattr(source.constData(), names.data(), size_t(names.size()));
-    if (size < 0 && errno == ERANGE) {
-        size = ::listxattr(source.constData(), nullptr, 0);
-        if (size > 0) {
-            names.resize(int(size));
-            size = ::listxattr(source.constData(), names.data(), size_t(names.size()));
-        }
-    }
-    if (size <= 0) return status.st_mode & 07777;
-    names.truncate(int(size));
-
-    QStringList lost;
-    int lostCode = 0;
-    QByteArray lostAccessList;
-    for (const QByteArray& name : names.split('\0')) {
-        if (name.isEmpty()) continue;
-        const ssize_t length = ::getxattr(source.constData(), name.constData(), nullptr, 0);
-        QByteArray value(int(std::max<ssize_t>(length, 0)), '\0');
-        const bool read = length >= 0
-            && ::getxattr(source.constData(), name.constData(), value.data(), size_t(value.size())) == length;
-        if (read && ::fsetxattr(temporary, name.constData(), value.constData(), size_t(value.size()), 0) == 0)
-            continue;
-        if (!lostCode) lostCode = errno;
-        if (name == accessListAttribute) {
-            lostAccessList = read ? value : QByteArray(" ");
-        } else {
-            lost << QString::fromLocal8Bit(name);
-        }
-    }
-    const QString path = QFile::decodeName(folderPath + '/' + finalName);
-    QStringList lines;
-    if (!lostAccessList.isEmpty()) {
-        lines << QStringLiteral("The access list of ") + path + QStringLiteral(" could not be kept (")
-                + qt_error_string(lostCode)
-                + QStringLiteral("): the users and groups it named lose their access, and its group keeps only"
-                                 " the group's own.");
-    }
-    if (!lost.isEmpty()) {
-        lines << QStringLiteral("The attributes ") + lost.join(QStringLiteral(", ")) + QStringLiteral(" of ") + path
-                + QStringLiteral(" could not be kept (") + qt_error_string(lostCode) + QStringLiteral(").");
-    }
-    if (!lines.isEmpty()) {
-        if (!keptNotice.isEmpty()) lines.prepend(keptNotice);
-        keptNotice = lines.join(QLatin1Char(' '));
-    }
-    return (lostAccessList.isEmpty() ? status.st_mode : modeWithoutAccessList(status.st_mode, lostAccessList)) & 07777;
-}
 
 QString ReadyFile::growthFailure() const
 {
@@ -787,11 +473,12 @@ bool ReadyFile::putInPlace(QString* reason)
 bool ReadyFile::commit(QString* reason)
 {
     bool committed = sync(reason);
-    if (committed && inPlace) {
+    if (committed && inPlaceWrite) {
         // The temporary file, whose bytes are now the file's, goes.
-        committed = beginInPlace(reason);
-        if (committed) writtenIdentity = FileIdentity::ofOpen(inPlaceTarget);
-        endInPlace();
+        committed = inPlaceWrite->write(temporary, reason);
+        if (committed) writtenIdentity = FileIdentity::ofOpen(inPlaceWrite->handle());
+        if (committed) inPlaceWrite->finish();
+        inPlaceWrite.reset();
     } else if (committed) {
         committed = putInPlace(reason);
         if (committed) writtenIdentity = FileIdentity::ofOpen(temporary);
@@ -810,33 +497,42 @@ bool commitAll(const std::vector<std::unique_ptr<ReadyFile>>& files, QString* re
             return false;
         }
     }
+    // Until the whole set stands, or the earlier files stand again, no
+    // signal ends the program: a file stepped aside would be left there.
+    const TerminationSignals::Hold hold;
     // Each earlier file steps aside under a name of its own until the whole set
     // is in place; renames take no room on the disk, so stepping back cannot fail
     // for want of it.
     std::vector<QByteArray> asides(files.size());
-    auto stepBack = [&](size_t count) {
-        for (size_t j = count; j-- > 0;) {
+    // The files before the one that failed get their earlier files back; the
+    // line says which could not, and where their earlier bytes are.
+    const auto failAt = [&](size_t failed, const QString& text) {
+        QString notBack;
+        for (size_t j = failed; j-- > 0;) {
             ReadyFile& done = *files[j];
-            if (done.standing)
-                continue;
-            if (done.inPlace)
-                done.undoInPlace(nullptr);
-            else if (!asides[j].isEmpty())
-                ::renameat(done.folder, asides[j].constData(), done.folder, done.finalName.constData());
-            else
+            if (done.standing) continue;
+            QString line;
+            if (done.inPlaceWrite) {
+                if (!done.inPlaceWrite->putBack(&line)) notBack += QStringLiteral("; ") + done.fileName() + QStringLiteral(": ") + line;
+            } else if (!asides[j].isEmpty()) {
+                if (::renameat(done.folder, asides[j].constData(), done.folder, done.finalName.constData()) != 0) {
+                    notBack += QStringLiteral("; the earlier ") + done.fileName() + QStringLiteral(" could not be put back (")
+                        + qt_error_string(errno) + QStringLiteral("): it stands at ")
+                        + QFile::decodeName(done.folderPath + '/' + asides[j]);
+                }
+            } else {
                 ::unlinkat(done.folder, done.finalName.constData(), 0);
+            }
         }
+        if (failedName) *failedName = files[failed]->fileName();
+        return fail(reason, text + notBack);
     };
     for (size_t i = 0; i < files.size(); ++i) {
         ReadyFile& file = *files[i];
         if (file.standing) continue;
         if (file.keepStanding) {
             // Only where nothing stands: what came to the name since stays.
-            if (!file.holdsTemporary(file.temporaryName)) {
-                stepBack(i);
-                if (failedName) *failedName = file.fileName();
-                return fail(reason, file.swappedReason());
-            }
+            if (!file.holdsTemporary(file.temporaryName)) return failAt(i, file.swappedReason());
             if (::renameat2(file.folder, file.temporaryName.constData(), file.folder, file.finalName.constData(),
                             RENAME_NOREPLACE)
                 == 0) {
@@ -844,27 +540,21 @@ bool commitAll(const std::vector<std::unique_ptr<ReadyFile>>& files, QString* re
                     // Swapped at the last moment: what came is sent back.
                     ::renameat2(file.folder, file.finalName.constData(), file.folder,
                                 file.temporaryName.constData(), RENAME_NOREPLACE);
-                    stepBack(i);
-                    if (failedName) *failedName = file.fileName();
-                    return fail(reason, file.swappedReason());
+                    return failAt(i, file.swappedReason());
                 }
                 file.temporaryName.clear();
             } else if (errno == EEXIST) {
                 file.standing = true;
             } else {
-                const int code = errno;
-                stepBack(i);
-                if (failedName) *failedName = file.fileName();
-                return failWithErrno(reason, code);
+                return failAt(i, qt_error_string(errno));
             }
             continue;
         }
-        if (file.inPlace) {
+        if (file.inPlaceWrite) {
             // Its old bytes stay aside until the whole set is in place.
-            if (file.beginInPlace(reason)) continue;
-            stepBack(i);
-            if (failedName) *failedName = file.fileName();
-            return false;
+            QString failure;
+            if (file.inPlaceWrite->write(file.temporary, &failure)) continue;
+            return failAt(i, failure);
         }
         struct stat status {};
         bool moved = true;
@@ -879,22 +569,13 @@ bool commitAll(const std::vector<std::unique_ptr<ReadyFile>>& files, QString* re
             }
         }
         const bool swapped = moved && !file.holdsTemporary(file.temporaryName);
-        if (swapped) errno = 0;
         if (!moved || swapped
             || ::renameat(file.folder, file.temporaryName.constData(), file.folder, file.finalName.constData()) != 0) {
             const int code = abandoned.load() ? 0 : errno;
-            if (swapped) {
-                if (!asides[i].isEmpty())
-                    ::renameat(file.folder, asides[i].constData(), file.folder, file.finalName.constData());
-                stepBack(i);
-                if (failedName) *failedName = file.fileName();
-                return fail(reason, file.swappedReason());
-            }
-            if (moved && !asides[i].isEmpty())
+            if (!asides[i].isEmpty())
                 ::renameat(file.folder, asides[i].constData(), file.folder, file.finalName.constData());
-            stepBack(i);
-            if (failedName) *failedName = file.fileName();
-            return code == 0 ? fail(reason, abandonedReason()) : failWithErrno(reason, code);
+            if (swapped) return failAt(i, file.swappedReason());
+            return failAt(i, code == 0 ? abandonedReason() : qt_error_string(code));
         }
         if (!file.holdsTemporary(file.finalName)) {
             // Swapped at the last moment: what came is sent back, the old file returns.
@@ -905,15 +586,13 @@ bool commitAll(const std::vector<std::unique_ptr<ReadyFile>>& files, QString* re
             const bool back = asides[i].isEmpty() ? ::fstatat(file.folder, file.finalName.constData(), &status,
                                                               AT_SYMLINK_NOFOLLOW) != 0
                                                   : standsAgain(file.folder, file.finalName, status);
-            stepBack(i);
-            if (failedName) *failedName = file.fileName();
-            return fail(reason, file.swappedReason() + (back ? QString() : file.anotherFileStands()));
+            return failAt(i, file.swappedReason() + (back ? QString() : file.anotherFileStands()));
         }
         file.temporaryName.clear();
     }
     for (size_t i = 0; i < files.size(); ++i) {
         if (!asides[i].isEmpty()) ::unlinkat(files[i]->folder, asides[i].constData(), 0);
-        files[i]->endInPlace();
+        if (files[i]->inPlaceWrite) files[i]->inPlaceWrite->finish();
         files[i]->discard();
     }
     return true;

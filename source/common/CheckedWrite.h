@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class InPlaceWrite;
 class QIODevice;
 struct stat;
 
@@ -23,8 +24,9 @@ struct stat;
 // and other attributes. Where the saver cannot give the new file the old
 // one's owner and group, the file is written in place instead, from a copy of
 // its old bytes kept until the new ones are checked, so that no save changes
-// who can reach it. Every failure leaves the old file exactly as it was and
-// says why.
+// who can reach it (see InPlaceWrite). Every failure leaves the old file
+// exactly as it was and says why; a save in place that cannot put the old
+// bytes back says where they are kept.
 namespace CheckedWrite {
 
 using Writer = std::function<bool(QIODevice& device)>;
@@ -91,13 +93,9 @@ public:
 private:
     friend bool commitAll(const std::vector<std::unique_ptr<ReadyFile>>&, QString*, QString*);
     QString refusalOf(const struct stat& status) const;
+    QString unwritableFolder(int code) const;
     bool sync(QString* reason);
-    mode_t keepAttributes(int target, const struct stat& status);
     QString targetPath() const;
-    bool giveNewFileAccess();
-    bool beginInPlace(QString* reason);
-    bool undoInPlace(QString* notBack);
-    void endInPlace();
     bool holdsTemporary(const QByteArray& name) const;
     QString swappedReason() const;
     // Said after swappedReason when the old file could not be put back.
@@ -120,17 +118,8 @@ private:
     bool standing = false;
     bool found = false;
     FileIdentity writtenIdentity;
-    // Written in place (see sync()): the file replaced, as sync() found it,
-    // its handle, and the copy of its old bytes.
-    bool inPlace = false;
-    quint64 replacedDevice = 0;
-    quint64 replacedNode = 0;
-    uint replacedOwner = 0;
-    uint replacedGroup = 0;
-    int inPlaceTarget = -1;
-    int keptCopy = -1;
-    QByteArray keptCopyName;
-    qint64 keptSize = 0;
+    // Where sync() found that the file is to be written in place.
+    std::unique_ptr<InPlaceWrite> inPlaceWrite;
 };
 
 // The writer fills the device and returns false to give up (its own reason
@@ -168,6 +157,8 @@ void abandonTemporaryFiles();
 
 // The reason a write gives once abandonTemporaryFiles has run.
 QString abandonedReason();
+// abandonTemporaryFiles has run: the program is ending.
+bool isAbandoned();
 
 }
 

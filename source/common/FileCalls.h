@@ -1,6 +1,7 @@
 #ifndef FILECALLS_H
 #define FILECALLS_H
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -26,6 +27,26 @@ int openAt(int folder, const char* name, int flags, mode_t mode = 0);
 // file opened. Where the system has no /proc, withoutProc opens it another way
 // (the caller checks that what it opened is the same file). -1 and errno on failure.
 int reopen(int place, int flags, const std::function<int()>& withoutProc);
+
+// Makes the file at name, which must not stand yet, the saver's alone (0600);
+// -1 and errno (EEXIST where something stands) on failure.
+int createExclusive(int folder, const QByteArray& name);
+
+// Makes a file of a fresh short hidden name in the folder as createExclusive
+// does, and gives its name.
+int createFresh(int folder, QByteArray* name);
+
+// A short hidden name no file is likely to have: it fits in any folder where
+// a file's own name fits.
+QByteArray freshName();
+
+// Syncs the folder's list of names (a handle that opened nothing will do);
+// a folder that cannot be read or synced is left as it is.
+void syncFolder(int folder);
+
+// The name of a user or group, or its number where it has none.
+QString userName(uid_t uid);
+QString groupName(gid_t gid);
 
 // A file system that cannot sync a file (EINVAL, ENOTSUP) has written it all
 // the same; any other failure may have lost what was written.

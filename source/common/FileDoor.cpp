@@ -2,6 +2,7 @@
 
 #include "CheckedWrite.h"
 #include "FileCalls.h"
+#include "KeptCopy.h"
 
 #include <QFileInfo>
 
@@ -168,6 +169,7 @@ FileDoor::FileDoor(const QString& fileName, Mode mode)
     // A regular file: reads wait for the disk as they should.
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     file.open(fd, mode == Mode::Read ? QIODevice::ReadOnly : QIODevice::Append, QFileDevice::AutoCloseHandle);
+    if (mode == Mode::Read) keptLine = KeptCopy::lineFor(fileName, fd);
 }
 
 FileDoor::~FileDoor()

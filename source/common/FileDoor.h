@@ -33,6 +33,10 @@ public:
     bool isMissing() const { return missing; }
     // Why the file is not open: what stands at the name, or the system's reason.
     QString reason() const { return why; }
+    // Read: the line naming a copy of the file's old bytes that a save in
+    // place left beside it, saying whether the file matches it (see
+    // KeptCopy); empty when none stands. A reader of a document shows it.
+    QString keptCopyLine() const { return keptLine; }
 
     // What stands at a name, as a reader of it meets it: "a FIFO (named pipe)",
     // "a folder", "a link to /dev/zero, a character device", ... Empty when
@@ -50,6 +54,7 @@ private:
     struct stat opened {};
     bool missing = false;
     QString why;
+    QString keptLine;
 };
 
 #endif

@@ -4,6 +4,7 @@
 
 #include <QSocketNotifier>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 
@@ -15,20 +16,39 @@ namespace {
 const int caughtSignals[] = {SIGTERM, SIGHUP, SIGINT};
 int signalPipe[2] = {-1, -1};
 volatile sig_atomic_t signalPending = 0;
+volatile sig_atomic_t endAtOnce = 0;
+static_assert(std::atomic<int>::is_always_lock_free, "a signal handler counts the holds");
+std::atomic<int> holds {0};
+// The signal whose end waits for the holds to go; 0 for none.
+std::atomic<int> deferredEnd {0};
+
+// Ends the program by the signal, as it would have ended without a handler:
+// now, or when the last hold goes. Whichever of the two sees the signal
+// last takes it, so that the end is neither lost nor doubled.
+void endBy(int signal)
+{
+    deferredEnd.store(signal);
+    if (holds.load() != 0) return;
+    const int owed = deferredEnd.exchange(0);
+    if (owed == 0) return;
+    std::signal(owed, SIG_DFL);
+    std::raise(owed);
+}
 
 // Only what is safe in a signal handler: the temporary files of writes in
 // progress go at once (the program may be busy for a while before it reads
 // the pipe, or be killed meanwhile), then one byte into the pipe.
 void catchSignal(int signal)
 {
+    const int savedErrno = errno;
     CheckedWrite::abandonTemporaryFiles();
-    if (signalPending) {
-        std::signal(signal, SIG_DFL);
-        std::raise(signal);
+    if (signalPending || endAtOnce) {
+        signalPending = signal;
+        endBy(signal);
+        errno = savedErrno;
         return;
     }
-    signalPending = 1;
-    const int savedErrno = errno;
+    signalPending = signal;
     const char byte = static_cast<char>(signal);
     if (::write(signalPipe[1], &byte, 1) < 0) {
         // Nothing can be done about it here.
@@ -38,8 +58,23 @@ void catchSignal(int signal)
 
 }
 
-TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent)
+TerminationSignals::Hold::Hold()
 {
+    holds.fetch_add(1);
+}
+
+TerminationSignals::Hold::~Hold()
+{
+    if (holds.fetch_sub(1) != 1) return;
+    const int owed = deferredEnd.exchange(0);
+    if (owed == 0) return;
+    std::signal(owed, SIG_DFL);
+    std::raise(owed);
+}
+
+TerminationSignals::TerminationSignals(QObject* parent, Ending ending) : QObject(parent)
+{
+    endAtOnce = ending == Ending::AtOnce;
     if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
     notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, &TerminationSignals::readSignal);

@@ -411,6 +411,10 @@ void Project::readKVP()
     if (!door.isOpen())
         throwError(OutputWidget::unopenedFileLine("Project", fileName, door.reason()) + " Load process aborted.");
     QIODevice& file = door.device();
+    // A save in place that did not finish left the old bytes beside it: said
+    // before the read, which a torn file may fail.
+    if (!door.keptCopyLine().isEmpty() && mainWindow)
+        mainWindow->getOutputWidget()->writeWarningMessage("Warning: " + door.keptCopyLine());
 
     // One progress window for the whole read, the data file's included; a
     // logout or kill meanwhile ends it wherever it is.

@@ -418,6 +418,7 @@ bool MainWindow::readKVO()
         QFile& file = door.device();
         const bool opened = door.isOpen();
         if (!opened) writeOutputLine(QStringLiteral("Failed to open output file for reading."));
+        if (!door.keptCopyLine().isEmpty()) writeOutputLine(door.keptCopyLine());
         QString reason = door.reason();
         BoundedXml::Options options;
         options.stopRequested = work.stopCheck();

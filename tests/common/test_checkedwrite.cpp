@@ -1,4 +1,6 @@
 #include "CheckedWrite.h"
+#include "FileCalls.h"
+#include "FileDoor.h"
 #include "FileSizeLimit.h"
 #include "OtherUser.h"
 #include "TerminationSignals.h"
@@ -71,12 +73,22 @@ namespace {
 // writing half their bytes; empty for none.
 QList<int> failingWrites;
 int writeCalls = 0;
+// Called before each fsync with the path of the file synced: another
+// program at work meanwhile.
+std::function<void(const QString&)> beforeSync;
+}
+
+extern "C" int fsync(int fd)
+{
+    if (beforeSync) beforeSync(QFileInfo(QString("/proc/self/fd/%1").arg(fd)).symLinkTarget());
+    return int(::syscall(SYS_fsync, fd));
 }
 
 // A disk that fills up in the middle of a write.
 extern "C" ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset)
 {
-    if (failingWrites.contains(++writeCalls)) {
+    const int call = ++writeCalls;
+    if (failingWrites.contains(call)) {
         ::syscall(SYS_pwrite64, fd, buffer, count / 2, offset);
         errno = ENOSPC;
         return -1;
@@ -815,12 +827,304 @@ private slots:
             QCOMPARE(entries(folder), QStringList {"p.kvp"});
             return;
         }
-        const QString keptIn = ", and its old bytes could not be put back (" + full + "): they are kept in " + folder + "/";
-        QVERIFY2(result.startsWith(full + keptIn), qPrintable(result));
-        const QString copy = result.mid(full.size() + keptIn.size());
-        QCOMPARE(entries(folder), (QStringList {copy, "p.kvp"}));
-        QCOMPARE(contents(folder + "/" + copy), old);
-        QCOMPARE(int(statusOf(folder + "/" + copy).st_mode & 07777), 0600);
+        QCOMPARE(result, full + ", and its old bytes could not be put back (" + full + "): they are kept in " + folder
+                     + "/p.kvp.kept");
+        QCOMPARE(entries(folder), (QStringList {"p.kvp", "p.kvp.kept"}));
+        QCOMPARE(contents(folder + "/p.kvp.kept"), old);
+        // The owner reads the copy of their own file.
+        QCOMPARE(accessOf({OtherUser::owner, OtherUser::ownerGroup, {}}, folder + "/p.kvp.kept"), QByteArray("read"));
+    }
+
+    // The copy of the old bytes that a write in place leaves where it cannot
+    // put them back is read by the file's owner and by whoever could read the
+    // file, by no one else, whatever the folder; and the next reader of the
+    // file names it and says whether the file matches it.
+    void keptCopyIsReadWhereTheFileWas_data()
+    {
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("accessList");
+        QTest::addColumn<QString>("folderDefaults");
+        QTest::addColumn<QByteArray>("memberReads");
+        QTest::addColumn<QByteArray>("outsiderReads");
+        const QString named = QString("u::rw,u:%1:rw,u:65531:r,g::-,m::rw,o::-").arg(OtherUser::member);
+        QTest::newRow("setgid group folder") << 02770 << 0660 << QString() << QString() << QByteArray("read")
+                                             << QByteArray("none");
+        QTest::newRow("group folder others may read") << 02775 << 0660 << QString() << QString()
+                                                      << QByteArray("read") << QByteArray("none");
+        QTest::newRow("sticky folder all may write, a file all may read")
+            << 01777 << 0666 << QString() << QString() << QByteArray("read") << QByteArray("read");
+        QTest::newRow("a folder whose defaults grant the outsider")
+            << 02775 << 0660 << QString() << QString("u::rwx,u:65531:rwx,g::rwx,m::rwx,o::-")
+            << QByteArray("read") << QByteArray("none");
+        QTest::newRow("an access list naming the saver and the outsider")
+            << 02775 << 0600 << named << QString() << QByteArray("read") << QByteArray("read");
+    }
+
+    void keptCopyIsReadWhereTheFileWas()
+    {
+        QFETCH(int, folderMode);
+        QFETCH(int, mode);
+        QFETCH(QString, accessList);
+        QFETCH(QString, folderDefaults);
+        QFETCH(QByteArray, memberReads);
+        QFETCH(QByteArray, outsiderReads);
+        if (OtherUser::unavailable()) QSKIP(OtherUser::unavailable());
+        QTemporaryDir top;
+        openToOthers(top);
+        const QString folder = top.filePath("project");
+        const QString fileName = folder + "/p.kvp";
+        const QString kept = fileName + ".kept";
+        QVERIFY(QDir().mkdir(folder));
+        const QByteArray old(5000, 'o');
+        QVERIFY(CheckedWrite::writeFile(fileName, old));
+        QVERIFY(::chown(QFile::encodeName(folder).constData(), OtherUser::owner, OtherUser::sharedGroup) == 0);
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), mode_t(folderMode)) == 0);
+        QVERIFY(::chown(QFile::encodeName(fileName).constData(), OtherUser::owner, OtherUser::sharedGroup) == 0);
+        QVERIFY(::chmod(QFile::encodeName(fileName).constData(), mode_t(mode)) == 0);
+        if (!accessList.isEmpty() && !setAccessList(fileName, accessList))
+            QSKIP("setfacl is missing, or the file system of the temporary folder keeps no access lists.");
+        if (!folderDefaults.isEmpty()) {
+            QProcess setfacl;
+            setfacl.start("setfacl", {"--default", "--set", folderDefaults, folder});
+            if (!setfacl.waitForFinished(-1) || setfacl.exitCode() != 0)
+                QSKIP("setfacl is missing, or the file system of the temporary folder keeps no access lists.");
+        }
+        // Outside the file's group, the saver writes it as one of the others.
+        const OtherUser::Ids saver {OtherUser::member, OtherUser::memberGroup,
+                                    mode == 0666 ? std::vector<gid_t> {} : std::vector<gid_t> {OtherUser::sharedGroup}};
+        const OtherUser::Ids groupReader {65530, 65530, {OtherUser::sharedGroup}};
+        const OtherUser::Ids outsider {65531, 65531, {}};
+        const QByteArray groupCould = accessOf(groupReader, fileName).contains("read") ? "read" : "none";
+
+        failingWrites = {2, 3};
+        writeCalls = 0;
+        const QString result = QString::fromUtf8(OtherUser::runAs(saver, [&fileName]() {
+            QString reason;
+            return CheckedWrite::writeFile(fileName, QByteArray(8000, 'n'), &reason) ? QByteArray("written")
+                                                                                      : reason.toUtf8();
+        }));
+        failingWrites.clear();
+        QVERIFY2(result.endsWith("they are kept in " + kept), qPrintable(result));
+        QCOMPARE(contents(kept), old);
+        const auto reads = [&kept](const OtherUser::Ids& ids) {
+            return accessOf(ids, kept).contains("read") ? QByteArray("read") : QByteArray("none");
+        };
+        QCOMPARE(reads({OtherUser::owner, OtherUser::ownerGroup, {}}), QByteArray("read"));
+        QCOMPARE(reads(saver), memberReads);
+        QCOMPARE(reads(outsider), outsiderReads);
+        QCOMPARE(reads(groupReader), groupCould);
+        QCOMPARE(accessOf(outsider, fileName).contains("read"), outsiderReads == "read");
+
+        // The next reader, the owner, is told; the copy stays for the user to decide.
+        const QByteArray line = OtherUser::runAs({OtherUser::owner, OtherUser::ownerGroup, {}}, [&fileName]() {
+            return FileDoor(fileName).keptCopyLine().toUtf8();
+        });
+        QVERIFY2(line.startsWith((fileName + ": a copy of its bytes from before a save that did not finish stands at "
+                                  + kept).toUtf8()),
+                 line.constData());
+        QVERIFY2(line.endsWith("; the file does not match it: it holds what that save wrote, whole or torn, and the"
+                               " copy holds its bytes from before."),
+                 line.constData());
+        QVERIFY(QFileInfo::exists(kept));
+
+        // Another save in place leaves the copy as it is and says why.
+        const QString again = QString::fromUtf8(OtherUser::runAs(saver, [&fileName]() {
+            QString reason;
+            return CheckedWrite::writeFile(fileName, QByteArray("new"), &reason) ? QByteArray("written")
+                                                                                  : reason.toUtf8();
+        }));
+        QCOMPARE(again, kept + " stands where its old bytes are kept while it is written in place (a copy an earlier"
+                               " save left, or another file): move it away first; nothing was saved");
+        QCOMPARE(contents(kept), old);
+    }
+
+    // Where the file system keeps no access lists, the copy of the old bytes
+    // has its mode alone: a write in place goes ahead only where the owner can
+    // read the copy by it, and it then grants no one more than the file does.
+    void keptCopyWithoutAccessLists_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("an owner outside the file's group, others shut out") << 0660 << false;
+        QTest::newRow("a file others may read") << 0664 << true;
+    }
+
+    void keptCopyWithoutAccessLists()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, written);
+        if (OtherUser::unavailable()) QSKIP(OtherUser::unavailable());
+        QTemporaryDir top;
+        openToOthers(top);
+        const QString folder = top.filePath("project");
+        const QString fileName = folder + "/p.kvp";
+        QVERIFY(QDir().mkdir(folder));
+        QVERIFY(CheckedWrite::writeFile(fileName, QByteArray("old")));
+        QVERIFY(::chown(QFile::encodeName(folder).constData(), OtherUser::owner, OtherUser::sharedGroup) == 0);
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 02775) == 0);
+        QVERIFY(::chown(QFile::encodeName(fileName).constData(), OtherUser::owner, OtherUser::sharedGroup) == 0);
+        QVERIFY(::chmod(QFile::encodeName(fileName).constData(), mode_t(mode)) == 0);
+        QString copyMode;
+        beforeSync = [&copyMode](const QString& file) {
+            if (file.endsWith(".kept")) copyMode = QString::number(statusOf(file).st_mode & 07777, 8);
+        };
+        accessListRefusal = EOPNOTSUPP;
+        const QString result = QString::fromUtf8(OtherUser::runAs(
+            {OtherUser::member, OtherUser::memberGroup, {OtherUser::sharedGroup}}, [&fileName, &copyMode]() {
+                QString reason;
+                const bool done = CheckedWrite::writeFile(fileName, QByteArray("new"), &reason);
+                return (done ? QByteArray("written|") : reason.toUtf8() + '|') + copyMode.toUtf8();
+            }));
+        accessListRefusal = 0;
+        beforeSync = nullptr;
+        if (written) {
+            QCOMPARE(result, QString("written|644"));
+            QCOMPARE(contents(fileName), QByteArray("new"));
+        } else {
+            QCOMPARE(result, "a copy of its old bytes could not be made that its owner "
+                                 + FileCalls::userName(OtherUser::owner) + " can read ("
+                                 + qt_error_string(EOPNOTSUPP) + "); nothing was saved|");
+            QCOMPARE(contents(fileName), QByteArray("old"));
+        }
+        QCOMPARE(entries(folder), QStringList {"p.kvp"});
+    }
+
+    // Another program that writes the file while it is saved in place is
+    // told from its bytes: before the save's first byte, nothing is saved;
+    // after, what that program wrote stays, and so do the old bytes.
+    void anotherWriterDuringAWriteInPlace_data()
+    {
+        QTest::addColumn<QString>("synced");
+        QTest::addColumn<bool>("keptStays");
+        QTest::newRow("while the old bytes are kept") << ".kept" << false;
+        QTest::newRow("while the new bytes are synced") << "/p.kvp" << true;
+    }
+
+    void anotherWriterDuringAWriteInPlace()
+    {
+        QFETCH(QString, synced);
+        QFETCH(bool, keptStays);
+        if (OtherUser::unavailable()) QSKIP(OtherUser::unavailable());
+        QTemporaryDir top;
+        openToOthers(top);
+        const QString folder = top.filePath("project");
+        const QString fileName = folder + "/p.kvp";
+        QVERIFY(QDir().mkdir(folder));
+        QVERIFY(CheckedWrite::writeFile(fileName, QByteArray("old\n")));
+        QVERIFY(::chown(QFile::encodeName(folder).constData(), OtherUser::owner, OtherUser::sharedGroup) == 0);
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 02770) == 0);
+        QVERIFY(::chown(QFile::encodeName(fileName).constData(), OtherUser::owner, OtherUser::sharedGroup) == 0);
+        QVERIFY(::chmod(QFile::encodeName(fileName).constData(), 0660) == 0);
+
+        const QByteArray path = QFile::encodeName(fileName);
+        bool appended = false;
+        beforeSync = [&synced, &path, &appended](const QString& file) {
+            if (appended || !file.endsWith(synced)) return;
+            appended = true;
+            const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+            if (fd >= 0 && ::write(fd, "theirs\n", 7) == 7) ::close(fd);
+        };
+        const QString result = QString::fromUtf8(OtherUser::runAs(
+            {OtherUser::member, OtherUser::memberGroup, {OtherUser::sharedGroup}}, [&fileName]() {
+                QString reason;
+                return CheckedWrite::writeFile(fileName, QByteArray("new\n"), &reason) ? QByteArray("written")
+                                                                                        : reason.toUtf8();
+            }));
+        beforeSync = nullptr;
+        QVERIFY(!result.contains(qt_error_string(EIO)));
+        if (keptStays) {
+            QCOMPARE(result, "another program changed " + fileName
+                                 + " while it was saved: it holds what that program left there (11 bytes), not the bytes"
+                                   " saved, and its bytes from before the save are kept in " + fileName + ".kept");
+            QCOMPARE(contents(fileName), QByteArray("new\ntheirs\n"));
+            QCOMPARE(contents(fileName + ".kept"), QByteArray("old\n"));
+        } else {
+            QCOMPARE(result, "another program changed " + fileName
+                                 + " while it was saved; nothing was saved, and it holds what that program wrote");
+            QCOMPARE(contents(fileName), QByteArray("old\ntheirs\n"));
+            QCOMPARE(entries(folder), QStringList {"p.kvp"});
+        }
+    }
+
+    // A file the saver may write, in a folder the saver may not: the line
+    // says the folder cannot be written, and names it.
+    void writableFileInAnUnwritableFolder_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("accessList");
+        QTest::newRow("a file all may write") << 0666 << QString();
+        QTest::newRow("an access list naming the saver")
+            << 0640 << QString("u::rw,u:%1:rw,g::r,m::rw,o::-").arg(OtherUser::member);
+    }
+
+    void writableFileInAnUnwritableFolder()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, accessList);
+        if (OtherUser::unavailable()) QSKIP(OtherUser::unavailable());
+        QTemporaryDir top;
+        openToOthers(top);
+        const QString folder = top.filePath("project");
+        const QString fileName = folder + "/p.kvp";
+        QVERIFY(QDir().mkdir(folder));
+        QVERIFY(CheckedWrite::writeFile(fileName, QByteArray("old")));
+        QVERIFY(::chown(QFile::encodeName(folder).constData(), OtherUser::owner, OtherUser::sharedGroup) == 0);
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 02775) == 0);
+        QVERIFY(::chown(QFile::encodeName(fileName).constData(), OtherUser::owner, OtherUser::sharedGroup) == 0);
+        QVERIFY(::chmod(QFile::encodeName(fileName).constData(), mode_t(mode)) == 0);
+        if (!accessList.isEmpty() && !setAccessList(fileName, accessList))
+            QSKIP("setfacl is missing, or the file system of the temporary folder keeps no access lists.");
+        const QString result = QString::fromUtf8(OtherUser::runAs(
+            {OtherUser::member, OtherUser::memberGroup, {}}, [&fileName]() {
+                QString reason;
+                return CheckedWrite::writeFile(fileName, QByteArray("new"), &reason) ? QByteArray("written")
+                                                                                      : reason.toUtf8();
+            }));
+        QCOMPARE(result, "its folder " + folder + " cannot be written (" + qt_error_string(EACCES)
+                             + "), and a save writes a new file there first");
+        QCOMPARE(contents(fileName), QByteArray("old"));
+        QCOMPARE(entries(folder), QStringList {"p.kvp"});
+    }
+
+    // However many ending signals come while a hold lives, the program ends
+    // by the last of them only when the hold goes.
+    void signalsWaitForTheHold_data()
+    {
+        QTest::addColumn<int>("ending");
+        QTest::newRow("a program with an event loop") << int(TerminationSignals::Ending::Notify);
+        QTest::newRow("a program that ends at once") << int(TerminationSignals::Ending::AtOnce);
+    }
+
+    void signalsWaitForTheHold()
+    {
+        QFETCH(int, ending);
+        int channel[2];
+        QVERIFY(::pipe(channel) == 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(channel[0]);
+            const TerminationSignals handler(nullptr, TerminationSignals::Ending(ending));
+            {
+                const TerminationSignals::Hold hold;
+                std::raise(SIGTERM);
+                std::raise(SIGHUP);
+                std::raise(SIGTERM);
+                if (::write(channel[1], "held|", 5) != 5) ::_exit(3);
+            }
+            if (::write(channel[1], "not ended", 9) != 9) ::_exit(3);
+            ::_exit(0);
+        }
+        ::close(channel[1]);
+        QByteArray said;
+        char buffer[64];
+        for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;) said.append(buffer, int(got));
+        ::close(channel[0]);
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QCOMPARE(said, QByteArray("held|"));
+        QVERIFY(WIFSIGNALED(status));
+        QVERIFY(WTERMSIG(status) == SIGTERM || WTERMSIG(status) == SIGHUP);
     }
 
     // A file of a set kept where one stands: made ready where nothing stood,

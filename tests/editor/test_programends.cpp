@@ -492,6 +492,72 @@ private slots:
         QCOMPARE(QDir(folder).entryList({".kv*"}, QDir::AllEntries | QDir::Hidden), QStringList());
     }
 
+    // A group member's save of the owner's project, written in place, is
+    // ended by two signals (a logout's pair, or two kills) while the project
+    // is not whole or its old bytes are kept aside: the editor ends only once
+    // the project is whole again, and leaves nothing beside it.
+    void twoSignalsDuringASaveInPlace_data()
+    {
+        QTest::addColumn<QString>("at");
+        QTest::addColumn<QString>("heldFile");
+        QTest::addColumn<int>("second");
+        QTest::newRow("SIGTERM, SIGHUP, half the new bytes in") << "pwrite" << "ends.kvp" << int(SIGHUP);
+        QTest::newRow("two SIGTERMs, half the new bytes in") << "pwrite" << "ends.kvp" << int(SIGTERM);
+        QTest::newRow("SIGTERM, SIGHUP, the old bytes kept aside") << "fsync" << ".kept" << int(SIGHUP);
+        QTest::newRow("two SIGTERMs, the old bytes kept aside") << "fsync" << ".kept" << int(SIGTERM);
+    }
+
+    void twoSignalsDuringASaveInPlace()
+    {
+        QFETCH(QString, at);
+        QFETCH(QString, heldFile);
+        QFETCH(int, second);
+        if (OtherUser::unavailable()) QSKIP(OtherUser::unavailable());
+        const QString folder = fixture->folder.path();
+        for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+            const QByteArray path = QFile::encodeName(folder + "/" + name);
+            QVERIFY(::chown(path.constData(), OtherUser::owner, OtherUser::sharedGroup) == 0);
+            QVERIFY(::chmod(path.constData(), 0660) == 0);
+        }
+        struct stat before {};
+        QVERIFY(::stat(QFile::encodeName(projectFile).constData(), &before) == 0);
+        QVERIFY(::chown(QFile::encodeName(folder).constData(), OtherUser::owner, OtherUser::sharedGroup) == 0);
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 02770) == 0);
+        const QString runtime = home->path() + "/runtime";
+        QVERIFY(QDir().mkdir(runtime));
+        for (const QString& path : {home->path(), runtime})
+            QVERIFY(::chown(QFile::encodeName(path).constData(), OtherUser::member, OtherUser::memberGroup) == 0);
+
+        const QString release = home->path() + "/release";
+        OtherUser::Process editor({OtherUser::member, OtherUser::memberGroup, {OtherUser::sharedGroup}});
+        startEditor(editor, "save",
+                    {qMakePair(QString("XDG_RUNTIME_DIR"), runtime),
+                     qMakePair(QString("LD_PRELOAD"), QString(KYVERN_EDITOR_DRIVER " " KYVERN_HOLD_WRITE)),
+                     qMakePair(QString("KYVERN_HOLD_WRITE_AT"), at),
+                     qMakePair(QString("KYVERN_HOLD_WRITE_FILE"), heldFile),
+                     qMakePair(QString("KYVERN_HOLD_WRITE_MARK"), QString("KyvernDesignerProject")),
+                     qMakePair(QString("KYVERN_HOLD_WRITE_RELEASE"), release)});
+        const QString held = heldWriteOf(editor);
+        QVERIFY2(held.endsWith(heldFile), qPrintable(held));
+        QCOMPARE(::kill(static_cast<pid_t>(editor.processId()), SIGTERM), 0);
+        QCOMPARE(::kill(static_cast<pid_t>(editor.processId()), second), 0);
+        QFile sign(release);
+        QVERIFY(sign.open(QIODevice::WriteOnly));
+        sign.close();
+        WAIT_FOR_FINISHED(editor);
+        const QByteArray now = readFile(projectFile);
+        // Whole: the old bytes put back, or the new ones written whole.
+        if (now != projectBytes) {
+            QVERIFY2(now.endsWith("</KyvernDesignerProject>\n") && now.count("<KyvernDesignerProject") == 1,
+                     now.right(200).constData());
+        }
+        struct stat after {};
+        QVERIFY(::stat(QFile::encodeName(projectFile).constData(), &after) == 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_uid, OtherUser::owner);
+        QCOMPARE(QDir(folder).entryList({".kv*", "*.kept"}, QDir::AllEntries | QDir::Hidden), QStringList());
+    }
+
     // Even an editor killed outright, with no chance to end them, leaves no child running.
     void killedEditorLeavesNoChild()
     {

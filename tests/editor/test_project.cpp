@@ -580,6 +580,53 @@ private slots:
         QCOMPARE(project.getDataSetWidget() != nullptr, built);
     }
 
+    // A save in place that did not finish left the old bytes beside the
+    // project: the open names the copy and says whether the project matches
+    // it, before the read, which a torn file may fail; the copy stays.
+    void keptCopyIsNamedOnOpen_data()
+    {
+        QTest::addColumn<bool>("torn");
+        QTest::newRow("the project as the copy holds it") << false;
+        QTest::newRow("a torn project") << true;
+    }
+
+    void keptCopyIsNamedOnOpen()
+    {
+        QFETCH(bool, torn);
+        const QString fileName = folder.filePath("kept.kvp");
+        const QByteArray old = "<KyvernDesignerProject Version=\"1\" LearningTask=\"FunctionRegression\">"
+                               "<Description>Old</Description></KyvernDesignerProject>\n";
+        // A shorter new text over the old one: the old tail stays after it.
+        const QByteArray shorter = "<KyvernDesignerProject Version=\"1\" LearningTask=\"FunctionRegression\"/>\n";
+        writeFile(fileName, torn ? shorter + old.mid(shorter.size()) : old);
+        writeFile(fileName + ".kept", old);
+
+        MainWindow window;
+        Project project(&window);
+        project.setName("kept");
+        project.setLocation(QDir(folder.path()));
+        bool read = true;
+        try {
+            project.readKVP();
+        } catch (const std::logic_error&) {
+            read = false;
+        }
+        QCOMPARE(read, !torn);
+        const QStringList lines = outputLines(window);
+        QVERIFY(!lines.isEmpty());
+        const QString head = "Warning: " + fileName + ": a copy of its bytes from before a save that did not finish"
+            " stands at " + fileName + ".kept (";
+        QVERIFY2(lines.first().startsWith(head), qPrintable(lines.first()));
+        QVERIFY2(lines.first().endsWith(torn ? "; the file does not match it: it holds what that save wrote, whole or"
+                                               " torn, and the copy holds its bytes from before."
+                                             : "; the file matches it, so that save changed nothing and the copy can be"
+                                               " removed."),
+                 qPrintable(lines.first()));
+        QCOMPARE(lines.size(), torn ? 2 : 1);
+        QVERIFY(QFileInfo::exists(fileName + ".kept"));
+        QFile::remove(fileName + ".kept");
+    }
+
     void writingIntoAMissingFolder()
     {
         MainWindow window;

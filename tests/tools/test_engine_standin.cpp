@@ -9,6 +9,9 @@
 #include <QTextCodec>
 #include <QtTest>
 
+#include <csignal>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
@@ -51,6 +54,24 @@ private:
             return -2;
         }
         return engine.exitStatus() == QProcess::CrashExit ? -1 : engine.exitCode();
+    }
+
+    // No signal waits for the process any more: each has reached its handler.
+    static bool signalsDelivered(qint64 pid)
+    {
+        QDeadlineTimer deadline(Waits::hangBound);
+        while (!deadline.hasExpired()) {
+            QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+            if (!status.open(QIODevice::ReadOnly)) return false;
+            bool pending = false;
+            for (const QByteArray& line : status.readAll().split('\n')) {
+                if (line.startsWith("SigPnd:") || line.startsWith("ShdPnd:"))
+                    pending = pending || line.mid(7).trimmed().toULongLong(nullptr, 16) != 0;
+            }
+            if (!pending) return true;
+            QThread::msleep(1);
+        }
+        return false;
     }
 
 private slots:
@@ -206,6 +227,166 @@ private slots:
         QFile now(projectFile);
         QVERIFY(now.open(QIODevice::ReadOnly));
         QCOMPARE(now.readAll(), bytes);
+    }
+
+    // A group member's engine writes the owner's project in place (a rename
+    // would make it the member's). Held at each step of that write, it is
+    // killed, or sent SIGTERM and then SIGHUP as a logout does. Two signals
+    // end it only once the project is whole again, old or new, and nothing
+    // is left beside it. A kill leaves the project whole, or the copy of its
+    // old bytes that the owner can read, no outsider can, and the owner's
+    // next run names in one line, saying whether the project matches it.
+    void endDuringAWriteInPlace_data()
+    {
+        QTest::addColumn<QString>("at");
+        QTest::addColumn<QString>("heldFile");
+        QTest::addColumn<int>("nth");
+        QTest::addColumn<bool>("fullDisk");
+        QTest::addColumn<bool>("kill");
+        QTest::addColumn<QString>("expected");
+        const struct
+        {
+            const char* name;
+            const char* at;
+            const char* file;
+            int nth;
+            bool fullDisk;
+            const char* killed;
+            const char* signalled;
+        } steps[] = {
+            {"the old bytes kept aside", "fsync", ".kept", 1, false, "old, kept", "old"},
+            {"half the new bytes in", "pwrite", "iris.kvp", 1, false, "torn, kept", "new"},
+            {"the new bytes synced", "fsync", "iris.kvp", 1, false, "new, kept", "new"},
+            {"half the old bytes back after a full disk", "pwrite", "iris.kvp", 2, true, "torn, kept", "old"},
+        };
+        for (const auto& step : steps) {
+            QTest::addRow("killed: %s", step.name) << step.at << step.file << step.nth << step.fullDisk << true
+                                                   << step.killed;
+            QTest::addRow("two signals: %s", step.name) << step.at << step.file << step.nth << step.fullDisk << false
+                                                        << step.signalled;
+        }
+    }
+
+    void endDuringAWriteInPlace()
+    {
+        QFETCH(QString, at);
+        QFETCH(QString, heldFile);
+        QFETCH(int, nth);
+        QFETCH(bool, fullDisk);
+        QFETCH(bool, kill);
+        QFETCH(QString, expected);
+        if (OtherUser::unavailable()) QSKIP(OtherUser::unavailable());
+        QTemporaryDir top;
+        QVERIFY(::chmod(QFile::encodeName(top.path()).constData(), 0755) == 0);
+        const QString shared = top.filePath("shared");
+        QVERIFY(QDir().mkdir(shared));
+        const QString projectFile = shared + "/iris.kvp";
+        const QString keptFile = projectFile + ".kept";
+        const QByteArray head = "<?xml version='1.0'?>\n<KyvernDesignerProject Version=\"1\" "
+                                "LearningTask=\"PatternRecognition\"><Description>";
+        const QByteArray old = head + "Flowers</Description></KyvernDesignerProject>\n<!--" + QByteArray(20000, 'o')
+            + "-->\n";
+        const QByteArray saved = head + "Saved by the member</Description></KyvernDesignerProject>\n<!--"
+            + QByteArray(30000, 'n') + "-->\n";
+        {
+            QFile file(projectFile);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(old);
+        }
+        QVERIFY(QFile::copy(folder.filePath("iris.kvt"), shared + "/iris.kvt"));
+        for (const QString& name : {shared, projectFile, shared + "/iris.kvt"})
+            QVERIFY(::chown(QFile::encodeName(name).constData(), OtherUser::owner, OtherUser::sharedGroup) == 0);
+        QVERIFY(::chmod(QFile::encodeName(shared).constData(), 02775) == 0);
+        QVERIFY(::chmod(QFile::encodeName(projectFile).constData(), 0660) == 0);
+        QVERIFY(::chmod(QFile::encodeName(shared + "/iris.kvt").constData(), 0664) == 0);
+        struct stat before {};
+        QCOMPARE(::stat(QFile::encodeName(projectFile).constData(), &before), 0);
+
+        const QString release = top.filePath("release");
+        OtherUser::Process engine({OtherUser::member, OtherUser::memberGroup, {OtherUser::sharedGroup}});
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LD_PRELOAD", KYVERN_HOLD_WRITE);
+        env.insert("KYVERN_HOLD_WRITE_AT", at);
+        env.insert("KYVERN_HOLD_WRITE_FILE", heldFile);
+        env.insert("KYVERN_HOLD_WRITE_MARK", "KyvernDesignerProject");
+        env.insert("KYVERN_HOLD_WRITE_NTH", QString::number(nth));
+        if (fullDisk) env.insert("KYVERN_HOLD_WRITE_FULL_DISK", "1");
+        env.insert("KYVERN_HOLD_WRITE_RELEASE", release);
+        env.insert("KYVERNENGINE_STANDIN_PROJECT_TEXT", QString::fromLatin1(saved));
+        engine.setProcessEnvironment(env);
+        engine.start(QString(KYVERN_BIN_DIR) + "/kyvernengine", {"iris", shared});
+        QByteArray output;
+        while (!output.contains("Holding ")) {
+            if (!engine.waitForReadyRead(Waits::hangBound)) break;
+            output += engine.readAllStandardOutput();
+        }
+        QVERIFY2(output.contains("Holding "), output.constData());
+        if (kill) {
+            ::kill(pid_t(engine.processId()), SIGKILL);
+        } else {
+            ::kill(pid_t(engine.processId()), SIGTERM);
+            ::kill(pid_t(engine.processId()), SIGHUP);
+            // Both heard while it is held.
+            QVERIFY2(signalsDelivered(engine.processId()), Waits::neverCame("the signals' delivery").constData());
+        }
+        QFile(release).open(QIODevice::WriteOnly);
+        QVERIFY2(engine.waitForFinished(Waits::hangBound), Waits::neverCame("the end of kyvernengine").constData());
+        output += engine.readAllStandardOutput();
+
+        const auto contents = [](const QString& name) {
+            QFile file(name);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+        };
+        const QByteArray now = contents(projectFile);
+        const QString holds = now == old ? "old" : now == saved ? "new" : "torn";
+        const bool kept = QFileInfo::exists(keptFile);
+        QCOMPARE(holds + (kept ? ", kept" : ""), expected);
+        struct stat after {};
+        QCOMPARE(::stat(QFile::encodeName(projectFile).constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_uid, before.st_uid);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QStringList left = QDir(shared).entryList(QDir::Files | QDir::Hidden);
+        left.removeAll("iris.kvo");
+        if (!kill) {
+            // Ended by the second signal once the file was whole, with nothing left.
+            QCOMPARE(engine.exitStatus(), QProcess::CrashExit);
+            QCOMPARE(left, (QStringList {"iris.kvp", "iris.kvt"}));
+            return;
+        }
+
+        // A kill leaves no temporary file: only the copy, where the project is not the old one.
+        QCOMPARE(left, (QStringList {"iris.kvp", "iris.kvp.kept", "iris.kvt"}));
+
+        // The copy: the owner reads it, a user who could not read the project cannot.
+        const QByteArray keptPath = QFile::encodeName(keptFile);
+        const auto canRead = [&keptPath](const OtherUser::Ids& ids) {
+            return OtherUser::runAs(ids, [&keptPath]() {
+                const int fd = ::open(keptPath.constData(), O_RDONLY | O_CLOEXEC);
+                if (fd >= 0) ::close(fd);
+                return QByteArray(fd >= 0 ? "read" : "none");
+            });
+        };
+        QCOMPARE(contents(keptFile), old);
+        QCOMPARE(canRead({OtherUser::owner, OtherUser::ownerGroup, {}}), QByteArray("read"));
+        QCOMPARE(canRead({65531, 65531, {}}), QByteArray("none"));
+
+        // The owner's next run names it, and says whether the project matches.
+        QFile tasks(shared + "/iris.kvt");
+        QVERIFY(tasks.open(QIODevice::WriteOnly));
+        tasks.write("<KyvernDesignerTasks>\n <NeuralNetworkTask>Calculate outputs</NeuralNetworkTask>\n"
+                    "</KyvernDesignerTasks>\n");
+        tasks.close();
+        OtherUser::Process next({OtherUser::owner, OtherUser::ownerGroup, {OtherUser::sharedGroup}});
+        QByteArray nextOutput;
+        run(next, {}, &nextOutput, "iris", shared);
+        const QByteArray line = "Warning: " + QFile::encodeName(projectFile)
+            + ": a copy of its bytes from before a save that did not finish stands at " + keptPath;
+        QVERIFY2(nextOutput.contains(line), nextOutput.constData());
+        const QByteArray verdict = holds == "old" ? "; the file matches it, so that save changed nothing"
+                                                  : "; the file does not match it: it holds what that save wrote";
+        QVERIFY2(nextOutput.contains(verdict), nextOutput.constData());
+        QCOMPARE(nextOutput.count("Warning: "), 1);
     }
 
     // A line as long as asked, for the editor's tests and benchmarks.

@@ -138,6 +138,7 @@ private slots:
     void severalDotsKeepTheirName();
     void otherExtensionReadsTheKvo();
     void missingFileLines();
+    void keptCopyIsNamedOnOpen();
     void deeplyNestedRefused_data();
     void deeplyNestedRefused();
     void failedSaveStaysUnsaved();
@@ -802,6 +803,26 @@ void TestOutputDocument::missingFileLines()
     QFile log(getLogFileName());
     QVERIFY(log.open(QIODevice::ReadOnly));
     QVERIFY(QString::fromUtf8(log.readAll()).endsWith(QStringLiteral(" The file %1 does not exist.\n").arg(missing)));
+}
+
+// A save in place that did not finish left the old bytes beside the
+// document: the open names the copy and says whether the document matches it.
+void TestOutputDocument::keptCopyIsNamedOnOpen()
+{
+    const QDir dir(folder->path());
+    const QString path = copyFixture(QStringLiteral("report.kvo"), dir, QStringLiteral("kept.kvo"));
+    QVERIFY(QFile::copy(path, path + QStringLiteral(".kept")));
+    MainWindow window;
+    StdoutCapture output;
+    window.setExistingOutput(path);
+    const QString text = output.stop();
+    QVERIFY2(text.contains(path + QStringLiteral(": a copy of its bytes from before a save that did not finish stands at ")
+                           + path + QStringLiteral(".kept (")),
+             qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("; the file matches it, so that save changed nothing and the copy can be"
+                                          " removed.\n")),
+             qPrintable(text));
+    QVERIFY(QFileInfo::exists(path + QStringLiteral(".kept")));
 }
 
 // 50,000 levels overflow a recursive parser's stack: the document is refused

@@ -22,6 +22,9 @@
 //                                      and wait until that file exists
 //   KYVERNENGINE_STANDIN_WAIT_FILE_AFTER_OUTPUT  the same, after the output
 //                                      document is written and before exiting
+//   KYVERNENGINE_STANDIN_PROJECT_TEXT  write the project file back with this
+//                                      text instead of the bytes it holds, as
+//                                      a save of a changed project would
 // The waits let a test hold the engine at a known point for as long as it
 // needs, whatever the machine's load, rather than racing a fixed delay.
 #include "BoundedXml.h"
@@ -29,6 +32,7 @@
 #include "FileDoor.h"
 #include "FileNameCodec.h"
 #include "SystemPath.h"
+#include "TerminationSignals.h"
 #include "XmlText.h"
 
 #include <QCoreApplication>
@@ -61,7 +65,7 @@ QString componentOfTaskElement(const QString& element)
     return QString();
 }
 
-bool readDocument(const QString& path, QDomDocument& document, QString& error,
+bool readDocument(QTextStream& out, const QString& path, QDomDocument& document, QString& error,
                   BoundedXml::Options options = BoundedXml::Options())
 {
     // Nothing here reads a comment or writes a document it read back.
@@ -71,6 +75,7 @@ bool readDocument(const QString& path, QDomDocument& document, QString& error,
         error = "cannot open " + path + ": " + door.reason();
         return false;
     }
+    if (!door.keptCopyLine().isEmpty()) out << "Warning: " << door.keptCopyLine() << Qt::endl;
     QString parseError;
     if (BoundedXml::parse(door.device(), document, &parseError, options) != BoundedXml::Result::Parsed) {
         error = path + " is not valid XML: " + parseError;
@@ -116,9 +121,12 @@ bool rewriteFile(const QString& fileName, QString* reason, QString* notice)
         return false;
     }
     QFile& source = door.device();
+    const bool changed = qEnvironmentVariableIsSet("KYVERNENGINE_STANDIN_PROJECT_TEXT");
+    const QByteArray text = qgetenv("KYVERNENGINE_STANDIN_PROJECT_TEXT");
     return CheckedWrite::writeFile(
         fileName,
-        [&source](QIODevice& device) {
+        [&source, changed, &text](QIODevice& device) {
+            if (changed) return device.write(text) == text.size();
             for (QByteArray block = source.read(1 << 16); !block.isEmpty(); block = source.read(1 << 16))
                 if (device.write(block) != block.size()) return false;
             return source.error() == QFileDevice::NoError;
@@ -134,6 +142,10 @@ int main(int argc, char* argv[])
     // The folder's name comes back as the bytes the editor gave, UTF-8 or not.
     FileNameCodec::install();
     QCoreApplication application(argc, argv);
+    // Ended as the programs end (a logout, kill, Ctrl+C): at once, the
+    // temporary file of a write going, but never while the project file is
+    // written in place and not whole.
+    const TerminationSignals ending(nullptr, TerminationSignals::Ending::AtOnce);
     QTextStream out(stdout);
     QTextStream err(stderr);
 
@@ -153,8 +165,8 @@ int main(int argc, char* argv[])
     // Only the description is used here; the rest of a big project is checked, not kept.
     BoundedXml::Options projectOptions;
     projectOptions.keptRootChildren = QStringList{"Description"};
-    if (!readDocument(folder.absoluteFilePath(name + ".kvp"), project, error, projectOptions)
-        || !readDocument(folder.absoluteFilePath(name + ".kvt"), tasks, error)) {
+    if (!readDocument(out, folder.absoluteFilePath(name + ".kvp"), project, error, projectOptions)
+        || !readDocument(out, folder.absoluteFilePath(name + ".kvt"), tasks, error)) {
         out << "Error: " << error << Qt::endl;
         return 1;
     }
