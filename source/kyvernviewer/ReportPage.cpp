@@ -2,12 +2,14 @@
 
 #include "ChartAxis.h"
 #include "ChartReduction.h"
+#include "ChartValueText.h"
 #include "DojoInterface.h"
 #include "OutputTags.h"
 #include "ScriptText.h"
 #include "ViewerLog.h"
 #include "XmlText.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QTextStream>
 
@@ -28,20 +30,21 @@ QString childText(const QDomElement& item, const QString& tag)
     return item.firstChildElement(tag).text();
 }
 
-// True when every text reads as an unsigned whole number or as none (which
-// draws as 0); false at one beyond 32 bits or beyond the reals.
-bool wholeNumbersFinite(const QStringList& texts)
+// Why the bars chart or histogram does not draw its values and Maximum: the
+// first text past what it draws, named; empty when it draws them all. A text
+// that is no whole number from 0 up reads as 0, and its note says so; a
+// Maximum that is no number at all reads as 0 too.
+QString wholeNumbersRefusal(const QStringList& values, const QString& what, const QString& maximum)
 {
-    bool ok = true;
-    for (const QString& text : texts) {
-        readUnsigned(text, &ok);
-        if (!ok) return false;
+    for (int k = 0; k < values.size(); ++k) {
+        const QString why = whyNoWholeNumber(values.at(k));
+        if (!why.isEmpty()) return entryRefusal(what, k, values.at(k), why);
     }
-    return true;
+    const QString why = whyNoWholeNumber(maximum);
+    if (why.isEmpty() || why == QLatin1String("is not a number") || why == QLatin1String("is not a finite number"))
+        return QString();
+    return QStringLiteral("its Maximum \"") + quotedInLine(maximum) + QStringLiteral("\" ") + why;
 }
-
-// Why wholeNumbersFinite fails.
-const QString pastWholeNumbers = QStringLiteral("a value is past 4294967295, the largest whole number that it draws");
 
 // Cuts each text longer than the length as drawnText does; returns how many were.
 int cutTexts(QStringList* texts, int length)
@@ -136,19 +139,26 @@ QStringList drawnLabels(const QStringList& names, const QString& what, const QSt
     return names.size() > maximumAxisLabels ? names : drawnTexts(names, drawnLabelLength, what, itemName);
 }
 
-// Values brought in to the chart's edge: the log says how many.
-void reportFarOutside(const QStringList& numbers, bool includeZero, const QString& what, const QString& itemName,
-                      const AxisRange& axis)
+// Points beyond the ends an axis is drawn between, which the plot does not
+// show: the sentence of the chart's note that says how many and how the line
+// goes towards them (lines, when it has them), or empty.
+QString beyondAxisNote(const QStringList& numbers, bool includeZero, const QString& axisName, const AxisRange& axis,
+                       const QString& lines)
 {
-    const int count = countFarOutside(numbers, axis, includeZero);
-    if (count == 0) return;
+    const int count = countBeyondAxis(numbers, axis, includeZero);
+    if (count == 0) return QString();
     double low = 0.0;
     double high = 0.0;
     axisEnds(axis, includeZero, &low, &high);
-    writeLogMessage(QStringLiteral("Warning: ") + what + QStringLiteral(" of the ") + itemName
-                    + QStringLiteral(" far outside its axis from ") + formatReal(low) + QStringLiteral(" to ")
-                    + formatReal(high) + QStringLiteral(" are drawn at its edge: ") + QString::number(count)
-                    + QStringLiteral(" of ") + QString::number(numbers.size()) + QLatin1Char('.'));
+    const bool atReach = std::max(-low, high) >= largestAxisEnd();
+    const bool one = count == 1;
+    return QString::number(count) + QStringLiteral(" of the ") + QString::number(numbers.size())
+        + (one ? QStringLiteral(" points lies beyond the ") : QStringLiteral(" points lie beyond the ")) + axisName
+        + QStringLiteral(" axis, which is drawn from ") + formatReal(low) + QStringLiteral(" to ") + formatReal(high)
+        + (atReach ? QStringLiteral(", as far as a chart's axis reaches") : QString())
+        + (lines.isEmpty() ? (one ? QStringLiteral(", and is not shown.") : QStringLiteral(", and are not shown."))
+                           : QStringLiteral("; ") + lines + QStringLiteral(" drawn on its true course towards ")
+                + (one ? QStringLiteral("it") : QStringLiteral("them")) + QStringLiteral(" up to the plot's edge."));
 }
 
 } // namespace
@@ -862,10 +872,12 @@ bool ReportPage::listSizesMatch(const QStringList& first, const QStringList& sec
     return false;
 }
 
-bool ReportPage::readScriptNumbers(const QStringList& texts, QStringList* numbers, const QString& itemName)
+bool ReportPage::readScriptNumbers(const QStringList& texts, const QString& what, QStringList* numbers,
+                                   const QString& itemName)
 {
-    if (toScriptNumbers(texts, numbers)) return true;
-    refuseChart(itemName, QStringLiteral("a value is not a finite number"));
+    QString refusal;
+    if (readScriptEntries(texts, what, numbers, &refusal)) return true;
+    refuseChart(itemName, refusal);
     return false;
 }
 
@@ -1020,8 +1032,9 @@ void ReportPage::appendBarsChart(const QDomElement& item)
                         QStringLiteral("bars chart"))) {
         return;
     }
-    if (!wholeNumbersFinite(values + QStringList(childText(item, OutputTags::maximum)))) {
-        refuseChart(QStringLiteral("bars chart"), pastWholeNumbers);
+    const QString refusal = wholeNumbersRefusal(values, QStringLiteral("bar"), childText(item, OutputTags::maximum));
+    if (!refusal.isEmpty()) {
+        refuseChart(QStringLiteral("bars chart"), refusal);
         return;
     }
     if (!chargePageDrawing(QStringLiteral("bars chart"), barsCost(quint64(values.size())))) return;
@@ -1085,7 +1098,7 @@ void ReportPage::appendPieChart(const QDomElement& item)
         return;
     }
     QStringList numbers;
-    if (!readScriptNumbers(values, &numbers, itemName)) return;
+    if (!readScriptNumbers(values, QStringLiteral("slice"), &numbers, itemName)) return;
     // The legend draws a name to a line beside the pie: a name is cut to a
     // drawn length, as a bar's or a network's is.
     const QStringList names = drawnTexts(legends, drawnTitleLength, QStringLiteral("names"), itemLabel(item));
@@ -1115,9 +1128,10 @@ void ReportPage::appendHistogramChart(const QDomElement& item)
         return;
     }
     QStringList numbers;
-    if (!readScriptNumbers(frequencies, &numbers, itemName)) return;
-    if (!wholeNumbersFinite(QStringList(childText(item, OutputTags::maximum)))) {
-        refuseChart(itemName, pastWholeNumbers);
+    if (!readScriptNumbers(frequencies, QStringLiteral("the frequency of bin"), &numbers, itemName)) return;
+    const QString refusal = wholeNumbersRefusal({}, QString(), childText(item, OutputTags::maximum));
+    if (!refusal.isEmpty()) {
+        refuseChart(itemName, refusal);
         return;
     }
     // The page draws more bins than its plot's pixel columns merged, each
@@ -1171,40 +1185,65 @@ struct ChartValues
     AxisRange yHeld;
     // For each end holdPoints moved: its axis's name, and why it runs where it does.
     QVector<QPair<QString, QString>> heldEnds;
+    // The ends read as 0 because they are no finite real: each tag's text,
+    // and the sentence of the note that says so.
+    QHash<QString, QString> unreadEnds;
+    QStringList unreadNotes;
+    // The sentences of the note on points beyond the axes drawn.
+    QStringList beyondNotes;
 };
 
 // An axis end, intercept or slope. Missing or empty it reads as 0, as stored
-// files rely on; any other text must be a finite real written with a point,
-// or problem names it; finite goes false at a number beyond the reals.
-double readChartReal(const QDomElement& item, const QString& tag, QString* problem, bool* finite)
+// files rely on; any other text must be a finite real written with a point:
+// otherwise it reads as 0 too, and why says what it is (see whyNoFiniteReal).
+double readChartReal(const QDomElement& item, const QString& tag, QString* why)
 {
     const QString text = childText(item, tag);
+    why->clear();
     double value = 0.0;
     if (text.trimmed().isEmpty()) return 0.0;
-    const RealText read = readRealText(text, &value);
-    if (read == RealText::Finite) return value;
-    // A number beyond the reals is named by the callers' own line.
-    if (read == RealText::NotFinite) {
-        *finite = false;
-    } else if (problem->isEmpty()) {
-        *problem = QStringLiteral("its ") + tag + QStringLiteral(" \"") + quotedInLine(text)
-            + QStringLiteral("\" is not a finite real written with a point");
-    }
-    return 0.0;
+    *why = whyNoFiniteReal(text);
+    if (why->isEmpty()) readRealText(text, &value);
+    return value;
 }
 
-// False with problem naming the first bad axis end, or empty when a point is.
+// A slope or intercept that is no finite real refuses the chart: read as 0 it
+// would draw another line. Empty when it is one.
+QString lineRealRefusal(const QDomElement& item, const QString& tag, double* value)
+{
+    QString why;
+    *value = readChartReal(item, tag, &why);
+    return why.isEmpty() ? QString()
+                         : QStringLiteral("its ") + tag + QStringLiteral(" \"") + quotedInLine(childText(item, tag))
+            + QStringLiteral("\" ") + why;
+}
+
+// The axis ends, each that is no finite real read as 0 and noted; and the
+// points. False, with problem naming the first value of a point that is no
+// finite real.
 bool readChartNumbers(const QStringList& xTexts, const QStringList& yTexts, const QDomElement& item,
                       ChartValues* values, QString* problem)
 {
     problem->clear();
-    bool finite = true;
-    values->xMinimum = readChartReal(item, OutputTags::xMinimum, problem, &finite);
-    values->xMaximum = readChartReal(item, OutputTags::xMaximum, problem, &finite);
-    values->yMinimum = readChartReal(item, OutputTags::yMinimum, problem, &finite);
-    values->yMaximum = readChartReal(item, OutputTags::yMaximum, problem, &finite);
-    if (!problem->isEmpty() || !finite) return false;
-    return toScriptNumbers(xTexts, &values->x) && toScriptNumbers(yTexts, &values->y);
+    const struct
+    {
+        QString tag;
+        double* end;
+    } ends[] = {{OutputTags::xMinimum, &values->xMinimum},
+                {OutputTags::xMaximum, &values->xMaximum},
+                {OutputTags::yMinimum, &values->yMinimum},
+                {OutputTags::yMaximum, &values->yMaximum}};
+    for (const auto& end : ends) {
+        QString why;
+        *end.end = readChartReal(item, end.tag, &why);
+        if (why.isEmpty()) continue;
+        const QString text = QLatin1Char('"') + quotedInLine(childText(item, end.tag)) + QLatin1Char('"');
+        values->unreadEnds.insert(end.tag, text);
+        values->unreadNotes << QStringLiteral("The ") + end.tag + QLatin1Char(' ') + text + QLatin1Char(' ') + why
+                + QStringLiteral(", so it reads as 0.");
+    }
+    return readScriptEntries(xTexts, QStringLiteral("the x value of point"), &values->x, problem)
+        && readScriptEntries(yTexts, QStringLiteral("the y value of point"), &values->y, problem);
 }
 
 // The axis the chart library draws for held ends.
@@ -1214,15 +1253,22 @@ AxisRange drawnAxis(const AxisRange& held, bool includeZero)
 }
 
 // Points as the axes draw them: the axes that the writers widen where the
-// chart library could not divide them, and no point where a pixel overflows.
-// Every other value stays as it is, however close to zero, and a flat series
-// stays on its axis however narrow that is.
-void fitPointsToAxes(ChartValues* values)
+// chart library could not divide them, and no point where a pixel overflows:
+// a line is cut where it leaves what the axes reach, so what the plot shows
+// of it lies on its true course, and markers are brought in. Every other value
+// stays as it is, however close to zero, and a flat series stays on its axis
+// however narrow that is.
+void fitPointsToAxes(ChartValues* values, bool line)
 {
     const AxisRange xAxis = drawnAxis(values->xHeld, false);
     const AxisRange yAxis = drawnAxis(values->yHeld, true);
-    values->x = reachableValues(values->x, xAxis, false);
-    values->y = keepFlatSeriesOnAxis(reachableValues(values->y, yAxis, true), yAxis, true);
+    if (line) {
+        clipLineToReach(&values->x, &values->y, xAxis, yAxis);
+    } else {
+        values->x = reachableValues(values->x, xAxis, false);
+        values->y = reachableValues(values->y, yAxis, true);
+    }
+    values->y = keepFlatSeriesOnAxis(values->y, yAxis, true);
 }
 
 // One axis of a line or regression chart as holdPoints reads it.
@@ -1236,6 +1282,8 @@ struct HeldAxis
     bool includeZero;
     // Values the axis must hold, beside the points': where the regression line ends.
     QVector<double> lineEnds;
+    // The texts of ends read as 0, by tag.
+    QHash<QString, QString> unread;
 };
 
 // An axis runs out to the lowest and highest values beyond the ends it draws,
@@ -1296,7 +1344,10 @@ AxisRange holdPoints(const HeldAxis& axis, const QStringList& numbers, QVector<Q
         const QString what = end.end == lowest || end.end == highest ? end.what
                                                                      : QStringLiteral("as far as a chart's axis reaches");
         const QString reason = end.runs + formatReal(end.end) + QStringLiteral(", ") + what + end.beyond + end.tag
-            + QStringLiteral(" of ") + formatReal(end.given) + QStringLiteral(" that the document gives.");
+            + QStringLiteral(" of ")
+            + (axis.unread.contains(end.tag) ? axis.unread.value(end.tag) + QStringLiteral(" (read as 0)")
+                                             : formatReal(end.given))
+            + QStringLiteral(" that the document gives.");
         heldEnds->append({axis.name, reason});
     }
     if (ends[0].moved) held.minimum = ends[0].end;
@@ -1309,18 +1360,19 @@ void holdPointsOnAxes(ChartValues* values, const QVector<double>& regressionEnds
 {
     values->heldEnds.clear();
     values->xHeld = holdPoints({QStringLiteral("x"), QStringLiteral("XMinimum"), QStringLiteral("XMaximum"),
-                                values->xMinimum, values->xMaximum, false, {}},
+                                values->xMinimum, values->xMaximum, false, {}, values->unreadEnds},
                                values->x, &values->heldEnds);
     values->yHeld = holdPoints({QStringLiteral("y"), QStringLiteral("YMinimum"), QStringLiteral("YMaximum"),
-                                values->yMinimum, values->yMaximum, true, regressionEnds},
+                                values->yMinimum, values->yMaximum, true, regressionEnds, values->unreadEnds},
                                values->y, &values->heldEnds);
 }
 
 // What the page shows beside the chart of its axes run out to its points.
 QString heldEndsNote(const ChartValues& values)
 {
-    QStringList sentences;
+    QStringList sentences = values.unreadNotes;
     for (const auto& end : values.heldEnds) sentences << QStringLiteral("The ") + end.first + QStringLiteral(" axis") + end.second;
+    sentences << values.beyondNotes;
     return sentences.join(QLatin1Char(' '));
 }
 
@@ -1344,8 +1396,11 @@ void reportRedrawnAxes(const ChartValues& values, const QString& itemName)
         if (!reversed && drawn.minimum == axis.held.minimum && drawn.maximum == axis.held.maximum) continue;
         const double named[] = {reversed ? axis.minimum : axis.held.minimum,
                                 reversed ? axis.maximum : axis.held.maximum};
+        const bool pastReach = std::max(-axis.held.minimum, axis.held.maximum) > largestAxisEnd();
         const QString why = reversed              ? QStringLiteral(" has its ends in the wrong order")
             : axis.held.minimum == axis.held.maximum ? QStringLiteral(" has no length")
+            : pastReach ? QStringLiteral(" reaches past ") + formatReal(largestAxisEnd())
+                    + QStringLiteral(" from zero, as far as a chart's axis reaches")
                                                      : QStringLiteral(" cannot be divided into ticks");
         double low = 0.0;
         double high = 0.0;
@@ -1377,12 +1432,18 @@ QString outOfReachAxis(const ChartValues& values)
     return QString();
 }
 
-void reportFarPoints(const ChartValues& values, const QString& itemName)
+// The note and the log on points beyond the axes drawn.
+void noteBeyondAxes(ChartValues* values, const QString& itemName, const QString& lines)
 {
-    const AxisRange xAxis = drawnAxis(values.xHeld, false);
-    const AxisRange yAxis = drawnAxis(values.yHeld, true);
-    reportFarOutside(values.x, false, QStringLiteral("x values"), itemName, xAxis);
-    reportFarOutside(values.y, true, QStringLiteral("y values"), itemName, yAxis);
+    values->beyondNotes.clear();
+    const QString notes[] = {
+        beyondAxisNote(values->x, false, QStringLiteral("x"), drawnAxis(values->xHeld, false), lines),
+        beyondAxisNote(values->y, true, QStringLiteral("y"), drawnAxis(values->yHeld, true), lines)};
+    for (const QString& note : notes) {
+        if (note.isEmpty()) continue;
+        values->beyondNotes << note;
+        writeLogMessage(QStringLiteral("Warning: in the ") + itemName + QStringLiteral(", ") + note);
+    }
 }
 
 // Once the page has taken a line or regression chart: the notes on its axes
@@ -1390,14 +1451,17 @@ void reportFarPoints(const ChartValues& values, const QString& itemName)
 // has, the note on how; then the points its script holds are kept (all of
 // them when kept is empty).
 void noteAndKeep(ChartValues* values, const QVector<int>& kept, bool reduced, const QString& itemName,
-                 const QString& reduction)
+                 const QString& reduction, const QString& lines)
 {
+    for (const QString& note : qAsConst(values->unreadNotes)) {
+        writeLogMessage(QStringLiteral("Warning: in the ") + itemName + QStringLiteral(", t") + note.mid(1));
+    }
     for (const auto& end : values->heldEnds) {
         writeLogMessage(QStringLiteral("Warning: the ") + end.first + QStringLiteral(" axis of the ") + itemName
                         + end.second);
     }
     reportRedrawnAxes(*values, itemName);
-    reportFarPoints(*values, itemName);
+    noteBeyondAxes(values, itemName, lines);
     if (reduced) {
         writeLogMessage(QStringLiteral("Warning: the ") + itemName + QStringLiteral(" has ")
                         + QString::number(values->x.size()) + QStringLiteral(" points; ") + reduction
@@ -1428,7 +1492,7 @@ void ReportPage::appendLineChart(const QDomElement& item)
     ChartValues values;
     QString problem;
     if (!readChartNumbers(xTexts, yTexts, item, &values, &problem)) {
-        refuseChart(itemName, problem.isEmpty() ? QStringLiteral("a value is not a finite number") : problem);
+        refuseChart(itemName, problem);
         return;
     }
     const QString axisFault = outOfReachAxis(values);
@@ -1451,8 +1515,9 @@ void ReportPage::appendLineChart(const QDomElement& item)
     pageHasCharts = true;
     noteAndKeep(&values, kept, reduced, itemName,
                 QStringLiteral("of each run of them in one pixel column of its plot the first, last, lowest and highest"
-                               " are drawn, which show the same line"));
-    fitPointsToAxes(&values);
+                               " are drawn, which show the same line"),
+                QStringLiteral("the line is"));
+    fitPointsToAxes(&values, true);
     const QString series = dojoInterface.writeSeries(QStringLiteral("data"), values.x, values.y);
     const QStringList titles = drawnTexts({childText(item, OutputTags::xLabel), childText(item, OutputTags::yLabel)},
                                           drawnTitleLength, QStringLiteral("axis titles"), itemName);
@@ -1481,19 +1546,19 @@ void ReportPage::appendLinearRegressionChart(const QDomElement& item)
                         itemName)) {
         return;
     }
-    QString problem;
-    bool finite = true;
-    const double intercept = readChartReal(item, OutputTags::intercept, &problem, &finite);
-    const double slope = readChartReal(item, OutputTags::slope, &problem, &finite);
+    double intercept = 0.0;
+    double slope = 0.0;
+    QString problem = lineRealRefusal(item, OutputTags::intercept, &intercept);
+    const QString slopeProblem = lineRealRefusal(item, OutputTags::slope, &slope);
+    if (problem.isEmpty()) problem = slopeProblem;
     ChartValues values;
-    QString axisProblem;
-    const bool numbersOk =
-        problem.isEmpty() && finite && readChartNumbers(xTexts, yTexts, item, &values, &axisProblem);
-    if (problem.isEmpty()) problem = axisProblem;
+    QString pointProblem;
+    const bool numbersOk = problem.isEmpty() && readChartNumbers(xTexts, yTexts, item, &values, &pointProblem);
+    if (problem.isEmpty()) problem = pointProblem;
     const double regressionStart = slope * values.xMinimum + intercept;
     const double regressionEnd = slope * values.xMaximum + intercept;
     if (!numbersOk) {
-        refuseChart(itemName, problem.isEmpty() ? QStringLiteral("a value is not a finite number") : problem);
+        refuseChart(itemName, problem);
         return;
     }
     if (!std::isfinite(regressionStart) || !std::isfinite(regressionEnd)) {
@@ -1523,14 +1588,16 @@ void ReportPage::appendLinearRegressionChart(const QDomElement& item)
     }
     pageHasCharts = true;
     noteAndKeep(&values, kept, reduced, itemName,
-                QStringLiteral("markers on one pixel of its plot draw alike, so one is drawn on each pixel they fall on"));
+                QStringLiteral("markers on one pixel of its plot draw alike, so one is drawn on each pixel they fall on"),
+                QString());
     ChartValues identity = values;
     identity.x = QStringList{formatReal(values.xMinimum), formatReal(values.xMaximum)};
     identity.y = QStringList{formatReal(values.yMinimum), formatReal(values.yMaximum)};
     ChartValues regression = values;
     regression.x = identity.x;
     regression.y = QStringList{formatReal(regressionStart), formatReal(regressionEnd)};
-    for (ChartValues* series : {&values, &identity, &regression}) fitPointsToAxes(series);
+    fitPointsToAxes(&values, false);
+    for (ChartValues* series : {&identity, &regression}) fitPointsToAxes(series, true);
     const QString identitySeries = dojoInterface.writeSeries(QStringLiteral("identity"), identity.x, identity.y);
     const QString data = dojoInterface.writeSeries(QStringLiteral("data"), values.x, values.y);
     const QString regressionSeries =
