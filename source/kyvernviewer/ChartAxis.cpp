@@ -104,15 +104,6 @@ double drawableValue(double value, const AxisRange& axis, bool includeZero)
     return std::abs(drawn) < invisibleShare * reach.width ? 0.0 : drawn;
 }
 
-int countFarOutside(const QStringList& numbers, const AxisRange& axis, bool includeZero)
-{
-    const Reach reach = axisReach(axis, includeZero);
-    return static_cast<int>(std::count_if(numbers.cbegin(), numbers.cend(), [&reach](const QString& number) {
-        const double value = readReal(number);
-        return value < reach.lowest || value > reach.highest;
-    }));
-}
-
 QStringList drawableValues(const QStringList& numbers, const AxisRange& axis, bool includeZero)
 {
     QStringList drawn;

@@ -62,8 +62,6 @@ int countBeyondAxis(const QStringList& numbers, const AxisRange& axis, bool incl
 // longer flat. Other lists are returned as they are.
 QStringList keepFlatSeriesOnAxis(const QStringList& numbers, const AxisRange& axis, bool includeZero);
 
-// How many of the script numbers drawableValue brings in from far outside.
-int countFarOutside(const QStringList& numbers, const AxisRange& axis, bool includeZero);
 
 // Pie sizes whose sum stays finite. A pie shows shares only, so all sizes are
 // divided alike when their sum would overflow.
