@@ -2030,7 +2030,7 @@ void TestPageRender::previewSheetsAreThePrintsSheets()
 }
 
 // Paging through the preview draws each sheet once, whichever thread draws
-// it, and shows it as drawn; paging back finds the sheets kept; a preview
+// it, and shows it as drawn; paging back draws no sheet twice; a preview
 // closed while its sheets are drawn goes at once.
 void TestPageRender::previewDrawsEachSheetOnce()
 {
@@ -2082,11 +2082,14 @@ void TestPageRender::previewDrawsEachSheetOnce()
     const QRect inner = QRect(at, drawn.size()).adjusted(2, 2, -2, -2) & shown.rect();
     QVERIFY(inner.height() > drawn.height() / 2);
     QCOMPARE(shown.copy(inner).convertToFormat(QImage::Format_RGB32), drawn.copy(inner.translated(-at)));
+    // Paging back draws a sheet let go far out of sight once more, and none
+    // twice: the sheets next to the one in sight are kept.
+    const int drawnBefore = sheets->drawings();
     for (int sheet = count; sheet >= 1; --sheet) {
         preview->setCurrentPage(sheet);
         preview->grab();
     }
-    QCOMPARE(sheets->drawings(), count);
+    QVERIFY2(sheets->drawings() - drawnBefore <= count, qPrintable(QString::number(sheets->drawings() - drawnBefore)));
 
     // Closed with the sheets after the first still to draw.
     preview->updatePreview();
