@@ -129,8 +129,9 @@ void fitPointsToAxes(ChartValues* values, bool line)
 
 // An axis runs out to the lowest and highest values beyond the ends it draws,
 // as a bars chart's value axis runs to its highest bar, so that no point is
-// cut; no further than a chart's axis reaches (a point beyond that is drawn
-// at its edge, see reportFarPoints). Ends in the wrong order are put in order.
+// cut; no further than a chart's axis reaches (a point beyond that is not
+// shown, and its note says so, see noteBeyondAxes). Ends in the wrong order
+// are put in order.
 // heldEnds gets each end moved.
 AxisRange holdPoints(const HeldAxis& axis, const QStringList& numbers, QVector<QPair<QString, QString>>* heldEnds)
 {

@@ -18,8 +18,8 @@ QString whyNoFiniteReal(const QString& text);
 // number that it draws" (4294967296, inf, 1e999).
 QString whyNoWholeNumber(const QString& text);
 
-// The entry, as a refusal names it: what (\"slice\", \"the frequency of
-// bin\"), its place counted from 1, its text and why.
+// The entry, as a refusal names it: what ("slice", "the frequency of
+// bin"), its place counted from 1, its text and why.
 QString entryRefusal(const QString& what, int index, const QString& text, const QString& why);
 
 // Every text as a script number; false at the first that is none, with the
