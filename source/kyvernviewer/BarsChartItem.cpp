@@ -57,8 +57,9 @@ void BarsChartItem::append(const QDomElement& item)
                               QStringLiteral("bars chart"))) {
         return;
     }
-    if (!wholeNumbersFinite(values + QStringList(childText(item, OutputTags::maximum)))) {
-        page->refuseChart(QStringLiteral("bars chart"), pastWholeNumbers);
+    const QString refusal = wholeNumbersRefusal(values, QStringLiteral("bar"), childText(item, OutputTags::maximum));
+    if (!refusal.isEmpty()) {
+        page->refuseChart(QStringLiteral("bars chart"), refusal);
         return;
     }
     if (!page->chargePageDrawing(QStringLiteral("bars chart"), barsCost(quint64(values.size())))) return;

@@ -43,6 +43,18 @@ QStringList drawableValues(const QStringList& numbers, const AxisRange& axis, bo
 // zero (a point is placed from the axis's end, never drawn as a size).
 QStringList reachableValues(const QStringList& numbers, const AxisRange& axis, bool includeZero);
 
+// A line (script numbers, x and y of each point) as the chart draws it on its
+// axes (written with drawableAxis, y including zero). Where it runs past what
+// drawableValue reaches it is cut where it leaves that reach, and goes on
+// along the reach's edge, far outside the plot, to where it comes back: the
+// part the plot shows lies on the true line however far its points lie. A
+// line of one point is a marker: it is brought in as reachableValues does.
+void clipLineToReach(QStringList* x, QStringList* y, const AxisRange& xAxis, const AxisRange& yAxis);
+
+// How many of the script numbers lie beyond the ends the chart draws the axis
+// between (zero included where asked).
+int countBeyondAxis(const QStringList& numbers, const AxisRange& axis, bool includeZero);
+
 // A flat series is drawn with its first value moved a little, as
 // perturbFirstValue moves it. Where that step would show on the axis drawn
 // (0 becomes 0.001 on an axis of a billionth), the value moves to the next
@@ -50,8 +62,6 @@ QStringList reachableValues(const QStringList& numbers, const AxisRange& axis, b
 // longer flat. Other lists are returned as they are.
 QStringList keepFlatSeriesOnAxis(const QStringList& numbers, const AxisRange& axis, bool includeZero);
 
-// How many of the script numbers drawableValue brings in from far outside.
-int countFarOutside(const QStringList& numbers, const AxisRange& axis, bool includeZero);
 
 // Pie sizes whose sum stays finite. A pie shows shares only, so all sizes are
 // divided alike when their sum would overflow.

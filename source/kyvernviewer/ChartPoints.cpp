@@ -1,6 +1,7 @@
 #include "ChartPoints.h"
 
 #include "ChartReduction.h"
+#include "ChartValueText.h"
 #include "OutputTags.h"
 #include "PageItems.h"
 #include "ScriptText.h"
@@ -25,53 +26,79 @@ DrawingCost longSeriesRead(int points)
     return points > wholeSeriesPoints ? pointsReadCost(quint64(points)) : DrawingCost();
 }
 
-// Values brought in to the chart's edge: the log says how many.
-void reportFarOutside(const QStringList& numbers, bool includeZero, const QString& what, const QString& itemName,
-                      const AxisRange& axis)
+// Points beyond the ends an axis is drawn between, which the plot does not
+// show: the sentence of the chart's note that says how many and how the line
+// goes towards them (lines, when it has them), or empty.
+QString beyondAxisNote(const QStringList& numbers, bool includeZero, const QString& axisName, const AxisRange& axis,
+                       const QString& lines)
 {
-    const int count = countFarOutside(numbers, axis, includeZero);
-    if (count == 0) return;
+    const int count = countBeyondAxis(numbers, axis, includeZero);
+    if (count == 0) return QString();
     double low = 0.0;
     double high = 0.0;
     axisEnds(axis, includeZero, &low, &high);
-    writeLogMessage(QStringLiteral("Warning: ") + what + QStringLiteral(" of the ") + itemName
-                    + QStringLiteral(" far outside its axis from ") + formatReal(low) + QStringLiteral(" to ")
-                    + formatReal(high) + QStringLiteral(" are drawn at its edge: ") + QString::number(count)
-                    + QStringLiteral(" of ") + QString::number(numbers.size()) + QLatin1Char('.'));
+    const bool atReach = std::max(-low, high) >= largestAxisEnd();
+    const bool one = count == 1;
+    return QString::number(count) + QStringLiteral(" of the ") + QString::number(numbers.size())
+        + (one ? QStringLiteral(" points lies beyond the ") : QStringLiteral(" points lie beyond the ")) + axisName
+        + QStringLiteral(" axis, which is drawn from ") + formatReal(low) + QStringLiteral(" to ") + formatReal(high)
+        + (atReach ? QStringLiteral(", as far as a chart's axis reaches") : QString())
+        + (lines.isEmpty() ? (one ? QStringLiteral(", and is not shown.") : QStringLiteral(", and are not shown."))
+                           : QStringLiteral("; ") + lines + QStringLiteral(" drawn on its true course towards ")
+                + (one ? QStringLiteral("it") : QStringLiteral("them")) + QStringLiteral(" up to the plot's edge."));
 }
 
 // An axis end, intercept or slope. Missing or empty it reads as 0, as stored
-// files rely on; any other text must be a finite real written with a point,
-// or problem names it; finite goes false at a number beyond the reals.
-double readChartReal(const QDomElement& item, const QString& tag, QString* problem, bool* finite)
+// files rely on; any other text must be a finite real written with a point:
+// otherwise it reads as 0 too, and why says what it is (see whyNoFiniteReal).
+double readChartReal(const QDomElement& item, const QString& tag, QString* why)
 {
     const QString text = childText(item, tag);
+    why->clear();
     double value = 0.0;
     if (text.trimmed().isEmpty()) return 0.0;
-    const RealText read = readRealText(text, &value);
-    if (read == RealText::Finite) return value;
-    // A number beyond the reals is named by the callers' own line.
-    if (read == RealText::NotFinite) {
-        *finite = false;
-    } else if (problem->isEmpty()) {
-        *problem = QStringLiteral("its ") + tag + QStringLiteral(" \"") + quotedInLine(text)
-            + QStringLiteral("\" is not a finite real written with a point");
-    }
-    return 0.0;
+    *why = whyNoFiniteReal(text);
+    if (why->isEmpty()) readRealText(text, &value);
+    return value;
 }
 
-// False with problem naming the first bad axis end, or empty when a point is.
+// A slope or intercept that is no finite real refuses the chart: read as 0 it
+// would draw another line. Empty when it is one.
+QString lineRealRefusal(const QDomElement& item, const QString& tag, double* value)
+{
+    QString why;
+    *value = readChartReal(item, tag, &why);
+    return why.isEmpty() ? QString()
+                         : QStringLiteral("its ") + tag + QStringLiteral(" \"") + quotedInLine(childText(item, tag))
+            + QStringLiteral("\" ") + why;
+}
+
+// The axis ends, each that is no finite real read as 0 and noted; and the
+// points. False, with problem naming the first value of a point that is no
+// finite real.
 bool readChartNumbers(const QStringList& xTexts, const QStringList& yTexts, const QDomElement& item,
                       ChartValues* values, QString* problem)
 {
     problem->clear();
-    bool finite = true;
-    values->xMinimum = readChartReal(item, OutputTags::xMinimum, problem, &finite);
-    values->xMaximum = readChartReal(item, OutputTags::xMaximum, problem, &finite);
-    values->yMinimum = readChartReal(item, OutputTags::yMinimum, problem, &finite);
-    values->yMaximum = readChartReal(item, OutputTags::yMaximum, problem, &finite);
-    if (!problem->isEmpty() || !finite) return false;
-    return toScriptNumbers(xTexts, &values->x) && toScriptNumbers(yTexts, &values->y);
+    const struct
+    {
+        QString tag;
+        double* end;
+    } ends[] = {{OutputTags::xMinimum, &values->xMinimum},
+                {OutputTags::xMaximum, &values->xMaximum},
+                {OutputTags::yMinimum, &values->yMinimum},
+                {OutputTags::yMaximum, &values->yMaximum}};
+    for (const auto& end : ends) {
+        QString why;
+        *end.end = readChartReal(item, end.tag, &why);
+        if (why.isEmpty()) continue;
+        const QString text = QLatin1Char('"') + quotedInLine(childText(item, end.tag)) + QLatin1Char('"');
+        values->unreadEnds.insert(end.tag, text);
+        values->unreadNotes << QStringLiteral("The ") + end.tag + QLatin1Char(' ') + text + QLatin1Char(' ') + why
+                + QStringLiteral(", so it reads as 0.");
+    }
+    return readScriptEntries(xTexts, QStringLiteral("the x value of point"), &values->x, problem)
+        && readScriptEntries(yTexts, QStringLiteral("the y value of point"), &values->y, problem);
 }
 
 // The axis the chart library draws for held ends.
@@ -81,22 +108,30 @@ AxisRange drawnAxis(const AxisRange& held, bool includeZero)
 }
 
 // Points as the axes draw them: the axes that the writers widen where the
-// chart library could not divide them, and no point where a pixel overflows.
-// Every other value stays as it is, however close to zero, and a flat series
-// stays on its axis however narrow that is.
-void fitPointsToAxes(ChartValues* values)
+// chart library could not divide them, and no point where a pixel overflows:
+// a line is cut where it leaves what the axes reach, so what the plot shows
+// of it lies on its true course, and markers are brought in. Every other value
+// stays as it is, however close to zero, and a flat series stays on its axis
+// however narrow that is.
+void fitPointsToAxes(ChartValues* values, bool line)
 {
     const AxisRange xAxis = drawnAxis(values->xHeld, false);
     const AxisRange yAxis = drawnAxis(values->yHeld, true);
-    values->x = reachableValues(values->x, xAxis, false);
-    values->y = keepFlatSeriesOnAxis(reachableValues(values->y, yAxis, true), yAxis, true);
+    if (line) {
+        clipLineToReach(&values->x, &values->y, xAxis, yAxis);
+    } else {
+        values->x = reachableValues(values->x, xAxis, false);
+        values->y = reachableValues(values->y, yAxis, true);
+    }
+    values->y = keepFlatSeriesOnAxis(values->y, yAxis, true);
 }
 
 
 // An axis runs out to the lowest and highest values beyond the ends it draws,
 // as a bars chart's value axis runs to its highest bar, so that no point is
-// cut; no further than a chart's axis reaches (a point beyond that is drawn
-// at its edge, see reportFarPoints). Ends in the wrong order are put in order.
+// cut; no further than a chart's axis reaches (a point beyond that is not
+// shown, and its note says so, see noteBeyondAxes). Ends in the wrong order
+// are put in order.
 // heldEnds gets each end moved.
 AxisRange holdPoints(const HeldAxis& axis, const QStringList& numbers, QVector<QPair<QString, QString>>* heldEnds)
 {
@@ -151,7 +186,10 @@ AxisRange holdPoints(const HeldAxis& axis, const QStringList& numbers, QVector<Q
         const QString what = end.end == lowest || end.end == highest ? end.what
                                                                      : QStringLiteral("as far as a chart's axis reaches");
         const QString reason = end.runs + formatReal(end.end) + QStringLiteral(", ") + what + end.beyond + end.tag
-            + QStringLiteral(" of ") + formatReal(end.given) + QStringLiteral(" that the document gives.");
+            + QStringLiteral(" of ")
+            + (axis.unread.contains(end.tag) ? axis.unread.value(end.tag) + QStringLiteral(" (read as 0)")
+                                             : formatReal(end.given))
+            + QStringLiteral(" that the document gives.");
         heldEnds->append({axis.name, reason});
     }
     if (ends[0].moved) held.minimum = ends[0].end;
@@ -164,18 +202,19 @@ void holdPointsOnAxes(ChartValues* values, const QVector<double>& regressionEnds
 {
     values->heldEnds.clear();
     values->xHeld = holdPoints({QStringLiteral("x"), QStringLiteral("XMinimum"), QStringLiteral("XMaximum"),
-                                values->xMinimum, values->xMaximum, false, {}},
+                                values->xMinimum, values->xMaximum, false, {}, values->unreadEnds},
                                values->x, &values->heldEnds);
     values->yHeld = holdPoints({QStringLiteral("y"), QStringLiteral("YMinimum"), QStringLiteral("YMaximum"),
-                                values->yMinimum, values->yMaximum, true, regressionEnds},
+                                values->yMinimum, values->yMaximum, true, regressionEnds, values->unreadEnds},
                                values->y, &values->heldEnds);
 }
 
 // What the page shows beside the chart of its axes run out to its points.
 QString heldEndsNote(const ChartValues& values)
 {
-    QStringList sentences;
+    QStringList sentences = values.unreadNotes;
     for (const auto& end : values.heldEnds) sentences << QStringLiteral("The ") + end.first + QStringLiteral(" axis") + end.second;
+    sentences << values.beyondNotes;
     return sentences.join(QLatin1Char(' '));
 }
 
@@ -199,8 +238,11 @@ void reportRedrawnAxes(const ChartValues& values, const QString& itemName)
         if (!reversed && drawn.minimum == axis.held.minimum && drawn.maximum == axis.held.maximum) continue;
         const double named[] = {reversed ? axis.minimum : axis.held.minimum,
                                 reversed ? axis.maximum : axis.held.maximum};
+        const bool pastReach = std::max(-axis.held.minimum, axis.held.maximum) > largestAxisEnd();
         const QString why = reversed              ? QStringLiteral(" has its ends in the wrong order")
             : axis.held.minimum == axis.held.maximum ? QStringLiteral(" has no length")
+            : pastReach ? QStringLiteral(" reaches past ") + formatReal(largestAxisEnd())
+                    + QStringLiteral(" from zero, as far as a chart's axis reaches")
                                                      : QStringLiteral(" cannot be divided into ticks");
         double low = 0.0;
         double high = 0.0;
@@ -232,12 +274,18 @@ QString outOfReachAxis(const ChartValues& values)
     return QString();
 }
 
-void reportFarPoints(const ChartValues& values, const QString& itemName)
+// The note and the log on points beyond the axes drawn.
+void noteBeyondAxes(ChartValues* values, const QString& itemName, const QString& lines)
 {
-    const AxisRange xAxis = drawnAxis(values.xHeld, false);
-    const AxisRange yAxis = drawnAxis(values.yHeld, true);
-    reportFarOutside(values.x, false, QStringLiteral("x values"), itemName, xAxis);
-    reportFarOutside(values.y, true, QStringLiteral("y values"), itemName, yAxis);
+    values->beyondNotes.clear();
+    const QString notes[] = {
+        beyondAxisNote(values->x, false, QStringLiteral("x"), drawnAxis(values->xHeld, false), lines),
+        beyondAxisNote(values->y, true, QStringLiteral("y"), drawnAxis(values->yHeld, true), lines)};
+    for (const QString& note : notes) {
+        if (note.isEmpty()) continue;
+        values->beyondNotes << note;
+        writeLogMessage(QStringLiteral("Warning: in the ") + itemName + QStringLiteral(", ") + note);
+    }
 }
 
 // Once the page has taken a line or regression chart: the notes on its axes
@@ -245,14 +293,17 @@ void reportFarPoints(const ChartValues& values, const QString& itemName)
 // has, the note on how; then the points its script holds are kept (all of
 // them when kept is empty).
 void noteAndKeep(ChartValues* values, const QVector<int>& kept, bool reduced, const QString& itemName,
-                 const QString& reduction)
+                 const QString& reduction, const QString& lines)
 {
+    for (const QString& note : qAsConst(values->unreadNotes)) {
+        writeLogMessage(QStringLiteral("Warning: in the ") + itemName + QStringLiteral(", t") + note.mid(1));
+    }
     for (const auto& end : values->heldEnds) {
         writeLogMessage(QStringLiteral("Warning: the ") + end.first + QStringLiteral(" axis of the ") + itemName
                         + end.second);
     }
     reportRedrawnAxes(*values, itemName);
-    reportFarPoints(*values, itemName);
+    noteBeyondAxes(values, itemName, lines);
     if (reduced) {
         writeLogMessage(QStringLiteral("Warning: the ") + itemName + QStringLiteral(" has ")
                         + QString::number(values->x.size()) + QStringLiteral(" points; ") + reduction
@@ -262,6 +313,5 @@ void noteAndKeep(ChartValues* values, const QVector<int>& kept, bool reduced, co
     values->x = pickEntries(values->x, kept);
     values->y = pickEntries(values->y, kept);
 }
-
 
 } // namespace PageItems

@@ -5,6 +5,7 @@
 #include "PageBudget.h"
 
 #include <QDomElement>
+#include <QHash>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,12 @@ struct ChartValues
     AxisRange yHeld;
     // For each end holdPoints moved: its axis's name, and why it runs where it does.
     QVector<QPair<QString, QString>> heldEnds;
+    // The ends read as 0 because they are no finite real: each tag's text,
+    // and the sentence of the note that says so.
+    QHash<QString, QString> unreadEnds;
+    QStringList unreadNotes;
+    // The sentences of the note on points beyond the axes drawn.
+    QStringList beyondNotes;
 };
 
 
@@ -44,6 +51,8 @@ struct HeldAxis
     bool includeZero;
     // Values the axis must hold, beside the points': where the regression line ends.
     QVector<double> lineEnds;
+    // The texts of ends read as 0, by tag.
+    QHash<QString, QString> unread;
 };
 
 // The points a line or regression's script holds, where its list is not
@@ -53,24 +62,33 @@ quint64 wholeSeriesLength(int points);
 // reduction, by its length; a shorter one is charged as the chart's points.
 DrawingCost longSeriesRead(int points);
 
-// Values brought in to the chart's edge: the log says how many.
-void reportFarOutside(const QStringList& numbers, bool includeZero, const QString& what, const QString& itemName,
-                      const AxisRange& axis);
-double readChartReal(const QDomElement& item, const QString& tag, QString* problem, bool* finite);
-// False with problem naming the first bad axis end, or empty when a point is.
+// Points beyond the ends an axis is drawn between, which the plot does not
+// show: the sentence of the chart's note that says how many and how the line
+// goes towards them (lines, when it has them), or empty.
+QString beyondAxisNote(const QStringList& numbers, bool includeZero, const QString& axisName, const AxisRange& axis,
+                       const QString& lines);
+// An axis end, intercept or slope: missing or empty it reads as 0; any text
+// that is no finite real reads as 0 too, and why says what it is.
+double readChartReal(const QDomElement& item, const QString& tag, QString* why);
+// A slope or intercept that is no finite real refuses the chart; empty when it is one.
+QString lineRealRefusal(const QDomElement& item, const QString& tag, double* value);
+// The axis ends, each that is no finite real read as 0 and noted; and the
+// points. False, with problem naming the first value of a point that is none.
 bool readChartNumbers(const QStringList& xTexts, const QStringList& yTexts, const QDomElement& item,
                       ChartValues* values, QString* problem);
 // The axis the chart library draws for held ends.
 AxisRange drawnAxis(const AxisRange& held, bool includeZero);
-void fitPointsToAxes(ChartValues* values);
+// A line is cut where it leaves what the axes reach; markers are brought in.
+void fitPointsToAxes(ChartValues* values, bool line);
 AxisRange holdPoints(const HeldAxis& axis, const QStringList& numbers, QVector<QPair<QString, QString>>* heldEnds);
 void holdPointsOnAxes(ChartValues* values, const QVector<double>& regressionEnds = {});
 QString heldEndsNote(const ChartValues& values);
 void reportRedrawnAxes(const ChartValues& values, const QString& itemName);
 QString outOfReachAxis(const ChartValues& values);
-void reportFarPoints(const ChartValues& values, const QString& itemName);
+void noteBeyondAxes(ChartValues* values, const QString& itemName, const QString& lines);
+// lines names the chart's line ("the line is") where the beyond note speaks of it.
 void noteAndKeep(ChartValues* values, const QVector<int>& kept, bool reduced, const QString& itemName,
-                 const QString& reduction);
+                 const QString& reduction, const QString& lines);
 
 } // namespace PageItems
 

@@ -198,6 +198,9 @@ inline constexpr int printRowsWithHeading = 3;
 inline constexpr int printTextPiece = 1024;
 // Children of one block as the printer sees them (see writePrintGroups).
 inline constexpr int printGroupSize = 32;
+// Pixels of the top of a chart or drawing that its heading and caption keep
+// with them on one sheet, where the whole would not fit on one.
+inline constexpr int printLeadHeight = 150;
 // The rows of a table the page reads in one step of its drawing: at most so
 // many, and at most so many characters of their JSON text.
 inline constexpr int tableRowsPerStep = 1000;

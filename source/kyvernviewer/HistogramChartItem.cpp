@@ -49,9 +49,10 @@ void HistogramChartItem::append(const QDomElement& item)
         return;
     }
     QStringList numbers;
-    if (!page->readScriptNumbers(frequencies, &numbers, itemName)) return;
-    if (!wholeNumbersFinite(QStringList(childText(item, OutputTags::maximum)))) {
-        page->refuseChart(itemName, pastWholeNumbers);
+    if (!page->readScriptNumbers(frequencies, QStringLiteral("the frequency of bin"), &numbers, itemName)) return;
+    const QString refusal = wholeNumbersRefusal({}, QString(), childText(item, OutputTags::maximum));
+    if (!refusal.isEmpty()) {
+        page->refuseChart(itemName, refusal);
         return;
     }
     // The page draws more bins than its plot's pixel columns merged, each

@@ -39,7 +39,7 @@ void LineChartItem::append(const QDomElement& item)
     ChartValues values;
     QString problem;
     if (!readChartNumbers(xTexts, yTexts, item, &values, &problem)) {
-        page->refuseChart(itemName, problem.isEmpty() ? QStringLiteral("a value is not a finite number") : problem);
+        page->refuseChart(itemName, problem);
         return;
     }
     const QString axisFault = outOfReachAxis(values);
@@ -62,8 +62,9 @@ void LineChartItem::append(const QDomElement& item)
     page->pageHasCharts = true;
     noteAndKeep(&values, kept, reduced, itemName,
                 QStringLiteral("of each run of them in one pixel column of its plot the first, last, lowest and highest"
-                               " are drawn, which show the same line"));
-    fitPointsToAxes(&values);
+                               " are drawn, which show the same line"),
+                QStringLiteral("the line is"));
+    fitPointsToAxes(&values, true);
     const QString series = dojo.writeSeries(QStringLiteral("data"), values.x, values.y);
     const QStringList titles = drawnTexts({childText(item, OutputTags::xLabel), childText(item, OutputTags::yLabel)},
                                           drawnTitleLength, QStringLiteral("axis titles"), itemName);

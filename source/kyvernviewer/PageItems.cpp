@@ -1,6 +1,7 @@
 #include "PageItems.h"
 
 #include "ChartReduction.h"
+#include "ChartValueText.h"
 #include "DojoInterface.h"
 #include "OutputTags.h"
 #include "PageBudget.h"
@@ -22,20 +23,17 @@ QString childText(const QDomElement& item, const QString& tag)
     return item.firstChildElement(tag).text();
 }
 
-// True when every text reads as an unsigned whole number or as none (which
-// draws as 0); false at one beyond 32 bits or beyond the reals.
-bool wholeNumbersFinite(const QStringList& texts)
+QString wholeNumbersRefusal(const QStringList& values, const QString& what, const QString& maximum)
 {
-    bool ok = true;
-    for (const QString& text : texts) {
-        readUnsigned(text, &ok);
-        if (!ok) return false;
+    for (int k = 0; k < values.size(); ++k) {
+        const QString why = whyNoWholeNumber(values.at(k));
+        if (!why.isEmpty()) return entryRefusal(what, k, values.at(k), why);
     }
-    return true;
+    const QString why = whyNoWholeNumber(maximum);
+    if (why.isEmpty() || why == QLatin1String("is not a number") || why == QLatin1String("is not a finite number"))
+        return QString();
+    return QStringLiteral("its Maximum \"") + quotedInLine(maximum) + QStringLiteral("\" ") + why;
 }
-
-// Why wholeNumbersFinite fails.
-const QString pastWholeNumbers = QStringLiteral("a value is past 4294967295, the largest whole number that it draws");
 
 // Cuts each text longer than the length as drawnText does; returns how many were.
 int cutTexts(QStringList* texts, int length)

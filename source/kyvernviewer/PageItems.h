@@ -18,11 +18,11 @@ namespace PageItems {
 QString chartStyle(int height = chartHeight);
 QString childText(const QDomElement& item, const QString& tag);
 
-// True when every text reads as an unsigned whole number or as none (which
-// draws as 0); false at one beyond 32 bits or beyond the reals.
-bool wholeNumbersFinite(const QStringList& texts);
-// Why wholeNumbersFinite fails.
-extern const QString pastWholeNumbers;
+// Why the bars chart or histogram does not draw its values and Maximum: the
+// first text past what it draws, named as what and its place; empty when it
+// draws them all. A text that is no whole number from 0 up reads as 0, and
+// its note says so; a Maximum that is no number at all reads as 0 too.
+QString wholeNumbersRefusal(const QStringList& values, const QString& what, const QString& maximum);
 
 // Cuts each text longer than the length as drawnText does; returns how many were.
 int cutTexts(QStringList* texts, int length);

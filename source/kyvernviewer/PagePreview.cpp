@@ -23,14 +23,14 @@ namespace {
 // The bytes of the sheets' images kept.
 constexpr qint64 keptBytes = qint64(64) << 20;
 
-// At most as many threads draw the sheets: each holds a document and a
-// sheet's image of its own.
-constexpr int maximumDrawingThreads = 8;
+// Threads that draw the sheets next to the one in sight, so that paging on
+// finds them drawn: each holds a document and a sheet's image of its own,
+// and more of them drew sheets the user may never look at, on a machine
+// whose other work they slowed, at a cost in memory past the print's own. A
+// sheet's drawing gives up at once when the sheet's size changes or the
+// preview closes.
+constexpr int maximumDrawingThreads = 2;
 
-// Threads that draw the sheets ahead of the one in sight: every core but
-// the one the window's thread paints on, so that paging through finds each
-// sheet drawn. A sheet's drawing is its own (a document each), and gives up
-// at once when the sheet's size changes or the preview closes.
 int drawingThreads()
 {
     return std::max(1, std::min(maximumDrawingThreads, QThread::idealThreadCount() - 1));

@@ -40,7 +40,7 @@ void PieChartItem::append(const QDomElement& item)
         return;
     }
     QStringList numbers;
-    if (!page->readScriptNumbers(values, &numbers, itemName)) return;
+    if (!page->readScriptNumbers(values, QStringLiteral("slice"), &numbers, itemName)) return;
     // The legend draws a name to a line beside the pie: a name is cut to a
     // drawn length, as a bar's or a network's is.
     const QStringList names = drawnTexts(legends, drawnTitleLength, QStringLiteral("names"), itemLabel(item));

@@ -130,31 +130,48 @@ QString writePrintTables()
 // would cut it rather than scale it. Scaled to the paper's width, its box
 // must shrink in height as well, or it leaves blank sheets below the drawing:
 // the box is as wide as the drawing at most, and its height is the drawing's
-// share of that width (a padding in percent is one of the width).
+// share of that width (a padding in percent is one of the width). The blank
+// above and below what is drawn is left out: printed on a sheet of its own it
+// would leave that sheet blank, and before it a heading would end a sheet.
 QString writePrintScaling()
 {
     return QStringLiteral(
-        "Array.prototype.forEach.call(document.querySelectorAll('svg:not([viewBox])'), function(svg){\n"
+        "(function(){\n"
+        "var drawings = Array.prototype.slice.call(document.querySelectorAll('svg:not([viewBox])'));\n"
+        // Measured before the page changes: each change would lay it out again.
+        "var drawn = drawings.map(function(svg){\n"
+        "try{ return svg.getBBox(); }catch(error){ return null; }\n"
+        "});\n"
+        "drawings.forEach(function(svg, index){\n"
         "var size = /^[0-9.]+(px)?$/;\n"
         "var width = svg.getAttribute('width');\n"
         "var height = svg.getAttribute('height');\n"
         "if(!size.test(width) || !size.test(height) || !parseFloat(width) || !parseFloat(height)){ return; }\n"
         "width = parseFloat(width);\n"
         "height = parseFloat(height);\n"
-        "svg.setAttribute('viewBox', '0 0 ' + width + ' ' + height);\n"
+        // Two pixels more each way hold the strokes, which the box leaves out.
+        "var box = drawn[index];\n"
+        "var top = 0;\n"
+        "if(box ? box.height > 0 : false){\n"
+        "top = Math.max(0, Math.floor(box.y) - 2);\n"
+        "height = Math.min(height, Math.ceil(box.y + box.height) + 2) - top;\n"
+        "if(Math.max(height, 1) == 1){ top = 0; height = parseFloat(svg.getAttribute('height')); }\n"
+        "}\n"
+        "svg.setAttribute('viewBox', '0 ' + top + ' ' + width + ' ' + height);\n"
         "svg.setAttribute('data-print-view-box', svg.getAttribute('style') || '');\n"
-        "var box = document.createElement('div');\n"
-        "box.className = 'kyvernPrintDrawing';\n"
-        "box.style.maxWidth = width + 'px';\n"
+        "var frame = document.createElement('div');\n"
+        "frame.className = 'kyvernPrintDrawing';\n"
+        "frame.style.maxWidth = width + 'px';\n"
         "var shape = document.createElement('div');\n"
         "shape.style.cssText = 'position:relative; height:0; padding-bottom:' + (100*height/width) + '%;';\n"
-        "svg.parentNode.insertBefore(box, svg);\n"
-        "box.appendChild(shape);\n"
+        "svg.parentNode.insertBefore(frame, svg);\n"
+        "frame.appendChild(shape);\n"
         "shape.appendChild(svg);\n"
         // Through the attribute: a style set through svg.style and taken
         // away leaves an empty style attribute behind.
         "svg.setAttribute('style', 'position:absolute; left:0; top:0; width:100%; height:100%;');\n"
-        "});\n");
+        "});\n"
+        "})();\n");
 }
 
 QString writePrintScalingRemoval()
@@ -176,13 +193,17 @@ QString writePrintScalingRemoval()
 // A sheet break inside a block that does not fit on the rest of the sheet
 // moves the whole block to the next one, where it fits. A chart, drawing or
 // grid lies in a centre; its block begins with its subsection's heading and
-// caption (a pie's centre follows its subsection). A table's centre holds
+// caption (a pie's centre follows its subsection). Where that block is taller
+// than a sheet the printer cuts it anywhere: a block within it keeps the
+// heading and caption with room for the centre's top (printLeadHeight), which
+// the centre then fills, so they move on together. A table's centre holds
 // the rest of its rows, which may run over many sheets: its block holds the
 // heading, caption and first rows before it (writePrintTables).
 // Every other heading (title, section, subsection) gets a block with what
 // follows it, the deepest first; a heading followed by a block goes into that
-// block, at its start: a block within a block moves on alone where the two
-// are taller than what is left of the sheet, and leaves the heading behind.
+// block, at the start of the innermost block it begins with: a block within
+// a block moves on alone where the two are taller than what is left of the
+// sheet, and would leave the heading behind.
 // A heading with nothing after it in its section (an empty task) goes with
 // the heading that follows. The moves are undone after the print. A text that
 // follows may run over many sheets: the block holds, instead of the text,
@@ -199,7 +220,11 @@ QString writePrintKeeps()
         "keep.style.pageBreakInside = 'avoid';\n"
         "return keep;\n"
         "};\n"
-        "Array.prototype.forEach.call(document.querySelectorAll('center'), function(center){\n"
+        "var isKeep = function(node){ return node.className == 'kyvernPrintKeep'; };\n"
+        // Measured before the page changes: each change would lay it out again.
+        "var centers = Array.prototype.slice.call(document.querySelectorAll('center'));\n"
+        "var heights = centers.map(function(center){ return center.getBoundingClientRect().height; });\n"
+        "centers.forEach(function(center, index){\n"
         "var parent = center.parentNode;\n"
         "var before = center.previousElementSibling;\n"
         "var kept = [];\n"
@@ -216,6 +241,20 @@ QString writePrintKeeps()
         "var keep = makeKeep();\n"
         "parent.insertBefore(keep, kept[0]);\n"
         "kept.forEach(function(node){ keep.appendChild(node); });\n"
+        // The lead: what goes before the centre (the heading and caption, not
+        // the blocks of a centre before it), with room for the centre's top.
+        "var leading = kept.indexOf(center) < 0 ? [] : kept.slice(0, kept.indexOf(center));\n"
+        "if(!leading.length || leading.some(function(node){ return node.nodeType == 1 && isKeep(node); })){ return; }\n"
+        "var lead = makeKeep();\n"
+        "keep.insertBefore(lead, leading[0]);\n"
+        "leading.forEach(function(node){ lead.appendChild(node); });\n"
+        "var top = Math.min(Math.ceil(heights[index]), ")
+        + QString::number(printLeadHeight)
+        + QStringLiteral(");\n"
+        "var room = document.createElement('div');\n"
+        "room.className = 'kyvernPrintRoom';\n"
+        "room.style.cssText = 'height:' + top + 'px; margin:0 0 ' + (-top) + 'px 0;';\n"
+        "lead.appendChild(room);\n"
         "});\n"
         "var moves = window.kyvernPrintMoves = [];\n"
         "var px = function(value){ return parseFloat(value) || 0; };\n"
@@ -232,7 +271,6 @@ QString writePrintKeeps()
         "}\n"
         "return styles[key];\n"
         "};\n"
-        "var isKeep = function(node){ return node.className == 'kyvernPrintKeep'; };\n"
         "var blank = function(node){ return node.tagName == 'P' && !node.firstElementChild && !/\\S/.test(node.textContent); };\n"
         "var after = function(node){ do { node = node.nextSibling; } while(node && node.nodeType != 1); return node; };\n"
         "var following = function(node){ do { node = after(node); } while(node && blank(node)); return node; };\n"
@@ -261,6 +299,7 @@ QString writePrintKeeps()
         "if(!next){ continue; }\n"
         "moves.push([heading, heading.parentNode, heading.nextSibling]);\n"
         "if(isKeep(next)){\n"
+        "while(next.firstElementChild ? isKeep(next.firstElementChild) : false){ next = next.firstElementChild; }\n"
         "next.insertBefore(heading, next.firstChild);\n"
         "continue;\n"
         "}\n"

@@ -37,19 +37,19 @@ void RegressionChartItem::append(const QDomElement& item)
                               itemName)) {
         return;
     }
-    QString problem;
-    bool finite = true;
-    const double intercept = readChartReal(item, OutputTags::intercept, &problem, &finite);
-    const double slope = readChartReal(item, OutputTags::slope, &problem, &finite);
+    double intercept = 0.0;
+    double slope = 0.0;
+    QString problem = lineRealRefusal(item, OutputTags::intercept, &intercept);
+    const QString slopeProblem = lineRealRefusal(item, OutputTags::slope, &slope);
+    if (problem.isEmpty()) problem = slopeProblem;
     ChartValues values;
-    QString axisProblem;
-    const bool numbersOk =
-        problem.isEmpty() && finite && readChartNumbers(xTexts, yTexts, item, &values, &axisProblem);
-    if (problem.isEmpty()) problem = axisProblem;
+    QString pointProblem;
+    const bool numbersOk = problem.isEmpty() && readChartNumbers(xTexts, yTexts, item, &values, &pointProblem);
+    if (problem.isEmpty()) problem = pointProblem;
     const double regressionStart = slope * values.xMinimum + intercept;
     const double regressionEnd = slope * values.xMaximum + intercept;
     if (!numbersOk) {
-        page->refuseChart(itemName, problem.isEmpty() ? QStringLiteral("a value is not a finite number") : problem);
+        page->refuseChart(itemName, problem);
         return;
     }
     if (!std::isfinite(regressionStart) || !std::isfinite(regressionEnd)) {
@@ -79,14 +79,16 @@ void RegressionChartItem::append(const QDomElement& item)
     }
     page->pageHasCharts = true;
     noteAndKeep(&values, kept, reduced, itemName,
-                QStringLiteral("markers on one pixel of its plot draw alike, so one is drawn on each pixel they fall on"));
+                QStringLiteral("markers on one pixel of its plot draw alike, so one is drawn on each pixel they fall on"),
+                QString());
     ChartValues identity = values;
     identity.x = QStringList{formatReal(values.xMinimum), formatReal(values.xMaximum)};
     identity.y = QStringList{formatReal(values.yMinimum), formatReal(values.yMaximum)};
     ChartValues regression = values;
     regression.x = identity.x;
     regression.y = QStringList{formatReal(regressionStart), formatReal(regressionEnd)};
-    for (ChartValues* series : {&values, &identity, &regression}) fitPointsToAxes(series);
+    fitPointsToAxes(&values, false);
+    for (ChartValues* series : {&identity, &regression}) fitPointsToAxes(series, true);
     const QString identitySeries = dojo.writeSeries(QStringLiteral("identity"), identity.x, identity.y);
     const QString data = dojo.writeSeries(QStringLiteral("data"), values.x, values.y);
     const QString regressionSeries =

@@ -3,6 +3,7 @@
 #include "BarsChartItem.h"
 #include "ChartAxis.h"
 #include "ChartReduction.h"
+#include "ChartValueText.h"
 #include "DojoInterface.h"
 #include "HistogramChartItem.h"
 #include "LineChartItem.h"
@@ -697,10 +698,12 @@ bool ReportPage::listSizesMatch(const QStringList& first, const QStringList& sec
     return false;
 }
 
-bool ReportPage::readScriptNumbers(const QStringList& texts, QStringList* numbers, const QString& itemName)
+bool ReportPage::readScriptNumbers(const QStringList& texts, const QString& what, QStringList* numbers,
+                                   const QString& itemName)
 {
-    if (toScriptNumbers(texts, numbers)) return true;
-    refuseChart(itemName, QStringLiteral("a value is not a finite number"));
+    QString refusal;
+    if (readScriptEntries(texts, what, numbers, &refusal)) return true;
+    refuseChart(itemName, refusal);
     return false;
 }
 

@@ -149,7 +149,9 @@ private:
     // Log messages carry %1 and %2 for the two list sizes.
     bool listSizesMatch(const QStringList& first, const QStringList& second, const QString& logMessage,
                         const QString& itemName);
-    bool readScriptNumbers(const QStringList& texts, QStringList* numbers, const QString& itemName);
+    // A refusal names the first entry that is no number, as what and its place.
+    bool readScriptNumbers(const QStringList& texts, const QString& what, QStringList* numbers,
+                           const QString& itemName);
     QStringList splitList(const QDomElement& item, const QString& tag) const;
     // A list split as splitList splits it, a stop heard between its entries
     // (a table names a million rows); stopped, it holds the entries so far.

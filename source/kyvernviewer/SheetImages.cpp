@@ -106,7 +106,7 @@ int SheetImages::nextToDraw() const
     // asking thread draws it.
     if (dpi <= 0.0 || !imageBytes || inSight) return 0;
     // The sheet in sight and the ones ahead all fit in the kept bytes.
-    const int ahead = int(std::max<qint64>(0, keptBytes / imageBytes - 2));
+    const int ahead = int(std::min<qint64>(sheetsAhead, std::max<qint64>(0, keptBytes / imageBytes - 2)));
     for (int number = current + 1; number <= sheets && number <= current + ahead; ++number) {
         if (!images.count(number) && !underWay.count(number) && !failed.count(number)) return number;
     }
@@ -122,6 +122,15 @@ void SheetImages::keep(int number, const QImage& image)
     // then those farthest ahead of it. The sheets drawn ahead fit beside the
     // one in sight, so none of them goes, to be drawn again.
     const auto distance = [this](int n) { return n < current ? sheets + current - n : n - current; };
+    // Sheets far out of sight go first, whatever the bytes.
+    for (auto image = images.begin(); image != images.end();) {
+        if (image->first != number && std::abs(image->first - current) > sheetsKept) {
+            keptNow -= image->second.sizeInBytes();
+            image = images.erase(image);
+        } else {
+            ++image;
+        }
+    }
     while (keptNow > keptBytes && images.size() > 1) {
         const auto farthest = std::max_element(images.begin(), images.end(), [&distance](const auto& a, const auto& b) {
             return distance(a.first) < distance(b.first);

@@ -18,16 +18,21 @@ namespace Poppler {
 class Document;
 }
 
-// The images of a PDF's sheets, at one resolution at a time, each drawn
-// once. The sheet asked for is drawn on the asking thread, unless a drawing
-// thread has it under way; once it is drawn the drawing threads draw the
-// sheets that follow it, as many as the kept bytes hold, so that paging
-// through finds each sheet drawn. The images kept are those nearest the sheet asked for
-// last, up to the kept bytes. The section "Threads" of README.md says
-// which thread owns what in both programs.
+// The images of a PDF's sheets, at one resolution at a time. The sheet asked
+// for is drawn on the asking thread, unless a drawing thread has it under
+// way; once it is drawn the drawing threads draw the sheets next to it
+// (sheetsAhead after it), so that paging on finds them drawn. The images
+// kept are those of the sheet asked for last and its neighbours (sheetsKept
+// each way), up to the kept bytes: a sheet far out of sight is let go, and
+// drawn again when it comes back.
+// The section "Threads" of README.md says which thread owns what in both
+// programs.
 class SheetImages
 {
 public:
+    static constexpr int sheetsAhead = 2;
+    static constexpr int sheetsKept = 3;
+
     // The PDF's bytes; isValid() is false when they are no readable PDF.
     SheetImages(const QByteArray& pdf, int drawingThreads, qint64 keptBytes);
     // Stops the drawing threads: a sheet under way is given up at once.

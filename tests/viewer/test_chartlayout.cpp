@@ -1,3 +1,4 @@
+#include "ChartAxis.h"
 #include "ChartReduction.h"
 #include "DojoInterface.h"
 #include "PageBudget.h"
@@ -95,6 +96,8 @@ private slots:
     void valuesAboveTheMaximumDrawnWhole();
     void barValuesReadAsZeroNoted_data();
     void barValuesReadAsZeroNoted();
+    void valuesDrawnAsTheySay_data();
+    void valuesDrawnAsTheySay();
 
 private:
     TemporaryHome* home = nullptr;
@@ -507,7 +510,7 @@ void TestChartLayout::flatChartsOnASoundAxis_data()
     QTest::newRow("line with no number")
         << line.arg(QStringLiteral("1\\2"), QStringLiteral("nan\\1"), QStringLiteral("1"), QStringLiteral("2"),
                     QStringLiteral("1"), QStringLiteral("1"))
-        << 0.0 << QStringLiteral("The line chart is not displayed: a value is not a finite number.");
+        << 0.0 << QStringLiteral("The line chart is not displayed: the y value of point 1, \"nan\", is not a number.");
 }
 
 void TestChartLayout::flatChartsOnASoundAxis()
@@ -640,6 +643,209 @@ void TestChartLayout::valuesAboveTheMaximumDrawnWhole()
         QVERIFY2(std::abs(lengths.at(k) - full * values.at(k) / highest) < 1.0,
                  qPrintable(QStringLiteral("value %1 drawn %2 of %3").arg(values.at(k)).arg(lengths.at(k)).arg(full)));
     }
+}
+
+// Each value a chart does not draw is named with what it really is; an axis
+// end that is no number reads as 0 and the chart is drawn, its note saying
+// so; a line towards points beyond what an axis reaches is drawn on its true
+// course to the plot's edge, and its note says how many lie beyond.
+void TestChartLayout::valuesDrawnAsTheySay_data()
+{
+    QTest::addColumn<QString>("item");
+    // The error box's text, or the chart's notes joined by '|'.
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("drawn");
+    // Where the widest line crosses the top and the bottom of the plot, as
+    // shares of the x axis; none where it need not.
+    QTest::addColumn<QVector<double>>("crossings");
+    const QString bars = QStringLiteral("<BarsChart Title=\"b\"><Data>%1</Data><Names>a\\b\\c</Names>"
+                                        "<Maximum>%2</Maximum></BarsChart>");
+    QTest::newRow("bar not a number") << bars.arg(QStringLiteral("1\\NaN\\2"), QStringLiteral("5"))
+                                      << "The bars chart is not displayed: bar 2, \"NaN\", is not a number." << false
+                                      << QVector<double>();
+    QTest::newRow("bar below all reals") << bars.arg(QStringLiteral("1\\2\\-inf"), QStringLiteral("5"))
+                                         << "The bars chart is not displayed: bar 3, \"-inf\", is not a finite number."
+                                         << false << QVector<double>();
+    QTest::newRow("bar past the whole numbers")
+        << bars.arg(QStringLiteral("inf\\1\\2"), QStringLiteral("5"))
+        << "The bars chart is not displayed: bar 1, \"inf\", is past 4294967295, the largest whole number that it draws."
+        << false << QVector<double>();
+    QTest::newRow("bars Maximum not a number")
+        << bars.arg(QStringLiteral("1\\3\\2"), QStringLiteral("nan"))
+        << "The value axis runs to 3, the highest value, above the Maximum of \"nan\" (read as 0) that the document"
+           " gives."
+        << true << QVector<double>();
+    QTest::newRow("pie slice not a number")
+        << QStringLiteral("<PieChart Title=\"p\"><Data>1\\NaN</Data><Names>a\\b</Names></PieChart>")
+        << "The pie chart is not displayed: slice 2, \"NaN\", is not a number." << false << QVector<double>();
+    const QString histogram = QStringLiteral("<HistogramChart Title=\"h\"><Centers>a\\b</Centers><Frequencies>%1"
+                                             "</Frequencies><Maximum>%2</Maximum></HistogramChart>");
+    QTest::newRow("frequency beyond the reals")
+        << histogram.arg(QStringLiteral("1e999\\1"), QStringLiteral("5"))
+        << "The histogram chart is not displayed: the frequency of bin 1, \"1e999\", is not a finite number." << false
+        << QVector<double>();
+    QTest::newRow("frequency a word") << histogram.arg(QStringLiteral("2\\two"), QStringLiteral("5"))
+                                      << "The histogram chart is not displayed: the frequency of bin 2, \"two\", is not"
+                                         " a finite real written with a point."
+                                      << false << QVector<double>();
+    QTest::newRow("histogram Maximum below all reals")
+        << histogram.arg(QStringLiteral("2\\4"), QStringLiteral("-1e999"))
+        << "The frequency axis runs to 4, the highest frequency, above the Maximum of \"-1e999\" (read as 0) that the"
+           " document gives."
+        << true << QVector<double>();
+    const QString line = QStringLiteral("<LineChart Title=\"l\"><XData>%1</XData><YData>%2</YData><XMinimum>%3"
+                                        "</XMinimum><XMaximum>%4</XMaximum><YMinimum>%5</YMinimum><YMaximum>%6"
+                                        "</YMaximum></LineChart>");
+    QTest::newRow("line point not a number")
+        << line.arg(QStringLiteral("0\\NaN"), QStringLiteral("1\\2"), QStringLiteral("0"), QStringLiteral("1"),
+                    QStringLiteral("0"), QStringLiteral("2"))
+        << "The line chart is not displayed: the x value of point 2, \"NaN\", is not a number." << false
+        << QVector<double>();
+    QTest::newRow("XMinimum a word")
+        << line.arg(QStringLiteral("-1\\0\\1"), QStringLiteral("1\\3\\2"), QStringLiteral("abc"), QStringLiteral("1"),
+                    QStringLiteral("0"), QStringLiteral("4"))
+        << "The XMinimum \"abc\" is not a finite real written with a point, so it reads as 0. The x axis runs from -1,"
+           " the lowest x value, below the XMinimum of \"abc\" (read as 0) that the document gives."
+        << true << QVector<double>();
+    QTest::newRow("XMinimum with a comma")
+        << line.arg(QStringLiteral("0.5\\1\\2"), QStringLiteral("1\\3\\2"), QStringLiteral("0,5"), QStringLiteral("2"),
+                    QStringLiteral("0"), QStringLiteral("4"))
+        << "The XMinimum \"0,5\" is not a finite real written with a point, so it reads as 0." << true
+        << QVector<double>();
+    QTest::newRow("YMaximum infinite")
+        << line.arg(QStringLiteral("0\\1"), QStringLiteral("1\\2"), QStringLiteral("0"), QStringLiteral("1"),
+                    QStringLiteral("0"), QStringLiteral("inf"))
+        << "The YMaximum \"inf\" is not a finite number, so it reads as 0. The y axis runs to 2, the highest y value,"
+           " above the YMaximum of \"inf\" (read as 0) that the document gives."
+        << true << QVector<double>();
+    // The line from (0, 1.7e308) to (1, -1.7e308) crosses the plot's top,
+    // 1.12e307, at 0.467, and its bottom at 0.533.
+    const double reach = largestAxisEnd();
+    const double top = 0.5 - reach / 1.7e308 / 2;
+    QTest::newRow("line through points beyond the axis")
+        << line.arg(QStringLiteral("0\\1"), QStringLiteral("1.7e308\\-1.7e308"), QStringLiteral("0"),
+                    QStringLiteral("1"), QStringLiteral("-1.7e308"), QStringLiteral("1.7e308"))
+        << "2 of the 2 points lie beyond the y axis, which is drawn from -1.1235582092889473e+307 to"
+           " 1.1235582092889473e+307, as far as a chart's axis reaches; the line is drawn on its true course towards"
+           " them up to the plot's edge."
+        << true << QVector<double>{top, 1 - top};
+    // Beyond the reach on both sides: the visible part still lies on the line.
+    QTest::newRow("line from far outside through the plot")
+        << line.arg(QStringLiteral("-1e308\\1"), QStringLiteral("1e308\\0"), QStringLiteral("0"), QStringLiteral("1"),
+                    QStringLiteral("0"), QStringLiteral("1"))
+        << "The x axis runs from -1.1235582092889473e+307, as far as a chart's axis reaches, below the XMinimum of 0"
+           " that the document gives. The y axis runs to 1.1235582092889473e+307, as far as a chart's axis reaches,"
+           " above the YMaximum of 1 that the document gives. 1 of the 2 points lies beyond the x axis, which is drawn"
+           " from -1.1235582092889473e+307 to 1, as far as a chart's axis reaches; the line is drawn on its true"
+           " course towards it up to the plot's edge. 1 of the 2 points lies beyond the y axis, which is drawn from 0"
+           " to 1.1235582092889473e+307, as far as a chart's axis reaches; the line is drawn on its true course"
+           " towards it up to the plot's edge."
+        << true << QVector<double>();
+    const QString regression = QStringLiteral(
+        "<LinearRegressionChart Title=\"r\"><XData>0\\0.5\\1</XData><YData>%1</YData><XMinimum>0</XMinimum>"
+        "<XMaximum>1</XMaximum><YMinimum>%2</YMinimum><YMaximum>%3</YMaximum><Intercept>%4</Intercept>"
+        "<Slope>%5</Slope></LinearRegressionChart>");
+    QTest::newRow("regression YMaximum a word")
+        << regression.arg(QStringLiteral("0\\1\\2"), QStringLiteral("0"), QStringLiteral("one"), QStringLiteral("0"),
+                          QStringLiteral("2"))
+        << "The YMaximum \"one\" is not a finite real written with a point, so it reads as 0. The y axis runs to 2,"
+           " the highest y value, above the YMaximum of \"one\" (read as 0) that the document gives."
+        << true << QVector<double>();
+    // Its regression line from (0, -8.5e307) to (1, 8.5e307) crosses the
+    // plot's bottom, -1.12e307, at 0.434 and its top at 0.566.
+    const double bottom = (8.5e307 - reach) / 1.7e308;
+    QTest::newRow("regression line beyond the axis")
+        << regression.arg(QStringLiteral("0\\1\\2"), QStringLiteral("-1"), QStringLiteral("1"),
+                          QStringLiteral("-8.5e307"), QStringLiteral("1.7e308"))
+        << "The y axis runs from -1.1235582092889473e+307, as far as a chart's axis reaches, below the YMinimum of -1"
+           " that the document gives. The y axis runs to 1.1235582092889473e+307, as far as a chart's axis reaches,"
+           " above the YMaximum of 1 that the document gives."
+        << true << QVector<double>{1 - bottom, bottom};
+    QTest::newRow("regression slope not a number")
+        << regression.arg(QStringLiteral("0\\1\\2"), QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("0"),
+                          QStringLiteral("nan"))
+        << "The linear regression chart is not displayed: its Slope \"nan\" is not a number." << false
+        << QVector<double>();
+}
+
+void TestChartLayout::valuesDrawnAsTheySay()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, shown);
+    QFETCH(bool, drawn);
+    QFETCH(QVector<double>, crossings);
+    QTemporaryDir folder;
+    QStringList ids;
+    QString log;
+    if (!drawn) {
+        log = openItems(*window, folder, item);
+        QVERIFY(containerIds(*window).isEmpty());
+        const QString page = window->getHtmlDocument().toString(-1);
+        QVERIFY2(page.contains(QLatin1Char('>') + shown + QLatin1Char('<')), qPrintable(page.right(600)));
+        QVERIFY2(log.contains(QStringLiteral(" is not drawn: ") + shown.section(QStringLiteral(" is not displayed: "), 1)),
+                 qPrintable(log));
+        return;
+    }
+    QVERIFY(openDrawn(*window, folder, item, &ids, &log));
+    QCOMPARE(ids.size(), 1);
+    const QString notes = evaluate(*window, QStringLiteral("Array.prototype.map.call(document.querySelectorAll("
+                                                           "'.kyvernChartNote'), function(n){ return n.textContent; })"
+                                                           ".join('|')"))
+                              .toString();
+    QCOMPARE(notes, shown);
+    // The log says what the note says.
+    for (QString sentence : shown.split(QStringLiteral(". "))) {
+        if (sentence.endsWith(QLatin1Char('.'))) sentence.chop(1);
+        QVERIFY2(log.contains(sentence.section(QLatin1Char(' '), 3)), qPrintable(sentence + QLatin1Char('\n') + log));
+    }
+    if (!item.startsWith(QStringLiteral("<LineChart")) && !item.startsWith(QStringLiteral("<LinearRegression"))) return;
+    QVERIFY(waitForScript(
+        *window, QStringLiteral("document.querySelectorAll(\"[id='%1'] svg polyline\").length > 0").arg(ids.first())));
+    const ChartAxes axes = chartAxes(*window, ids.first());
+    QVERIFY(axes.x.length() > 100 && axes.y.length() > 100);
+    // The widest line's vertices, in the chart's pixels.
+    const QVariantList lines = mapChart(
+        *window, ids.first(), QStringLiteral("svg polyline"),
+        QStringLiteral("function(p){ return [Number(p.getAttribute('stroke-width') || 1)].concat("
+                       "(p.getAttribute('points') || '').trim().split(/[\\s,]+/).map(Number)); }"));
+    QVector<QPointF> vertices;
+    double widest = -1;
+    for (const QVariant& entry : lines) {
+        const QVariantList numbers = entry.toList();
+        if (numbers.first().toDouble() <= widest) continue;
+        widest = numbers.first().toDouble();
+        vertices.clear();
+        for (int k = 1; k + 1 < numbers.size(); k += 2) vertices << QPointF(numbers.at(k).toDouble(), numbers.at(k + 1).toDouble());
+    }
+    QVERIFY(vertices.size() >= 2);
+    const QRectF plot(QPointF(axes.x.x1(), axes.y.y1()), QPointF(axes.x.x2(), axes.y.y2()));
+    if (crossings.isEmpty()) {
+        // Every point of the line is drawn, within the plot.
+        const int points = item.section(QStringLiteral("<YData>"), 1).section(QLatin1Char('<'), 0, 0).count('\\') + 1;
+        if (item.startsWith(QStringLiteral("<LineChart")) && !shown.contains(QStringLiteral(" beyond "))) {
+            QCOMPARE(vertices.size(), points);
+            for (const QPointF& vertex : vertices) {
+                QVERIFY2(plot.adjusted(-1, -1, 1, 1).contains(vertex), qPrintable(QStringLiteral("%1 %2").arg(vertex.x()).arg(vertex.y())));
+            }
+        }
+        return;
+    }
+    // Where the line crosses the plot's top and bottom edges.
+    const auto crossing = [&vertices, &axes](double edge) {
+        for (int k = 0; k + 1 < vertices.size(); ++k) {
+            const QPointF a = vertices.at(k);
+            const QPointF b = vertices.at(k + 1);
+            if ((a.y() - edge) * (b.y() - edge) > 0 || a.y() == b.y()) continue;
+            const double x = a.x() + (edge - a.y()) / (b.y() - a.y()) * (b.x() - a.x());
+            return (x - axes.x.x1()) / axes.x.length();
+        }
+        return -1.0;
+    };
+    // A pixel of the plot's 400 or so is a quarter of a hundredth.
+    QVERIFY2(std::abs(crossing(plot.top()) - crossings.first()) < 0.005,
+             qPrintable(QString::number(crossing(plot.top()))));
+    QVERIFY2(std::abs(crossing(plot.bottom()) - crossings.last()) < 0.005,
+             qPrintable(QString::number(crossing(plot.bottom()))));
 }
 
 QTEST_MAIN(TestChartLayout)

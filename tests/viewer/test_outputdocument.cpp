@@ -367,10 +367,17 @@ void TestOutputDocument::badItemsInThePage()
     window.setExistingOutput(copyFixture(QStringLiteral("bad.kvo"), QDir(folder->path()), QStringLiteral("bad.kvo")));
     output.stop();
     const QString page = window.getHtmlDocument().toString(1);
-    QCOMPARE(page.count(QStringLiteral("src=\"dojo/error.svg\"")), 14);
-    // Numbers that do not read never reach a script.
-    QVERIFY(!page.contains(QStringLiteral("kyvernInjected")));
-    QVERIFY(!page.contains(QStringLiteral("alert(8)")));
+    // Every bad item but the line whose YMaximum is inf: an axis end that is
+    // no number reads as 0, and its chart is drawn.
+    QCOMPARE(page.count(QStringLiteral("src=\"dojo/error.svg\"")), 13);
+    // Numbers that do not read never reach a script: the error box names them as text.
+    const QDomNodeList scripts = window.getHtmlDocument().elementsByTagName(QStringLiteral("script"));
+    for (int k = 0; k < scripts.size(); ++k) {
+        const QString script = scripts.at(k).toElement().text();
+        QVERIFY(!script.contains(QStringLiteral("kyvernInjected")));
+        QVERIFY(!script.contains(QStringLiteral("alert(8)")));
+    }
+    QVERIFY(page.contains(QStringLiteral("slice 2, \"2}]; window.kyvernInjected=7; [{\", is not a finite real")));
     QVERIFY(!page.contains(QStringLiteral("4000000000")));
     // Widths of 12.5 and -3 read as 0; an unknown alignment is none.
     QVERIFY(page.contains(QStringLiteral("{name:' ', field:'c0', cellStyles:'text-align:center;', width:0},\n"
@@ -521,52 +528,43 @@ void TestOutputDocument::itemChecks_data()
     QTest::addColumn<QString>("notDisplayed");
     const QString bars = QStringLiteral("<BarsChart Title=\"b\"><Data>%1</Data><Names>a\\b</Names><Maximum>%2</Maximum>"
                                         "</BarsChart>");
-    const QString pastWholeNumbers = QStringLiteral(" is not drawn: a value is past 4294967295, the largest whole"
-                                                    " number that it draws.");
+    const QString pastWholeNumbers = QStringLiteral(" is past 4294967295, the largest whole number that it draws.");
     QTest::newRow("bar value beyond 32 bits") << bars.arg(QStringLiteral("1\\4294967296"), QStringLiteral("10"))
-                                              << QStringLiteral("Error: the bars chart") + pastWholeNumbers
+                                              << QStringLiteral("Error: the bars chart is not drawn: bar 2, \"4294967296\",")
+            + pastWholeNumbers
                                               << "bars chart";
     QTest::newRow("bars maximum overflows") << bars.arg(QStringLiteral("1\\2"), QStringLiteral("1e999"))
-                                            << QStringLiteral("Error: the bars chart") + pastWholeNumbers
+                                            << QStringLiteral("Error: the bars chart is not drawn: its Maximum \"1e999\"")
+            + pastWholeNumbers
                                             << "bars chart";
     QTest::newRow("histogram maximum beyond 32 bits")
         << QStringLiteral("<HistogramChart Title=\"h\"><Centers>1</Centers><Frequencies>1</Frequencies>"
                           "<Maximum>99999999999</Maximum></HistogramChart>")
-        << QStringLiteral("Error: the histogram chart") + pastWholeNumbers << "histogram chart";
+        << QStringLiteral("Error: the histogram chart is not drawn: its Maximum \"99999999999\"") + pastWholeNumbers
+        << "histogram chart";
     const QString line = QStringLiteral("<LineChart Title=\"l\"><XLabel>%1</XLabel><YLabel>y</YLabel><XData>0\\1</XData>"
                                         "<YData>0\\1</YData><XMinimum>0</XMinimum><XMaximum>%2</XMaximum>"
                                         "<YMinimum>0</YMinimum><YMaximum>1</YMaximum></LineChart>");
-    QTest::newRow("axis end overflows") << line.arg(QStringLiteral("x"), QStringLiteral("1e999"))
-                                        << "Error: the line chart is not drawn: a value is not a finite number."
-                                        << "line chart";
-    QTest::newRow("axis end negative overflow") << line.arg(QStringLiteral("x"), QStringLiteral("-1e999"))
-                                                << "Error: the line chart is not drawn: a value is not a finite number."
-                                                << "line chart";
-    // A comma or a word is no number: it is named, not read as 0.
-    QTest::newRow("axis end with a comma")
-        << QString(line).replace(QStringLiteral("<XMinimum>0</XMinimum>"), QStringLiteral("<XMinimum>-0,5</XMinimum>"))
-               .arg(QStringLiteral("x"), QStringLiteral("1"))
-        << "Error: the line chart is not drawn: its XMinimum \"-0,5\" is not a finite real written with a point."
-        << "line chart";
     const QString regression =
         QStringLiteral("<LinearRegressionChart Title=\"r\"><XData>0</XData><YData>0</YData><XMinimum>0</XMinimum>"
                        "<XMaximum>1</XMaximum><YMinimum>0</YMinimum><YMaximum>%1</YMaximum><Intercept>%2</Intercept>"
                        "<Slope>1</Slope></LinearRegressionChart>");
+    // A slope or intercept that is no number would draw another line.
     QTest::newRow("regression intercept with a comma")
         << regression.arg(QStringLiteral("1"), QStringLiteral("0,5"))
         << "Error: the linear regression chart is not drawn: its Intercept \"0,5\" is not a finite real written with"
-           " a point."
-        << "linear regression chart";
-    QTest::newRow("regression axis end a word")
-        << regression.arg(QStringLiteral("one"), QStringLiteral("0"))
-        << "Error: the linear regression chart is not drawn: its YMaximum \"one\" is not a finite real written with"
            " a point."
         << "linear regression chart";
     QTest::newRow("regression slope overflows")
         << QStringLiteral("<LinearRegressionChart Title=\"r\"><XData>0</XData><YData>0</YData><XMinimum>0</XMinimum>"
                           "<XMaximum>1</XMaximum><YMinimum>0</YMinimum><YMaximum>1</YMaximum><Intercept>0</Intercept>"
                           "<Slope>1e400</Slope></LinearRegressionChart>")
-        << "Error: the linear regression chart is not drawn: a value is not a finite number."
+        << "Error: the linear regression chart is not drawn: its Slope \"1e400\" is not a finite number."
+        << "linear regression chart";
+    QTest::newRow("regression slope not a number")
+        << QString(regression).replace(QStringLiteral("<Slope>1</Slope>"), QStringLiteral("<Slope>NaN</Slope>"))
+               .arg(QStringLiteral("1"), QStringLiteral("0"))
+        << "Error: the linear regression chart is not drawn: its Slope \"NaN\" is not a number."
         << "linear regression chart";
     QTest::newRow("table width past the page")
         << QStringLiteral("<Table Title=\"t\"><Data>1</Data><RowsName>r</RowsName><ColumnsName>c</ColumnsName>"

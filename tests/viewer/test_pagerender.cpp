@@ -507,27 +507,37 @@ void TestPageRender::badItemsShowErrorBoxes()
              1);
     QCOMPARE(text.count(QStringLiteral("The table is not displayed.")), 2);
     // A chart refused for its values says why on the page.
-    QCOMPARE(text.count(QStringLiteral("The pie chart is not displayed: a value is not a finite number.")), 1);
-    QCOMPARE(text.count(QStringLiteral("The histogram chart is not displayed: a value is not a finite number.")), 1);
-    QCOMPARE(text.count(QStringLiteral("The line chart is not displayed: a value is not a finite number.")), 2);
+    QCOMPARE(text.count(QStringLiteral("The pie chart is not displayed: slice 2, \"2}]; window.kyvernInjected=7; [{\","
+                                       " is not a finite real written with a point.")),
+             1);
+    QCOMPARE(text.count(QStringLiteral("The histogram chart is not displayed: the frequency of bin 2, \"abc\", is not a"
+                                       " finite real written with a point.")),
+             1);
+    QCOMPARE(text.count(QStringLiteral("The line chart is not displayed: the y value of point 2, \"alert(8)\", is not a"
+                                       " finite real written with a point.")),
+             1);
+    // A YMaximum of inf reads as 0: the line is drawn, on an axis run out to it.
+    QCOMPARE(text.count(QStringLiteral("The YMaximum \"inf\" is not a finite number, so it reads as 0.")), 1);
     QCOMPARE(text.count(QStringLiteral("The linear regression chart is not displayed: its regression line, Slope times"
                                        " x plus Intercept, goes beyond the reals between the ends of its x axis.")),
              1);
-    QCOMPARE(count(*window, QStringLiteral("img[src='dojo/error.svg']")), 14);
+    QCOMPARE(count(*window, QStringLiteral("img[src='dojo/error.svg']")), 13);
     QVERIFY(text.contains(QStringLiteral("The page goes on after every bad item.")));
 
-    // Single point, flat line and the two tables that fit still draw.
+    // The line of an infinite YMaximum, single point, flat line and the two
+    // tables that fit still draw.
     const QStringList ids = containerIds(*window);
-    QCOMPARE(ids.size(), 4);
-    QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] svg').length == 1").arg(ids.at(0))));
-    QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] svg polyline').length > 0").arg(ids.at(1))));
-    QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] .dojoxGridRow').length == 1").arg(ids.at(2))));
+    QCOMPARE(ids.size(), 5);
+    QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] svg polyline').length > 0").arg(ids.at(0))));
+    QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] svg').length == 1").arg(ids.at(1))));
+    QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] svg polyline').length > 0").arg(ids.at(2))));
+    QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] .dojoxGridRow').length == 1").arg(ids.at(3))));
     // A table without children: a header with an empty column name, no rows.
-    QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] .dojoxGridHeader th').length == 2").arg(ids.at(3))));
-    QCOMPARE(count(*window, QStringLiteral("[id='%1'] .dojoxGridRow").arg(ids.at(3))), 0);
+    QVERIFY(waitForScript(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] .dojoxGridHeader th').length == 2").arg(ids.at(4))));
+    QCOMPARE(count(*window, QStringLiteral("[id='%1'] .dojoxGridRow").arg(ids.at(4))), 0);
     // An unknown alignment sets none.
     QCOMPARE(evaluate(*window, QStringLiteral("document.querySelectorAll('[id=\"%1\"] .dojoxGridRow .dojoxGridCell')[1].style.textAlign")
-                                   .arg(ids.at(2)))
+                                   .arg(ids.at(3)))
                  .toString(),
              QString());
     QCOMPARE(recorder->consoleMessages, QStringList());
@@ -540,7 +550,8 @@ void TestPageRender::badItemsShowErrorBoxes()
     QVERIFY(logText.contains(QStringLiteral("Error: the neural network graph has 8000000006 shapes; at most 50000 are drawn.\n")));
     QVERIFY(logText.contains(QStringLiteral("Error: row 1 of the table has 5 cells for 3 columns\n")));
     QVERIFY(logText.contains(QStringLiteral("Error: the number of table rows = 3 is different from the number of row names = 1\n")));
-    QVERIFY(logText.contains(QStringLiteral("Error: the pie chart is not drawn: a value is not a finite number.\n")));
+    QVERIFY(logText.contains(QStringLiteral("Error: the pie chart is not drawn: slice 2, \"2}]; window.kyvernInjected=7; [{\","
+                                            " is not a finite real written with a point.\n")));
 }
 
 void TestPageRender::onlyLocalRequests_data()
@@ -1214,18 +1225,23 @@ void TestPageRender::everyAxisFinishesDrawing()
                          " axis reaches, below the YMinimum of 0 that the document gives.\n"),
           QStringLiteral("Warning: the y axis of the line chart runs to 1.1235582092889473e+307, as far as a chart's"
                          " axis reaches, above the YMaximum of 1 that the document gives.\n"),
-          QStringLiteral("Warning: y values of the line chart far outside its axis from -1.1235582092889473e+307 to"
-                         " 1.1235582092889473e+307 are drawn at its edge: 2 of 3.\n"),
+          QStringLiteral("Warning: in the line chart, 2 of the 3 points lie beyond the y axis, which is drawn from"
+                         " -1.1235582092889473e+307 to 1.1235582092889473e+307, as far as a chart's axis reaches; the"
+                         " line is drawn on its true course towards them up to the plot's edge.\n"),
           QStringLiteral("Warning: the y axis of the linear regression chart runs from -1.1235582092889473e+307, as far"
                          " as a chart's axis reaches, below the YMinimum of 0 that the document gives.\n"),
-          QStringLiteral("Warning: x values of the linear regression chart far outside its axis from"
-                         " -1.1235582092889473e+307 to 1.1235582092889473e+307 are drawn at its edge: 1 of 3.\n"),
+          QStringLiteral("Warning: the x axis of the linear regression chart from -1e+308 to 1e+308 reaches past"
+                         " 1.1235582092889473e+307 from zero, as far as a chart's axis reaches; it is drawn from"
+                         " -1.1235582092889473e+307 to 1.1235582092889473e+307.\n"),
+          QStringLiteral("Warning: in the linear regression chart, 1 of the 3 points lies beyond the x axis, which is"
+                         " drawn from -1.1235582092889473e+307 to 1.1235582092889473e+307, as far as a chart's axis"
+                         " reaches, and is not shown.\n"),
           QStringLiteral("Warning: the frequency axis of the histogram chart runs to 1.1235582092889473e+307, as far as"
                          " a chart's axis reaches, above the Maximum of 10 that the document gives; bin 1 goes beyond"
                          " it and is drawn cut at its end.\n")}) {
         QVERIFY2(logText.contains(line), qPrintable(logText));
     }
-    // And the regression's x axis, the top of its y axis, and its y values.
+    // And the top of the regression's y axis, and its y value beyond it.
     QCOMPARE(logText.count(QStringLiteral("Warning: ")), 11);
 }
 
@@ -2084,7 +2100,7 @@ void TestPageRender::previewSheetsAreThePrintsSheets()
 }
 
 // Paging through the preview draws each sheet once, whichever thread draws
-// it, and shows it as drawn; paging back finds the sheets kept; a preview
+// it, and shows it as drawn; paging back draws no sheet twice; a preview
 // closed while its sheets are drawn goes at once.
 void TestPageRender::previewDrawsEachSheetOnce()
 {
@@ -2136,11 +2152,14 @@ void TestPageRender::previewDrawsEachSheetOnce()
     const QRect inner = QRect(at, drawn.size()).adjusted(2, 2, -2, -2) & shown.rect();
     QVERIFY(inner.height() > drawn.height() / 2);
     QCOMPARE(shown.copy(inner).convertToFormat(QImage::Format_RGB32), drawn.copy(inner.translated(-at)));
+    // Paging back draws a sheet let go far out of sight once more, and none
+    // twice: the sheets next to the one in sight are kept.
+    const int drawnBefore = sheets->drawings();
     for (int sheet = count; sheet >= 1; --sheet) {
         preview->setCurrentPage(sheet);
         preview->grab();
     }
-    QCOMPARE(sheets->drawings(), count);
+    QVERIFY2(sheets->drawings() - drawnBefore <= count, qPrintable(QString::number(sheets->drawings() - drawnBefore)));
 
     // Closed with the sheets after the first still to draw.
     preview->updatePreview();
