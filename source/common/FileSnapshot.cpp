@@ -108,6 +108,11 @@ qint64 FileSnapshot::clockTick()
     return tick;
 }
 
+qint64 FileSnapshot::clockLag()
+{
+    return qMax<qint64>(clockTick(), 250000000);
+}
+
 qint64 FileSnapshot::changeTimeTick() const
 {
     return identity.exists() ? qMax(identity.changeTimeTick(), clockTick()) : 0;

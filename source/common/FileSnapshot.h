@@ -37,6 +37,10 @@ public:
     // where nanoseconds are kept.
     static qint64 clockNow();
     static qint64 clockTick();
+    // How far ahead of clockNow() a change time just stamped may lie: the
+    // kernel stamps some with a finer clock, and the coarse one is moved on
+    // late on a busy machine.
+    static qint64 clockLag();
     // For tests: the clock read instead of the system's; none restores it.
     static void setClockForTesting(const std::function<qint64()>& clock);
 

@@ -36,10 +36,10 @@ bool RunSnapshots::takeBefore(const QString& outputFileName, const QString& proj
     projectFile.before = FileSnapshot::of(projectFileName);
 
     // Each file changed before now: its tick has passed within one tick from
-    // now (and the clock's, for a change time a little ahead of it).
+    // now (and the clock's lag, for a change time a little ahead of it).
     const qint64 now = FileSnapshot::clockNow();
     deadline = now + qMax(output.before.changeTimeTick(), projectFile.before.changeTimeTick())
-               + FileSnapshot::clockTick();
+               + FileSnapshot::clockLag();
     // What the last run left is no other program's change. (Within the tick
     // of its change time, another program may have written it since: one
     // still writing shows while the start waits for the tick.)

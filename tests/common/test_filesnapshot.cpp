@@ -110,7 +110,7 @@ private slots:
         QVERIFY(before.changeTimeTick() >= qMax(tick, FileSnapshot::clockTick()));
         QCOMPARE(before.toldApartFrom(), FileIdentity::of(fileName).changedAt() + before.changeTimeTick());
         // Never later than one tick from now, however large the file.
-        QVERIFY(before.toldApartFrom() <= FileSnapshot::clockNow() + before.changeTimeTick() + FileSnapshot::clockTick());
+        QVERIFY(before.toldApartFrom() <= FileSnapshot::clockNow() + before.changeTimeTick() + FileSnapshot::clockLag());
 
         WAIT_UNTIL(FileSnapshot::clockNow() >= before.toldApartFrom(), "the clock past the change time's tick");
         write(fileName, "new document", QIODevice::WriteOnly | QIODevice::Truncate);

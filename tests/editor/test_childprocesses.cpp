@@ -1058,6 +1058,7 @@ private slots:
         holdEngine();
         auto window = windowWithProject();
         startRun(*window, reportDataSet);
+        waitUntilHeld(*window);
         const qint64 running = window->getEngineProcess()->processId();
 
         QVERIFY_EXCEPTION_THROWN(startRun(*window, reportDataSet), std::logic_error);
@@ -1136,6 +1137,7 @@ private slots:
         auto window = windowWithProject();
         window->getProject()->writeKVP();
         startRun(*window, performTraining);
+        waitUntilHeld(*window);
         const qint64 pid = window->getEngineProcess()->processId();
         const EngineHold* engineHold = hold.get();
         // The engine ends while no event is handled: its end is pending.
