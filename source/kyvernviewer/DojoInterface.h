@@ -11,6 +11,11 @@
 // charts, the network drawing and the table grid. Every document text goes in
 // through escapeScriptString (and escapeHtml where Dojo uses innerHTML), every
 // number through toScriptNumber, so no document can add code to the page.
+// Each item kind's scripts live with the kind (TextItem, TableItem,
+// BarsChartItem, PieChartItem, HistogramChartItem, LineChartItem,
+// RegressionChartItem, NetworkDrawingItem), what the charts share in
+// ChartScript, and the printing scripts in PrintScript; the calls here pass
+// on to them.
 class DojoInterface
 {
 public:
@@ -82,41 +87,28 @@ public:
     // pixels; the chart programs call it.
     QString writeChartFitting() const;
 
-    // Neural network graph.
+    // Neural network graph (see NetworkDrawingItem).
     QString writeStringArray(const QString& name, const QStringList& values) const;
     QString writeUnsignedArray(const QString& name, const QVector<unsigned>& values) const;
     QVector<unsigned> textToUnsignedVector(const QString& text) const;
-    // Throws, as writeNeuralNetworkGraph does, for a learning task it does not draw.
     void checkNetworkLearningTask(const QString& learningTask) const;
     QString writeNeuralNetworkGraph(const QString& learningTask, const QStringList& inputsName,
                                     const QStringList& architecture, const QStringList& outputsName,
                                     const QString& id) const;
     QString writeNeuralNetworkLegend(const QString& learningTask) const;
 
-    // Table. A long table's rows take seconds: stop, asked for each row,
-    // ends the work early with nothing made.
+    // Table (see TableItem).
     QVector<QStringList> readTableData(const QString& text, const std::function<bool()>& stop = {}) const;
-    // Rows past one step's worth (tableRowsPerStep, tableCharactersPerStep)
-    // wait in data.rest as JSON texts, read a step at a time; so do all the
-    // rows when allLater is set.
     QString writeTableData(const QVector<QStringList>& rows, const QStringList& rowsName, bool allLater = false,
                            const std::function<bool()>& stop = {}) const;
-    // Moves the pieces that the data of the table of the id holds in
-    // data.rest into scripts of their own, returned one a piece, from which
-    // the data takes them as the page loads: the web engine takes in the
-    // page's scripts one after another, and the tens of megabytes of a long
-    // table's rows in its one script would be taken in one step.
     QStringList takeTableRowPieces(QString* data, const QString& id) const;
     QString writeTableStructure(const QStringList& columnsName, const QString& alignment,
                                 const unsigned& rowHeadingsWidth, const unsigned& columnHeadingsWidth) const;
     QString writeTable(const QString& data, const QString& structure, const QString& id) const;
-    // One table of the page as a script expression: its grid id, data and
-    // structure. writeTables makes every grid of the page from them.
-    // A grid that shows a part of a wide table's columns names the grid of
-    // its first part as itemId.
     QString writeTableEntry(const QString& data, const QString& structure, const QString& id,
                             const QString& itemId = QString()) const;
     QString writeTables(const QStringList& entries) const;
+
     // Scripts run on the page around printing it: plain tables of every row
     // and column of each grid, shown only on paper, and their removal.
     QString writePrintTables() const;
@@ -146,12 +138,6 @@ public:
     QString writeHeadingSelection(const QString& headingText) const;
 
 private:
-    QString writeChartOpening() const;
-    QString writeLabelMeasurement() const;
-    QString writePlainFills() const;
-    QString writeLegendFit() const;
-    QString writeChartNote(const QString& note) const;
-
     QString theme;
     QString font;
     QString separator;

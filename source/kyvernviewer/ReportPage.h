@@ -40,7 +40,9 @@ struct PageEnd
 };
 
 // The report page built from an output document: its skeleton, one numbered
-// section per task with one numbered subsection per item, the item writers,
+// section per task with one numbered subsection per item (each item kind
+// written by a class of its own: TextItem, TableItem, the chart items,
+// NetworkDrawingItem, which reach the helpers here),
 // and what the page's charts and drawings cost against its budget, counted
 // from what the document holds.
 class ReportPage
@@ -86,6 +88,16 @@ public:
     static QString indexTitle(const QDomElement& element);
 
 private:
+    // The item writers, one a kind, write into the page through its helpers.
+    friend class BarsChartItem;
+    friend class HistogramChartItem;
+    friend class LineChartItem;
+    friend class NetworkDrawingItem;
+    friend class PieChartItem;
+    friend class RegressionChartItem;
+    friend class TableItem;
+    friend class TextItem;
+
     // The page's skeleton: head, styles, loader and banner, no sections.
     void startPage();
     void appendDocument();
@@ -114,17 +126,6 @@ private:
     void appendPieChartDivisions(const QString& chartId, const QString& legendId);
     // In the last subsection, or the last section, unless a parent is given.
     void appendErrorMessage(const QString& message, QDomElement parent = QDomElement());
-
-    // Item writers.
-    void appendText(const QDomElement& item);
-    void appendPreformattedText(const QDomElement& item);
-    void appendBarsChart(const QDomElement& item);
-    void appendPieChart(const QDomElement& item);
-    void appendHistogramChart(const QDomElement& item);
-    void appendLineChart(const QDomElement& item);
-    void appendLinearRegressionChart(const QDomElement& item);
-    void appendNeuralNetworkGraph(const QDomElement& item);
-    void appendTable(const QDomElement& item);
 
     bool stopped() const { return stopRequested && stopRequested(); }
     QString newElementId();

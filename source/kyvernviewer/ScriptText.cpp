@@ -112,3 +112,47 @@ bool toScriptNumbers(const QStringList& texts, QStringList* numbers)
     }
     return true;
 }
+
+QString quoted(const QString& text)
+{
+    return QLatin1Char('\'') + escapeScriptString(text) + QLatin1Char('\'');
+}
+
+// A number that a writer puts into a script without quotes. The parsers have
+// already refused items whose numbers do not read; this keeps the writers safe
+// on their own.
+QString scriptNumber(const QString& text)
+{
+    QString number;
+    return toScriptNumber(text, &number) ? number : QStringLiteral("0");
+}
+
+// An array of objects of script numbers ({"x":1,"y":4}), which the page
+// reads as JSON: the script engine runs an array of object literals at a
+// cost that outgrows its length (0.1-0.2 s for 16,000 points, 1.7 s for
+// 50,000, in one step of the page's drawing), and reads the same objects as
+// JSON ten to forty times as fast. Script numbers are JSON numbers.
+QString jsonArray(const QString& name, const QStringList& objects)
+{
+    qsizetype length = name.size() + 32;
+    for (const QString& object : objects) length += object.size() + 1;
+    QString text;
+    text.reserve(length);
+    text += QStringLiteral("var ") + name + QStringLiteral(" = JSON.parse('[");
+    for (int k = 0; k < objects.size(); ++k) {
+        if (k > 0) text += QLatin1Char(',');
+        text += objects.at(k);
+    }
+    return text + QStringLiteral("]');\n");
+}
+
+// An array of objects, one to a line; each entry is what goes between its braces.
+QString scriptArray(const QString& name, const QStringList& entries)
+{
+    QString text = QStringLiteral("var ") + name + QStringLiteral(" = [\n");
+    for (int k = 0; k < entries.size(); ++k) {
+        text += QLatin1Char('{') + entries.at(k);
+        text += k + 1 < entries.size() ? QStringLiteral("},\n") : QStringLiteral("}\n");
+    }
+    return text + QStringLiteral("];\n");
+}

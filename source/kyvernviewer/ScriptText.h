@@ -56,4 +56,19 @@ inline constexpr int shownTextLength = 100000;
 // 1e+06), so no digit of a value is lost on its way into a script.
 QString formatReal(double value);
 
+// A document text as a quoted script string literal.
+QString quoted(const QString& text);
+
+// A number that a writer puts into a script without quotes: 0 for a text
+// that is no finite number.
+QString scriptNumber(const QString& text);
+
+// A script array of objects of script numbers ({"x":1,"y":4}), read by the
+// page as JSON.
+QString jsonArray(const QString& name, const QStringList& objects);
+
+// A script array of objects, one to a line; each entry is what goes between
+// its braces.
+QString scriptArray(const QString& name, const QStringList& entries);
+
 #endif

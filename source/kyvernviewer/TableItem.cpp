@@ -1,0 +1,532 @@
+#include "TableItem.h"
+
+#include "DojoInterface.h"
+#include "OutputTags.h"
+#include "PageItems.h"
+#include "ReportPage.h"
+#include "ScriptText.h"
+#include "ViewerLog.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+using namespace PageItems;
+
+namespace {
+
+// A table's heading width as its grid can use it, in em: 0 (the grid's own
+// width) for text that is no unsigned whole number, and for a width that would
+// make the grid wider than the page can lay out, which would squeeze the
+// following cells to nothing; the log says so for the latter.
+quint64 headingsWidth(const QDomElement& item, const QString& tag, quint64 widthBefore, quint64 columns,
+                      const QString& itemName)
+{
+    const QString text = childText(item, tag);
+    static const QRegularExpression digits(QStringLiteral("^\\s*[+]?[0-9]+\\s*$"));
+    if (!digits.match(text).hasMatch()) return 0;
+    bool fits = false;
+    const quint64 width = text.trimmed().toULongLong(&fits, 10);
+    if (fits && width <= largestGridWidth && columns * width <= largestGridWidth - widthBefore) return width;
+    writeLogMessage(QStringLiteral("Warning: the ") + tag + QStringLiteral(" \"") + quotedInLine(text.trimmed())
+                    + QStringLiteral("\" of the ") + itemName + QStringLiteral(" makes the grid wider than ")
+                    + QString::number(largestGridWidth) + QStringLiteral(" em; the default width is used."));
+    return 0;
+}
+
+} // namespace
+
+void TableItem::append(const QDomElement& item)
+{
+    page->appendCaption(item);
+    QString dataText = childText(item, OutputTags::data);
+    const unsigned separatorCount = static_cast<unsigned>(dataText.count(page->separator));
+    QStringList rowsName = page->splitTableList(childText(item, OutputTags::rowsName));
+    if (page->stopped()) return;
+    const QStringList columnsName = page->splitList(item, OutputTags::columnsName);
+    const unsigned expectedCount = static_cast<unsigned>(rowsName.size())
+        * static_cast<unsigned>(columnsName.size() - 1);
+    if (separatorCount != expectedCount) {
+        page->appendItemError(QStringLiteral("Error: the number of table elements = ") + QString::number(expectedCount)
+                            + QStringLiteral(" is different that the number of separators = ")
+                            + QString::number(separatorCount),
+                              QStringLiteral("table"));
+        return;
+    }
+    // The separator count alone lets a long first row stand over many empty or
+    // short lines, and the grid data would pad each of them to its width.
+    QVector<QStringList> rows = readTableData(dataText, page->stopRequested);
+    const bool dataEndsALine = dataText.endsWith(QLatin1Char('\n'));
+    // Without trimmed(), which would copy the whole text.
+    const bool dataBlank = std::all_of(dataText.cbegin(), dataText.cend(), [](QChar c) { return c.isSpace(); });
+    // The rows hold the text now: a long table's text is let go at once.
+    dataText.clear();
+    // A long table takes seconds to build: a stop is heard between its steps.
+    if (page->stopped()) return;
+    // In a one-column table a final line break ends an empty last cell, as a
+    // line break between two rows ends an empty one. Data of line breaks only
+    // reads as empty (the parser drops such text): every cell is empty. Only
+    // a table with no row names at all keeps no rows.
+    if (columnsName.size() == 1 && rowsName != QStringList(QString())) {
+        if (dataBlank) {
+            rows.fill(QStringList(QString()), rowsName.size());
+        } else if (rows.size() + 1 == rowsName.size() && dataEndsALine) {
+            rows.append(QStringList(QString()));
+        }
+    }
+    // An empty RowsName may also name no rows, as an empty Data holds none.
+    const auto namedRowCount = [&rowsName](const QVector<QStringList>& read) {
+        return read.isEmpty() && rowsName == QStringList(QString()) ? 0 : rowsName.size();
+    };
+    if (rows.size() != namedRowCount(rows)) {
+        // An empty line is an empty cell when every line is a row; otherwise,
+        // as in any table of more columns, it holds no row.
+        rows.erase(std::remove_if(rows.begin(), rows.end(),
+                                  [](const QStringList& row) { return row.size() == 1 && row.first().isEmpty(); }),
+                   rows.end());
+    }
+    const int namedRows = namedRowCount(rows);
+    if (rows.size() != namedRows) {
+        page->appendItemError(QStringLiteral("Error: the number of table rows = ") + QString::number(rows.size())
+                            + QStringLiteral(" is different from the number of row names = ")
+                            + QString::number(namedRows),
+                              QStringLiteral("table"));
+        return;
+    }
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows.at(i).size() == columnsName.size()) continue;
+        page->appendItemError(QStringLiteral("Error: row ") + QString::number(i + 1) + QStringLiteral(" of the table has ")
+                            + QString::number(rows.at(i).size()) + QStringLiteral(" cells for ")
+                            + QString::number(columnsName.size()) + QStringLiteral(" columns"),
+                              QStringLiteral("table"));
+        return;
+    }
+    // The last table of a page that ends with it shows the rows the page holds.
+    const int rowCount = rows.size();
+    const bool rowsCut = page->tableRowsShown >= 0 && page->tableRowsShown < rowCount;
+    if (rowsCut) {
+        rows.resize(page->tableRowsShown);
+        rowsName = rowsName.mid(0, page->tableRowsShown);
+    }
+    const QString label = itemLabel(item);
+    const auto rowHeadingsWidth = unsigned(headingsWidth(item, OutputTags::rowHeadingsWidth, 0, 1, label));
+    const auto columnHeadingsWidth = unsigned(
+        headingsWidth(item, OutputTags::columnHeadingsWidth, rowHeadingsWidth, quint64(columnsName.size()), label));
+    const QString alignment = childText(item, OutputTags::alignment);
+    if (page->stopped()) return;
+    int cutCells = 0;
+    int cellCount = 0;
+    for (QStringList& row : rows) {
+        if (page->stopped()) return;
+        cutCells += cutTexts(&row, shownTextLength);
+        cellCount += row.size();
+    }
+    reportCutTexts(cutCells, cellCount, shownTextLength, QStringLiteral("shown"), QStringLiteral("cells"), label);
+    const QStringList shownRowsName = shownTexts(rowsName, QStringLiteral("row names"), label);
+    const QStringList shownColumnsName = shownTexts(columnsName, QStringLiteral("column names"), label);
+    if (page->stopped()) return;
+    // A grid lays out all its columns in one step: a wide table is shown as
+    // grids of gridColumnsPerStep columns, each a step of its own.
+    const int columnCount = columnsName.size();
+    const int grids = (columnCount + gridColumnsPerStep - 1) / gridColumnsPerStep;
+    if (grids > 1) {
+        writeLogMessage(QStringLiteral("Warning: the ") + label + QStringLiteral(" has ") + QString::number(columnCount)
+                        + QStringLiteral(" columns; it is shown as ") + QString::number(grids)
+                        + QStringLiteral(" grids of at most ") + QString::number(gridColumnsPerStep)
+                        + QStringLiteral(" columns, one below the other."));
+    }
+    QString tableId;
+    for (int grid = 0; grid < grids; ++grid) {
+        if (page->stopped()) return;
+        const int first = grid * gridColumnsPerStep;
+        QVector<QStringList> gridRows;
+        if (grids == 1) {
+            gridRows.swap(rows);
+        } else {
+            gridRows.reserve(rows.size());
+            for (const QStringList& row : qAsConst(rows)) gridRows << row.mid(first, gridColumnsPerStep);
+        }
+        const QString id = page->newElementId();
+        if (tableId.isEmpty()) tableId = id;
+        QString data = writeTableData(gridRows, shownRowsName, false, page->stopRequested);
+        if (page->stopped()) return;
+        // The rows the page reads as it loads are one step's worth in all: past
+        // that, a table reads all its rows in steps of the page's drawing.
+        if (!data.contains(QLatin1String("\ndata.rest = ["))) {
+            page->rowsReadAtLoad += quint64(data.size());
+            if (page->rowsReadAtLoad > quint64(tableCharactersPerStep) && !gridRows.isEmpty())
+                data = writeTableData(gridRows, shownRowsName, true, page->stopRequested);
+            if (page->stopped()) return;
+        }
+        // A long table's rows are let go as soon as their script holds them.
+        gridRows.clear();
+        for (const QString& piece : takeTableRowPieces(&data, id)) {
+            page->appendScript(piece);
+            page->rowScripts << page->headElement().lastChildElement();
+        }
+        page->tableGrids << writeTableEntry(
+            data,
+            writeTableStructure(shownColumnsName.mid(first, gridColumnsPerStep), alignment,
+                                               rowHeadingsWidth, columnHeadingsWidth),
+            id, tableId);
+        data.clear();
+        page->appendDivision(id, QString());
+    }
+    rows.clear();
+    if (!rowsCut) return;
+    const QString why = QStringLiteral(" rows: with the rest the page's texts, titles and tables would take more than the ")
+        + pageBudgetText() + QStringLiteral(" that the viewer gives a page.");
+    writeLogMessage(QStringLiteral("Error: the ") + label + QStringLiteral(" shows its first ")
+                    + QString::number(page->tableRowsShown) + QStringLiteral(" of ") + QString::number(rowCount) + why);
+    page->appendErrorMessage(QStringLiteral("The table shows its first ") + QString::number(page->tableRowsShown)
+                             + QStringLiteral(" of ") + QString::number(rowCount) + why);
+}
+
+QVector<QStringList> TableItem::readTableData(const QString& text, const std::function<bool()>& stop) const
+{
+    QVector<QStringList> rows;
+    rows.reserve(text.count(QLatin1Char('\n')) + 1);
+    // A line at a time, not split first: a stop is heard between two rows.
+    // Nothing follows a final line break, and an empty text has no lines; an
+    // empty line is a row of one empty cell, as in a one-column table.
+    for (int start = 0; start < text.size();) {
+        if (stop && stop()) return {};
+        int end = text.indexOf(QLatin1Char('\n'), start);
+        if (end < 0) end = text.size();
+        rows.append(text.mid(start, end - start).simplified().split(dojo.getSeparator()));
+        start = end + 1;
+    }
+    return rows;
+}
+
+QString checkedAlignment(const QString& alignment)
+{
+    static const QStringList accepted = {QStringLiteral("left"),    QStringLiteral("right"),
+                                         QStringLiteral("center"),  QStringLiteral("justify"),
+                                         QStringLiteral("start"),   QStringLiteral("end")};
+    const QString keyword = alignment.trimmed().toLower();
+    return accepted.contains(keyword) ? keyword : QString();
+}
+
+namespace {
+
+// A table's row as the grid reads it, from its list of cells.
+const QString tableRowFunction = QStringLiteral(
+    "function(cells){\nvar row = {};\ncells.forEach(function(cell, k){ row['c' + k] = cell; });\nreturn row;\n}");
+
+// Appends the text as a JSON string, itself within a script's quoted string:
+// escaped for JSON, and the JSON escaped for the script, in one pass.
+void appendJsonInScript(QString* script, const QString& text)
+{
+    script->append(QLatin1String("\\\""));
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '"': script->append(QLatin1String("\\\\\\\"")); break;
+        case '\\': script->append(QLatin1String("\\\\\\\\")); break;
+        case '\'': script->append(QLatin1String("\\'")); break;
+        case '<': script->append(QLatin1String("\\u003C")); break;
+        case '>': script->append(QLatin1String("\\u003E")); break;
+        case '&': script->append(QLatin1String("\\u0026")); break;
+        case 0x2028: script->append(QLatin1String("\\u2028")); break;
+        case 0x2029: script->append(QLatin1String("\\u2029")); break;
+        default:
+            if (c.unicode() < 0x20) {
+                script->append(QStringLiteral("\\\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0')));
+            } else {
+                script->append(c);
+            }
+        }
+    }
+    script->append(QLatin1String("\\\""));
+}
+
+} // namespace
+
+// The rows go to the page as JSON texts of a list of cells to a row, which
+// the page parses and names c0 (the row's name), c1, ...: as a literal of an
+// object to a row, the script engine takes seconds to compile a long table,
+// and holds the window as long. A long table's rows go in pieces of a step's
+// worth: the first is read as the page loads, the rest (data.rest) one step
+// at a time (see writeTables), so that the window answers between them.
+QString TableItem::writeTableData(const QVector<QStringList>& rows, const QStringList& rowsName,
+                                  bool allLater, const std::function<bool()>& stop) const
+{
+    const int columns = rows.isEmpty() ? 0 : rows.first().size();
+    // The pieces are written one after another into one text: a long table's
+    // text is the most of the page's memory while it is built.
+    QString pieces = QStringLiteral("'[");
+    int pieceCount = 1;
+    int pieceRows = 0;
+    int pieceStart = 0;
+    // Short rows and a short name list are padded with empty cells.
+    for (int i = 0; i < rows.size(); ++i) {
+        if (stop && stop()) return QString();
+        if (pieceRows == tableRowsPerStep || pieces.size() - pieceStart >= tableCharactersPerStep) {
+            pieceStart = pieces.size() + 2;
+            pieces += QStringLiteral("]',\n'[");
+            ++pieceCount;
+            pieceRows = 0;
+        }
+        const QStringList& row = rows.at(i);
+        pieces += pieceRows > 0 ? QLatin1String(",[") : QLatin1String("[");
+        appendJsonInScript(&pieces, i < rowsName.size() ? rowsName.at(i) : QString());
+        for (int j = 0; j < columns; ++j) {
+            pieces += QLatin1Char(',');
+            appendJsonInScript(&pieces, j < row.size() ? row.at(j) : QString());
+        }
+        pieces += QLatin1Char(']');
+        ++pieceRows;
+    }
+    pieces += QStringLiteral("]'");
+    const QString reading = QStringLiteral(").map(") + tableRowFunction + QStringLiteral(");\n");
+    const bool whole = pieceCount == 1 && !allLater;
+    QString text = QStringLiteral("var data = JSON.parse(");
+    text.reserve(text.size() + pieces.size() + reading.size() + 32);
+    if (whole) {
+        text += pieces;
+        text += reading;
+    } else {
+        text += QStringLiteral("'[]'") + reading + QStringLiteral("data.rest = [");
+        text += pieces;
+        text += QStringLiteral("];\n");
+    }
+    return text;
+}
+
+QStringList TableItem::takeTableRowPieces(QString* data, const QString& id) const
+{
+    const QString restStart = QStringLiteral("\ndata.rest = [");
+    const QString restEnd = QStringLiteral("];\n");
+    const int start = data->indexOf(restStart);
+    if (start < 0 || !data->endsWith(restEnd)) return QStringList();
+    const int first = start + restStart.size();
+    // A piece is a quoted text whose line breaks are escaped: ",\n" only
+    // ever parts two of them.
+    const QVector<QStringRef> pieces =
+        data->midRef(first, data->size() - first - restEnd.size()).split(QStringLiteral(",\n"));
+    const QString rows = QStringLiteral("kyvernRows[") + quoted(id) + QLatin1Char(']');
+    QStringList scripts;
+    scripts.reserve(pieces.size());
+    for (const QStringRef& piece : pieces) {
+        QString script = QStringLiteral("\nwindow.kyvernRows = window.kyvernRows || {};\n(") + rows + QStringLiteral(" = ")
+            + rows + QStringLiteral(" || []).push(");
+        script.reserve(script.size() + piece.size() + 4);
+        script += piece;
+        script += QStringLiteral(");\n");
+        scripts << script;
+    }
+    data->truncate(start);
+    *data += QStringLiteral("\ndata.rest = window.") + rows + QStringLiteral(";\n");
+    return scripts;
+}
+
+QString TableItem::writeTableStructure(const QStringList& columnsName, const QString& alignment,
+                                       const unsigned& rowHeadingsWidth,
+                                       const unsigned& columnHeadingsWidth) const
+{
+    QString text = QStringLiteral("var structure = [\n");
+    if (!columnsName.isEmpty()) {
+        text += QStringLiteral("{name:' ', field:'c0', cellStyles:'text-align:center;', width:")
+            + QString::number(rowHeadingsWidth) + QStringLiteral("},\n");
+        const QString align = checkedAlignment(alignment);
+        for (int k = 0; k < columnsName.size(); ++k) {
+            // The grid writes header names into innerHTML.
+            text += QStringLiteral("{name:") + quoted(escapeHtml(columnsName.at(k))) + QStringLiteral(", field:'c")
+                + QString::number(k + 1)
+                + QStringLiteral("' , headerStyles:'text-align:center;', cellStyles:'text-align:") + align
+                + QStringLiteral(";', width:") + QString::number(columnHeadingsWidth) + QLatin1Char('}');
+            if (k + 1 < columnsName.size()) text += QStringLiteral(",\n");
+        }
+    }
+    return text + QStringLiteral("];\n");
+}
+
+namespace {
+
+// Reads the next piece of a table's rows that wait in data.rest, or all of
+// them.
+const QString tableRowsReading = QStringLiteral(
+    "var readMore = function(data){\n"
+    "JSON.parse(data.rest.shift()).forEach(function(cells){ data.push((") + tableRowFunction + QStringLiteral(
+    ")(cells)); });\n"
+    "if(!data.rest.length){ delete data.rest; }\n"
+    "};\n"
+    "var readAll = function(data){ while(data.rest){ readMore(data); } };\n");
+
+const QString gridRequire = QStringLiteral(
+    "\nrequire(\n['dojox/grid/DataGrid',\n'dojo/store/Memory',\n'dojo/data/ObjectStore',\n'dojo/aspect',\n"
+    "'dojo/domReady!'\n],\nfunction(DataGrid, Memory, ObjectStore, aspect){\n");
+
+// The grid sizes itself to its rows up to gridRowsShown, and scrolls the rest:
+// it renders only the rows in sight, so a long table draws as fast as a short
+// one. Printing does not use the grid (see writePrintTables).
+QString gridMaking(const QString& idExpression)
+{
+    return QStringLiteral("var grid = new DataGrid({\nstore: store,\nstructure:structure,\nautoHeight:")
+        + QString::number(gridRowsShown) + QStringLiteral(",\nautoWidth:true\n});\ngrid.placeAt(") + idExpression
+        + QStringLiteral(");\ngrid.startup();\ngrid.canSort=function(){return false};\n");
+}
+
+} // namespace
+
+QString TableItem::writeTable(const QString& data, const QString& structure, const QString& id) const
+{
+    return gridRequire + tableRowsReading + data
+        + QStringLiteral("readAll(data);\nstore = new ObjectStore({objectStore:new Memory({data:data})});\n")
+        + structure + gridMaking(quoted(id)) + QStringLiteral("}\n);\n");
+}
+
+QString TableItem::writeTableEntry(const QString& data, const QString& structure, const QString& id,
+                                      const QString& itemId) const
+{
+    // Appended in place: each + of a long table's text would hold a copy of it.
+    QString text = QStringLiteral("(function(){\n");
+    text.reserve(text.size() + data.size() + structure.size() + id.size() + 64);
+    text += data;
+    text += structure;
+    text += QStringLiteral("return {id:") + quoted(id) + QStringLiteral(", item:")
+        + quoted(itemId.isEmpty() ? id : itemId) + QStringLiteral(", data:data, structure:structure};\n})()");
+    return text;
+}
+
+// Every grid of the page comes from this one program: a program of its own for
+// each makes the page's start grow with the square of its tables. Even so a
+// grid costs the web engine its rows and columns in sight, and a grid whose
+// size no grid before it gave a layout of the whole page, so past the first
+// gridsMadeAtOnce a grid is made when its division comes near the window, and
+// until then holds about the height it will have. Each of the first is a part
+// of the page's drawing of its own, so that the window answers between them.
+// A grid that fails leaves the others to be made. The tables stay in
+// kyvernTables for the printer, which does not need the grids. Like every
+// script of the page, it holds no '<', '>' or '&'.
+QString TableItem::writeTables(const QStringList& entries) const
+{
+    QString text = gridRequire + QStringLiteral("var tables = [\n");
+    qsizetype length = text.size();
+    for (const QString& entry : entries) length += entry.size() + 2;
+    text.reserve(length + 4096);
+    for (int k = 0; k < entries.size(); ++k) {
+        if (k > 0) text += QStringLiteral(",\n");
+        text += entries.at(k);
+    }
+    text += QStringLiteral("\n];\nwindow.kyvernTables = tables;\n") + tableRowsReading
+        + QStringLiteral(
+            // The printer reads every row, of a grid not made yet as well.
+            "tables.forEach(function(table){ table.readAll = function(){ readAll(table.data); }; });\n"
+            // A grid not made yet reads its rows a piece at a time, then is made.
+            "var fill = function(table){\n"
+            "if(!table.data.rest){ makeGrid(table); return; }\n"
+            "readMore(table.data);\n"
+            "setTimeout(function(){ fill(table); }, 0);\n"
+            "};\n"
+            // Each grid is made in a box of a fixed size that hides what
+            // passes it, its division: the web engine then lays out the box
+            // alone as the grid's startup changes it, ten times or so, not
+            // the page with the cells of every grid made before. Once made,
+            // the box takes the grid's size, and takes it again as the grid
+            // changes (a column resized); the boxes of the other grids of its
+            // table with as many columns take it at once, so that they are
+            // made in a box of their own size and the page around them is not
+            // laid out again. Until then a box is empty, or holds the room of
+            // a grid made in sight. The printer frees the boxes
+            // (writePrintTables).
+            "var shapes = {};\n"
+            "tables.forEach(function(table){\n"
+            "var shape = table.item + ' ' + table.structure.length;\n"
+            "(shapes[shape] = shapes[shape] || {size: null, tables: []}).tables.push(table);\n"
+            "table.shape = shapes[shape];\n"
+            "var node = document.getElementById(table.id);\n"
+            "if(!node){ return; }\n"
+            "node.setAttribute('data-grid-box', '');\n"
+            "node.style.overflow = 'hidden';\n"
+            "node.style.width = '0px';\n"
+            "node.style.height = '0px';\n"
+            "});\n"
+            "var resize = function(node, size){\n"
+            "node.style.width = size.width;\n"
+            "node.style.height = size.height;\n"
+            "node.style.minHeight = '';\n"
+            "};\n"
+            "var makeGrid = function(table){\n"
+            "var node = document.getElementById(table.id);\n"
+            "try{\nvar data = table.data;\nvar structure = table.structure;\n"
+            "table.made = true;\n"
+            "store = new ObjectStore({objectStore:new Memory({data:data})});\n")
+        + gridMaking(QStringLiteral("table.id"))
+        + QStringLiteral(
+            "if(!node){ return; }\n"
+            "var fit = function(){\n"
+            "var size = grid.domNode.getBoundingClientRect();\n"
+            "resize(node, {width: size.width + 'px', height: size.height + 'px'});\n"
+            "};\n"
+            "fit();\n"
+            "if(!table.shape.size){\n"
+            "var shared = table.shape.size = {width: node.style.width, height: node.style.height};\n"
+            "table.shape.tables.forEach(function(other){\n"
+            "var otherNode = other.made ? null : document.getElementById(other.id);\n"
+            "if(otherNode){ resize(otherNode, shared); }\n"
+            "});\n"
+            "}\n"
+            "aspect.after(grid, 'postresize', fit);\n"
+            // A grid that fails leaves its division as it was.
+            "}catch(error){\n"
+            "console.error(String(error));\n"
+            "if(node){ node.removeAttribute('data-grid-box'); node.style.overflow = ''; resize(node, {width: '', height: ''}); }\n"
+            "}\n"
+            "};\n"
+            "tables.slice(0, ")
+        + QString::number(gridsMadeAtOnce)
+        + QStringLiteral(
+            ").forEach(function(table){\n"
+            // A step for each piece of its rows that waits, the last with the grid.
+            "var pieces = table.data.rest ? table.data.rest.length : 0;\n"
+            "for(var k = 1; k != Math.max(pieces, 1); k++){\n"
+            "if(window.kyvernNextStep){ kyvernNextStep(table.id, 'table', table.item); }\n"
+            "require(['dojo/domReady!'], function(){ readMore(table.data); });\n"
+            "}\n"
+            "if(window.kyvernNextStep){ kyvernNextStep(table.id, 'table', table.item); }\n"
+            "require(['dojo/domReady!'], function(){ readAll(table.data); makeGrid(table); });\n"
+            "});\n"
+            "var pending = tables.slice(")
+        + QString::number(gridsMadeAtOnce)
+        + QStringLiteral(
+            ");\n"
+            "pending.forEach(function(table){\n"
+            "var node = document.getElementById(table.id);\n"
+            "if(node){ node.setAttribute('data-grid-pending', ''); node.style.minHeight = (32 + 24*Math.min(table.data.length + (table.data.rest ? table.data.rest.length * ")
+        + QString::number(tableRowsPerStep) + QStringLiteral(" : 0), ")
+        + QString::number(gridRowsShown)
+        + QStringLiteral(
+            ")) + 'px'; }\n"
+            "});\n"
+            "var makeInSight = function(){\n"
+            "var reach = window.innerHeight;\n"
+            "pending = pending.filter(function(table){\n"
+            "var node = document.getElementById(table.id);\n"
+            "if(!node){ return false; }\n"
+            "var box = node.getBoundingClientRect();\n"
+            "if(Math.max(-reach - box.bottom, box.top - 2*reach, 0)){ return true; }\n"
+            // The room it holds goes as the grid takes its box.
+            "node.removeAttribute('data-grid-pending');\n"
+            "fill(table);\n"
+            "return false;\n"
+            "});\n"
+            "if(!pending.length){ window.removeEventListener('scroll', onMove); window.removeEventListener('resize', onMove); }\n"
+            "};\n"
+            "var waiting = false;\n"
+            "var onMove = function(){\n"
+            "if(waiting){ return; }\n"
+            "waiting = true;\n"
+            "setTimeout(function(){ waiting = false; makeInSight(); }, 20);\n"
+            "};\n"
+            "if(pending.length){\n"
+            "window.addEventListener('scroll', onMove);\n"
+            "window.addEventListener('resize', onMove);\n"
+            "makeInSight();\n"
+            "}\n"
+            "}\n);\n");
+    return text;
+}
