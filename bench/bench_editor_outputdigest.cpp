@@ -1,11 +1,11 @@
 // What a large file at the output document's name costs the window: a sparse
 // file of several GB (no disk) stands there, and a run of "Report data set"
 // goes through the stand-in engine. Prints, for a file just written (the
-// engine starts at once; beside the window, the look at the file waits until
-// its identity tells any change) and one changed long ago (told by its
-// identity at once), the longest event-loop gap and the time until the engine
-// runs at the start, the same at the end for an engine that leaves the file
-// alone, and how long Stop takes while that look goes on.
+// engine starts once the tick of its change time has passed, the window
+// answering meanwhile; nothing of the file is read) and one changed long ago
+// (told by its identity at once), the longest event-loop gap and the time
+// until the engine runs at the start, the same at the end for an engine that
+// leaves the file alone, and how long Stop takes.
 // Arguments: the file's size in GB (4).
 
 #include "DataSetWidget.h"

@@ -1,16 +1,16 @@
-// What judging a run by its files costs: the snapshot of an output document
-// taken before a run, and the look after it when the file is another one
-// (the usual end) or the same file (its digest read again), for documents of
-// growing size. The editor takes both on its own thread, at a run's start and
-// end.
+// What judging a run by its files costs, and whether a change is found.
 //
-// Then a run's start and end as the window lives them while another program
-// rewrites one byte of a large document at the output name every 0.1 s (a
-// 200 MB file and a sparse 2 GB one): how long the start is held (the engine
-// starts when takeBefore returns), how long the window is held at the end,
-// and how long until the end is judged; once with the rewriting going on
-// through the run, once with it stopped at the start (the same file at the
-// end, judged once its identity alone tells).
+// First, for documents of growing size: the look at a file (its identity,
+// at once) and its digest (read only where the clock cannot tell a change,
+// as for a change time ahead of it).
+//
+// Then a run's start and end as the editor lives them, for a document just
+// written (a dense one and a sparse one), with the file system's change
+// times read in whole nanoseconds, whole seconds and two seconds: how long
+// the start waits (the engine starts on ready()), the change the "engine"
+// makes in place the moment it starts (one byte, the size kept) and whether
+// the end finds it; then the same with another program rewriting one byte
+// every 0.1 s through the run and an engine that writes nothing.
 //
 // Arguments: the largest size in MB for the first part (512), the dense and
 // the sparse size in MB for the second (200, 2048).
@@ -43,9 +43,24 @@ bool writeDocument(const QString& fileName, qint64 megabytes)
     return true;
 }
 
+bool writeSparse(const QString& fileName, qint64 megabytes)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::WriteOnly) && file.resize(megabytes << 20);
+}
+
 double seconds(const QElapsedTimer& timer)
 {
     return timer.nsecsElapsed() / 1e9;
+}
+
+bool writeByte(const QString& fileName, char byte)
+{
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool written = ::pwrite(fd, &byte, 1, 4096) == 1;
+    ::close(fd);
+    return written;
 }
 
 // Another program writing one byte of the file every 0.1 s until stopped.
@@ -76,36 +91,48 @@ private:
     std::thread thread;
 };
 
-// One run against the rewritten document; the engine's own work is left out.
-void changingRun(const QString& fileName, const QString& projectFileName, const char* kind, qint64 megabytes,
-                 bool rewrittenThrough)
+const char* changeName(FileSnapshot::Change change)
 {
-    Rewriter rewriter(fileName);
+    switch (change) {
+    case FileSnapshot::Change::None: return "none";
+    case FileSnapshot::Change::Made: return "made";
+    case FileSnapshot::Change::Untold: return "untold";
+    }
+    return "?";
+}
+
+void waitFor(RunSnapshots& snapshots, void (RunSnapshots::*signal)())
+{
+    QEventLoop loop;
+    QObject::connect(&snapshots, signal, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// One run against a document just written; the engine's own work is left out.
+void run(const QString& fileName, const QString& projectFileName, const char* kind, qint64 megabytes,
+         const char* times, bool rewritten)
+{
+    std::unique_ptr<Rewriter> rewriter(rewritten ? new Rewriter(fileName) : nullptr);
     // The rewriting is under way, as it was when the run began.
-    ::usleep(300000);
+    if (rewriter) ::usleep(300000);
     RunSnapshots snapshots;
     QElapsedTimer timer;
     timer.start();
-    snapshots.takeBefore(fileName, projectFileName);
+    if (!snapshots.takeBefore(fileName, projectFileName)) waitFor(snapshots, &RunSnapshots::ready);
     const double start = seconds(timer);
-    if (!rewrittenThrough) rewriter.stop();
-    // The engine's run.
-    ::usleep(500000);
+    // The engine changes the document in place the moment it starts.
+    if (!rewriter && !writeByte(fileName, 'x')) std::printf("cannot write %s\n", qPrintable(fileName));
+    if (rewriter) ::usleep(500000);
 
     timer.restart();
-    bool judged = snapshots.lookAfter();
-    const double held = seconds(timer);
-    if (!judged) {
-        QEventLoop loop;
-        QObject::connect(&snapshots, &RunSnapshots::judged, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    const double toJudged = seconds(timer);
-    rewriter.stop();
-    std::printf("changing %s size_mb=%lld rewritten_through_run=%d start_held_seconds=%.4f "
-                "end_held_seconds=%.4f judged_seconds=%.3f output_changed=%d told_changing=%d\n",
-                kind, static_cast<long long>(megabytes), rewrittenThrough ? 1 : 0, start, held, toJudged,
-                snapshots.isOutputChanged() ? 1 : 0, snapshots.wasOutputChanging() ? 1 : 0);
+    if (!snapshots.lookAfter()) waitFor(snapshots, &RunSnapshots::judged);
+    const double judged = seconds(timer);
+    rewriter.reset();
+    std::printf("run %s size_mb=%lld times=%s %s start_waited_seconds=%.3f judged_seconds=%.3f "
+                "output_change=%s told_changing=%d\n",
+                kind, static_cast<long long>(megabytes), times,
+                rewritten ? "another_program_writing" : "engine_writes_in_place", start, judged,
+                changeName(snapshots.outputChange()), snapshots.wasOutputChanging() ? 1 : 0);
 }
 
 }
@@ -125,34 +152,39 @@ int main(int argc, char** argv)
         }
         QElapsedTimer timer;
         timer.start();
-        const FileSnapshot before = FileSnapshot::of(fileName);
+        FileSnapshot before = FileSnapshot::of(fileName);
         const double taken = seconds(timer);
         timer.restart();
-        const bool sameChanged = before.isChanged();
-        const double same = seconds(timer);
+        before.readDigest();
+        const double digest = seconds(timer);
         // Another file at the name, as the engine's rename leaves it.
         QFile::remove(fileName);
         if (!writeDocument(fileName, megabytes)) return 1;
         timer.restart();
-        const bool otherChanged = before.isChanged();
+        const FileSnapshot after = FileSnapshot::of(fileName);
+        const bool otherChanged = after.changeSince(before, false) == FileSnapshot::Change::Made;
         const double other = seconds(timer);
-        std::printf("size_mb=%lld snapshot_seconds=%.3f same_file_seconds=%.3f other_file_seconds=%.4f "
-                    "same_changed=%d other_changed=%d\n",
-                    static_cast<long long>(megabytes), taken, same, other, sameChanged ? 1 : 0,
-                    otherChanged ? 1 : 0);
+        std::printf("size_mb=%lld look_seconds=%.4f digest_seconds=%.3f other_file_seconds=%.4f other_changed=%d\n",
+                    static_cast<long long>(megabytes), taken, digest, other, otherChanged ? 1 : 0);
     }
 
     const QString projectFileName = folder.filePath("run.kvp");
     if (!writeDocument(projectFileName, 0)) return 1;
-    for (const bool through : {true, false}) {
-        QFile::remove(fileName);
-        if (!writeDocument(fileName, dense)) return 1;
-        changingRun(fileName, projectFileName, "dense", dense, through);
-        QFile::remove(fileName);
-        QFile file(fileName);
-        if (!file.open(QIODevice::WriteOnly) || !file.resize(sparse << 20)) return 1;
-        file.close();
-        changingRun(fileName, projectFileName, "sparse", sparse, through);
+    const struct {
+        const char* name;
+        qint64 tick;
+    } ticks[] = {{"nanoseconds", 0}, {"seconds", 1000000000}, {"two_seconds", 2000000000}};
+    for (const auto& tick : ticks) {
+        FileIdentity::setChangeTimeTickForTesting(tick.tick);
+        for (const bool rewritten : {false, true}) {
+            QFile::remove(fileName);
+            if (!writeDocument(fileName, dense)) return 1;
+            run(fileName, projectFileName, "dense", dense, tick.name, rewritten);
+            QFile::remove(fileName);
+            if (!writeSparse(fileName, sparse)) return 1;
+            run(fileName, projectFileName, "sparse", sparse, tick.name, rewritten);
+        }
     }
+    FileIdentity::setChangeTimeTickForTesting(0);
     return 0;
 }

@@ -2,7 +2,17 @@
 
 #include <QFile>
 
+#include <atomic>
+
 #include <sys/stat.h>
+
+namespace {
+
+std::atomic<qint64> testTick {0};
+
+const qint64 nanosecondsPerSecond = 1000000000;
+
+}
 
 template <typename Status>
 FileIdentity FileIdentity::from(const Status& status)
@@ -12,8 +22,10 @@ FileIdentity FileIdentity::from(const Status& status)
     identity.device = quint64(status.st_dev);
     identity.node = quint64(status.st_ino);
     identity.size = qint64(status.st_size);
-    identity.changedSeconds = qint64(status.st_ctim.tv_sec);
-    identity.changedNanoseconds = qint64(status.st_ctim.tv_nsec);
+    qint64 changed = qint64(status.st_ctim.tv_sec) * nanosecondsPerSecond + qint64(status.st_ctim.tv_nsec);
+    if (const qint64 tick = testTick.load()) changed -= ((changed % tick) + tick) % tick;
+    identity.changedSeconds = changed / nanosecondsPerSecond;
+    identity.changedNanoseconds = changed % nanosecondsPerSecond;
     return identity;
 }
 
@@ -36,4 +48,20 @@ bool FileIdentity::operator==(const FileIdentity& other) const
 {
     return stands == other.stands && device == other.device && node == other.node && size == other.size
         && changedSeconds == other.changedSeconds && changedNanoseconds == other.changedNanoseconds;
+}
+
+qint64 FileIdentity::changeTimeTick() const
+{
+    if (changedNanoseconds != 0) {
+        qint64 tick = 1;
+        while (changedNanoseconds % (tick * 10) == 0) tick *= 10;
+        return tick;
+    }
+    // An odd second is kept by no file system of two-second times.
+    return changedSeconds % 2 != 0 ? nanosecondsPerSecond : 2 * nanosecondsPerSecond;
+}
+
+void FileIdentity::setChangeTimeTickForTesting(qint64 nanoseconds)
+{
+    testTick = nanoseconds;
 }

@@ -8,6 +8,10 @@
 // the same file changed since: the file system's own number for it, its size
 // and its change time, which (unlike the modification time an archiver or a
 // sync tool restores) no program can set back.
+//
+// A change made within the same tick of the file system's clock as the one
+// before keeps the change time: only once the clock has passed the tick
+// (changeTimeTick()) does every later change give the file another identity.
 class FileIdentity
 {
 public:
@@ -18,6 +22,20 @@ public:
 
     bool operator==(const FileIdentity& other) const;
     bool operator!=(const FileIdentity& other) const { return !(*this == other); }
+
+    bool exists() const { return stands; }
+    // Nanoseconds since 1970.
+    qint64 changedAt() const { return changedSeconds * 1000000000 + changedNanoseconds; }
+    // The longest tick of change times that this one's value allows: the
+    // file system keeps no digit the tick does not. Times of whole seconds
+    // may be kept in twos (a memory stick's file system does): an even
+    // second could be either, and is taken for two.
+    qint64 changeTimeTick() const;
+
+    // For tests: change times are read as a file system keeping only
+    // multiples of the given nanoseconds (1 s, 2 s) would keep them; 0 reads
+    // them as they are.
+    static void setChangeTimeTickForTesting(qint64 nanoseconds);
 
 private:
     template <typename Status>

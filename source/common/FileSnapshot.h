@@ -9,14 +9,18 @@
 #include <functional>
 #include <memory>
 
-// What stands at a name at one moment: whether a file is there, which file it
-// is, and, where its identity alone could miss a later change, a digest of
-// what it holds. Taken before a program runs and looked at again after it, it
-// tells whether the program changed the file, however coarse the file
-// system's times are; nothing at the name is moved for it.
+// What stands at a name at one moment: whether a file is there and which
+// file it is, and on demand a digest of what it holds. Taken before a program
+// runs and again after it, it tells whether the file changed meanwhile;
+// nothing at the name is moved for it, and a pipe or a device there is never
+// opened.
 //
-// The identity is taken at once and never blocks; the digest, which grows with
-// the file, can be read apart (on another thread) and given up at any block.
+// A change time keeps its value through the whole tick of the file system's
+// clock (a second or two on some file systems): the identity tells apart only
+// the changes made once the clock has passed the tick of the one before
+// (toldApartFrom()). Where that cannot be waited for, the digest tells; it
+// grows with the file, so it is read apart (on another thread) and given up
+// at any block.
 // The section "Threads" of README.md says which thread owns what in both
 // programs.
 class FileSnapshot
@@ -24,52 +28,60 @@ class FileSnapshot
 public:
     // Asked between blocks of a digest: true gives it up.
     using Cancelled = std::function<bool()>;
+    enum class Change { None, Made, Untold };
 
     FileSnapshot() = default;
-    // Whole, digest and all. Follows a link, as a program writing to or
-    // reading from the name does.
+    // What stands at fileName now, its file kept open for a digest. Follows
+    // a link, as a program writing to or reading from the name does.
     static FileSnapshot of(const QString& fileName);
-    // The identity now; the digest, where one is needed, is left to completeDigest().
-    static FileSnapshot identityOf(const QString& fileName);
+    // The clock file systems stamp change times with, in nanoseconds since
+    // 1970, and its tick: two changes within it may get the same time even
+    // where nanoseconds are kept.
+    static qint64 clockNow();
+    static qint64 clockTick();
+    // How far ahead of clockNow() a change time just stamped may lie: the
+    // kernel stamps some with a finer clock, and the coarse one is moved on
+    // late on a busy machine.
+    static qint64 clockLag();
+    // For tests: the clock read instead of the system's; none restores it.
+    static void setClockForTesting(const std::function<qint64()>& clock);
 
     QString fileName() const { return name; }
-    bool exists() const;
-    // A digest is still to be read before the snapshot can be compared.
-    bool isDigestPending() const { return bool(pending); }
-    // What the pending digest has to read.
-    qint64 pendingBytes() const { return pending ? pendingSize : 0; }
-    // Reads the pending digest from the file that was opened for the identity;
-    // false when cancelled, which leaves it pending.
-    bool completeDigest(const Cancelled& cancelled = {});
-    // Waits, reading nothing, until any later change would give the file
-    // another identity: then no digest is needed. False when cancelled, or
-    // when the file changed meanwhile or its change time lies ahead of the
-    // clock; the digest is then still pending.
-    bool settle(const Cancelled& cancelled = {});
+    bool exists() const { return identity.exists(); }
+    // How long a change time may stand for changes made after it: the
+    // longer of the file system's tick, as the change time shows it, and the
+    // clock's. 0 when nothing stands at the name.
+    qint64 changeTimeTick() const;
+    // On clockNow()'s clock: from then on, any change to this file gives it
+    // another identity. 0 when nothing stands at the name.
+    qint64 toldApartFrom() const;
+    // The file changed at most this long before the given time, as far as
+    // its change time tells.
+    bool changedWithin(qint64 nanoseconds, qint64 time) const;
+    bool sameFileAs(const FileSnapshot& other) const { return identity == other.identity; }
 
-    // What stands at the name now, with a digest pending only where the
-    // identity cannot tell this snapshot's file from it.
-    FileSnapshot lookAgain() const;
-    // The file at the name now is another one, or holds other bytes, than when
-    // this was taken; a file that came or went is a change too. Both must be whole.
-    bool differsFrom(const FileSnapshot& before) const;
-    // lookAgain(), its digest and differsFrom() in one step.
-    bool isChanged() const;
+    // Reads the digest of the file opened for the identity, in blocks; false
+    // when cancelled, when it cannot be read or when it changed meanwhile:
+    // then there is none.
+    bool readDigest(const Cancelled& cancelled = {});
+    bool hasDigest() const { return !digest.isEmpty(); }
+
+    // What the file at the name now (this) is to the one taken before: a
+    // file with another identity is a change; the same identity is none
+    // where before was settled (taken once its tick had passed, before the
+    // change looked for began), and otherwise as the digests of both tell,
+    // or untold without them.
+    Change changeSince(const FileSnapshot& before, bool beforeSettled) const;
 
 private:
     class Handle;
-    static FileSnapshot take(const QString& fileName, const FileSnapshot* before);
 
     QString name;
     FileIdentity identity;
-    // Changed long enough ago that any later change gives it another identity:
-    // no digest is needed to tell one.
-    bool settled = false;
-    // Of a regular file that could be read; empty otherwise.
+    // Of a regular file that could be read, once read.
     QByteArray digest;
-    // The file opened for the identity, kept until its digest is read.
-    std::shared_ptr<Handle> pending;
-    qint64 pendingSize = 0;
+    // The file opened for the identity; none where it could not be opened.
+    std::shared_ptr<Handle> handle;
 };
 
 #endif

@@ -149,6 +149,7 @@ MainWindow::MainWindow(QWidget* parent)
                 this, [this] { LoadProgress::runWhenIdle(this, [this] { startRequestedViewer(); }); },
                 Qt::QueuedConnection);
     });
+    connect(&runSnapshots, &RunSnapshots::ready, this, &MainWindow::startEngineAfterSnapshots);
     connect(&runSnapshots, &RunSnapshots::judged, this, &MainWindow::finishRun);
 
     setWindowTitle(arrangeWindowTitle());
@@ -280,7 +281,8 @@ void MainWindow::deleteProject()
     Project* closing = project;
     project = nullptr;
     if (closing == engineProject) {
-        // A run not yet judged ends with its project.
+        // A run not yet started or not yet judged ends with its project.
+        if (engineStartPending) abandonEngineStart();
         runSnapshots.cancel();
         runJudgementPending = false;
         engineProject = nullptr;
@@ -501,7 +503,7 @@ void MainWindow::on_actionCloseProject_triggered()
 {
     if (!project) return;
 
-    if (engineProcess.isOpen()) {
+    if (engineProcess.isOpen() || engineStartPending) {
         closeViewer();
         // The engine keeps running while the question is shown; No and Cancel leave it alone.
         if (askQuestion("Close project", engineRunningQuestion) != QMessageBox::Yes) return;
@@ -755,9 +757,38 @@ void MainWindow::executeEngine()
 
     // A run is judged by what its files hold before and after it, never by
     // moving them: the engine writes where it would without the editor. It
-    // starts at once: what a large file's 'before' takes goes on meanwhile.
-    runSnapshots.takeBefore(taskManager->getOutputFileName(), projectFileName);
+    // starts once any change it makes gives its files another identity (a
+    // short wait after a file just written, the window answering); Stop
+    // gives the wait up.
+    if (!runSnapshots.takeBefore(taskManager->getOutputFileName(), projectFileName)) {
+        engineStartPending = true;
+        outputWidget->setStopEnabled(true);
+        return;
+    }
     startEngine();
+}
+
+void MainWindow::startEngineAfterSnapshots()
+{
+    engineStartPending = false;
+    if (!project || project != engineProject) return;
+    try {
+        startEngine();
+    } catch (const std::logic_error& error) {
+        logDebug("void MainWindow::executeEngine() exception:\n" + QString::fromUtf8(error.what()));
+        outputWidget->setStopEnabled(false);
+        enableTaskManager();
+    }
+}
+
+// A run stopped, or its project closed, before its engine started.
+void MainWindow::abandonEngineStart()
+{
+    engineStartPending = false;
+    runSnapshots.cancel();
+    engineProject = nullptr;
+    setProjectLocked(false);
+    if (outputWidget) outputWidget->setStopEnabled(false);
 }
 
 void MainWindow::startEngine()
@@ -914,7 +945,9 @@ void MainWindow::finishRun()
 
 void MainWindow::reloadChangedProject()
 {
-    if (!runSnapshots.isProjectFileChanged()) return;
+    // A change that cannot be told is taken in too: a reload of the same
+    // bytes costs an open, a change left out is lost at the next Save.
+    if (runSnapshots.projectFileChange() == FileSnapshot::Change::None) return;
     // Re-reading would drop changes that never reached the file and call them saved.
     if (!project->getSaved()) {
         outputWidget->writeWarningMessage("Warning: Project file " + project->getProjectFileName()
@@ -933,14 +966,16 @@ void MainWindow::openRunOutput()
     if (output.exists() && !output.isFile())
         outputWidget->writeErrorMessageException("Error: Output file " + outputFileName + " is not a regular file.");
     if (!output.isFile()) outputWidget->writeMissingOutputFileException(outputFileName);
-    // Its bytes of before could not be fixed without holding the engine back.
-    if (runSnapshots.wasOutputChanging())
+    // One line, the one that is true: unchanged; changed, where another
+    // program may have changed it too; or not to be told.
+    const FileSnapshot::Change change = runSnapshots.outputChange();
+    if (change == FileSnapshot::Change::None)
+        outputWidget->writeErrorMessageException("Error: Output file " + outputFileName
+                                                 + " is unchanged by this run.");
+    if (change == FileSnapshot::Change::Untold || runSnapshots.wasOutputChanging())
         outputWidget->writeWarningMessage("Warning: Output file " + outputFileName
                                           + " changed just before the run began: whether this run wrote it"
                                             " cannot be told for certain.");
-    if (!runSnapshots.isOutputChanged())
-        outputWidget->writeErrorMessageException("Error: Output file " + outputFileName
-                                                 + " is unchanged by this run.");
 
     requestViewer({outputFileName}, true);
 }
@@ -1016,6 +1051,12 @@ void MainWindow::setProjectLocked(bool locked)
 // place among the run's lines: an engine killed or ended by itself, at its end.
 bool MainWindow::stopEngine()
 {
+    if (engineStartPending) {
+        abandonEngineStart();
+        enableTaskManager();
+        outputWidget->writeEngineStoppedMessage();
+        return true;
+    }
     if (engineProcess.state() != QProcess::NotRunning) {
         killEngine();
         return true;
@@ -1027,6 +1068,8 @@ bool MainWindow::stopEngine()
 // Ends a running engine at once; its end is handled, with its line, before this returns.
 void MainWindow::endEngine()
 {
+    // An engine not yet started ends as a stopped one would.
+    if (engineStartPending) stopEngine();
     if (!engineProcess.isOpen()) return;
     if (engineProcess.state() != QProcess::NotRunning) killEngine();
     engineProcess.close();
@@ -1035,7 +1078,7 @@ void MainWindow::endEngine()
 // From the start of a run until its end has been judged.
 bool MainWindow::isEngineRunning() const
 {
-    return runJudgementPending || engineProcess.state() != QProcess::NotRunning;
+    return engineStartPending || runJudgementPending || engineProcess.state() != QProcess::NotRunning;
 }
 
 // The engine is ended first, whatever it is writing: only then is what it had
@@ -1065,7 +1108,7 @@ bool MainWindow::isKilledByEditor(int exitCode, QProcess::ExitStatus exitStatus)
 // Another project must not inherit a run: the engine ends first, or nothing changes.
 bool MainWindow::endEngineAfterQuestion(const QString& title)
 {
-    if (engineProcess.state() == QProcess::NotRunning) return true;
+    if (!engineStartPending && engineProcess.state() == QProcess::NotRunning) return true;
     if (askQuestion(title, engineRunningQuestion) != QMessageBox::Yes) return false;
     // The engine may have finished by itself while the question was shown;
     // its end gives the line either way.
@@ -1087,6 +1130,7 @@ bool MainWindow::askToReplaceProject(bool* saved)
 
 void MainWindow::closeProcesses()
 {
+    if (engineStartPending) abandonEngineStart();
     endEngine();
     // Nothing more of the run is read: the program is ending.
     runSnapshots.cancel();

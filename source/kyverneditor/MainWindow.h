@@ -136,6 +136,8 @@ private:
     bool isKilledByEditor(int exitCode, QProcess::ExitStatus exitStatus) const;
     void setProjectLocked(bool locked);
     void startEngine();
+    void startEngineAfterSnapshots();
+    void abandonEngineStart();
     void finishRun();
     void reloadChangedProject();
     void openRunOutput();
@@ -161,6 +163,7 @@ private:
     // which step it is at, whether the editor ended it, and what its output
     // document and project file held when it started.
     Project* engineProject = nullptr;
+    bool engineStartPending = false;
     bool runJudgementPending = false;
     bool runEndedNormally = false;
     bool engineStopRequested = false;

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <atomic>
 #include <functional>
@@ -12,11 +13,19 @@
 class QThread;
 
 // A run's output document and project file, looked at before the engine
-// starts and again after it ends. Identities are taken at once and the
-// engine never waits for more: what would take long (the wait until a large
-// file just written is told by its identity alone, or its digest) goes on, on
-// a thread of its own, while the engine runs, and is given up as soon as the
-// end shows another file at the name. Stop, close and quit give it up at once.
+// starts and again after it ends, to tell what the run changed.
+//
+// A file changed within the tick of its file system's clock (up to two
+// seconds where whole seconds are kept) would keep its identity through a
+// change the engine made in the same tick. So the engine starts only once
+// the clock has passed the tick of each file's last change: a wait of at
+// most the tick, whatever the file's size, on a timer of the window's
+// thread, never blocking it; afterwards the identity alone tells every
+// change. A file whose change time lies so far ahead of the clock that the
+// wait would be longer has its bytes read instead, on a thread of its own.
+// A file that keeps changing while waited for is another program's at
+// work: the run starts when the wait is over, and its end cannot be told for
+// certain. Stop, close and quit give up any of this at once.
 // The section "Threads" of README.md says which thread owns what in both
 // programs.
 class RunSnapshots : public QObject
@@ -27,36 +36,51 @@ public:
     explicit RunSnapshots(QObject* parent = nullptr);
     ~RunSnapshots() override;
 
-    // Takes the identities and what can be read at once; the rest goes on meanwhile.
-    void takeBefore(const QString& outputFileName, const QString& projectFileName);
+    // True when the engine can start at once; otherwise ready() follows.
+    bool takeBefore(const QString& outputFileName, const QString& projectFileName);
     // True when the run's end is judged at once; otherwise judged() follows.
     bool lookAfter();
-    // Gives up what is being read or waited for; no signal follows.
+    // Gives up what is being waited for or read; no signal follows.
     void cancel();
-    bool isBusy() const { return worker != nullptr; }
+    bool isBusy() const { return worker != nullptr || timer.isActive(); }
 
-    QString outputFileName() const { return outputBefore.fileName(); }
-    bool isOutputChanged() const { return outputAfter.differsFrom(outputBefore); }
-    bool isProjectFileChanged() const { return projectFileAfter.differsFrom(projectFileBefore); }
-    // The output document had changed just before the run began, too large
-    // to be read before the engine started: what changed it during the run,
-    // the engine or another program, cannot be told for certain.
+    QString outputFileName() const { return output.before.fileName(); }
+    FileSnapshot::Change outputChange() const { return output.change(); }
+    FileSnapshot::Change projectFileChange() const { return projectFile.change(); }
+    // The output document changed just before the run began, by another
+    // program than a run of this editor: a change found at the end may be
+    // that program's.
     bool wasOutputChanging() const { return outputChanging; }
 
 signals:
+    void ready();
     void judged();
 
 private:
-    // Digests up to this size are read at once: the window does not notice them.
-    static constexpr qint64 inlineDigestBytes = 4 << 20;
+    enum class State { Waiting, Settled, Digest, GivenUp };
+    struct Watch
+    {
+        FileSnapshot before;
+        FileSnapshot after;
+        State state = State::Waiting;
+        bool seenChanging = false;
+        FileSnapshot::Change change() const
+        {
+            return after.changeSince(before, state == State::Settled);
+        }
+    };
 
+    bool settleBefore(bool lookAgain);
     void startWorker(const std::function<void(const FileSnapshot::Cancelled&)>& work, bool judging);
 
-    FileSnapshot outputBefore;
-    FileSnapshot projectFileBefore;
-    FileSnapshot outputAfter;
-    FileSnapshot projectFileAfter;
+    Watch output;
+    Watch projectFile;
+    // What the last run judged left at the output name.
+    FileSnapshot lastOutput;
     bool outputChanging = false;
+    // The wait for the ticks to pass ends by then, never later.
+    qint64 deadline = 0;
+    QTimer timer;
     QThread* worker = nullptr;
     std::atomic_bool cancelled {false};
     // Tells a finished worker's report from one given up before it came.

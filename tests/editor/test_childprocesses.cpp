@@ -1,4 +1,5 @@
 #include "AssistantArguments.h"
+#include "FileSnapshot.h"
 #include "DataSetWidget.h"
 #include "MainWindow.h"
 #include "NeuralNetworkWidget.h"
@@ -31,6 +32,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <ctime>
 #include <memory>
 #include <thread>
 
@@ -265,6 +267,7 @@ private slots:
     {
         ChildFamily::killLeft(folder->path());
         qInstallMessageHandler(previousHandler);
+        FileSnapshot::setClockForTesting({});
         for (const QString& variable : environment) qunsetenv(qPrintable(variable));
         environment.clear();
         setProgramFolder(binFolder);
@@ -398,6 +401,7 @@ private slots:
         window->setNewProject("two words", folder->path() + "/my projects", "FunctionRegression");
         startRun(*window, reportDataSet);
         QProcess* engine = window->getEngineProcess();
+        WAIT_UNTIL(engine->state() != QProcess::NotRunning, "the engine's start");
         QCOMPARE(engine->program(), binFolder + "/kyvernengine");
         QCOMPARE(engine->arguments(), QStringList({"two words", QDir(folder->path()).absoluteFilePath("my projects")}));
         waitForEnd(*window);
@@ -417,10 +421,22 @@ private slots:
         QCOMPARE(file.write(bytes), qint64(bytes.size()));
     }
 
+    // The files there now were changed long ago, as far as a run can tell:
+    // none had just changed when it began.
+    static void clockAnHourOn()
+    {
+        FileSnapshot::setClockForTesting([] {
+            struct timespec now {};
+            ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+            return (qint64(now.tv_sec) + 3600) * 1000000000 + now.tv_nsec;
+        });
+    }
+
     // An output document from an earlier run.
     static void leaveStaleOutput(Project* project)
     {
         writeFile(project->getTaskManagerWidget()->getOutputFileName(), earlierOutput());
+        clockAnHourOn();
     }
 
     // The names in a folder, hidden ones and links among them.
@@ -562,6 +578,7 @@ private slots:
         QTemporaryDir shared;
         const QString target = linked ? shared.filePath("out.kvo") : outputFileName;
         writeFile(target, earlierOutput());
+        clockAnHourOn();
         const QByteArray relativeTarget = QFile::encodeName(QDir(folder->path()).relativeFilePath(target));
         if (linked) QCOMPARE(::symlink(relativeTarget.constData(), QFile::encodeName(outputFileName).constData()), 0);
         else QCOMPARE(::chmod(QFile::encodeName(outputFileName).constData(), 0600), 0);
@@ -906,14 +923,38 @@ private slots:
         }
     }
 
-    // A failed start leaves no process object that passes for a running engine.
+    // A failed start leaves no process object that passes for a running
+    // engine, whether it comes at once or after the wait for the tick of the
+    // project file just written.
+    void failedEngineStartThenClose_data()
+    {
+        QTest::addColumn<bool>("waited");
+        QTest::newRow("at once") << false;
+        QTest::newRow("after the wait") << true;
+    }
+
     void failedEngineStartThenClose()
     {
+        QFETCH(bool, waited);
         auto window = windowWithProject();
         QTemporaryDir empty;
         setProgramFolder(empty.path());
         writeTasks(window->getProject(), reportDataSet);
-        QVERIFY_EXCEPTION_THROWN(window->executeEngine(), std::logic_error);
+        if (!waited) {
+            clockAnHourOn();
+            QVERIFY_EXCEPTION_THROWN(window->executeEngine(), std::logic_error);
+        } else {
+            // The clock stands at the save until the test lets it go on.
+            const qint64 saved = FileIdentity::of(window->getProject()->getProjectFileName()).changedAt();
+            FileSnapshot::setClockForTesting([saved] { return saved; });
+            window->executeEngine();
+            QVERIFY(window->isEngineRunning());
+            FileSnapshot::setClockForTesting({});
+            WAIT_UNTIL(!window->isEngineRunning(), "the start after the wait");
+            QVERIFY(lineTexts(*window).contains("Error: Cannot start Kyvern Engine process."));
+            QVERIFY(!stopButton(*window)->isEnabled());
+            QVERIFY(window->getProject()->getNeuralNetworkWidget()->isEnabled());
+        }
         QVERIFY(!window->getEngineProcess()->isOpen());
 
         ModalAnswers answers;
@@ -1053,6 +1094,7 @@ private slots:
         holdEngine();
         auto window = windowWithProject();
         startRun(*window, reportDataSet);
+        waitUntilHeld(*window);
         const qint64 running = window->getEngineProcess()->processId();
 
         QVERIFY_EXCEPTION_THROWN(startRun(*window, reportDataSet), std::logic_error);
@@ -1131,6 +1173,7 @@ private slots:
         auto window = windowWithProject();
         window->getProject()->writeKVP();
         startRun(*window, performTraining);
+        waitUntilHeld(*window);
         const qint64 pid = window->getEngineProcess()->processId();
         const EngineHold* engineHold = hold.get();
         // The engine ends while no event is handled: its end is pending.
@@ -1583,9 +1626,9 @@ private slots:
                + " changed just before the run began: whether this run wrote it cannot be told for certain.";
     }
 
-    // A large output document just written: the engine starts at once, the
-    // look that fixes the document's 'before' goes on meanwhile, and every
-    // command that ends the run gives it up at once.
+    // A large output document just written: the engine starts within the
+    // tick of the document's change time, never after a read of it, and
+    // every command that ends the run ends it at once.
     void largeOutputHoldsNoStart_data()
     {
         QTest::addColumn<QString>("command");
@@ -1604,13 +1647,12 @@ private slots:
 
         startRun(*window, reportDataSet);
         QProcess* engine = window->getEngineProcess();
-        QCOMPARE(engine->state(), QProcess::Running);
         QVERIFY(stopButton(*window)->isEnabled());
         waitUntilHeld(*window);
+        QCOMPARE(engine->state(), QProcess::Running);
 
         if (command == "stop") {
             QTest::mouseClick(stopButton(*window), Qt::LeftButton);
-            // The look at the document left alone goes on off the window.
             WAIT_UNTIL(!window->isEngineRunning(), "the run's end judged");
             QCOMPARE(lineTexts(*window), QStringList({"Running Data set task: Report data set...",
                                                       "The engine process has been closed by the user."}));
@@ -1632,9 +1674,10 @@ private slots:
     }
 
     // A large document that had just changed when the run began: the run is
-    // judged by what stands there at its end, and the end says that it could
-    // not be told for certain, whether another program kept writing the file
-    // through the run or nothing touched it but the engine.
+    // judged by what stands there at its end. One line tells it: unchanged
+    // when nothing wrote it (the engine started once any change would show),
+    // and otherwise that the program that changed it just before may have
+    // written it, whether it kept writing through the run or not.
     void changingOutputJudgesTheRun_data()
     {
         QTest::addColumn<bool>("written");
@@ -1657,14 +1700,14 @@ private slots:
         if (rewriter) WAIT_UNTIL(rewriter->isWriting(), "the other program's first write");
 
         startRun(*window, reportDataSet);
-        QCOMPARE(window->getEngineProcess()->state(), QProcess::Running);
         waitForEnd(*window);
         rewriter.reset();
 
         // A file someone else kept writing has changed, whoever wrote it last.
         const bool changed = written || rewritten;
-        QStringList ended = {"Done!", changingLine(outputFileName)};
-        if (!changed) ended << "Error: Output file " + outputFileName + " is unchanged by this run.";
+        const QStringList ended = {"Done!", changed ? changingLine(outputFileName)
+                                                    : "Error: Output file " + outputFileName
+                                                          + " is unchanged by this run."};
         QCOMPARE(lineTexts(*window), QStringList{"Running Data set task: Report data set..."} + ended);
         WAIT_UNTIL(engineText(*window).contains("Task: Data set: Report data set"), "the engine's task line");
         if (changed) WAIT_UNTIL(window->getViewerProcess()->state() == QProcess::Running, "the viewer's start");

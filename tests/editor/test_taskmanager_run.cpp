@@ -443,8 +443,9 @@ private slots:
         const EngineHold hold;
         qputenv("KYVERNENGINE_STANDIN_WAIT_FILE", hold.sign().toUtf8());
         choose(fixture, "Report data set");
+        // The engine starts once the tick of the project file just saved has passed.
+        WAIT_UNTIL(fixture.window.getEngineProcess()->state() == QProcess::Running, "the engine's start");
         qunsetenv("KYVERNENGINE_STANDIN_WAIT_FILE");
-        QCOMPARE(fixture.window.getEngineProcess()->state(), QProcess::Running);
 
         QTest::mouseClick(fixture.output()->findChild<QPushButton*>("stopPushButton"), Qt::LeftButton);
         auto* tree = fixture.taskManager()->findChild<QTreeWidget*>("taksManagerWidget");
