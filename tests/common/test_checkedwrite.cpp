@@ -119,6 +119,13 @@ private:
         return status;
     }
 
+    // Gives a test's file or folder to another owner and group, with a mode.
+    static bool giveTo(const QString& path, uid_t owner, gid_t group, int mode)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        return ::chown(name.constData(), owner, group) == 0 && ::chmod(name.constData(), mode_t(mode)) == 0;
+    }
+
     // An access list as the system keeps it in system.posix_acl_*: the
     // permissions of the owner, of the other user, of the group, the mask and
     // of others, in that order.
@@ -690,10 +697,8 @@ private slots:
         QVERIFY(QDir().mkdir(folder));
         QVERIFY(CheckedWrite::writeFile(fileName, QByteArray("old")));
         QVERIFY(::link(QFile::encodeName(fileName).constData(), QFile::encodeName(hardLink).constData()) == 0);
-        QVERIFY(::chown(QFile::encodeName(folder).constData(), OtherUser::owner, OtherUser::sharedGroup) == 0);
-        QVERIFY(::chmod(QFile::encodeName(folder).constData(), mode_t(folderMode)) == 0);
-        QVERIFY(::chown(QFile::encodeName(fileName).constData(), fileOwner, OtherUser::sharedGroup) == 0);
-        QVERIFY(::chmod(QFile::encodeName(fileName).constData(), mode_t(mode)) == 0);
+        QVERIFY(giveTo(folder, OtherUser::owner, OtherUser::sharedGroup, folderMode));
+        QVERIFY(giveTo(fileName, fileOwner, OtherUser::sharedGroup, mode));
         if (!accessList.isEmpty() && !setAccessList(fileName, accessList))
             QSKIP("setfacl is missing, or the file system of the temporary folder keeps no access lists.");
         const struct stat before = statusOf(fileName);
@@ -739,8 +744,7 @@ private slots:
         const QString fileName = folder + "/p.kvp";
         QVERIFY(QDir().mkdir(folder));
         QVERIFY(CheckedWrite::writeFile(fileName, QByteArray("old")));
-        QVERIFY(::chown(QFile::encodeName(folder).constData(), OtherUser::owner, OtherUser::sharedGroup) == 0);
-        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 02770) == 0);
+        QVERIFY(giveTo(folder, OtherUser::owner, OtherUser::sharedGroup, 02770));
         QVERIFY(::chown(QFile::encodeName(fileName).constData(), OtherUser::owner, OtherUser::sharedGroup) == 0);
         if (!setAccessList(fileName, QString("u::rw,u:%1:rw,g::-,m::rw,o::-").arg(OtherUser::member)))
             QSKIP("setfacl is missing, or the file system of the temporary folder keeps no access lists.");
@@ -794,10 +798,8 @@ private slots:
         QVERIFY(QDir().mkdir(folder));
         const QByteArray old(5000, 'o');
         QVERIFY(CheckedWrite::writeFile(fileName, old));
-        QVERIFY(::chown(QFile::encodeName(folder).constData(), OtherUser::owner, OtherUser::sharedGroup) == 0);
-        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 02770) == 0);
-        QVERIFY(::chown(QFile::encodeName(fileName).constData(), OtherUser::owner, OtherUser::sharedGroup) == 0);
-        QVERIFY(::chmod(QFile::encodeName(fileName).constData(), mode_t(mode)) == 0);
+        QVERIFY(giveTo(folder, OtherUser::owner, OtherUser::sharedGroup, 02770));
+        QVERIFY(giveTo(fileName, OtherUser::owner, OtherUser::sharedGroup, mode));
         const struct stat before = statusOf(fileName);
 
         failingWrites = failing;
@@ -878,10 +880,8 @@ private slots:
         QVERIFY(QDir().mkdir(folder));
         const QByteArray old(5000, 'o');
         QVERIFY(CheckedWrite::writeFile(fileName, old));
-        QVERIFY(::chown(QFile::encodeName(folder).constData(), OtherUser::owner, OtherUser::sharedGroup) == 0);
-        QVERIFY(::chmod(QFile::encodeName(folder).constData(), mode_t(folderMode)) == 0);
-        QVERIFY(::chown(QFile::encodeName(fileName).constData(), OtherUser::owner, OtherUser::sharedGroup) == 0);
-        QVERIFY(::chmod(QFile::encodeName(fileName).constData(), mode_t(mode)) == 0);
+        QVERIFY(giveTo(folder, OtherUser::owner, OtherUser::sharedGroup, folderMode));
+        QVERIFY(giveTo(fileName, OtherUser::owner, OtherUser::sharedGroup, mode));
         if (!accessList.isEmpty() && !setAccessList(fileName, accessList))
             QSKIP("setfacl is missing, or the file system of the temporary folder keeps no access lists.");
         if (!folderDefaults.isEmpty()) {
@@ -961,10 +961,8 @@ private slots:
         const QString fileName = folder + "/p.kvp";
         QVERIFY(QDir().mkdir(folder));
         QVERIFY(CheckedWrite::writeFile(fileName, QByteArray("old")));
-        QVERIFY(::chown(QFile::encodeName(folder).constData(), OtherUser::owner, OtherUser::sharedGroup) == 0);
-        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 02775) == 0);
-        QVERIFY(::chown(QFile::encodeName(fileName).constData(), OtherUser::owner, OtherUser::sharedGroup) == 0);
-        QVERIFY(::chmod(QFile::encodeName(fileName).constData(), mode_t(mode)) == 0);
+        QVERIFY(giveTo(folder, OtherUser::owner, OtherUser::sharedGroup, 02775));
+        QVERIFY(giveTo(fileName, OtherUser::owner, OtherUser::sharedGroup, mode));
         QString copyMode;
         beforeSync = [&copyMode](const QString& file) {
             if (file.endsWith(".kept")) copyMode = QString::number(statusOf(file).st_mode & 07777, 8);
@@ -1012,10 +1010,8 @@ private slots:
         const QString fileName = folder + "/p.kvp";
         QVERIFY(QDir().mkdir(folder));
         QVERIFY(CheckedWrite::writeFile(fileName, QByteArray("old\n")));
-        QVERIFY(::chown(QFile::encodeName(folder).constData(), OtherUser::owner, OtherUser::sharedGroup) == 0);
-        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 02770) == 0);
-        QVERIFY(::chown(QFile::encodeName(fileName).constData(), OtherUser::owner, OtherUser::sharedGroup) == 0);
-        QVERIFY(::chmod(QFile::encodeName(fileName).constData(), 0660) == 0);
+        QVERIFY(giveTo(folder, OtherUser::owner, OtherUser::sharedGroup, 02770));
+        QVERIFY(giveTo(fileName, OtherUser::owner, OtherUser::sharedGroup, 0660));
 
         const QByteArray path = QFile::encodeName(fileName);
         bool appended = false;
@@ -1069,10 +1065,8 @@ private slots:
         const QString fileName = folder + "/p.kvp";
         QVERIFY(QDir().mkdir(folder));
         QVERIFY(CheckedWrite::writeFile(fileName, QByteArray("old")));
-        QVERIFY(::chown(QFile::encodeName(folder).constData(), OtherUser::owner, OtherUser::sharedGroup) == 0);
-        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 02775) == 0);
-        QVERIFY(::chown(QFile::encodeName(fileName).constData(), OtherUser::owner, OtherUser::sharedGroup) == 0);
-        QVERIFY(::chmod(QFile::encodeName(fileName).constData(), mode_t(mode)) == 0);
+        QVERIFY(giveTo(folder, OtherUser::owner, OtherUser::sharedGroup, 02775));
+        QVERIFY(giveTo(fileName, OtherUser::owner, OtherUser::sharedGroup, mode));
         if (!accessList.isEmpty() && !setAccessList(fileName, accessList))
             QSKIP("setfacl is missing, or the file system of the temporary folder keeps no access lists.");
         const QString result = QString::fromUtf8(OtherUser::runAs(
@@ -1444,12 +1438,9 @@ private slots:
         QVERIFY(QDir().mkdir(folder));
         QVERIFY(CheckedWrite::writeFile(fileName, QByteArray("old")));
         QVERIFY(CheckedWrite::writeFile(secret, QByteArray("private")));
-        QVERIFY(::chown(QFile::encodeName(folder).constData(), OtherUser::owner, OtherUser::sharedGroup) == 0);
-        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 02770) == 0);
-        QVERIFY(::chown(QFile::encodeName(fileName).constData(), OtherUser::member, OtherUser::sharedGroup) == 0);
-        QVERIFY(::chmod(QFile::encodeName(fileName).constData(), 0660) == 0);
-        QVERIFY(::chown(QFile::encodeName(secret).constData(), OtherUser::member, OtherUser::memberGroup) == 0);
-        QVERIFY(::chmod(QFile::encodeName(secret).constData(), 0600) == 0);
+        QVERIFY(giveTo(folder, OtherUser::owner, OtherUser::sharedGroup, 02770));
+        QVERIFY(giveTo(fileName, OtherUser::member, OtherUser::sharedGroup, 0660));
+        QVERIFY(giveTo(secret, OtherUser::member, OtherUser::memberGroup, 0600));
 
         const pid_t swapper = ::fork();
         if (swapper == 0) {

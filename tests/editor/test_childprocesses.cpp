@@ -14,6 +14,7 @@
 #include "ChildFamily.h"
 #include "EngineHold.h"
 #include "ModalAnswers.h"
+#include "OutputPanelProbes.h"
 #include "../common/Waits.h"
 
 #include <QtTest>
@@ -147,30 +148,6 @@ class TestChildProcesses : public QObject
         return window;
     }
 
-    static QStringList lineTexts(MainWindow& window)
-    {
-        QStringList texts;
-        for (QPushButton* button : window.getOutputWidget()->findChildren<QPushButton*>())
-            if (!button->text().isEmpty()) texts << button->text();
-        return texts;
-    }
-
-    static QString engineText(MainWindow& window)
-    {
-        return window.getOutputWidget()->findChild<QPlainTextEdit*>("enginePlainTextEdit")->toPlainText();
-    }
-
-    static QPushButton* stopButton(MainWindow& window)
-    {
-        return window.getOutputWidget()->findChild<QPushButton*>("stopPushButton");
-    }
-
-    static QByteArray readAll(const QString& fileName)
-    {
-        QFile file(fileName);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
     static bool logged(const QString& text)
     {
         for (const QString& line : debugLines)
@@ -234,6 +211,17 @@ class TestChildProcesses : public QObject
         project->setDescription("after");
         project->writeKVP();
         project->setDescription("before");
+    }
+
+    // The files there now were changed long ago, as far as a run can tell:
+    // none had just changed when it began.
+    static void clockAnHourOn()
+    {
+        FileSnapshot::setClockForTesting([] {
+            struct timespec now {};
+            ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+            return (qint64(now.tv_sec) + 3600) * 1000000000 + now.tv_nsec;
+        });
     }
 
 private slots:
@@ -360,6 +348,8 @@ private slots:
             window->on_actionKyvernViewer_triggered();
         } else {
             writeTasks(window->getProject(), reportDataSet);
+            // The project was just written: past its tick, the start is tried at once.
+            clockAnHourOn();
             QVERIFY_EXCEPTION_THROWN(window->executeEngine(), std::logic_error);
         }
         qputenv("PATH", path);
@@ -419,17 +409,6 @@ private slots:
         QFile file(fileName);
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(bytes), qint64(bytes.size()));
-    }
-
-    // The files there now were changed long ago, as far as a run can tell:
-    // none had just changed when it began.
-    static void clockAnHourOn()
-    {
-        FileSnapshot::setClockForTesting([] {
-            struct timespec now {};
-            ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
-            return (qint64(now.tv_sec) + 3600) * 1000000000 + now.tv_nsec;
-        });
     }
 
     // An output document from an earlier run.

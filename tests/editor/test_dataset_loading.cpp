@@ -1,4 +1,5 @@
 #include "test_dataset_support.h"
+#include "ProgressShown.h"
 
 #include "DataFileReader.h"
 #include "LoadProgress.h"
@@ -43,27 +44,6 @@ protected:
 
 private:
     const qint64 size;
-};
-
-// Hands each progress window to the test as it is shown.
-class ShownProgress : public QObject
-{
-public:
-    explicit ShownProgress(const std::function<void(LoadProgressDialog*)>& shown) : shown(shown)
-    {
-        qApp->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show)
-            if (auto* dialog = qobject_cast<LoadProgressDialog*>(watched)) shown(dialog);
-        return false;
-    }
-
-private:
-    std::function<void(LoadProgressDialog*)> shown;
 };
 
 }
@@ -555,7 +535,7 @@ private slots:
         int firedAfter = 0;
         bool heldCallRan = false;
         bool heldCallRanDuringLoad = false;
-        ShownProgress shown([&](LoadProgressDialog* dialog) {
+        ProgressShown shown([&](LoadProgressDialog* dialog) {
             ++shows;
             auto* bar = dialog->findChild<QProgressBar*>("loadProgressBar");
             QVERIFY(bar);
@@ -837,7 +817,7 @@ private slots:
 
         const TerminationSignals ending;
         QStringList texts;
-        ShownProgress shown([&](LoadProgressDialog* dialog) {
+        ProgressShown shown([&](LoadProgressDialog* dialog) {
             connect(dialog->findChild<QProgressBar*>("loadProgressBar"), &QProgressBar::valueChanged, dialog, [&, dialog] {
                 if (!texts.contains(dialog->text())) texts << dialog->text();
                 if (dialog->text().startsWith("Laying out the variables") && !TerminationSignals::pending())

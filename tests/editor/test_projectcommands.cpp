@@ -8,6 +8,7 @@
 #include "TaskManagerWidget.h"
 
 #include "ModalAnswers.h"
+#include "ProgressShown.h"
 
 #include "EditorTestSupport.h"
 
@@ -32,26 +33,6 @@
 
 namespace {
 
-// Hands each progress window to the test as it is shown.
-class ProgressShown : public QObject
-{
-public:
-    explicit ProgressShown(const std::function<void(LoadProgressDialog*)>& shown) : shown(shown)
-    {
-        qApp->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show)
-            if (auto* dialog = qobject_cast<LoadProgressDialog*>(watched)) shown(dialog);
-        return false;
-    }
-
-private:
-    std::function<void(LoadProgressDialog*)> shown;
-};
 
 enum Command { NewProject, OpenProject, SetExistingProject, CloseProject, Exit, CloseEvent };
 

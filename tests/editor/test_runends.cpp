@@ -10,6 +10,7 @@
 
 #include "EngineHold.h"
 #include "ModalAnswers.h"
+#include "OutputPanelProbes.h"
 #include "../common/Waits.h"
 
 #include <QtTest>
@@ -143,30 +144,6 @@ class TestRunEnds : public QObject
         window->setNewProject("work", folder->path(), "FunctionRegression");
         window->getOutputWidget()->cleanAllOutput();
         return window;
-    }
-
-    static QStringList lineTexts(MainWindow& window)
-    {
-        QStringList texts;
-        for (QPushButton* button : window.getOutputWidget()->findChildren<QPushButton*>())
-            if (!button->text().isEmpty()) texts << button->text();
-        return texts;
-    }
-
-    static QString engineText(MainWindow& window)
-    {
-        return window.getOutputWidget()->findChild<QPlainTextEdit*>("enginePlainTextEdit")->toPlainText();
-    }
-
-    static QPushButton* stopButton(MainWindow& window)
-    {
-        return window.getOutputWidget()->findChild<QPushButton*>("stopPushButton");
-    }
-
-    static QByteArray readAll(const QString& fileName)
-    {
-        QFile file(fileName);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     static void writeFile(const QString& fileName, const QByteArray& bytes)
