@@ -183,9 +183,25 @@ void TableItem::append(const QDomElement& item)
                                      + (waits ? QStringLiteral(";min-height:") + QString::number(32 + 24 * rowsShown)
                                                     + QStringLiteral("px")
                                               : QString()));
-        QDomElement box = page->lastSubsection().lastChildElement(QStringLiteral("center")).firstChildElement();
+        QDomElement center = page->lastSubsection().lastChildElement(QStringLiteral("center"));
+        QDomElement box = center.firstChildElement();
         box.setAttribute(QStringLiteral("data-grid-box"), QString());
         if (waits) box.setAttribute(QStringLiteral("data-grid-pending"), QString());
+        // Each grid of a wide table says which columns it shows, below its
+        // box, on screen and on paper: past its first grid the columns' names
+        // alone tell where a grid stands in the table.
+        if (grids > 1) {
+            const int shown = std::min(gridColumnsPerStep, columnCount - first);
+            QDomElement note = center.ownerDocument().createElement(QStringLiteral("div"));
+            note.setAttribute(QStringLiteral("class"), QStringLiteral("kyvernTableNote"));
+            note.appendChild(center.ownerDocument().createTextNode(
+                QStringLiteral("Columns ") + QString::number(first + 1) + QStringLiteral(" to ")
+                + QString::number(first + shown) + QStringLiteral(" of ") + QString::number(columnCount)
+                + QStringLiteral(": the table is shown as ") + QString::number(grids)
+                + QStringLiteral(" tables of at most ") + QString::number(gridColumnsPerStep)
+                + QStringLiteral(" columns, one below the other.")));
+            center.appendChild(note);
+        }
     }
     rows.clear();
     if (!rowsCut) return;

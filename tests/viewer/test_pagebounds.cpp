@@ -686,6 +686,29 @@ void TestPageBounds::wideTableShownInGrids()
                  .arg(2 * gridColumnsPerStep)
                  .arg(columns));
     QCOMPARE(evaluate(*window, QStringLiteral("document.querySelectorAll('.dojoxGrid').length")).toInt(), 3);
+    // Each grid says below it which columns it shows, and so does the printed page.
+    const QString note = QStringLiteral("Columns %1 to %2 of %3: the table is shown as 3 tables of at most %4 columns,"
+                                        " one below the other.");
+    const QStringList notes{note.arg(1).arg(gridColumnsPerStep).arg(columns).arg(gridColumnsPerStep),
+                            note.arg(gridColumnsPerStep + 1).arg(2 * gridColumnsPerStep).arg(columns).arg(gridColumnsPerStep),
+                            note.arg(columns).arg(columns).arg(columns).arg(gridColumnsPerStep)};
+    const QStringList ids = containerIds(*window);
+    QCOMPARE(ids.size(), 3);
+    QCOMPARE(evaluate(*window, QStringLiteral("Array.prototype.map.call(document.querySelectorAll('.kyvernTableNote'),"
+                                              " function(note){ var box = note.previousElementSibling;"
+                                              " return (box ? box.id : '') + ' ' + note.textContent; }).join('|')"))
+                 .toString(),
+             QStringList({ids.at(0) + QLatin1Char(' ') + notes.at(0), ids.at(1) + QLatin1Char(' ') + notes.at(1),
+                          ids.at(2) + QLatin1Char(' ') + notes.at(2)})
+                 .join(QLatin1Char('|')));
+    const QString pdf = folder.filePath(QStringLiteral("wide.pdf"));
+    QVERIFY(window->exportPdf(pdf));
+    const QString printed = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).simplified();
+    int from = 0;
+    for (const QString& text : notes) {
+        from = printed.indexOf(text, from);
+        QVERIFY2(from >= 0, qPrintable(text));
+    }
     QCOMPARE(log.count(QLatin1Char('\n')), 1);
     QVERIFY2(log.endsWith(QStringLiteral(" Warning: the Table \"w\" has %1 columns; it is shown as 3 grids of at most"
                                          " %2 columns, one below the other.\n")
