@@ -23,6 +23,9 @@
 // 50 ms of the thread's CPU, in order, with the last part the page reported
 // drawn in it: how each step's cost goes with the steps before it.
 //
+// With KYVERN_BENCH_PRINT set, each run times the print's scripts and an
+// Export PDF of the drawn page.
+//
 // With KYVERN_BENCH_QUIT=1 each run quits once its page is drawn, as the
 // viewer's end does, and with KYVERN_BENCH_QUIT=2 right after File Close,
 // while the page is let go: "quit s" is the time from the quit to the end of
@@ -31,6 +34,7 @@
 // Arguments: the number of runs (3), the timeout of a run in seconds (180),
 // and a text the case names must hold; or 1 0 "case name" --write folder,
 // which writes the case's document there as bench.kvo.
+#include "DojoInterface.h"
 #include "MainWindow.h"
 #include "PageBudget.h"
 #include "PageDrawing.h"
@@ -185,7 +189,9 @@ QVector<Shape> shapes()
         {QStringLiteral("20 tables of 10 rows"), [repeated] { return repeated(tableDocument(10, 4), 20); }},
         {QStringLiteral("400 tables of 10 rows"), [repeated] { return repeated(tableDocument(10, 4), 400); }},
         {QStringLiteral("5000 tables of 3 rows"), [repeated] { return repeated(tableDocument(3, 3), 5000); }},
+        {QStringLiteral("20000 tables of 1 row"), [repeated] { return repeated(tableDocument(1, 3), 20000); }},
         {QStringLiteral("800 tasks of a text, a bars chart and a table"), [] { return smallTasks(800); }},
+        {QStringLiteral("table of 50000 rows"), [] { return tableDocument(50000, 3); }},
         {QStringLiteral("table of 100000 rows"), [] { return tableDocument(100000, 5); }},
         {QStringLiteral("10 bars charts of 10 bars"), [repeated] { return repeated(barsDocument(10), 10); }},
         {QStringLiteral("100 bars charts of 200 bars"), [repeated] { return repeated(barsDocument(200), 100); }},
@@ -527,6 +533,39 @@ int runOnce(const Shape& shape, int timeout, QTextStream& out)
             QTextStream(stderr) << shape.name << ": a paint of the view, the first " << QString::number(first, 'f', 3)
                                 << ", least of " << paints << ": " << QString::number(least, 'f', 3) << " s of CPU\n";
         }
+    }
+    // With KYVERN_BENCH_PRINT set, the drawn page is exported as a PDF: the
+    // CPU of each script run around the print, as the print runs them, then
+    // of the whole export (the scripts and the printer's painting of every
+    // sheet, in one step of the window's thread). The figures after it then
+    // hold the print's memory.
+    if (qEnvironmentVariableIsSet("KYVERN_BENCH_PRINT")) {
+        const DojoInterface dojo;
+        QWebFrame* frame = window.getWebView()->page()->mainFrame();
+        const QVector<QPair<QString, QString>> scripts = {
+            {QStringLiteral("view kept"), dojo.writePrintViewKeep()},
+            {QStringLiteral("tables"), dojo.writePrintTables()},
+            {QStringLiteral("keeps"), dojo.writePrintKeeps()},
+            {QStringLiteral("scaling"), dojo.writePrintScaling()},
+            {QStringLiteral("groups"), dojo.writePrintGroups()},
+            {QStringLiteral("groups removed"), dojo.writePrintGroupsRemoval()},
+            {QStringLiteral("scaling removed"), dojo.writePrintScalingRemoval()},
+            {QStringLiteral("keeps removed"), dojo.writePrintKeepsRemoval()},
+            {QStringLiteral("tables removed"), dojo.writePrintTablesRemoval()},
+            {QStringLiteral("view returned"), dojo.writePrintViewReturn()}};
+        QTextStream err(stderr);
+        for (const auto& script : scripts) {
+            const double before = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+            frame->evaluateJavaScript(script.second);
+            err << shape.name << ": print script, " << script.first << ": "
+                << QString::number(cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - before, 'f', 3) << " s of CPU\n";
+        }
+        QTemporaryDir printFolder;
+        const double before = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        const bool printed = window.exportPdf(printFolder.filePath(QStringLiteral("bench.pdf")));
+        err << shape.name << ": Export PDF " << (printed ? "" : "failed ") << "in "
+            << QString::number(cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - before, 'f', 3)
+            << " s of CPU of the window's thread, in one step\n";
     }
     const double peak = statusKilobytes("VmHWM:") / 1024.0 - atStart;
     const DrawingCost estimate = window.getPageEstimate();

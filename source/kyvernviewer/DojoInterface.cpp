@@ -614,7 +614,7 @@ QString DojoInterface::writeTableEntry(const QString& data, const QString& struc
     return TableItem(*this).writeTableEntry(data, structure, id, itemId);
 }
 
-QString DojoInterface::writeTables(const QStringList& entries) const
+QStringList DojoInterface::writeTables(const QStringList& entries) const
 {
     return TableItem(*this).writeTables(entries);
 }

@@ -110,7 +110,7 @@ public:
     QString writeTable(const QString& data, const QString& structure, const QString& id) const;
     QString writeTableEntry(const QString& data, const QString& structure, const QString& id,
                             const QString& itemId = QString()) const;
-    QString writeTables(const QStringList& entries) const;
+    QStringList writeTables(const QStringList& entries) const;
 
     // Scripts run on the page around printing it: plain tables of every row
     // and column of each grid, shown only on paper, and their removal.
@@ -207,8 +207,11 @@ inline constexpr int tableRowsPerStep = 1000;
 inline constexpr int tableCharactersPerStep = 262144;
 // Grids made as the page loads; the others are made as they come in sight.
 inline constexpr int gridsMadeAtOnce = 40;
-// The waiting grids whose boxes one step of the page's drawing prepares.
+// The waiting grids whose entries and boxes one step of the page's drawing
+// takes in and prepares: at most so many, and at most so many characters of
+// their entries' script (past the grids made at load).
 inline constexpr int tablesPerStep = 500;
+inline constexpr int tableEntryCharactersPerStep = 262144;
 // The data columns of one grid: a grid lays out each column for every row in
 // sight in one step, so a wider table is shown as grids of this many
 // columns, one below the other.

@@ -72,7 +72,7 @@ QString ReportPage::build(const QDomDocument& document, const QString& name, qin
         first = last;
     }
     if (!tableGrids.isEmpty()) {
-        appendScript(dojoInterface.writeTables(tableGrids));
+        for (const QString& script : dojoInterface.writeTables(tableGrids)) appendScript(script);
         tableGrids.clear();
     }
     if (pageHasCharts) appendScript(dojoInterface.writeChartFitting());

@@ -428,17 +428,44 @@ QString TableItem::writeTableEntry(const QString& data, const QString& structure
 // until then holds about the height it will have. Each of the first is a part
 // of the page's drawing of its own, so that the window answers between them.
 // A grid that fails leaves the others to be made. The tables stay in
-// kyvernTables for the printer, which does not need the grids. Like every
-// script of the page, it holds no '<', '>' or '&'.
-QString TableItem::writeTables(const QStringList& entries) const
+// kyvernTables for the printer, which does not need the grids.
+// The script engine takes a table's entry (its rows read at load, its
+// columns) in a fraction of a millisecond, but thousands of them held the
+// window for seconds: the program holds those of the grids made at load and
+// as many more as fit a step, and the others come in scripts of their own,
+// tablesPerStep entries or tableEntryCharactersPerStep characters a script,
+// each taken in by a step of the page's drawing, in order, with the boxes of
+// its grids. Like every script of the page, they hold no '<', '>' or '&'.
+QStringList TableItem::writeTables(const QStringList& entries) const
 {
+    // The entries of each script: the first holds those of the grids made at load.
+    QVector<QStringList> chunks;
+    qsizetype characters = 0;
+    for (int k = 0; k < entries.size(); ++k) {
+        const qsizetype size = entries.at(k).size();
+        const bool made = chunks.size() == 1 && k < gridsMadeAtOnce;
+        if (chunks.isEmpty()
+            || (!made && (chunks.last().size() >= tablesPerStep || characters + size > tableEntryCharactersPerStep))) {
+            chunks.append(QStringList());
+            characters = 0;
+        }
+        chunks.last() << entries.at(k);
+        characters += size;
+    }
+    QStringList scripts;
+    for (int chunk = 1; chunk < chunks.size(); ++chunk) {
+        scripts << QStringLiteral("\n(window.kyvernTableEntries = window.kyvernTableEntries || []).push(function(){\n"
+                                  "return [\n")
+                + chunks.at(chunk).join(QStringLiteral(",\n")) + QStringLiteral("\n];\n});\n");
+    }
+    const QStringList first = chunks.value(0);
     QString text = gridRequire + QStringLiteral("var tables = [\n");
     qsizetype length = text.size();
-    for (const QString& entry : entries) length += entry.size() + 2;
+    for (const QString& entry : first) length += entry.size() + 2;
     text.reserve(length + 4096);
-    for (int k = 0; k < entries.size(); ++k) {
+    for (int k = 0; k < first.size(); ++k) {
         if (k > 0) text += QStringLiteral(",\n");
-        text += entries.at(k);
+        text += first.at(k);
     }
     text += QStringLiteral("\n];\nwindow.kyvernTables = tables;\n") + tableRowsReading
         + QStringLiteral(
@@ -507,22 +534,24 @@ QString TableItem::writeTables(const QStringList& entries) const
             "}\n"
             "};\n"
             // The others wait, each box holding about the room its grid will
-            // take from the start; they are listed tablesPerStep to a step of
-            // the page's drawing.
+            // take from the start; they are listed a step of the page's
+            // drawing for the rest of the program's entries, and one for
+            // each script of later entries, which that step takes in.
             "var pending = [];\n"
-            "var preparePending = function(from){\n"
+            "var later = window.kyvernTableEntries || [];\n"
+            "window.kyvernTableEntries = null;\n"
+            "var preparePending = function(chunk){\n"
             "require(['dojo/domReady!'], function(){\n"
             "if(halted()){ return; }\n"
-            "tables.slice(from, from + ")
-        + QString::number(tablesPerStep)
+            "var from = ")
+        + QString::number(gridsMadeAtOnce)
         + QStringLiteral(
-            ").forEach(function(table){\n"
+            ";\n"
+            "if(chunk){ from = tables.length; tables.push.apply(tables, later[chunk - 1]()); later[chunk - 1] = null; }\n"
+            "tables.slice(from).forEach(function(table){\n"
             "if(prepare(table)){ pending.push(table); }\n"
             "});\n"
-            "if(!Math.max(tables.length - from - ")
-        + QString::number(tablesPerStep)
-        + QStringLiteral(
-            ", 0)){ startInSight(); }\n"
+            "if(chunk == later.length){ startInSight(); }\n"
             "});\n"
             "};\n"
             // The grids in sight, or within a window's height above it or two
@@ -582,13 +611,10 @@ QString TableItem::writeTables(const QStringList& entries) const
             "};\n"
             // The boxes are prepared before the first grids are made, as
             // the page around those grids is laid out.
-            "for(var from = ")
+            "for(var chunk = Math.max(tables.length - ")
         + QString::number(gridsMadeAtOnce)
         + QStringLiteral(
-            "; Math.max(tables.length - from, 0); from += ")
-        + QString::number(tablesPerStep)
-        + QStringLiteral(
-            "){ preparePending(from); }\n"
+            ", 0) ? 0 : 1; chunk != later.length + 1; chunk++){ preparePending(chunk); }\n"
             "tables.slice(0, ")
         + QString::number(gridsMadeAtOnce)
         + QStringLiteral(
@@ -604,5 +630,6 @@ QString TableItem::writeTables(const QStringList& entries) const
             "require(['dojo/domReady!'], function(){ readAll(table.data); makeGrid(table); });\n"
             "});\n"
             "}\n);\n");
-    return text;
+    scripts << text;
+    return scripts;
 }

@@ -37,12 +37,13 @@ public:
                                 const unsigned& rowHeadingsWidth, const unsigned& columnHeadingsWidth) const;
     QString writeTable(const QString& data, const QString& structure, const QString& id) const;
     // One table of the page as a script expression: its grid id, data and
-    // structure. writeTables makes every grid of the page from them.
+    // structure. writeTables makes every grid of the page from them: its
+    // scripts, the program that makes the grids last.
     // A grid that shows a part of a wide table's columns names the grid of
     // its first part as itemId.
     QString writeTableEntry(const QString& data, const QString& structure, const QString& id,
                             const QString& itemId = QString()) const;
-    QString writeTables(const QStringList& entries) const;
+    QStringList writeTables(const QStringList& entries) const;
 };
 
 #endif

@@ -70,6 +70,8 @@ private slots:
     void tableStructure_data();
     void tableStructure();
     void tableStructureWithoutColumns();
+    void tableEntriesInSteps_data();
+    void tableEntriesInSteps();
 };
 
 void TestDojoInterface::headTexts()
@@ -917,13 +919,69 @@ void TestDojoInterface::tableStructureWithoutColumns()
     // A grid of a wide table's later columns names the table's first grid.
     QVERIFY(dojo.writeTableEntry(QStringLiteral("D"), QStringLiteral("S"), QStringLiteral("grid2"), QStringLiteral("grid1"))
                 .contains(QStringLiteral("{id:'grid2', item:'grid1', ")));
-    const QString tables = dojo.writeTables({entry, entry});
+    const QStringList scripts = dojo.writeTables({entry, entry});
+    QCOMPARE(scripts.size(), 1);
+    const QString tables = scripts.first();
     QVERIFY(tables.contains(QStringLiteral("var tables = [\n") + entry + QStringLiteral(",\n") + entry
                             + QStringLiteral("\n];\n")));
     // (Each grid it makes at once is a part of the page's drawing of its own.)
     QCOMPARE(tables.count(QStringLiteral("require(\n")), 1);
     QCOMPARE(tables.count(QStringLiteral("require(['dojo/domReady!'], function(){ readAll(table.data); makeGrid(table); })")), 1);
     QVERIFY(!tables.contains(QLatin1Char('<')) && !tables.contains(QLatin1Char('>')) && !tables.contains(QLatin1Char('&')));
+}
+
+// Past the grids made at load, the entries of a page's tables come in scripts
+// of a step's worth each, counted in entries and characters, in the page's
+// order; the program that makes the grids holds the first and comes last.
+void TestDojoInterface::tableEntriesInSteps_data()
+{
+    QTest::addColumn<int>("tables");
+    QTest::addColumn<int>("characters");
+    // The entries in the program, then in each later script.
+    QTest::addColumn<QVector<int>>("entries");
+    QTest::newRow("one step") << tablesPerStep << 10 << QVector<int>{tablesPerStep};
+    QTest::newRow("one past a step") << tablesPerStep + 1 << 10 << QVector<int>{tablesPerStep, 1};
+    QTest::newRow("steps of entries") << 3 * tablesPerStep + 7 << 10
+                                      << QVector<int>{tablesPerStep, tablesPerStep, tablesPerStep, 7};
+    // Long entries: those of the grids made at load stay together, past the
+    // characters of a step.
+    const int third = tableEntryCharactersPerStep / 3;
+    QTest::newRow("steps of characters") << gridsMadeAtOnce + 7 << third
+                                         << QVector<int>{gridsMadeAtOnce, 3, 3, 1};
+    QTest::newRow("an entry longer than a step") << gridsMadeAtOnce + 2 << tableEntryCharactersPerStep + 1
+                                                 << QVector<int>{gridsMadeAtOnce, 1, 1};
+}
+
+void TestDojoInterface::tableEntriesInSteps()
+{
+    QFETCH(int, tables);
+    QFETCH(int, characters);
+    QFETCH(QVector<int>, entries);
+    QStringList written;
+    for (int k = 0; k < tables; ++k) {
+        const QString mark = QStringLiteral("'t%1'").arg(k);
+        written << mark + QString(std::max(0, characters - int(mark.size())), QLatin1Char(' '));
+    }
+    const QStringList scripts = DojoInterface().writeTables(written);
+    QCOMPARE(scripts.size(), entries.size());
+    int next = 0;
+    const auto takeEntries = [&](const QString& script, const QString& start, const QString& end, int count) {
+        const int from = script.indexOf(start);
+        const int to = script.indexOf(end, from);
+        QVERIFY(from >= 0 && to > from);
+        QCOMPARE(script.mid(from + start.size(), to - from - start.size()),
+                 written.mid(next, count).join(QStringLiteral(",\n")));
+        next += count;
+    };
+    takeEntries(scripts.last(), QStringLiteral("var tables = [\n"), QStringLiteral("\n];\nwindow.kyvernTables"),
+                entries.first());
+    for (int k = 1; k < entries.size(); ++k) {
+        takeEntries(scripts.at(k - 1),
+                    QStringLiteral("(window.kyvernTableEntries = window.kyvernTableEntries || []).push(function(){\n"
+                                   "return [\n"),
+                    QStringLiteral("\n];\n});\n"), entries.at(k));
+    }
+    QCOMPARE(next, tables);
 }
 
 QTEST_APPLESS_MAIN(TestDojoInterface)

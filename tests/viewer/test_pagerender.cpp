@@ -131,6 +131,7 @@ private slots:
     void onlyLocalRequests();
     void pdfExport();
     void largeTablePrintsInFull();
+    void manyTablesMadeInSight_data();
     void manyTablesMadeInSight();
     void tablesPrintEveryColumn();
     void widePrintKeepsTextSize();
@@ -648,9 +649,20 @@ void TestPageRender::largeTablePrintsInFull()
     QCOMPARE(count(*window, QStringLiteral(".kyvernPrintTable")), 0);
 }
 
+// Past a step's worth of tables, their entries come in scripts of their own,
+// each taken in by a step of the page's drawing: the page is the same.
+void TestPageRender::manyTablesMadeInSight_data()
+{
+    QTest::addColumn<int>("tables");
+    QTest::addColumn<int>("entryScripts");
+    QTest::newRow("one step of tables") << 120 << 0;
+    QTest::newRow("tables past two steps") << 2 * tablesPerStep + 1 << 2;
+}
+
 void TestPageRender::manyTablesMadeInSight()
 {
-    constexpr int tables = 120;
+    QFETCH(int, tables);
+    QFETCH(int, entryScripts);
     QString items;
     for (int i = 1; i <= tables; ++i) {
         items += QStringLiteral("<Table Title=\"T%1\"><Caption>Table %1</Caption><Data>t%1a\\t%1b\nt%1c\\t%1d</Data>"
@@ -669,7 +681,14 @@ void TestPageRender::manyTablesMadeInSight()
     // in sight. The loader and the drawing queue come first, the edit boxes'
     // programs (one for each step of boxes) last.
     QCOMPARE(window->getHtmlDocument().elementsByTagName(QStringLiteral("script")).count(),
-             2 + 1 + (tables + editBoxesPerStep - 1) / editBoxesPerStep);
+             2 + entryScripts + 1 + (tables + editBoxesPerStep - 1) / editBoxesPerStep);
+    // Every table, in the page's order, once the page is drawn.
+    PageDrawing* drawing = window->getWebPage()->pageDrawing();
+    QSignalSpy drawn(drawing, &PageDrawing::pageDrawn);
+    if (!drawing->isDrawn()) QVERIFY(drawn.wait(Waits::hangBound));
+    QCOMPARE(evaluate(*window, QStringLiteral("window.kyvernTables.map(function(table){ return table.id; }).join(',')"))
+                 .toString(),
+             ids.join(QLatin1Char(',')));
     const QString made = QStringLiteral("document.querySelectorAll('.dojoxGrid[widgetid]').length");
     QVERIFY(waitForScript(*window, made + QStringLiteral(" >= %1").arg(gridsMadeAtOnce)));
     QVERIFY(evaluate(*window, made).toInt() < tables);
