@@ -6,7 +6,9 @@
 #include "BoundedXml.h"
 
 #include "DataFileReader.h"
+#include "DataPreviewTable.h"
 #include "Helpers.h"
+#include "InstancesUseTable.h"
 #include "LoadProgress.h"
 #include "MainWindow.h"
 #include "NeuralNetworkWidget.h"
@@ -17,6 +19,7 @@
 #include "SystemPath.h"
 #include "TaskManagerWidget.h"
 #include "TrainingStrategyWidget.h"
+#include "VariablesStatistics.h"
 
 #include <QAbstractItemDelegate>
 #include <QComboBox>
@@ -43,135 +46,16 @@
 
 namespace {
 
-// Element names of the DataSet element, shared by its writer and its reader.
-namespace Tag {
-const QString dataSet = QStringLiteral("DataSet");
-const QString dataFileName = QStringLiteral("DataFileName");
-const QString variables = QStringLiteral("Variables");
-const QString variablesNumber = QStringLiteral("VariablesNumber");
-const QString instances = QStringLiteral("Instances");
-const QString instancesNumber = QStringLiteral("InstancesNumber");
-const QString item = QStringLiteral("Item");
-const QString index = QStringLiteral("Index");
-const QString name = QStringLiteral("Name");
-const QString units = QStringLiteral("Units");
-const QString description = QStringLiteral("Description");
-const QString use = QStringLiteral("Use");
-} // namespace Tag
+namespace Tag = DataSetTag;
 
 const QString inputUse = QStringLiteral("Input");
 const QString targetUse = QStringLiteral("Target");
 const QString unusedVariableUse = QStringLiteral("Unused");
 const QStringList variableUses{inputUse, targetUse, unusedVariableUse};
 
-const QStringList instanceUses{QStringLiteral("Training"), QStringLiteral("Generalization"),
-                               QStringLiteral("Testing"), QStringLiteral("Unused")};
-
-const QString ellipsis = QStringLiteral("...");
-
-const QString variablesReader = QStringLiteral("Error: void DataSetWidget::variablesFromXML(const QDomDocument&)\n");
-const QString instancesReader = QStringLiteral("Error: void DataSetWidget::instancesFromXML(const QDomDocument&))\n");
-// Given by both readers of the instance items.
-const QString missingInstanceItem = QStringLiteral(
-    "Error: void DataSetWidget::instancesFromXML(const QDomDocument& document)\nMissing tag 'Item' with index ");
-const QString missingInstanceUse = QStringLiteral("Error: void DataSetWidget::instancesFromXML(const QDomDocument&)\nMissing tag 'Use' ");
-
 unsigned fieldNumber(const QLineEdit* field)
 {
     return field->text().toUInt(nullptr, 10);
-}
-
-QTableWidgetItem* textItem(const QString& text, Qt::Alignment alignment)
-{
-    auto* item = new QTableWidgetItem(text);
-    item->setTextAlignment(static_cast<int>(alignment));
-    return item;
-}
-
-// Old use boxes go at once, while few events wait: left to deleteLater they
-// would each search the queue that building the new boxes fills.
-void removeCellWidgets(QTableWidget* table)
-{
-    for (int row = 0; row < table->rowCount(); ++row) {
-        for (int column = 0; column < table->columnCount(); ++column) {
-            if (QWidget* widget = table->cellWidget(row, column)) {
-                table->removeCellWidget(row, column);
-                delete widget;
-            }
-        }
-    }
-}
-
-// The default uses of a data set's instances, three fifths for training and
-// a fifth each for generalization and testing, in random order.
-QStringList shuffledDefaultInstanceUses(int instances)
-{
-    const int generalization = instances / 5;
-    const int training = instances - 2 * generalization;
-    QStringList uses;
-    uses.reserve(instances);
-    for (int i = 0; i < training; ++i) uses << instanceUses.at(0);
-    for (int i = 0; i < generalization; ++i) uses << instanceUses.at(1);
-    for (int i = 0; i < generalization; ++i) uses << instanceUses.at(2);
-    return shuffleStringList(uses);
-}
-
-// "Instance number: 1   \nVariable 1: 1.5\n..." for each instance; the
-// labels are made once and each text is built in place.
-QStringList instanceToolTips(const QVector< QVector<double> >& matrix)
-{
-    const int variables = matrix.isEmpty() ? 0 : matrix.first().size();
-    QStringList variableLabels;
-    variableLabels.reserve(variables);
-    for (int m = 0; m < variables; ++m) {
-        variableLabels << "Variable " + QString::number(m + 1) + ": ";
-    }
-    QStringList toolTips;
-    toolTips.reserve(matrix.size());
-    int size = 0;
-    for (int l = 0; l < matrix.size(); ++l) {
-        QString toolTip;
-        toolTip.reserve(size + 64);
-        toolTip += QLatin1String("Instance number: ");
-        toolTip += QString::number(l + 1);
-        toolTip += QLatin1String("   \n");
-        const double* values = matrix.at(l).constData();
-        for (int m = 0; m < variables; ++m) {
-            toolTip += variableLabels.at(m);
-            toolTip += QString::number(values[m], 'g', 6);
-            toolTip += QLatin1Char('\n');
-        }
-        size = toolTip.size();
-        toolTips << toolTip;
-    }
-    return toolTips;
-}
-
-void appendTextElement(QDomDocument& document, QDomElement& parent, const QString& name, const QString& text)
-{
-    // An empty value stays as an empty element, never left out.
-    QDomElement element = document.createElement(name);
-    if (!text.isEmpty()) {
-        element.appendChild(document.createTextNode(text));
-    }
-    parent.appendChild(element);
-}
-
-// A variables or instances element that opens with its count.
-QDomElement appendCountedSection(QDomDocument& document, const QString& sectionTag, const QString& numberTag,
-                                 unsigned number)
-{
-    QDomElement section = document.createElement(sectionTag);
-    document.appendChild(section);
-    appendTextElement(document, section, numberTag, QString::number(number));
-    return section;
-}
-
-QDomElement createIndexedItem(QDomDocument& document, unsigned index)
-{
-    QDomElement item = document.createElement(Tag::item);
-    item.setAttribute(Tag::index, QString::number(index));
-    return item;
 }
 
 } // namespace
@@ -183,6 +67,11 @@ DataSetWidget::DataSetWidget(QWidget* parent)
 
     maximumShownVariablesNumber = 1000;
     maximumShownInstancesNumber = 1000;
+    instancesTable = new InstancesUseTable(this, ui->instancesTableWidget,
+                                           {ui->instancesNumberLineEdit, ui->trainingInstancesLineEdit,
+                                            ui->generalizationInstancesLineEdit, ui->testingInstancesLineEdit,
+                                            ui->unusedInstancesLineEdit},
+                                           maximumShownInstancesNumber);
 
     ui->scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ui->scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -237,7 +126,7 @@ const QVector<double>& DataSetWidget::getMaximums() const { return maximums; }
 const QVector<double>& DataSetWidget::getMeans() const { return means; }
 const QVector<double>& DataSetWidget::getStandardDeviations() const { return standardDeviations; }
 const QList<QStringList>& DataSetWidget::getHiddenVariablesLists() const { return hiddenVariablesLists; }
-const QStringList& DataSetWidget::getHiddenInstancesUses() const { return hiddenInstancesUses; }
+const QStringList& DataSetWidget::getHiddenInstancesUses() const { return instancesTable->hidden(); }
 
 // Errors
 
@@ -329,16 +218,7 @@ bool DataSetWidget::eventFilter(QObject* watched, QEvent* event)
             }
         }
     }
-    if (getInstancesNumber() <= maximumShownInstancesNumber) {
-        const QTableWidget* table = ui->instancesTableWidget;
-        const int instances = static_cast<int>(getInstancesNumber());
-        for (int instance = 0; instance < instances; ++instance) {
-            if (table->cellWidget(instance / 10, instance % 10) == watched) {
-                return true;
-            }
-        }
-    }
-    return false;
+    return instancesTable->isUseBox(watched);
 }
 
 // Loading
@@ -408,7 +288,7 @@ void DataSetWidget::setDataFile(const QString& name)
     // the page changes, in the order the draws were always made: the
     // instances' uses, then the default network (every variable an input but
     // the last, the target).
-    const QStringList shuffledUses = shuffledDefaultInstanceUses(matrix.size());
+    const QStringList shuffledUses = InstancesUseTable::shuffledDefaultUses(matrix.size());
     const auto network = drawDefaultNetwork(static_cast<unsigned>(matrix.first().size() - 1), 1);
 
     dataMatrix.swap(matrix);
@@ -477,120 +357,21 @@ void DataSetWidget::checkMatrix(const QVector< QVector<double> >& matrix) const
     }
 }
 
-// Statistics: the extremes start from the first instance. The mean and the
-// deviation come from Welford's running sums over values divided by a power
-// of two near the column's largest magnitude: the division is exact, and no
-// difference or square overflows. They stay exact for a constant column and
-// never go negative.
 void DataSetWidget::calculateVariablesStatistics()
 {
     checkData();
 
-    const int instances = dataMatrix.size();
-    const int variables = dataMatrix.first().size();
-
-    QVector<double> newMinimums = dataMatrix.first();
-    QVector<double> newMaximums = dataMatrix.first();
-    double* minimum = newMinimums.data();
-    double* maximum = newMaximums.data();
-    for (int i = 1; i < instances; ++i) {
-        const double* row = dataMatrix.at(i).constData();
-        for (int j = 0; j < variables; ++j) {
-            const double x = row[j];
-            if (x < minimum[j]) minimum[j] = x;
-            if (x > maximum[j]) maximum[j] = x;
-        }
-    }
-
-    QVector<double> scales(variables, 1.0);
-    for (int j = 0; j < variables; ++j) {
-        const double magnitude = qMax(std::fabs(minimum[j]), std::fabs(maximum[j]));
-        if (magnitude > 0.0) scales[j] = std::ldexp(1.0, std::ilogb(magnitude));
-    }
-
-    QVector<double> newMeans(variables, 0.0);
-    QVector<double> squares(variables, 0.0);
-    double* mean = newMeans.data();
-    double* square = squares.data();
-    const double* scale = scales.constData();
-    for (int i = 0; i < instances; ++i) {
-        const double* row = dataMatrix.at(i).constData();
-        const double count = static_cast<double>(i + 1);
-        for (int j = 0; j < variables; ++j) {
-            const double x = row[j] / scale[j];
-            const double delta = x - mean[j];
-            mean[j] += delta / count;
-            square[j] += delta * (x - mean[j]);
-        }
-    }
-
-    // Values of both signs near the largest double can spread wider than it:
-    // such a deviation is held at the largest double.
-    QVector<double> newStandardDeviations(variables, 0.0);
-    for (int j = 0; j < variables; ++j) {
-        newMeans[j] = qBound(minimum[j], mean[j] * scale[j], maximum[j]);
-        const double deviation = std::sqrt(qMax(0.0, square[j] / (instances - 1))) * scale[j];
-        newStandardDeviations[j] = qMin(deviation, std::numeric_limits<double>::max());
-    }
-
-    minimums = newMinimums;
-    maximums = newMaximums;
-    means = newMeans;
-    standardDeviations = newStandardDeviations;
+    const VariablesStatistics statistics = VariablesStatistics::calculate(dataMatrix);
+    minimums = statistics.minimums;
+    maximums = statistics.maximums;
+    means = statistics.means;
+    standardDeviations = statistics.standardDeviations;
 }
 
-// Preview: the first two instances, an ellipsis row and the last; the first
-// eight variables, an ellipsis column and the last.
 void DataSetWidget::setPreviewSection()
 {
     checkData();
-
-    const int instances = dataMatrix.size();
-    const int variables = dataMatrix.first().size();
-    const int rows = instances <= 3 ? instances : 4;
-    const int columns = variables <= 10 ? variables : 10;
-    const bool ellipsisRow = instances > 3;
-    const bool ellipsisColumn = variables > 10;
-
-    QTableWidget* table = ui->filePreviewTableWidget;
-    table->clear();
-    table->setColumnCount(columns);
-    table->setRowCount(rows);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    table->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-
-    const int height = static_cast<int>(calculateTableHeight(static_cast<unsigned>(rows)));
-    table->setMinimumHeight(height);
-    table->setMaximumHeight(height);
-
-    if (ellipsisRow) {
-        table->setVerticalHeaderItem(2, new QTableWidgetItem(ellipsis));
-        table->setVerticalHeaderItem(3, new QTableWidgetItem(QString::number(instances)));
-    }
-    if (ellipsisColumn) {
-        table->setHorizontalHeaderItem(8, new QTableWidgetItem(ellipsis));
-        table->setHorizontalHeaderItem(9, new QTableWidgetItem(QString::number(variables)));
-    }
-
-    const Qt::Alignment valueAlignment = Qt::AlignRight | Qt::AlignVCenter;
-    for (int row = 0; row < rows; ++row) {
-        const bool rowIsEllipsis = ellipsisRow && row == 2;
-        const int instance = (ellipsisRow && row == 3) ? instances - 1 : row;
-        for (int column = 0; column < columns; ++column) {
-            const bool columnIsEllipsis = ellipsisColumn && column == 8;
-            const int variable = (ellipsisColumn && column == 9) ? variables - 1 : column;
-            QTableWidgetItem* item = nullptr;
-            if (columnIsEllipsis) {
-                item = new QTableWidgetItem(ellipsis);
-            } else if (rowIsEllipsis) {
-                item = textItem(ellipsis, valueAlignment);
-            } else {
-                item = textItem(QString::number(dataMatrix.at(instance).at(variable), 'g', 6), valueAlignment);
-            }
-            item->setFlags(Qt::NoItemFlags);
-            table->setItem(row, column, item);
-        }
-    }
+    DataPreviewTable::show(ui->filePreviewTableWidget, dataMatrix);
 }
 
 // Variables table
@@ -598,28 +379,6 @@ void DataSetWidget::setPreviewSection()
 bool DataSetWidget::variablesTableShown() const
 {
     return getVariablesNumber() <= maximumShownVariablesNumber;
-}
-
-bool DataSetWidget::instancesTableShown() const
-{
-    return getInstancesNumber() <= maximumShownInstancesNumber;
-}
-
-void DataSetWidget::showTableInformation(QTableWidget* table, const QString& text, bool asLabel)
-{
-    table->setColumnCount(1);
-    table->setRowCount(1);
-    table->setMinimumHeight(50);
-    table->setMaximumHeight(50);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    table->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    table->setHorizontalHeaderItem(0, new QTableWidgetItem(QString()));
-    table->setVerticalHeaderItem(0, new QTableWidgetItem(QString()));
-    if (asLabel) {
-        table->setCellWidget(0, 0, new QLabel(text, table));
-    } else {
-        table->setItem(0, 0, new QTableWidgetItem(text));
-    }
 }
 
 void DataSetWidget::setVariablesSection()
@@ -669,9 +428,9 @@ void DataSetWidget::setVariablesSection()
     const Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     for (int i = 0; i < variables; ++i) {
         const QString number = QString::number(i + 1);
-        table->setItem(i, 0, textItem("variable_" + number, alignment));
-        table->setItem(i, 1, textItem("unit_" + number, alignment));
-        table->setItem(i, 2, textItem("description_" + number, alignment));
+        table->setItem(i, 0, createTextItem("variable_" + number, alignment));
+        table->setItem(i, 1, createTextItem("unit_" + number, alignment));
+        table->setItem(i, 2, createTextItem("description_" + number, alignment));
 
         if (!kept.isEmpty()) {
             const QSignalBlocker boxBlocker(kept.at(i));
@@ -700,16 +459,6 @@ void DataSetWidget::setVariablesCounts(unsigned inputs, unsigned targets, unsign
 QComboBox* DataSetWidget::variableUseComboBox(int row) const
 {
     return qobject_cast<QComboBox*>(ui->variablesTableWidget->cellWidget(row, 3));
-}
-
-QComboBox* DataSetWidget::instanceUseComboBox(int instance) const
-{
-    const QTableWidget* table = ui->instancesTableWidget;
-    const int columns = table->columnCount();
-    if (columns == 0) {
-        return nullptr;
-    }
-    return qobject_cast<QComboBox*>(table->cellWidget(instance / columns, instance % columns));
 }
 
 unsigned DataSetWidget::countVariables(const QString& use) const
@@ -764,114 +513,14 @@ void DataSetWidget::setVariablesUseInteraction()
 void DataSetWidget::setInstancesSection(const QStringList& shuffledUses)
 {
     checkData();
-
-    const int instances = dataMatrix.size();
-    QTableWidget* table = ui->instancesTableWidget;
-
-    ui->instancesNumberLineEdit->setText(QString::number(instances));
-
-    const int rows = (instances + 9) / 10;
-    const QVector<QComboBox*> kept = reusableCellWidgets<QComboBox>(table, instances, rows, 10,
-                                                      [](int l) { return QPoint(l % 10, l / 10); });
-    if (kept.isEmpty()) {
-        removeCellWidgets(table);
-        table->setRowCount(0);
-        table->clear();
-    }
-
-    hiddenInstancesUses.clear();
-
-    const int generalization = instances / 5;
-    const int training = instances - 2 * generalization;
-
-    ui->trainingInstancesLineEdit->setText(QString::number(training));
-    ui->generalizationInstancesLineEdit->setText(QString::number(generalization));
-    ui->testingInstancesLineEdit->setText(QString::number(generalization));
-    ui->unusedInstancesLineEdit->setText(QString::number(0));
-
-    if (static_cast<unsigned>(instances) > maximumShownInstancesNumber) {
-        showTableInformation(table, "Information: The number of instances is greater than "
-                                        + QString::number(maximumShownInstancesNumber)
-                                        + ". The instances use table will not be shown.", true);
-        hiddenInstancesUses = shuffledUses;
-        return;
-    }
-
-    const QStringList& shuffled = shuffledUses;
-    if (!kept.isEmpty()) {
-        for (int l = 0; l < instances; ++l) {
-            const QSignalBlocker boxBlocker(kept.at(l));
-            kept.at(l)->setCurrentIndex(instanceUses.indexOf(shuffled.at(l)));
-        }
-        const QStringList texts = instanceToolTips(dataMatrix);
-        for (int l = 0; l < instances; ++l) kept.at(l)->setToolTip(texts.at(l));
-        return;
-    }
-
-    table->setColumnCount(10);
-    table->setRowCount(rows);
-    const int height = static_cast<int>(calculateTableHeight(static_cast<unsigned>(rows)));
-    table->setMinimumHeight(height);
-    table->setMaximumHeight(height);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    table->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    for (int row = 0; row < rows; ++row) {
-        table->setVerticalHeaderItem(row, new QTableWidgetItem(QString::number(row * 10)));
-    }
-
-    for (int l = 0; l < instances; ++l) {
-        LoadProgress::advance(l, instances);
-        auto* comboBox = new QComboBox(table->viewport());
-        comboBox->addItems(instanceUses);
-        comboBox->setCurrentIndex(instanceUses.indexOf(shuffled.at(l)));
-        comboBox->installEventFilter(this);
-        comboBox->setFixedHeight(20);
-
-        table->setCellWidget(l / 10, l % 10, comboBox);
-        connect(comboBox, QOverload<int>::of(&QComboBox::currentIndexChanged),
-                this, &DataSetWidget::setInstancesInteraction);
-    }
-
-    const QStringList texts = instanceToolTips(dataMatrix);
-    for (int l = 0; l < instances; ++l) {
-        table->cellWidget(l / 10, l % 10)->setToolTip(texts.at(l));
-    }
-
-    for (int position = instances; position < rows * 10; ++position) {
-        auto* filler = new QTableWidgetItem(QString());
-        filler->setFlags(Qt::NoItemFlags);
-        filler->setBackground(QColor(205, 205, 205));
-        table->setItem(position / 10, position % 10, filler);
-    }
-}
-
-void DataSetWidget::setInstancesCounts(const QStringList& uses)
-{
-    unsigned counts[4] = {0, 0, 0, 0};
-    for (const QString& use : uses) {
-        const int index = instanceUses.indexOf(use);
-        if (index >= 0) {
-            ++counts[index];
-        }
-    }
-    ui->trainingInstancesLineEdit->setText(QString::number(counts[0]));
-    ui->generalizationInstancesLineEdit->setText(QString::number(counts[1]));
-    ui->testingInstancesLineEdit->setText(QString::number(counts[2]));
-    ui->unusedInstancesLineEdit->setText(QString::number(counts[3]));
+    instancesTable->setSection(shuffledUses, dataMatrix);
 }
 
 void DataSetWidget::setInstancesInteraction()
 {
     setDefaultInteraction();
 
-    QStringList uses;
-    const int instances = static_cast<int>(getInstancesNumber());
-    for (int l = 0; l < instances; ++l) {
-        if (const QComboBox* comboBox = instanceUseComboBox(l)) {
-            uses << comboBox->currentText();
-        }
-    }
-    setInstancesCounts(uses);
+    instancesTable->setCounts(instancesTable->shownUses());
 
     if (project && project->getTrainingStrategyWidget()) {
         project->getTrainingStrategyWidget()->checkGeneralizationInstancesWarning();
@@ -1027,14 +676,7 @@ void DataSetWidget::setVariablesInformationInteraction()
 
 QDomDocument DataSetWidget::toXML(bool withInstanceItems) const
 {
-    QDomDocument document;
-    QDomElement dataSet = document.createElement(Tag::dataSet);
-    document.appendChild(dataSet);
-
-    appendTextElement(document, dataSet, Tag::dataFileName, ui->dataFileNameLineEdit->text());
-    dataSet.appendChild(document.importNode(variablesToXML().documentElement(), true));
-    dataSet.appendChild(document.importNode(instancesToXML(withInstanceItems).documentElement(), true));
-    return document;
+    return DataSetXml::toXML(ui->dataFileNameLineEdit->text(), variablesToXML(), instancesToXML(withInstanceItems));
 }
 
 bool DataSetWidget::showSavedTexts()
@@ -1056,135 +698,25 @@ bool DataSetWidget::showSavedTexts()
 
 QDomDocument DataSetWidget::variablesToXML() const
 {
-    QDomDocument document;
-    const unsigned variables = getVariablesNumber();
-    QDomElement variablesElement = appendCountedSection(document, Tag::variables, Tag::variablesNumber, variables);
-
-    for (unsigned i = 0; i < variables; ++i) {
-        if (i % 256 == 0) LoadProgress::advance(i, variables);
-        const int variable = static_cast<int>(i);
-        QDomElement item = createIndexedItem(document, i + 1);
-        appendTextElement(document, item, Tag::name, arrangeText(variableText(variable, 0)));
-        appendTextElement(document, item, Tag::units, arrangeText(variableText(variable, 1)));
-        appendTextElement(document, item, Tag::description, arrangeText(variableText(variable, 2)));
-        appendTextElement(document, item, Tag::use, variableUse(variable));
-        variablesElement.appendChild(item);
-    }
-    return document;
+    return DataSetXml::variablesToXML(
+        getVariablesNumber(), [this](int variable, int column) { return variableText(variable, column); },
+        [this](int variable) { return variableUse(variable); });
 }
 
-QStringList DataSetWidget::instanceUsesToWrite() const
-{
-    const unsigned instances = getInstancesNumber();
-    QStringList uses;
-    if (instances > maximumShownInstancesNumber) {
-        uses = hiddenInstancesUses;
-    } else {
-        for (int l = 0; l < static_cast<int>(instances); ++l) {
-            const QComboBox* comboBox = instanceUseComboBox(l);
-            uses << (comboBox ? comboBox->currentText() : QString());
-        }
-    }
-    return uses;
-}
-
-namespace {
-
-// The spelling the tree writer gives a Use element holding this text.
-QString speltUse(const QString& use)
-{
-    QDomDocument document;
-    QDomElement holder = document.createElement(Tag::item);
-    document.appendChild(holder);
-    appendTextElement(document, holder, Tag::use, use);
-    QString text;
-    QTextStream stream(&text);
-    holder.firstChild().save(stream, -1);
-    stream.flush();
-    return text;
-}
-
-}
-
-// Written as text, a block of items at a time: a tree of a million items
-// costs gigabytes and seconds, and the whole file as one text a second copy of
-// it. Each distinct use is spelt once by the tree writer, so the bytes are the
-// ones the tree would give.
 bool DataSetWidget::writeWithInstanceItems(QIODevice& device, const QString& documentText,
                                            const std::function<bool()>& stopRequested) const
 {
-    const QString numberEnd = "</" + Tag::instancesNumber + ">\n";
-    const int at = documentText.indexOf(numberEnd);
-    if (at < 0) return writeUtf8(device, QStringRef(&documentText));
-    const int lineStart = documentText.lastIndexOf(QLatin1Char('\n'), at) + 1;
-    int depth = 0;
-    while (documentText.at(lineStart + depth) == QLatin1Char(' ')) ++depth;
-    const QString itemIndent(depth, QLatin1Char(' '));
-    const QString useIndent(depth + 1, QLatin1Char(' '));
-    const QString itemStart = itemIndent + "<" + Tag::item + " " + Tag::index + "=\"";
-    const QString itemEnd = itemIndent + "</" + Tag::item + ">\n";
-    const int insertion = at + numberEnd.size();
-    if (!writeUtf8(device, documentText.leftRef(insertion))) return false;
-
-    QHash<QString, QString> spelt;
-    const QStringList uses = instanceUsesToWrite();
-    const int blockSize = 1 << 20;
-    QString block;
-    block.reserve(blockSize + 4096);
-    for (int l = 0; l < uses.size(); ++l) {
-        const QString& use = uses.at(l);
-        auto known = spelt.constFind(use);
-        if (known == spelt.constEnd()) known = spelt.insert(use, speltUse(use));
-        block += itemStart;
-        block += QString::number(l + 1);
-        block += QLatin1String("\">\n");
-        block += useIndent;
-        block += known.value();
-        block += QLatin1Char('\n');
-        block += itemEnd;
-        if (block.size() >= blockSize || l + 1 == uses.size()) {
-            if (!writeUtf8(device, QStringRef(&block))) return false;
-            if (stopRequested && stopRequested()) return false;
-            block.truncate(0);
-            LoadProgress::advance(l + 1, uses.size());
-        }
-    }
-    return writeUtf8(device, documentText.midRef(insertion));
+    return DataSetXml::writeWithInstanceItems(device, documentText, instancesTable->usesToWrite(), stopRequested);
 }
 
-// The first instance use XML cannot hold, named as the tree's check names it.
 XmlText::Fault DataSetWidget::instanceUsesFault() const
 {
-    XmlText::Fault fault;
-    QHash<QString, int> checked;
-    const QStringList uses = instanceUsesToWrite();
-    for (int l = 0; l < uses.size(); ++l) {
-        if (l % 65536 == 0) LoadProgress::advance(l, uses.size());
-        const QString& use = uses.at(l);
-        auto known = checked.constFind(use);
-        if (known == checked.constEnd()) known = checked.insert(use, XmlText::firstForbiddenCharacter(use));
-        if (known.value() < 0) continue;
-        fault.field = Tag::dataSet + "/" + Tag::instances + "/" + Tag::item + " " + QString::number(l + 1) + "/" + Tag::use;
-        fault.character = XmlText::characterCode(use, known.value());
-        break;
-    }
-    return fault;
+    return DataSetXml::instanceUsesFault(instancesTable->usesToWrite());
 }
 
 QDomDocument DataSetWidget::instancesToXML(bool withItems) const
 {
-    QDomDocument document;
-    const unsigned instances = getInstancesNumber();
-    QDomElement instancesElement = appendCountedSection(document, Tag::instances, Tag::instancesNumber, instances);
-    if (!withItems) return document;
-
-    const QStringList uses = instanceUsesToWrite();
-    for (int l = 0; l < uses.size(); ++l) {
-        QDomElement item = createIndexedItem(document, static_cast<unsigned>(l + 1));
-        appendTextElement(document, item, Tag::use, uses.at(l));
-        instancesElement.appendChild(item);
-    }
-    return document;
+    return DataSetXml::instancesToXML(getInstancesNumber(), withItems ? instancesTable->usesToWrite() : QStringList(), withItems);
 }
 
 void DataSetWidget::fromXML(const QDomNode& document, const StreamedInstanceUses* streamed)
@@ -1207,8 +739,8 @@ void DataSetWidget::fromXML(const QDomNode& document, const StreamedInstanceUses
     // Both stored parts are checked against the loaded file before either is applied.
     const QDomElement variablesElement = dataSet.firstChildElement(Tag::variables);
     const QDomElement instancesElement = dataSet.firstChildElement(Tag::instances);
-    StoredVariables variables;
-    StoredInstances instances;
+    DataSetXml::StoredVariables variables;
+    DataSetXml::StoredInstances instances;
     if (!variablesElement.isNull()) {
         variables = readVariables(dataSet);
     }
@@ -1226,7 +758,7 @@ void DataSetWidget::fromXML(const QDomNode& document, const StreamedInstanceUses
 
 QString DataSetWidget::storedDataFileName(const QDomNode& document)
 {
-    return document.firstChildElement(Tag::dataSet).firstChildElement(Tag::dataFileName).text();
+    return DataSetXml::storedDataFileName(document);
 }
 
 void DataSetWidget::variablesFromXML(const QDomNode& document)
@@ -1239,36 +771,6 @@ void DataSetWidget::instancesFromXML(const QDomNode& document)
     applyInstances(readInstances(document));
 }
 
-QDomElement DataSetWidget::storedNumberElement(const QDomNode& document, const QString& sectionTag,
-                                               const QString& numberTag, const QString& reader) const
-{
-    const QDomElement section = document.firstChildElement(sectionTag);
-    if (section.isNull()) {
-        throw std::logic_error((reader + "Missing tag '" + sectionTag + "' ").toStdString());
-    }
-    const QDomElement numberElement = section.firstChildElement(numberTag);
-    if (numberElement.isNull()) {
-        throw std::logic_error((reader + "Missing tag '" + numberTag + "' ").toStdString());
-    }
-    return numberElement;
-}
-
-namespace {
-
-// A count that is no whole number would read as 0 and drop every stored item.
-unsigned storedCount(const QDomElement& numberElement, const QString& reader)
-{
-    qint64 value = 0;
-    const QString reason = PointDecimalValidator::storedWholeRefusal(
-        numberElement.text(), numberElement.tagName(), 0, std::numeric_limits<unsigned>::max(), &value);
-    if (!reason.isEmpty()) {
-        throw std::logic_error((reader + reason).toStdString());
-    }
-    return static_cast<unsigned>(value);
-}
-
-} // namespace
-
 // Rows are addressed by the stored count: it must fit the loaded file.
 void DataSetWidget::checkStoredNumber(unsigned stored, unsigned available, unsigned shownMaximum,
                                       const QString& reader, const QString& kind) const
@@ -1279,145 +781,36 @@ void DataSetWidget::checkStoredNumber(unsigned stored, unsigned available, unsig
     }
 }
 
-DataSetWidget::StoredVariables DataSetWidget::readVariables(const QDomNode& document) const
+DataSetXml::StoredVariables DataSetWidget::readVariables(const QDomNode& document) const
 {
-    const QDomElement numberElement = storedNumberElement(document, Tag::variables, Tag::variablesNumber,
-                                                          variablesReader);
+    return DataSetXml::readVariables(document, [this](unsigned stored, const QString& reader) {
+        checkMatrix(dataMatrix);
 
-    StoredVariables stored;
-    stored.number = storedCount(numberElement, variablesReader);
-
-    checkMatrix(dataMatrix);
-
-    checkStoredNumber(stored.number, static_cast<unsigned>(dataMatrix.first().size()), maximumShownVariablesNumber,
-                      variablesReader, QStringLiteral("variables"));
-
-    QDomElement item = numberElement.nextSiblingElement(Tag::item);
-    for (unsigned i = 0; i < stored.number; ++i) {
-        if (item.isNull()) {
-            throw std::logic_error((variablesReader + "Missing tag 'Item' with index " + QString::number(i + 1) + ".").toStdString());
-        }
-        for (const QString& tag : {Tag::name, Tag::units, Tag::description, Tag::use}) {
-            if (item.firstChildElement(tag).isNull()) {
-                throw std::logic_error((variablesReader + "Missing tag '" + tag + "' ").toStdString());
-            }
-        }
-        stored.names << item.firstChildElement(Tag::name).text();
-        stored.units << item.firstChildElement(Tag::units).text();
-        stored.descriptions << item.firstChildElement(Tag::description).text();
-        stored.uses << item.firstChildElement(Tag::use).text();
-        item = item.nextSiblingElement(Tag::item);
-    }
-    return stored;
+        checkStoredNumber(stored, static_cast<unsigned>(dataMatrix.first().size()), maximumShownVariablesNumber,
+                          reader, QStringLiteral("variables"));
+    });
 }
 
 void DataSetWidget::streamInstanceUses(BoundedXml::Options& options, StreamedInstanceUses& target)
 {
-    options.streamedPath = QStringList{Tag::dataSet, Tag::instances};
-    // What the tree reader would take: the first InstancesNumber, the Items
-    // after it, the whole text of each Item's first Use.
-    options.streamedToken = [&target](const QXmlStreamReader& reader, int depth, QDomElement& element) {
-        if (target.element.isNull()) target.element = element;
-        if (element != target.element) return;
-        switch (reader.tokenType()) {
-        case QXmlStreamReader::StartElement:
-            if (depth == 1 && target.number.isNull() && reader.name() == Tag::instancesNumber) {
-                target.number = element.ownerDocument().createElement(Tag::instancesNumber);
-                element.appendChild(target.number);
-                target.inNumber = true;
-            } else if (depth == 1 && !target.number.isNull() && reader.name() == Tag::item) {
-                target.uses.append(QString());
-                target.inItem = true;
-                target.useRead = false;
-            } else if (depth == 2 && target.inItem && !target.useRead && reader.name() == Tag::use) {
-                target.uses.last() = QStringLiteral("");
-                target.inUse = true;
-            }
-            break;
-        case QXmlStreamReader::Characters:
-            if (target.inNumber) {
-                target.numberText += reader.text();
-            } else if (target.inUse) {
-                QString& use = target.uses.last();
-                // Shared texts: a million copies of "Training" cost more than the file.
-                const QStringRef text = reader.text();
-                const auto known = use.isEmpty() ? std::find(instanceUses.cbegin(), instanceUses.cend(), text)
-                                                 : instanceUses.cend();
-                if (known != instanceUses.cend()) {
-                    use = *known;
-                } else {
-                    use += text;
-                }
-            }
-            break;
-        case QXmlStreamReader::EndElement:
-            if (depth == 1 && target.inNumber) {
-                if (!target.numberText.isEmpty())
-                    target.number.appendChild(element.ownerDocument().createTextNode(target.numberText));
-                target.inNumber = false;
-            } else if (depth == 1) {
-                target.inItem = false;
-            } else if (depth == 2 && target.inUse) {
-                target.inUse = false;
-                target.useRead = true;
-                // A text the reader handed over in pieces.
-                const int known = instanceUses.indexOf(target.uses.last());
-                if (known >= 0) target.uses.last() = instanceUses.at(known);
-            }
-            break;
-        default:
-            break;
-        }
-    };
+    DataSetXml::streamInstanceUses(options, target);
 }
 
 StreamedInstanceUses DataSetWidget::shownInstanceUses(const QDomDocument& projectDocument) const
 {
-    StreamedInstanceUses shown;
-    shown.element = projectDocument.documentElement().firstChildElement(Tag::dataSet).firstChildElement(Tag::instances);
-    shown.number = shown.element.firstChildElement(Tag::instancesNumber);
-    shown.uses = instanceUsesToWrite();
-    return shown;
+    return DataSetXml::shownInstanceUses(projectDocument, instancesTable->usesToWrite());
 }
 
-DataSetWidget::StoredInstances DataSetWidget::readInstances(const QDomNode& document,
-                                                            const StreamedInstanceUses* streamed) const
+DataSetXml::StoredInstances DataSetWidget::readInstances(const QDomNode& document,
+                                                         const StreamedInstanceUses* streamed) const
 {
-    const QDomElement numberElement = storedNumberElement(document, Tag::instances, Tag::instancesNumber,
-                                                          instancesReader);
-
-    StoredInstances stored;
-    stored.number = storedCount(numberElement, instancesReader);
-
-    checkStoredNumber(stored.number, static_cast<unsigned>(dataMatrix.size()), maximumShownInstancesNumber,
-                      instancesReader, QStringLiteral("instances"));
-
-    if (streamed && numberElement.parentNode() == streamed->element) {
-        for (unsigned i = 0; i < stored.number; ++i) {
-            if (i >= static_cast<unsigned>(streamed->uses.size()))
-                throw std::logic_error((missingInstanceItem + QString::number(i + 1) + ".").toStdString());
-            if (streamed->uses.at(static_cast<int>(i)).isNull()) throw std::logic_error(missingInstanceUse.toStdString());
-        }
-        stored.uses = streamed->uses.mid(0, static_cast<int>(stored.number));
-        return stored;
-    }
-
-    QDomElement item = numberElement.nextSiblingElement(Tag::item);
-    for (unsigned i = 0; i < stored.number; ++i) {
-        if (item.isNull()) {
-            throw std::logic_error((missingInstanceItem + QString::number(i + 1) + ".").toStdString());
-        }
-        const QDomElement use = item.firstChildElement(Tag::use);
-        if (use.isNull()) {
-            throw std::logic_error(missingInstanceUse.toStdString());
-        }
-        stored.uses << use.text();
-        item = item.nextSiblingElement(Tag::item);
-    }
-    return stored;
+    return DataSetXml::readInstances(document, streamed, [this](unsigned stored, const QString& reader) {
+        checkStoredNumber(stored, static_cast<unsigned>(dataMatrix.size()), maximumShownInstancesNumber,
+                          reader, QStringLiteral("instances"));
+    });
 }
 
-void DataSetWidget::applyVariables(const StoredVariables& stored, bool defaultsShown)
+void DataSetWidget::applyVariables(const DataSetXml::StoredVariables& stored, bool defaultsShown)
 {
     if (!defaultsShown) {
         setVariablesSection();
@@ -1444,9 +837,9 @@ void DataSetWidget::applyVariables(const StoredVariables& stored, bool defaultsS
     } else {
         const Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
         for (int i = 0; i < count; ++i) {
-            table->setItem(i, 0, textItem(stored.names.at(i), alignment));
-            table->setItem(i, 1, textItem(stored.units.at(i), alignment));
-            table->setItem(i, 2, textItem(stored.descriptions.at(i), alignment));
+            table->setItem(i, 0, createTextItem(stored.names.at(i), alignment));
+            table->setItem(i, 1, createTextItem(stored.units.at(i), alignment));
+            table->setItem(i, 2, createTextItem(stored.descriptions.at(i), alignment));
             QComboBox* comboBox = variableUseComboBox(i);
             const int index = comboBox->findText(stored.uses.at(i));
             if (index >= 0 && index != comboBox->currentIndex()) {
@@ -1468,44 +861,9 @@ void DataSetWidget::applyVariables(const StoredVariables& stored, bool defaultsS
     }
 }
 
-void DataSetWidget::applyInstances(const StoredInstances& stored)
+void DataSetWidget::applyInstances(const DataSetXml::StoredInstances& stored)
 {
-    const int count = static_cast<int>(stored.number);
-    bool usesChanged = false;
-    QStringList uses;
-
-    if (!instancesTableShown()) {
-        QTableWidget* table = ui->instancesTableWidget;
-        showTableInformation(table, "The number of instances is greater than "
-                                        + QString::number(maximumShownInstancesNumber)
-                                        + ". The instances use table will not be shown.", true);
-        for (int i = 0; i < count; ++i) {
-            if (instanceUses.contains(stored.uses.at(i))) {
-                hiddenInstancesUses[i] = stored.uses.at(i);
-            }
-        }
-        uses = hiddenInstancesUses;
-    } else {
-        const int instances = static_cast<int>(getInstancesNumber());
-        for (int i = 0; i < instances; ++i) {
-            QComboBox* comboBox = instanceUseComboBox(i);
-            if (!comboBox) {
-                continue;
-            }
-            if (i < count) {
-                const int index = comboBox->findText(stored.uses.at(i));
-                if (index >= 0 && index != comboBox->currentIndex()) {
-                    const QSignalBlocker comboBoxBlocker(comboBox);
-                    comboBox->setCurrentIndex(index);
-                    usesChanged = true;
-                }
-            }
-            uses << comboBox->currentText();
-        }
-    }
-
-    // Counted from what the page now holds, so the counts add up to the instances.
-    setInstancesCounts(uses);
+    const bool usesChanged = instancesTable->apply(stored);
 
     if (usesChanged) {
         setDefaultInteraction();

@@ -1,6 +1,7 @@
 #ifndef DATASETWIDGET_H
 #define DATASETWIDGET_H
 
+#include "DataSetXml.h"
 #include "NeuralNetworkWidget.h"
 #include "XmlText.h"
 
@@ -18,6 +19,7 @@ namespace BoundedXml {
 struct Options;
 }
 
+class InstancesUseTable;
 class Project;
 class OutputWidget;
 class QComboBox;
@@ -27,21 +29,6 @@ class QTableWidget;
 namespace Ui {
 class DataSetWidget;
 }
-
-// The uses of the stored instances, taken from the stream while the project
-// file is parsed: a tree of a million items would cost gigabytes. A null text
-// stands for an item without a Use.
-struct StreamedInstanceUses
-{
-    QDomElement element;
-    QDomElement number;
-    QString numberText;
-    QStringList uses;
-    bool inNumber = false;
-    bool inItem = false;
-    bool inUse = false;
-    bool useRead = false;
-};
 
 // The data set page: the data file, its preview and statistics, the use of
 // every variable and instance, and what the neural network page is given.
@@ -141,35 +128,20 @@ public slots:
     void setInstancesInteraction();
 
 private:
-    struct StoredVariables
-    {
-        unsigned number = 0;
-        QStringList names, units, descriptions, uses;
-    };
-    struct StoredInstances
-    {
-        unsigned number = 0;
-        QStringList uses;
-    };
-
-    QDomElement storedNumberElement(const QDomNode& document, const QString& sectionTag,
-                                    const QString& numberTag, const QString& reader) const;
     void checkStoredNumber(unsigned stored, unsigned available, unsigned shownMaximum,
                            const QString& reader, const QString& kind) const;
-    StoredVariables readVariables(const QDomNode& document) const;
-    StoredInstances readInstances(const QDomNode& document, const StreamedInstanceUses* streamed = nullptr) const;
-    void applyVariables(const StoredVariables& stored, bool defaultsShown);
-    void applyInstances(const StoredInstances& stored);
+    DataSetXml::StoredVariables readVariables(const QDomNode& document) const;
+    DataSetXml::StoredInstances readInstances(const QDomNode& document,
+                                              const StreamedInstanceUses* streamed = nullptr) const;
+    void applyVariables(const DataSetXml::StoredVariables& stored, bool defaultsShown);
+    void applyInstances(const DataSetXml::StoredInstances& stored);
 
-    QStringList instanceUsesToWrite() const;
     OutputWidget* outputWidget() const;
     [[noreturn]] void throwError(const QString& message) const;
     void checkMatrix(const QVector< QVector<double> >& matrix) const;
     size_t defaultNetworkVariablesLimit() const;
     bool variablesTableShown() const;
-    bool instancesTableShown() const;
     QComboBox* variableUseComboBox(int row) const;
-    QComboBox* instanceUseComboBox(int instance) const;
     QString variableUse(int variable) const;
     QString variableText(int variable, int column) const;
     QVector<unsigned> getIndices(const QString& use, unsigned number) const;
@@ -177,14 +149,12 @@ private:
     QVector< QVector<double> > getStatistics(const QVector<unsigned>& indices) const;
     unsigned countVariables(const QString& use) const;
     void setVariablesCounts(unsigned inputs, unsigned targets, unsigned unused);
-    void setInstancesCounts(const QStringList& uses);
-    void showTableInformation(QTableWidget* table, const QString& text, bool asLabel);
 
     Ui::DataSetWidget* ui = nullptr;
     Project* project = nullptr;
     unsigned int maximumShownVariablesNumber = 1000;
     unsigned int maximumShownInstancesNumber = 1000;
-    QStringList hiddenInstancesUses;
+    InstancesUseTable* instancesTable = nullptr;
     // The variables' uses the network page was last set up for: a change of
     // use the memory cannot take goes back to them.
     QVector<int> appliedVariableUses;

@@ -3,7 +3,9 @@
 #include "RandomGenerator.h"
 
 #include <QDir>
+#include <QHeaderView>
 #include <QIODevice>
+#include <QLabel>
 #include <QVector>
 
 #include <cmath>
@@ -97,4 +99,40 @@ QString writeFailureLine(const QString& documentKind, const QString& fileName, c
     QString line = "Error: Cannot write " + documentKind + " " + fileName + " to disc.";
     if (!reason.isEmpty()) line += " " + reason.left(1).toUpper() + reason.mid(1) + ".";
     return line;
+}
+
+QTableWidgetItem* createTextItem(const QString& text, Qt::Alignment alignment)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(static_cast<int>(alignment));
+    return item;
+}
+
+void removeCellWidgets(QTableWidget* table)
+{
+    for (int row = 0; row < table->rowCount(); ++row) {
+        for (int column = 0; column < table->columnCount(); ++column) {
+            if (QWidget* widget = table->cellWidget(row, column)) {
+                table->removeCellWidget(row, column);
+                delete widget;
+            }
+        }
+    }
+}
+
+void showTableInformation(QTableWidget* table, const QString& text, bool asLabel)
+{
+    table->setColumnCount(1);
+    table->setRowCount(1);
+    table->setMinimumHeight(50);
+    table->setMaximumHeight(50);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table->setHorizontalHeaderItem(0, new QTableWidgetItem(QString()));
+    table->setVerticalHeaderItem(0, new QTableWidgetItem(QString()));
+    if (asLabel) {
+        table->setCellWidget(0, 0, new QLabel(text, table));
+    } else {
+        table->setItem(0, 0, new QTableWidgetItem(text));
+    }
 }

@@ -39,6 +39,15 @@ bool writeUtf8(QIODevice& device, const QStringRef& text);
 // after the file was opened.
 QString writeFailureLine(const QString& documentKind, const QString& fileName, const QString& reason = QString());
 
+QTableWidgetItem* createTextItem(const QString& text, Qt::Alignment alignment);
+
+// Old use boxes go at once, while few events wait: left to deleteLater they
+// would each search the queue that building the new boxes fills.
+void removeCellWidgets(QTableWidget* table);
+
+// A table of one cell that says why the table is not shown.
+void showTableInformation(QTableWidget* table, const QString& text, bool asLabel);
+
 // The cell widgets a table holds already, when it has the shape a rebuild
 // for count of them would give: rows by columns, a T at cell(0) to
 // cell(count - 1), read as (column, row), and no widget at cell(count). A

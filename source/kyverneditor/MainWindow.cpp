@@ -2,6 +2,7 @@
 #include "ui_MainWindow.h"
 
 #include "AssistantArguments.h"
+#include "EngineRun.h"
 #include "DataSetWidget.h"
 #include "EditKeys.h"
 #include "Helpers.h"
@@ -20,6 +21,7 @@
 #include "TaskManagerWidget.h"
 #include "TerminationSignals.h"
 #include "TrainingStrategyWidget.h"
+#include "ViewerLauncher.h"
 #include "WebPage.h"
 #include "WrittenFileQuestion.h"
 
@@ -41,9 +43,6 @@ namespace {
 
 const char* const whiteBackground = "background-color: rgb(255, 255, 255);";
 const QString projectFileExtension = ".kvp";
-const int processStartTimeout = 30000;
-// A killed engine ends at once; this only bounds the wait for a stuck one.
-const int engineEndTimeout = 5000;
 const QString engineRunningQuestion = "Kyvern Engine is running. Force quit?";
 
 // The project name of a project file path: its file name without the
@@ -82,21 +81,15 @@ void logDebug(const QString& text)
     qDebug().noquote() << text;
 }
 
-// Children are started by absolute path from the program folder, with an
-// argument list: never looked up in PATH, never through a shell.
-bool startChildProcess(QProcess& process, const QString& programName, const QStringList& arguments)
-{
-    // A process object that still runs its last program would refuse the
-    // start and yet report the old program as started.
-    if (process.state() != QProcess::NotRunning) return false;
-    process.start(getProgramPath(programName), arguments, QIODevice::ReadWrite);
-    return process.waitForStarted(processStartTimeout);
-}
-
 }
 
 MainWindow::MainWindow(QWidget* parent)
-    : QMainWindow(parent), ui(new Ui::MainWindow)
+    : QMainWindow(parent), ui(new Ui::MainWindow),
+      run({[this] { return project; }, [this] { return outputWidget; },
+           [this](bool locked) { setProjectLocked(locked); }, [this] { enableTaskManager(); },
+           [this] { reloadProject(); },
+           [this](const QString& outputFileName) { viewer.request({outputFileName}, true); }}),
+      viewer(this)
 {
     ui->setupUi(this);
 
@@ -127,31 +120,6 @@ MainWindow::MainWindow(QWidget* parent)
     ui->outputDockWidget->setWidget(outputWidget);
     ui->outputDockWidget->hide();
 
-    engineProcess.setProcessChannelMode(QProcess::SeparateChannels);
-    viewerProcess.setProcessChannelMode(QProcess::SeparateChannels);
-    // The viewer's standard error carries its web view's diagnostics, not
-    // text for the user; unread, it would pile up for as long as it runs.
-    viewerProcess.setStandardErrorFile(QProcess::nullDevice());
-
-    connect(&engineProcess, &QProcess::readyRead, this, &MainWindow::readEngineOutput);
-    connect(&engineProcess, &QProcess::readyReadStandardError, this, &MainWindow::readEngineErrors);
-    connect(&engineProcess, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished),
-            this, &MainWindow::executeViewer);
-    // Stop is there exactly while an engine runs, whatever else the panel shows.
-    connect(&engineProcess, &QProcess::stateChanged, this, [this](QProcess::ProcessState state) {
-        if (outputWidget) outputWidget->setStopEnabled(state != QProcess::NotRunning);
-    });
-    connect(&viewerProcess, &QProcess::readyRead, this, &MainWindow::readViewerOutput);
-    // Started outside the ended one's signal, once that has closed it.
-    connect(&viewerProcess, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this, [this] {
-        if (viewerRequest.pending)
-            QMetaObject::invokeMethod(
-                this, [this] { LoadProgress::runWhenIdle(this, [this] { startRequestedViewer(); }); },
-                Qt::QueuedConnection);
-    });
-    connect(&runSnapshots, &RunSnapshots::ready, this, &MainWindow::startEngineAfterSnapshots);
-    connect(&runSnapshots, &RunSnapshots::judged, this, &MainWindow::finishRun);
-
     setWindowTitle(arrangeWindowTitle());
     raise();
 }
@@ -163,8 +131,8 @@ MainWindow::~MainWindow()
     OpenEdits::drop(this);
     // The process objects end their programs when they are destroyed, after
     // this body; their last signals must not reach a half-destroyed window.
-    engineProcess.disconnect(this);
-    viewerProcess.disconnect(this);
+    run.disconnectProcess();
+    viewer.disconnectProcess();
     assistantProcess.disconnect(this);
     closeProcesses();
 
@@ -206,8 +174,8 @@ Project* MainWindow::getProject() const { return project; }
 StartPageWidget* MainWindow::getStartPageWidget() const { return startPageWidget; }
 OutputWidget* MainWindow::getOutputWidget() const { return outputWidget; }
 QProcess* MainWindow::getAssistantProcess() { return &assistantProcess; }
-QProcess* MainWindow::getEngineProcess() { return &engineProcess; }
-QProcess* MainWindow::getViewerProcess() { return &viewerProcess; }
+QProcess* MainWindow::getEngineProcess() { return run.process(); }
+QProcess* MainWindow::getViewerProcess() { return viewer.process(); }
 QDockWidget* MainWindow::getTaskManagerDockWidget() const { return ui->taskManagerDockWidget; }
 QTabWidget* MainWindow::getTabWidget() const { return ui->tabWidget; }
 QDockWidget* MainWindow::getOutputDockWidget() const { return ui->outputDockWidget; }
@@ -280,13 +248,7 @@ void MainWindow::deleteProject()
 {
     Project* closing = project;
     project = nullptr;
-    if (closing == engineProject) {
-        // A run not yet started or not yet judged ends with its project.
-        if (engineStartPending) abandonEngineStart();
-        runSnapshots.cancel();
-        runJudgementPending = false;
-        engineProject = nullptr;
-    }
+    run.forget(closing);
     delete closing;
 }
 
@@ -503,12 +465,12 @@ void MainWindow::on_actionCloseProject_triggered()
 {
     if (!project) return;
 
-    if (engineProcess.isOpen() || engineStartPending) {
-        closeViewer();
+    if (run.openOrStarting()) {
+        viewer.close();
         // The engine keeps running while the question is shown; No and Cancel leave it alone.
         if (askQuestion("Close project", engineRunningQuestion) != QMessageBox::Yes) return;
-        endEngine();
-        closeViewer();
+        run.end();
+        viewer.close();
         outputWidget->cleanAllOutput();
         ui->taskManagerDockWidget->hide();
         ui->outputDockWidget->hide();
@@ -730,100 +692,17 @@ QString MainWindow::helpPageCommand() const
 
 void MainWindow::executeEngine()
 {
-    if (!project) throw std::logic_error("Error: void MainWindow::executeEngine()\nNo project is open.");
-
-    const QString projectFileName = project->getProjectFileName();
-    // The engine reads both: a FIFO or a folder at either name is named here.
-    if (!QFileInfo(projectFileName).isFile())
-        outputWidget->writeMissingProjectFileException(QFileInfo(projectFileName).absoluteFilePath());
-
-    TaskManagerWidget* taskManager = project->getTaskManagerWidget();
-    const QString tasksFileName = taskManager ? taskManager->getTasksFileName() : QString();
-    if (!QFileInfo(tasksFileName).isFile()) outputWidget->writeMissingTasksFileException(tasksFileName);
-
-    // The engine reads the file its arguments name: it must be the one just saved.
-    const QString projectFileRefusal = taskManager->getEngineProjectFileRefusal();
-    if (!projectFileRefusal.isEmpty()) outputWidget->writeErrorMessageException(projectFileRefusal);
-
-    // The end of an engine still running belongs to its own run: it is
-    // neither taken for this one's nor cut short by it.
-    if (isEngineRunning()) outputWidget->writeErrorMessageException(TaskManagerWidget::engineRunningRefusal());
-
-    engineStopRequested = false;
-    engineOutputDecoder.reset();
-    engineErrorDecoder.reset();
-    engineProject = project;
-    setProjectLocked(true);
-
-    // A run is judged by what its files hold before and after it, never by
-    // moving them: the engine writes where it would without the editor. It
-    // starts once any change it makes gives its files another identity (a
-    // short wait after a file just written, the window answering); Stop
-    // gives the wait up.
-    if (!runSnapshots.takeBefore(taskManager->getOutputFileName(), projectFileName)) {
-        engineStartPending = true;
-        outputWidget->setStopEnabled(true);
-        return;
-    }
-    startEngine();
-}
-
-void MainWindow::startEngineAfterSnapshots()
-{
-    engineStartPending = false;
-    if (!project || project != engineProject) return;
-    try {
-        startEngine();
-    } catch (const std::logic_error& error) {
-        logDebug("void MainWindow::executeEngine() exception:\n" + QString::fromUtf8(error.what()));
-        outputWidget->setStopEnabled(false);
-        enableTaskManager();
-    }
-}
-
-// A run stopped, or its project closed, before its engine started.
-void MainWindow::abandonEngineStart()
-{
-    engineStartPending = false;
-    runSnapshots.cancel();
-    engineProject = nullptr;
-    setProjectLocked(false);
-    if (outputWidget) outputWidget->setStopEnabled(false);
-}
-
-void MainWindow::startEngine()
-{
-    const QStringList arguments = {project->getName(), project->getLocation().absolutePath()};
-    if (!startChildProcess(engineProcess, "kyvernengine", arguments)) {
-        // Left open, the object would pass for a running engine.
-        engineProcess.close();
-        runSnapshots.cancel();
-        engineProject = nullptr;
-        setProjectLocked(false);
-        outputWidget->writeErrorMessageException("Error: Cannot start Kyvern Engine process.");
-    }
-    readEngineOutput();
+    run.execute();
 }
 
 void MainWindow::readEngineOutput()
 {
-    if (!outputWidget) return;
-    const QString text = engineOutputDecoder.decode(engineProcess.readAllStandardOutput());
-    if (!text.isEmpty()) outputWidget->writeEngineOutput(text);
-}
-
-void MainWindow::readEngineErrors()
-{
-    if (!outputWidget) return;
-    const QString text = engineErrorDecoder.decode(engineProcess.readAllStandardError());
-    if (!text.isEmpty()) outputWidget->writeEngineOutput(text);
+    run.readOutput();
 }
 
 void MainWindow::readViewerOutput()
 {
-    if (!outputWidget) return;
-    const QString text = viewerOutputDecoder.decode(viewerProcess.readAllStandardOutput());
-    if (!text.isEmpty()) outputWidget->writeViewerOutput(text);
+    viewer.readOutput();
 }
 
 void MainWindow::executeViewerByButton()
@@ -836,148 +715,12 @@ void MainWindow::executeViewerByButton()
         // door and says what it found there, so nothing here relies on it.
         if (QFileInfo::exists(outputFileName)) arguments << outputFileName;
     }
-    requestViewer(arguments, false);
-}
-
-// A viewer still running is asked to end and the new one starts on its end:
-// the window never waits for a viewer that takes its time, or ignores the asking.
-void MainWindow::requestViewer(const QStringList& arguments, bool afterRun)
-{
-    viewerRequest.pending = true;
-    viewerRequest.arguments = arguments;
-    viewerRequest.afterRun = afterRun;
-    if (viewerProcess.isOpen()) viewerProcess.close();
-    startRequestedViewer();
-}
-
-void MainWindow::startRequestedViewer()
-{
-    if (!viewerRequest.pending || viewerProcess.state() != QProcess::NotRunning) return;
-    const ViewerRequest request = viewerRequest;
-    viewerRequest = ViewerRequest();
-    // One that ended by itself is still open.
-    if (viewerProcess.isOpen()) viewerProcess.close();
-    viewerOutputDecoder.reset();
-    if (!startChildProcess(viewerProcess, "kyvernviewer", request.arguments)) {
-        const QString line = "Error: Cannot start Kyvern Viewer process.";
-        if (outputWidget) outputWidget->writeErrorMessage(line);
-        logDebug((request.afterRun ? "void MainWindow::executeViewer() exception:\n"
-                                   : "void MainWindow::executeViewerByButton() exception:\n")
-                 + line);
-        return;
-    }
-    if (!request.afterRun) return;
-    raiseProcessWindow(viewerProcess.processId());
-    readViewerOutput();
-}
-
-void MainWindow::closeViewer()
-{
-    viewerRequest = ViewerRequest();
-    if (viewerProcess.isOpen()) viewerProcess.close();
+    viewer.request(arguments, false);
 }
 
 void MainWindow::executeViewer(int exitCode, QProcess::ExitStatus exitStatus)
 {
-    readEngineOutput();
-    readEngineErrors();
-    // Nothing is left to stop, whoever ended the engine.
-    if (outputWidget) outputWidget->setStopEnabled(false);
-
-    // Closing or exiting deletes the project before the engine is closed,
-    // and closing the engine lands here at once. The end of an engine that
-    // ran for another project never acts on this one.
-    const bool ownRun = project && project == engineProject;
-    if (!ownRun) {
-        if (outputWidget && exitStatus == QProcess::CrashExit && isKilledByEditor(exitCode, exitStatus))
-            outputWidget->writeEngineStoppedMessage();
-        engineProject = nullptr;
-        setProjectLocked(false);
-        if (engineProcess.isOpen()) engineProcess.close();
-        enableTaskManager();
-        return;
-    }
-
-    if (exitCode != 0 || exitStatus == QProcess::CrashExit) {
-        engineProcess.close();
-        enableTaskManager();
-        logDebug("Error: void MainWindow::executeViewer() exception: \nKyvern Engine exited with code: "
-                 + QString::number(exitCode));
-    }
-    if (exitStatus == QProcess::CrashExit) {
-        logDebug("Error: void MainWindow::executeViewer() \nKyvern Engine has crashed.");
-        if (isKilledByEditor(exitCode, exitStatus))
-            outputWidget->writeEngineStoppedMessage();
-        else
-            outputWidget->writeErrorMessage("Error: Kyvern Engine has crashed.");
-    } else if (exitCode != 0) {
-        outputWidget->writeErrorMessage("Error: Kyvern Engine exited with code " + QString::number(exitCode) + ".");
-    } else {
-        if (engineProcess.isOpen()) engineProcess.close();
-        outputWidget->writeDoneMessage();
-    }
-
-    // What the run left is looked at once its end has its line; a long look
-    // runs on another thread, and the project stays locked until then.
-    runEndedNormally = exitStatus == QProcess::NormalExit;
-    runJudgementPending = true;
-    if (runSnapshots.lookAfter()) finishRun();
-}
-
-void MainWindow::finishRun()
-{
-    runJudgementPending = false;
-    engineProject = nullptr;
-    if (!project) return;
-    setProjectLocked(false);
-    try {
-        // However the run ended, what it wrote into the project file is taken
-        // in: a later Save must not write the pages of before over it.
-        reloadChangedProject();
-        // A stopped or crashed engine leaves no result to show, and a program
-        // told to end starts no viewer.
-        if (runEndedNormally && !TerminationSignals::pending()) openRunOutput();
-    } catch (const std::logic_error& error) {
-        logDebug("void MainWindow::executeViewer() exception:\n" + QString::fromUtf8(error.what()));
-    }
-    enableTaskManager();
-}
-
-void MainWindow::reloadChangedProject()
-{
-    // A change that cannot be told is taken in too: a reload of the same
-    // bytes costs an open, a change left out is lost at the next Save.
-    if (runSnapshots.projectFileChange() == FileSnapshot::Change::None) return;
-    // Re-reading would drop changes that never reached the file and call them saved.
-    if (!project->getSaved()) {
-        outputWidget->writeWarningMessage("Warning: Project file " + project->getProjectFileName()
-                                          + " was not reloaded: the project has unsaved changes.");
-        return;
-    }
-    reloadProject();
-}
-
-// The viewer shows the document the run wrote, whatever its exit code; never
-// an earlier run's as this one's.
-void MainWindow::openRunOutput()
-{
-    const QString outputFileName = runSnapshots.outputFileName();
-    const QFileInfo output(outputFileName);
-    if (output.exists() && !output.isFile())
-        outputWidget->writeErrorMessageException("Error: Output file " + outputFileName + " is not a regular file.");
-    if (!output.isFile()) outputWidget->writeMissingOutputFileException(outputFileName);
-    // One line, the one that is true: unchanged; changed, where another
-    // program may have changed it too; or not to be told.
-    const FileSnapshot::Change change = runSnapshots.outputChange();
-    if (change == FileSnapshot::Change::None)
-        outputWidget->writeErrorMessageException("Error: Output file " + outputFileName
-                                                 + " is unchanged by this run.");
-    if (change == FileSnapshot::Change::Untold || runSnapshots.wasOutputChanging())
-        outputWidget->writeWarningMessage("Warning: Output file " + outputFileName
-                                          + " changed just before the run began: whether this run wrote it"
-                                            " cannot be told for certain.");
-
-    requestViewer({outputFileName}, true);
+    run.finished(exitCode, exitStatus);
 }
 
 // Re-reads the project file into the same pages and keeps the tab in front.
@@ -1047,72 +790,25 @@ void MainWindow::setProjectLocked(bool locked)
         if (page) page->setEnabled(!locked);
 }
 
-// Stop in the output panel. Each step says what became of the run in its
-// place among the run's lines: an engine killed or ended by itself, at its end.
+// Stop in the output panel.
 bool MainWindow::stopEngine()
 {
-    if (engineStartPending) {
-        abandonEngineStart();
-        enableTaskManager();
-        outputWidget->writeEngineStoppedMessage();
-        return true;
-    }
-    if (engineProcess.state() != QProcess::NotRunning) {
-        killEngine();
-        return true;
-    }
-    // What is left is judging the run's end, which ends of itself.
-    return runJudgementPending;
+    return run.stop();
 }
 
-// Ends a running engine at once; its end is handled, with its line, before this returns.
-void MainWindow::endEngine()
-{
-    // An engine not yet started ends as a stopped one would.
-    if (engineStartPending) stopEngine();
-    if (!engineProcess.isOpen()) return;
-    if (engineProcess.state() != QProcess::NotRunning) killEngine();
-    engineProcess.close();
-}
-
-// From the start of a run until its end has been judged.
 bool MainWindow::isEngineRunning() const
 {
-    return engineStartPending || runJudgementPending || engineProcess.state() != QProcess::NotRunning;
-}
-
-// The engine is ended first, whatever it is writing: only then is what it had
-// written taken in, a pipe's worth at most, and its end handled, so that a new
-// run never meets it. An engine that had already ended keeps its own end.
-bool MainWindow::killEngine()
-{
-    engineStopRequested = true;
-    engineProcess.kill();
-    return engineProcess.waitForFinished(engineEndTimeout);
-}
-
-// An engine that ended by itself in the moment before the editor's kill, a
-// crash among them, keeps its own end: a crashed process's exit code is the
-// signal that ended it.
-bool MainWindow::isKilledByEditor(int exitCode, QProcess::ExitStatus exitStatus) const
-{
-#ifdef SIGKILL
-    const bool killSignal = exitCode == SIGKILL;
-#else
-    const bool killSignal = true;
-    Q_UNUSED(exitCode)
-#endif
-    return engineStopRequested && exitStatus == QProcess::CrashExit && killSignal;
+    return run.isRunning();
 }
 
 // Another project must not inherit a run: the engine ends first, or nothing changes.
 bool MainWindow::endEngineAfterQuestion(const QString& title)
 {
-    if (!engineStartPending && engineProcess.state() == QProcess::NotRunning) return true;
+    if (!run.startingOrRunning()) return true;
     if (askQuestion(title, engineRunningQuestion) != QMessageBox::Yes) return false;
     // The engine may have finished by itself while the question was shown;
     // its end gives the line either way.
-    endEngine();
+    run.end();
     return true;
 }
 
@@ -1130,13 +826,9 @@ bool MainWindow::askToReplaceProject(bool* saved)
 
 void MainWindow::closeProcesses()
 {
-    if (engineStartPending) abandonEngineStart();
-    endEngine();
-    // Nothing more of the run is read: the program is ending.
-    runSnapshots.cancel();
-    runJudgementPending = false;
+    run.close();
     // Each is asked to end without a wait; what is left of their time to end
     // is waited for once, for all, when the window goes at the program's end.
-    closeViewer();
+    viewer.close();
     if (assistantProcess.isOpen()) assistantProcess.close();
 }

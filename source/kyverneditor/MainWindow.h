@@ -1,9 +1,9 @@
 #ifndef MAINWINDOW_H
 #define MAINWINDOW_H
 
-#include "ChildOutputDecoder.h"
 #include "ChildProcess.h"
-#include "RunSnapshots.h"
+#include "EngineRun.h"
+#include "ViewerLauncher.h"
 
 #include <QMainWindow>
 #include <QMessageBox>
@@ -131,20 +131,7 @@ private:
     void reloadProject();
     void enableTaskManager();
     bool endEngineAfterQuestion(const QString& title);
-    void endEngine();
-    bool killEngine();
-    bool isKilledByEditor(int exitCode, QProcess::ExitStatus exitStatus) const;
     void setProjectLocked(bool locked);
-    void startEngine();
-    void startEngineAfterSnapshots();
-    void abandonEngineStart();
-    void finishRun();
-    void reloadChangedProject();
-    void openRunOutput();
-    void requestViewer(const QStringList& arguments, bool afterRun);
-    void startRequestedViewer();
-    void closeViewer();
-    void readEngineErrors();
 
     Ui::MainWindow* ui;
     StartPageWidget* startPageWidget = nullptr;
@@ -154,28 +141,8 @@ private:
     unsigned minorVersion = 0;
     unsigned patchVersion = 0;
     ChildProcess assistantProcess;
-    ChildProcess engineProcess;
-    ChildProcess viewerProcess;
-    ChildOutputDecoder engineOutputDecoder;
-    ChildOutputDecoder engineErrorDecoder;
-    ChildOutputDecoder viewerOutputDecoder;
-    // The run in progress, from its start to its end judged: whose it is,
-    // which step it is at, whether the editor ended it, and what its output
-    // document and project file held when it started.
-    Project* engineProject = nullptr;
-    bool engineStartPending = false;
-    bool runJudgementPending = false;
-    bool runEndedNormally = false;
-    bool engineStopRequested = false;
-    RunSnapshots runSnapshots;
-    // The viewer asked for: started at once, or as soon as the one it
-    // replaces has ended, so that never two run. After a run it is raised.
-    struct ViewerRequest {
-        bool pending = false;
-        QStringList arguments;
-        bool afterRun = false;
-    };
-    ViewerRequest viewerRequest;
+    EngineRun run;
+    ViewerLauncher viewer;
 };
 
 #endif

@@ -2,6 +2,7 @@
 #define NEURALNETWORKWIDGET_H
 
 #include "HeldParameters.h"
+#include "MultilayerPerceptronTables.h"
 #include <QDomDocument>
 #include <QString>
 #include <QStringList>
@@ -15,6 +16,7 @@ class QEvent;
 class QLineEdit;
 class QSpinBox;
 class QTableWidget;
+class VariablesTables;
 
 namespace Ui {
 class NeuralNetworkWidget;
@@ -61,16 +63,8 @@ public:
     QTableWidget* getUnscalingTableWidget() const;
     QTableWidget* getOutputsTableWidget() const;
 
-    // Multilayer perceptron section. A network is checked and its parameters
-    // drawn before anything of a page changes: running out of memory on the
-    // way leaves the pages as they were.
-    struct DrawnNetwork
-    {
-        QVector<unsigned int> architecture;
-        QStringList activationFunctions;
-        QStringList cells;
-        HeldParameters heldParameters;
-    };
+    // Multilayer perceptron section.
+    using DrawnNetwork = MultilayerPerceptronTables::DrawnNetwork;
     DrawnNetwork drawNetwork(const QVector<unsigned int>& architecture, const QStringList& activationFunctions);
     void setMultilayerSection(const DrawnNetwork& network);
     void setMultilayerSection(const QVector<unsigned int>& architecture, const QStringList& activationFunctions);
@@ -105,20 +99,7 @@ public:
     // Before saving: every statistics and parameter cell is empty or a number.
     void checkNumberCells();
 
-    // The multilayer perceptron as the page shows it, to be put back whole
-    // when a change that took it further cannot be completed.
-    struct MultilayerState
-    {
-        QVector<unsigned int> architecture;
-        QString architectureText;
-        QStringList activationFunctions;
-        QStringList cells;
-        HeldParameters heldParameters;
-        QString parametersNumber;
-        QString label;
-        QString labelHeader;
-        QStringList sizeTexts;
-    };
+    using MultilayerState = MultilayerPerceptronTables::MultilayerState;
     MultilayerState multilayerState() const;
     // The values held without the table (a draw, or the text a file held),
     // which a document without them leaves out; empty when the network
@@ -165,50 +146,22 @@ private:
     void writeWarning(const QString& message);
     void markUnsaved();
 
-    void setItemsTable(QLineEdit* numberLineEdit, QTableWidget* table, const unsigned& number,
-                       const QVector<QStringList>& rows);
-    void setInformationSection(QLineEdit* numberLineEdit, QTableWidget* table, const unsigned& variablesNumber,
-                               const QVector<QStringList>& information, const char* sizeError);
-    void setStatisticsCell(QTableWidget* table, const int& row, const int& column, const QString& text);
-    QLineEdit* createParameterCell(const QString& text, const int& index);
-    QSpinBox* perceptronsSpinBox(const int& row) const;
-    QComboBox* activationComboBox(const int& row) const;
-
-    void setLayersNumberValue(const int& layersNumber);
-    void setLayersRows(const QVector<unsigned int>& architecture, const QStringList& activationFunctions);
-    void setParametersCells(const QStringList& parameters);
-    void setParametersLabel(const QString& text, const QString& headerText);
-    void restoreLayersControls();
     void refuseForMemory(const QVector<unsigned int>& architecture);
     void applyPerceptronsNumbers(QVector<unsigned int>& architecture);
-    QString drawParameters(const quint64& parametersNumber) const;
 
     void checkStatisticsTable(const QString& taskName, const QTableWidget* table, const unsigned& number,
                               const QString& tableName, const QString& variableKind);
 
-    QDomDocument itemsToXML(const QString& sectionTag, const QString& numberTag,
-                            const QTableWidget* table, const unsigned& number) const;
-    QDomDocument statisticsToXML(const QString& sectionTag, const QString& numberTag, const QString& methodTag,
-                                 const QTableWidget* table, const unsigned& number, const QString& method) const;
-
-    void setStatisticsSection(QTableWidget* table, const unsigned& variablesNumber,
-                              const QVector< QVector<double> >& statistics, const char* sizeError);
-    void applyStatistics(const QVector<QStringList>& rows, const QString& method,
-                         QTableWidget* table, QComboBox* methodComboBox);
     QString parametersFromXML(const QDomElement& multilayer, const quint64& architectureParametersNumber);
-    void checkStoredParameters(const QString& parameters, const bool& emptyAllowed) const;
 
     Ui::NeuralNetworkWidget* ui = nullptr;
     Project* project = nullptr;
-    const unsigned maximumParametersNumber = 1000;
+    VariablesTables* variables = nullptr;
+    MultilayerPerceptronTables* layers = nullptr;
 
     // Above this many parameters the page refuses an architecture: its
     // parameters are held as one text and written into the project file.
     static constexpr quint64 parametersNumberLimit = 25000000;
-
-    // From maximumParametersNumber on there is no table: the values are held
-    // here for as long as the architecture stays.
-    HeldParameters heldParameters;
 };
 
 #endif

@@ -2,6 +2,7 @@
 #include "ui_TrainingStrategyWidget.h"
 
 #include "DataSetWidget.h"
+#include "EvolutionaryPopulation.h"
 #include "Helpers.h"
 #include "MainWindow.h"
 #include "NeuralNetworkWidget.h"
@@ -10,6 +11,8 @@
 #include "PerformanceFunctionalWidget.h"
 #include "PointDecimalValidator.h"
 #include "RealField.h"
+#include "TrainingParametersChecks.h"
+#include "TrainingStrategyXml.h"
 #include "Project.h"
 #include "WholeNumberSpinBox.h"
 
@@ -28,65 +31,13 @@
 
 namespace {
 
+namespace Tag = TrainingStrategyTag;
+using Xml = TrainingStrategyXml;
+
 QString populationLimitText()
 {
     return "The population size times the number of parameters cannot exceed "
            + QString::number(TrainingStrategyWidget::maximumPopulationValues);
-}
-
-// Algorithm names: the stack page index is the position in these lists.
-const QStringList initializationNames = {
-    "NO_INITIALIZATION", "RANDOM_SEARCH", "EVOLUTIONARY_ALGORITHM"};
-const QStringList mainNames = {
-    "NO_MAIN", "GRADIENT_DESCENT", "CONJUGATE_GRADIENT", "QUASI_NEWTON_METHOD",
-    "LEVENBERG_MARQUARDT_ALGORITHM"};
-
-// Tags shared by the element writers and readers.
-namespace Tag {
-const QString trainingStrategy = "TrainingStrategy";
-const QString initialization = "Initialization";
-const QString main = "Main";
-const QString type = "Type";
-const QString firstTrainingRate = "FirstTrainingRate";
-const QString trainingRateReductionFactor = "TrainingRateReductionFactor";
-const QString trainingRateReductionPeriod = "TrainingRateReductionPeriod";
-const QString population = "Population";
-const QString fitnessAssignmentMethod = "FitnessAssignmentMethod";
-const QString selectivePressure = "SelectivePressure";
-const QString selectionMethod = "SelectionMethod";
-const QString elitismSize = "ElitismSize";
-const QString recombinationMethod = "RecombinationMethod";
-const QString recombinationSize = "RecombinationSize";
-const QString mutationMethod = "MutationMethod";
-const QString mutationRate = "MutationRate";
-const QString mutationRange = "MutationRange";
-const QString meanPerformanceGoal = "MeanPerformanceGoal";
-const QString standardDeviationPerformanceGoal = "StandardDeviationPerformanceGoal";
-const QString bestPerformanceGoal = "BestPerformanceGoal";
-const QString maximumGenerationsNumber = "MaximumGenerationsNumber";
-const QString reserveMeanNormHistory = "ReserveMeanNormHistory";
-const QString reserveStandardDeviationNormHistory = "ReserveStandardDeviationNormHistory";
-const QString reserveBestNormHistory = "ReserveBestNormHistory";
-const QString reserveBestPerformanceHistory = "ReserveBestPerformanceHistory";
-const QString reserveMeanPerformanceHistory = "ReserveMeanPerformanceHistory";
-const QString reserveStandardDeviationPerformanceHistory = "ReserveStandardDeviationPerformanceHistory";
-const QString trainingDirectionMethod = "TrainingDirectionMethod";
-const QString inverseHessianApproximationMethod = "InverseHessianApproximationMethod";
-const QString dampingParameterFactor = "DampingParameterFactor";
-const QString trainingRateAlgorithm = "TrainingRateAlgorithm";
-const QString trainingRateMethod = "TrainingRateMethod";
-const QString trainingRateTolerance = "TrainingRateTolerance";
-const QString minimumParametersIncrementNorm = "MinimumParametersIncrementNorm";
-const QString minimumPerformanceIncrease = "MinimumPerformanceIncrease";
-const QString performanceGoal = "PerformanceGoal";
-const QString gradientNormGoal = "GradientNormGoal";
-const QString maximumGeneralizationPerformanceDecreases = "MaximumGeneralizationPerformanceDecreases";
-const QString maximumIterationsNumber = "MaximumIterationsNumber";
-const QString maximumTime = "MaximumTime";
-const QString reserveParametersNormHistory = "ReserveParametersNormHistory";
-const QString reservePerformanceHistory = "ReservePerformanceHistory";
-const QString reserveGeneralizationPerformanceHistory = "ReserveGeneralizationPerformanceHistory";
-const QString reserveGradientNormHistory = "ReserveGradientNormHistory";
 }
 
 // QString::toDouble reads the C locale whatever the user's locale is; text that
@@ -94,124 +45,6 @@ const QString reserveGradientNormHistory = "ReserveGradientNormHistory";
 double lineEditValue(const QLineEdit* lineEdit)
 {
     return lineEdit->text().toDouble();
-}
-
-QString flagText(const bool& flag)
-{
-    return flag ? "1" : "0";
-}
-
-QString integerText(const int& value)
-{
-    return QString::number(static_cast<unsigned>(value));
-}
-
-void appendTextElement(QDomDocument& document, QDomElement& parent, const QString& tag, const QString& text)
-{
-    QDomElement element = document.createElement(tag);
-    parent.appendChild(element);
-    element.appendChild(document.createTextNode(text));
-}
-
-// The first child element of that name, or a logic_error naming the tag.
-QDomElement requiredElement(const QDomNode& parent, const QString& tag, const QString& header,
-                            const QString& ending = "' ")
-{
-    const QDomElement element = parent.firstChildElement(tag);
-    if (element.isNull()) {
-        throw std::logic_error((header + "\nMissing tag '" + tag + ending).toStdString());
-    }
-    return element;
-}
-
-// Refuses the file with a reason; the reader's first line goes before it.
-using Refusal = std::function<void(const QString&)>;
-
-// "nan", "1e999" or "abc" would pass no range check or come back as 0, so the
-// file is refused instead.
-void setRealText(QLineEdit* lineEdit, const QDomElement& element, const Refusal& refusal)
-{
-    double value = 0.0;
-    const QString reason = PointDecimalValidator::storedRefusal(element.text(), element.tagName(), &value);
-    if (!reason.isEmpty()) refusal(reason);
-    lineEdit->setText(RealField::writtenText(value));
-}
-
-// Individuals (lines holding a value) and values of a population text, counted
-// as setPopulation splits them, without building anything. A network without
-// parameters has individuals without values: each is written as an empty line.
-QPair<qint64, qint64> populationCounts(const QString& text)
-{
-    qint64 individuals = 0;
-    qint64 values = 0;
-    bool lineHoldsValue = false;
-    bool inValue = false;
-    for (const QChar character : text) {
-        if (character == '\n') {
-            if (lineHoldsValue) ++individuals;
-            lineHoldsValue = false;
-            inValue = false;
-        } else if (character.isSpace()) {
-            inValue = false;
-        } else if (!inValue) {
-            inValue = true;
-            lineHoldsValue = true;
-            ++values;
-        }
-    }
-    if (lineHoldsValue) ++individuals;
-    if (values == 0) individuals = text.count('\n');
-    return {individuals, values};
-}
-
-// Every value of a population goes to the engine as it stands, so each must
-// be a finite number written with a point.
-void checkPopulationValues(const QString& text, const QString& tag, const Refusal& refusal)
-{
-    // Values are separated as setPopulation separates them: by any white space.
-    int start = 0;
-    for (int i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && !text.at(i).isSpace()) continue;
-        if (i > start) {
-            const QString reason = PointDecimalValidator::storedRefusal(text.mid(start, i - start), tag);
-            if (!reason.isEmpty()) refusal(reason);
-        }
-        start = i + 1;
-    }
-}
-
-// A count the spin box cannot hold would come back as its nearest bound, and
-// a text that is no number as 0 or 1.
-void setCount(QSpinBox* spinBox, const QDomElement& element, const Refusal& refusal)
-{
-    qint64 value = 0;
-    const QString reason = PointDecimalValidator::storedWholeRefusal(element.text(), element.tagName(),
-                                                                     spinBox->minimum(), spinBox->maximum(), &value);
-    if (!reason.isEmpty()) refusal(reason);
-    spinBox->setValue(static_cast<int>(value));
-}
-
-// Any whole number: 0 clears the box, any other checks it.
-void setFlag(QCheckBox* checkBox, const QDomElement& element, const Refusal& refusal)
-{
-    qint64 value = 0;
-    const QString reason = PointDecimalValidator::storedWholeRefusal(element.text(), element.tagName(),
-                                                                     INT_MIN, INT_MAX, &value);
-    if (!reason.isEmpty()) refusal(reason);
-    checkBox->setChecked(value != 0);
-}
-
-// Back to the default item first, so a text that matches no item leaves it.
-void setChoice(QComboBox* comboBox, const int& defaultIndex, const QDomElement& element)
-{
-    comboBox->setCurrentIndex(defaultIndex);
-    const QString text = element.text();
-    for (int i = 0; i < comboBox->count(); ++i) {
-        if (comboBox->itemText(i) == text) {
-            comboBox->setCurrentIndex(i);
-            return;
-        }
-    }
 }
 
 struct LineEditDefault
@@ -405,21 +238,21 @@ void TrainingStrategyWidget::setDefaultInteraction()
 QString TrainingStrategyWidget::getInitPage() const
 {
     const int index = ui->initTrainingStackedWidget->currentIndex();
-    if (index < 0 || index >= initializationNames.size()) {
+    if (index < 0 || index >= Xml::initializationNames.size()) {
         throw std::logic_error("Error: QString TrainingStrategyWidget::getInitPage() const method.\n"
                                "Unknown initialization training algorithm.");
     }
-    return initializationNames.at(index);
+    return Xml::initializationNames.at(index);
 }
 
 QString TrainingStrategyWidget::getMainPage() const
 {
     const int index = ui->mainTrainingStackedWidget->currentIndex();
-    if (index < 0 || index >= mainNames.size()) {
+    if (index < 0 || index >= Xml::mainNames.size()) {
         throw std::logic_error("Error: QString TrainingStrategyWidget::getMainPage() const method.\n"
                                "Unknown main training algorithm.");
     }
-    return mainNames.at(index);
+    return Xml::mainNames.at(index);
 }
 
 // One-control getters
@@ -643,28 +476,12 @@ void TrainingStrategyWidget::setEaPopulationSize(int size)
         return;
     }
 
-    // Drawn whole before it replaces the population: running out of memory
-    // on the way leaves the one there was.
-    const unsigned parametersNumber = project->getNeuralNetworkWidget()->getParametersNumber();
-    QVector<QStringList> drawn;
-    drawn.reserve(std::max(size, 0));
-    for (int i = 0; i < size; ++i) {
-        QStringList individual;
-        individual.reserve(static_cast<int>(parametersNumber));
-        for (unsigned j = 0; j < parametersNumber; ++j) {
-            individual.append(QString::number(calculateRandomNormal(0.0, 1.0), 'g', 6));
-        }
-        drawn.append(individual);
-    }
-    population.swap(drawn);
+    population.draw(size, project->getNeuralNetworkWidget()->getParametersNumber());
 }
 
 bool TrainingStrategyWidget::populationFits(int size) const
 {
-    if (population.size() != size) return false;
-    const int parametersNumber = static_cast<int>(project->getNeuralNetworkWidget()->getParametersNumber());
-    return std::all_of(population.begin(), population.end(),
-                       [parametersNumber](const QStringList& individual) { return individual.size() == parametersNumber; });
+    return population.fits(size, static_cast<int>(project->getNeuralNetworkWidget()->getParametersNumber()));
 }
 
 bool TrainingStrategyWidget::populationExceedsLimit(int size) const
@@ -715,33 +532,12 @@ void TrainingStrategyWidget::checkPopulation()
 
 QString TrainingStrategyWidget::getPopulationString() const
 {
-    QString text;
-    for (const QStringList& individual : population) {
-        for (const QString& value : individual) {
-            text += value;
-            text += ' ';
-        }
-        text += '\n';
-    }
-    return text;
+    return population.text();
 }
 
 void TrainingStrategyWidget::setPopulation(const QString& text)
 {
-    population.clear();
-
-    const QPair<qint64, qint64> counts = populationCounts(text);
-    if (counts.second == 0) {
-        population.resize(static_cast<int>(qMin<qint64>(counts.first, ui->eaPopulationSizeSB->maximum())));
-    } else {
-        QString copy(text);
-        QTextStream stream(&copy, QIODevice::ReadOnly);
-        while (!stream.atEnd()) {
-            const QString line = stream.readLine().simplified();
-            if (line.isEmpty()) continue;
-            population.append(line.split(' '));
-        }
-    }
+    population.read(text, ui->eaPopulationSizeSB->maximum());
 
     // Read, not entered: the individuals are there already.
     acceptedPopulationSize = std::clamp(population.size(), ui->eaPopulationSizeSB->minimum(),
@@ -760,133 +556,38 @@ void TrainingStrategyWidget::checkTrainingAlgorithms(const QString& taskName)
 
 void TrainingStrategyWidget::checkRandomSearchParameters(const QString& taskName)
 {
-    if (getRsFirstTrainingRate() < 0.0) {
-        writeCheckError(taskName + " error: the random search first training rate must be equal or greater than 0.");
-    }
-    const double factor = getRsTrainingRateReductionFactor();
-    if (factor < 0.0 || factor > 1.0) {
-        writeCheckError(taskName + " error: the random search training rate reduction factor must be comprised between 0 and 1.");
-    }
-    if (getRsPerformanceGoal() < 0.0) {
-        writeCheckError(taskName + " error: the random search performance goal must be equal or greater than 0.");
-    }
+    const QString failure = TrainingParametersChecks::randomSearch(*this, taskName);
+    if (!failure.isEmpty()) writeCheckError(failure);
 }
 
 void TrainingStrategyWidget::checkEvolutionaryAlgorithmParameters(const QString& taskName)
 {
-    const QString head = taskName + " error: the evolutionary algorithm ";
-    if (getEaSelectivePressure() < 0.0) {
-        writeCheckError(head + "selective pressure must be equal or greater than 0.");
-    }
-    if (getEaRecombinationSize() < 0.0) {
-        writeCheckError(head + "recombination size must be equal or greater than 0.");
-    }
-    const double mutationRate = getEaMutationRate();
-    if (mutationRate < 0.0 || mutationRate > 1.0) {
-        writeCheckError(head + "mutation rate must be comprised between 0 and 1.");
-    }
-    if (getEaMutationRange() < 0.0) {
-        writeCheckError(head + "mutation range must be equal or greater than 0.");
-    }
-    if (getEaMeanPerformanceGoal() < 0.0) {
-        writeCheckError(head + "mean performance goal must be equal or greater than 0.");
-    }
-    if (getEaStandardDeviationPerformanceGoal() < 0.0) {
-        writeCheckError(head + "standard deviation performance goal must be equal or greater than 0.");
-    }
-    if (getEaBestPerformanceGoal() < 0.0) {
-        writeCheckError(head + "best performance goal must be equal or greater than 0.");
-    }
+    const QString failure = TrainingParametersChecks::evolutionaryAlgorithm(*this, taskName);
+    if (!failure.isEmpty()) writeCheckError(failure);
 }
-
-namespace {
-
-// The five tests shared by the line-search main algorithms; the texts differ
-// from page to page, the bounds do not.
-struct LineSearchValues
-{
-    double tolerance;
-    double incrementNorm;
-    double performanceIncrease;
-    double performanceGoal;
-    double gradientNormGoal;
-};
-
-int firstLineSearchFailure(const LineSearchValues& v)
-{
-    if (v.tolerance < 1.0e-12 || v.tolerance > 1.0e-3) return 0;
-    if (v.incrementNorm < 0.0 || v.incrementNorm > 1.0e-3) return 1;
-    if (v.performanceIncrease < 0.0 || v.performanceIncrease > 1.0e-3) return 2;
-    if (v.performanceGoal < 0.0) return 3;
-    if (v.gradientNormGoal < 0.0) return 4;
-    return -1;
-}
-
-} // namespace
 
 void TrainingStrategyWidget::checkGradientDescentParameters(const QString& taskName)
 {
-    const QStringList messages = {
-        " error: the gradient descent training rate tolerance must be comprised between 1.0e-12 and 1.0e-3.",
-        " error: the gradient descent minimum parameters increment norm must be comprised between 0 and 1.0e-3.",
-        " error: the gradient descent minimum performance increase must be comprised between 0 and 1.0e-3.",
-        " error: the gradient descent peformance goal must equal or greater than 0.",
-        " error: the gradient descent gradient norm goal must equal or greater than 0."};
-    const int failure = firstLineSearchFailure({getGdTrainingRateTolerance(), getGdMinimumParametersIncrementNorm(),
-                                                getGdMinimumPerformanceIncrease(), getGdPerformanceGoal(),
-                                                getGdGradientNormGoal()});
-    if (failure >= 0) writeCheckError(taskName + messages.at(failure));
+    const QString failure = TrainingParametersChecks::gradientDescent(*this, taskName);
+    if (!failure.isEmpty()) writeCheckError(failure);
 }
 
 void TrainingStrategyWidget::checkConjugateGradientParameters(const QString& taskName)
 {
-    const QStringList messages = {
-        " error: the conjugate gradient training rate tolerance must be comprised between 1.0e-12 and 1.0e-3.",
-        " error: the conjugate gradient minimum parameters increment norm must be comprised between 0 and 1.0e-3.",
-        " error: the conjugate gradient minimum performance increase must be comprised between 0 and 1.0e-3.",
-        " error: the conjugate gradient performance goal must be equal or greater than 0",
-        " error: the conjugate gradient gradient norm goal must be equal or greater than 0"};
-    const int failure = firstLineSearchFailure({getCgTrainingRateTolerance(), getCgMinimumParametersIncrementNorm(),
-                                                getCgMinimumPerformanceIncrease(), getCgPerformanceGoal(),
-                                                getCgGradientNormGoal()});
-    if (failure >= 0) writeCheckError(taskName + messages.at(failure));
+    const QString failure = TrainingParametersChecks::conjugateGradient(*this, taskName);
+    if (!failure.isEmpty()) writeCheckError(failure);
 }
 
 void TrainingStrategyWidget::checkQuasiNewtonMethodParameters(const QString& taskName)
 {
-    const QStringList messages = {
-        " error: the Quasi-Newton method training rate tolerance must be comprised between 1.0e-12 and 1.0e-3.",
-        " error: the Quasi-Newton method minimum parameters increment norm must be comprised between 0 and 1.0e-3.",
-        " error: the Quasi-Newton method minimum performance increase must be comprised between 0 and 1.0e-3.",
-        " error: the Quasi-Newton method performance goal must be equal or greater than 0.",
-        " error: the Quasi-Newton method gradient norm goal must be equal or greater than 0."};
-    const int failure = firstLineSearchFailure({getQnmTrainingRateTolerance(), getQnmMinimumParametersIncrementNorm(),
-                                                getQnmMinimumPerformanceIncrease(), getQnmPerformanceGoal(),
-                                                getQnmGradientNormGoal()});
-    if (failure >= 0) writeCheckError(taskName + messages.at(failure));
+    const QString failure = TrainingParametersChecks::quasiNewtonMethod(*this, taskName);
+    if (!failure.isEmpty()) writeCheckError(failure);
 }
 
 void TrainingStrategyWidget::checkLevenbergMarquardtParameters(const QString& taskName)
 {
-    const QString head = taskName + " error: the Levenberg-Marquardt algorithm ";
-    const double damping = getLmaDampingParameterFactor();
-    if (damping < 2.0 || damping > 20.0) {
-        writeCheckError(head + "damping parameter factor must be comprised between 2 and 20.");
-    }
-    const double incrementNorm = getLmaMinimumParametersIncrementNorm();
-    if (incrementNorm < 0.0 || incrementNorm > 1.0e-3) {
-        writeCheckError(head + "minimum parameters increment norm must be comprised between 0 and 1.0e-3.");
-    }
-    const double performanceIncrease = getLmaMinimumPerformanceIncrease();
-    if (performanceIncrease < 0.0 || performanceIncrease > 1.0e-3) {
-        writeCheckError(head + "minimum performance increase must be comprised between 0 and 1.0e-3.");
-    }
-    if (getLmaPerformanceGoal() < 0.0) {
-        writeCheckError(head + "performance goal must be equal or greater than 0.");
-    }
-    if (getLmaGradientNormGoal() < 0.0) {
-        writeCheckError(head + "gradient norm goal must be equal or greater than 0.");
-    }
+    const QString failure = TrainingParametersChecks::levenbergMarquardt(*this, taskName);
+    if (!failure.isEmpty()) writeCheckError(failure);
 }
 
 QString TrainingStrategyWidget::getLevenbergMarquardtIncompatibility() const
@@ -1049,34 +750,11 @@ QDomDocument TrainingStrategyWidget::toXML()
 
 QDomDocument TrainingStrategyWidget::randomSearchToXML() const
 {
-    QDomDocument document;
-    QDomElement element = document.createElement(Tag::initialization);
-    element.setAttribute(Tag::type, "RANDOM_SEARCH");
-    document.appendChild(element);
-
-    appendTextElement(document, element, Tag::firstTrainingRate, RealField::writtenText(getRsFirstTrainingRate()));
-    appendTextElement(document, element, Tag::trainingRateReductionFactor, RealField::writtenText(getRsTrainingRateReductionFactor()));
-    appendTextElement(document, element, Tag::trainingRateReductionPeriod,
-                      integerText(static_cast<int>(getRsTrainingRateReductionPeriod())));
-    appendTextElement(document, element, Tag::performanceGoal, RealField::writtenText(getRsPerformanceGoal()));
-    appendTextElement(document, element, Tag::maximumGeneralizationPerformanceDecreases,
-                      integerText(getRsMaximumGeneralizationPerformanceDecreases()));
-    appendTextElement(document, element, Tag::maximumIterationsNumber, integerText(getRsMaximumIterationsNumber()));
-    appendTextElement(document, element, Tag::maximumTime, integerText(getRsMaximumTime()));
-    appendTextElement(document, element, Tag::reserveParametersNormHistory, flagText(getRsReserveParametersNormHistory()));
-    appendTextElement(document, element, Tag::reservePerformanceHistory, flagText(getRsReservePerformanceHistory()));
-    appendTextElement(document, element, Tag::reserveGeneralizationPerformanceHistory,
-                      flagText(getRsReserveGeneralizationPerformanceHistory()));
-    return document;
+    return Xml::randomSearchToXML(*this);
 }
 
 QDomDocument TrainingStrategyWidget::evolutionaryAlgorithmToXML()
 {
-    QDomDocument document;
-    QDomElement element = document.createElement(Tag::initialization);
-    element.setAttribute(Tag::type, "EVOLUTIONARY_ALGORITHM");
-    document.appendChild(element);
-
     // The file must hold a population of the size shown and of the network's
     // length: one that cannot be drawn refuses the save, the size stays.
     const int populationSize = getEaPopulationSize();
@@ -1086,143 +764,27 @@ QDomDocument TrainingStrategyWidget::evolutionaryAlgorithmToXML()
         setEaPopulationSize(populationSize);
     }
 
-    appendTextElement(document, element, Tag::population, getPopulationString());
-    appendTextElement(document, element, Tag::fitnessAssignmentMethod, getEaFitnessAssignmentMethod());
-    appendTextElement(document, element, Tag::selectivePressure, RealField::writtenText(getEaSelectivePressure()));
-    appendTextElement(document, element, Tag::selectionMethod, getEaSelectionMethod());
-    appendTextElement(document, element, Tag::elitismSize, integerText(getEaElitismSize()));
-    appendTextElement(document, element, Tag::recombinationMethod, getEaRecombinationMethod());
-    appendTextElement(document, element, Tag::recombinationSize, RealField::writtenText(getEaRecombinationSize()));
-    appendTextElement(document, element, Tag::mutationMethod, getEaMutationMethod());
-    appendTextElement(document, element, Tag::mutationRate, RealField::writtenText(getEaMutationRate()));
-    appendTextElement(document, element, Tag::mutationRange, RealField::writtenText(getEaMutationRange()));
-    appendTextElement(document, element, Tag::meanPerformanceGoal, RealField::writtenText(getEaMeanPerformanceGoal()));
-    appendTextElement(document, element, Tag::standardDeviationPerformanceGoal,
-                      RealField::writtenText(getEaStandardDeviationPerformanceGoal()));
-    appendTextElement(document, element, Tag::bestPerformanceGoal, RealField::writtenText(getEaBestPerformanceGoal()));
-    appendTextElement(document, element, Tag::maximumGeneralizationPerformanceDecreases,
-                      integerText(getEaMaximumGeneralizationPerformanceDecreases()));
-    appendTextElement(document, element, Tag::maximumGenerationsNumber, integerText(getEaMaximumGenerationsNumber()));
-    appendTextElement(document, element, Tag::maximumTime, integerText(getEaMaximumTime()));
-    appendTextElement(document, element, Tag::reserveMeanNormHistory, flagText(getEaReserveMeanNormHistory()));
-    appendTextElement(document, element, Tag::reserveStandardDeviationNormHistory,
-                      flagText(getEaReserveStandardDeviationNormHistory()));
-    appendTextElement(document, element, Tag::reserveBestNormHistory, flagText(getEaReserveBestNormHistory()));
-    appendTextElement(document, element, Tag::reserveBestPerformanceHistory, flagText(getEaReserveBestPerformanceHistory()));
-    appendTextElement(document, element, Tag::reserveMeanPerformanceHistory, flagText(getEaReserveMeanPerformanceHistory()));
-    appendTextElement(document, element, Tag::reserveStandardDeviationPerformanceHistory,
-                      flagText(getEaReserveStandardDeviationPerformanceHistory()));
-    appendTextElement(document, element, Tag::reserveGeneralizationPerformanceHistory,
-                      flagText(getEaReserveGeneralizationPerformanceHistory()));
-    return document;
+    return Xml::evolutionaryAlgorithmToXML(*this);
 }
-
-namespace {
-
-// What the four main elements share after their algorithm-specific elements.
-struct MainCommonValues
-{
-    double minimumParametersIncrementNorm;
-    double minimumPerformanceIncrease;
-    double performanceGoal;
-    double gradientNormGoal;
-    int maximumGeneralizationPerformanceDecreases;
-    int maximumIterationsNumber;
-    int maximumTime;
-    bool reserveParametersNormHistory;
-    bool reservePerformanceHistory;
-    bool reserveGeneralizationPerformanceHistory;
-    bool reserveGradientNormHistory;
-};
-
-QDomElement createMainElement(QDomDocument& document, const QString& type)
-{
-    QDomElement element = document.createElement(Tag::main);
-    element.setAttribute(Tag::type, type);
-    document.appendChild(element);
-    return element;
-}
-
-void appendTrainingRateAlgorithm(QDomDocument& document, QDomElement& main, const QString& method,
-                                 const double& tolerance)
-{
-    QDomElement group = document.createElement(Tag::trainingRateAlgorithm);
-    main.appendChild(group);
-    appendTextElement(document, group, Tag::trainingRateMethod, method);
-    appendTextElement(document, group, Tag::trainingRateTolerance, RealField::writtenText(tolerance));
-}
-
-void appendMainCommonBlock(QDomDocument& document, QDomElement& main, const MainCommonValues& v)
-{
-    appendTextElement(document, main, Tag::minimumParametersIncrementNorm, RealField::writtenText(v.minimumParametersIncrementNorm));
-    appendTextElement(document, main, Tag::minimumPerformanceIncrease, RealField::writtenText(v.minimumPerformanceIncrease));
-    appendTextElement(document, main, Tag::performanceGoal, RealField::writtenText(v.performanceGoal));
-    appendTextElement(document, main, Tag::gradientNormGoal, RealField::writtenText(v.gradientNormGoal));
-    appendTextElement(document, main, Tag::maximumGeneralizationPerformanceDecreases,
-                      integerText(v.maximumGeneralizationPerformanceDecreases));
-    appendTextElement(document, main, Tag::maximumIterationsNumber, integerText(v.maximumIterationsNumber));
-    appendTextElement(document, main, Tag::maximumTime, integerText(v.maximumTime));
-    appendTextElement(document, main, Tag::reserveParametersNormHistory, flagText(v.reserveParametersNormHistory));
-    appendTextElement(document, main, Tag::reservePerformanceHistory, flagText(v.reservePerformanceHistory));
-    appendTextElement(document, main, Tag::reserveGeneralizationPerformanceHistory,
-                      flagText(v.reserveGeneralizationPerformanceHistory));
-    appendTextElement(document, main, Tag::reserveGradientNormHistory, flagText(v.reserveGradientNormHistory));
-}
-
-} // namespace
 
 QDomDocument TrainingStrategyWidget::gradientDescentToXML() const
 {
-    QDomDocument document;
-    QDomElement main = createMainElement(document, "GRADIENT_DESCENT");
-    appendTrainingRateAlgorithm(document, main, getGdTrainingRateMethod(), getGdTrainingRateTolerance());
-    appendMainCommonBlock(document, main, {
-        getGdMinimumParametersIncrementNorm(), getGdMinimumPerformanceIncrease(), getGdPerformanceGoal(),
-        getGdGradientNormGoal(), getGdMaximumGeneralizationPerformanceDecreases(), getGdMaximumIterationsNumber(),
-        getGdMaximumTime(), getGdReserveParametersNormHistory(), getGdReservePerformanceHistory(),
-        getGdReserveGeneralizationPerformanceHistory(), getGdReserveGradientNormHistory()});
-    return document;
+    return Xml::gradientDescentToXML(*this);
 }
 
 QDomDocument TrainingStrategyWidget::conjugateGradientToXML() const
 {
-    QDomDocument document;
-    QDomElement main = createMainElement(document, "CONJUGATE_GRADIENT");
-    appendTextElement(document, main, Tag::trainingDirectionMethod, getCgTrainingDirectionMethod());
-    appendTrainingRateAlgorithm(document, main, getCgTrainingRateMethod(), getCgTrainingRateTolerance());
-    appendMainCommonBlock(document, main, {
-        getCgMinimumParametersIncrementNorm(), getCgMinimumPerformanceIncrease(), getCgPerformanceGoal(),
-        getCgGradientNormGoal(), getCgMaximumGeneralizationPerformanceDecreases(), getCgMaximumIterationsNumber(),
-        getCgMaximumTime(), getCgReserveParametersNormHistory(), getCgReservePerformanceHistory(),
-        getCgReserveGeneralizationPerformanceHistory(), getCgReserveGradientNormHistory()});
-    return document;
+    return Xml::conjugateGradientToXML(*this);
 }
 
 QDomDocument TrainingStrategyWidget::quasiNewtonMethodToXML() const
 {
-    QDomDocument document;
-    QDomElement main = createMainElement(document, "QUASI_NEWTON_METHOD");
-    appendTextElement(document, main, Tag::inverseHessianApproximationMethod, getQnmInverseHessianMethod());
-    appendTrainingRateAlgorithm(document, main, getQnmTrainingRateMethod(), getQnmTrainingRateTolerance());
-    appendMainCommonBlock(document, main, {
-        getQnmMinimumParametersIncrementNorm(), getQnmMinimumPerformanceIncrease(), getQnmPerformanceGoal(),
-        getQnmGradientNormGoal(), getQnmMaximumGeneralizationPerformanceDecreases(), getQnmMaximumIterationsNumber(),
-        getQnmMaximumTime(), getQnmReserveParametersNormHistory(), getQnmReservePerformanceHistory(),
-        getQnmReserveGeneralizationPerformanceHistory(), getQnmReserveGradientNormHistory()});
-    return document;
+    return Xml::quasiNewtonMethodToXML(*this);
 }
 
 QDomDocument TrainingStrategyWidget::levenbergMarquardtAlgorithmToXML() const
 {
-    QDomDocument document;
-    QDomElement main = createMainElement(document, "LEVENBERG_MARQUARDT_ALGORITHM");
-    appendTextElement(document, main, Tag::dampingParameterFactor, RealField::writtenText(getLmaDampingParameterFactor()));
-    appendMainCommonBlock(document, main, {
-        getLmaMinimumParametersIncrementNorm(), getLmaMinimumPerformanceIncrease(), getLmaPerformanceGoal(),
-        getLmaGradientNormGoal(), getLmaMaximumGeneralizationPerformanceDecreases(), getLmaMaximumIterationsNumber(),
-        getLmaMaximumTime(), getLmaReserveParametersNormHistory(), getLmaReservePerformanceHistory(),
-        getLmaReserveGeneralizationPerformanceHistory(), getLmaReserveGradientNormHistory()});
-    return document;
+    return Xml::levenbergMarquardtAlgorithmToXML(*this);
 }
 
 // TrainingStrategy element: reading
@@ -1237,7 +799,7 @@ void TrainingStrategyWidget::fromXML(const QDomNode& document)
     const QDomElement initialization = root.firstChildElement(Tag::initialization);
     if (initialization.isNull()) throw std::logic_error((header + "Missing tag 'Initialization'").toStdString());
 
-    const int initializationIndex = initializationNames.indexOf(initialization.attribute(Tag::type));
+    const int initializationIndex = Xml::initializationNames.indexOf(initialization.attribute(Tag::type));
     if (initializationIndex < 0) {
         throw std::logic_error((header + "Unknown initialization training algorithm tag").toStdString());
     }
@@ -1252,7 +814,7 @@ void TrainingStrategyWidget::fromXML(const QDomNode& document)
     const QDomElement main = root.firstChildElement(Tag::main);
     if (main.isNull()) throw std::logic_error((header + "Missing tag 'Main'").toStdString());
 
-    const int mainIndex = mainNames.indexOf(main.attribute(Tag::type));
+    const int mainIndex = Xml::mainNames.indexOf(main.attribute(Tag::type));
     if (mainIndex < 0) throw std::logic_error((header + "Unknown main training algorithm tag ").toStdString());
 
     // List and page change together with their signals held back: the
@@ -1282,185 +844,76 @@ void TrainingStrategyWidget::fromXML(const QDomNode& document)
 
 void TrainingStrategyWidget::randomSearchFromXML(const QDomNode& document)
 {
-    const QString header = "Error: void TrainingStrategyWidget::randomSearchFromXML(const QDomDocument&)";
-    const Refusal refusal = [this, &header](const QString& reason) { refuse(header + "\n" + reason); };
-    const QDomElement element = requiredElement(document, Tag::initialization, header, "'");
-
-    setRealText(ui->rsFirstTraningRateLineEdit, requiredElement(element, Tag::firstTrainingRate, header), refusal);
-    setRealText(ui->rsTrainingRateReductionFactorLineEdit,
-                requiredElement(element, Tag::trainingRateReductionFactor, header), refusal);
-    setCount(ui->rsTrainingRateReductionPeriodSB,
-             requiredElement(element, Tag::trainingRateReductionPeriod, header), refusal);
-    setRealText(ui->rsPerformanceGoalLineEdit, requiredElement(element, Tag::performanceGoal, header), refusal);
-    setCount(ui->rsMaximumGeneralizationPerformanceDecreasesSB,
-             requiredElement(element, Tag::maximumGeneralizationPerformanceDecreases, header), refusal);
-    setCount(ui->rsMaximumIterationsNumberSB, requiredElement(element, Tag::maximumIterationsNumber, header), refusal);
-    setCount(ui->rsMaximumTimeSB, requiredElement(element, Tag::maximumTime, header), refusal);
-    setFlag(ui->rsReserveParametersNormHistoryCB,
-            requiredElement(element, Tag::reserveParametersNormHistory, header), refusal);
-    setFlag(ui->rsReservePerformanceHistoryCB,
-            requiredElement(element, Tag::reservePerformanceHistory, header), refusal);
-    setFlag(ui->rsReserveGeneralizationPerformanceHistoryCB,
-            requiredElement(element, Tag::reserveGeneralizationPerformanceHistory, header), refusal);
+    Xml::randomSearchFromXML(document, ui, [this](const QString& message) { refuse(message); });
 }
 
 void TrainingStrategyWidget::evolutionaryAlgorithmFromXML(const QDomNode& document)
 {
     const QString header = "Error: void TrainingStrategyWidget::evolutionaryAlgorithmFromXML(const QDomDocument&)";
-    const Refusal refusal = [this, &header](const QString& reason) { refuse(header + "\n" + reason); };
-    const QDomElement element = requiredElement(document, Tag::initialization, header);
+    const Xml::Refusal refusal = [this, &header](const QString& reason) { refuse(header + "\n" + reason); };
+    const QDomElement element = Xml::requiredElement(document, Tag::initialization, header);
 
-    const QDomElement populationElement = requiredElement(element, Tag::population, header);
+    const QDomElement populationElement = Xml::requiredElement(element, Tag::population, header);
     // A stored size obeys the rules of a typed one, and is refused before
     // anything of it is built. No individual at all is what a network without
     // parameters leaves: one is drawn when the page is written.
     const QString populationValues = populationElement.text();
-    const QPair<qint64, qint64> counts = populationCounts(populationValues);
+    const QPair<qint64, qint64> counts = EvolutionaryPopulation::counts(populationValues);
     if (counts.second > maximumPopulationValues) refusal(populationLimitText());
-    checkPopulationValues(populationValues, populationElement.tagName(), refusal);
+    EvolutionaryPopulation::checkValues(populationValues, populationElement.tagName(), refusal);
     if (counts.first > 0) {
         const QString sizeRefusal = populationSizeRefusal(static_cast<int>(qMin<qint64>(counts.first, INT_MAX)));
         if (!sizeRefusal.isEmpty()) refusal(sizeRefusal);
     }
     setPopulation(populationValues);
-    setChoice(ui->eaFitnessAssignmentMethodCBB, 0, requiredElement(element, Tag::fitnessAssignmentMethod, header));
-    setRealText(ui->eaSelectivePressureLineEdit, requiredElement(element, Tag::selectivePressure, header), refusal);
-    setChoice(ui->eaSelectionMethodCBB, 0, requiredElement(element, Tag::selectionMethod, header));
-    setCount(ui->eaElitismSizeSB, requiredElement(element, Tag::elitismSize, header), refusal);
-    setChoice(ui->eaRecombinationMethodCBB, 0, requiredElement(element, Tag::recombinationMethod, header));
-    setRealText(ui->eaRecombinationSizeLineEdit, requiredElement(element, Tag::recombinationSize, header), refusal);
-    setChoice(ui->eaMutationMethodCBB, 0, requiredElement(element, Tag::mutationMethod, header));
-    setRealText(ui->eaMutationRateLineEdit, requiredElement(element, Tag::mutationRate, header), refusal);
-    setRealText(ui->eaMutationRangeLineEdit, requiredElement(element, Tag::mutationRange, header, "'"), refusal);
-    setRealText(ui->eaMeanPerformanceGoalLineEdit, requiredElement(element, Tag::meanPerformanceGoal, header), refusal);
-    setRealText(ui->eaStandardDeviationPerformanceGoalLineEdit,
-                requiredElement(element, Tag::standardDeviationPerformanceGoal, header), refusal);
-    setRealText(ui->eaBestPerformanceGoalLineEdit, requiredElement(element, Tag::bestPerformanceGoal, header), refusal);
-    setCount(ui->eaMaximumGeneralizationPerformanceDecreasesSB,
-             requiredElement(element, Tag::maximumGeneralizationPerformanceDecreases, header), refusal);
-    setCount(ui->eaMaximumGenerationsNumberSB,
-             requiredElement(element, Tag::maximumGenerationsNumber, header), refusal);
-    setCount(ui->eaMaximumTimeSB, requiredElement(element, Tag::maximumTime, header), refusal);
-    setFlag(ui->eaReserveMeanNormHistoryCB, requiredElement(element, Tag::reserveMeanNormHistory, header), refusal);
-    setFlag(ui->eaReserveStandardDeviationNormHistoryCB,
-            requiredElement(element, Tag::reserveStandardDeviationNormHistory, header), refusal);
-    setFlag(ui->eaReserveBestNormHistoryCB, requiredElement(element, Tag::reserveBestNormHistory, header), refusal);
-    setFlag(ui->eaReserveBestPerformanceHistoryCB,
-            requiredElement(element, Tag::reserveBestPerformanceHistory, header), refusal);
-    setFlag(ui->eaReserveMeanPerformanceHistoryCB,
-            requiredElement(element, Tag::reserveMeanPerformanceHistory, header), refusal);
-    setFlag(ui->eaReserveStandardDeviationPerformanceHistoryCB,
-            requiredElement(element, Tag::reserveStandardDeviationPerformanceHistory, header), refusal);
-    setFlag(ui->eaReserveGeneralizationPerformanceHistoryCB,
-            requiredElement(element, Tag::reserveGeneralizationPerformanceHistory, header), refusal);
+    Xml::setChoice(ui->eaFitnessAssignmentMethodCBB, 0, Xml::requiredElement(element, Tag::fitnessAssignmentMethod, header));
+    Xml::setRealText(ui->eaSelectivePressureLineEdit, Xml::requiredElement(element, Tag::selectivePressure, header), refusal);
+    Xml::setChoice(ui->eaSelectionMethodCBB, 0, Xml::requiredElement(element, Tag::selectionMethod, header));
+    Xml::setCount(ui->eaElitismSizeSB, Xml::requiredElement(element, Tag::elitismSize, header), refusal);
+    Xml::setChoice(ui->eaRecombinationMethodCBB, 0, Xml::requiredElement(element, Tag::recombinationMethod, header));
+    Xml::setRealText(ui->eaRecombinationSizeLineEdit, Xml::requiredElement(element, Tag::recombinationSize, header), refusal);
+    Xml::setChoice(ui->eaMutationMethodCBB, 0, Xml::requiredElement(element, Tag::mutationMethod, header));
+    Xml::setRealText(ui->eaMutationRateLineEdit, Xml::requiredElement(element, Tag::mutationRate, header), refusal);
+    Xml::setRealText(ui->eaMutationRangeLineEdit, Xml::requiredElement(element, Tag::mutationRange, header, "'"), refusal);
+    Xml::setRealText(ui->eaMeanPerformanceGoalLineEdit, Xml::requiredElement(element, Tag::meanPerformanceGoal, header), refusal);
+    Xml::setRealText(ui->eaStandardDeviationPerformanceGoalLineEdit,
+                     Xml::requiredElement(element, Tag::standardDeviationPerformanceGoal, header), refusal);
+    Xml::setRealText(ui->eaBestPerformanceGoalLineEdit, Xml::requiredElement(element, Tag::bestPerformanceGoal, header), refusal);
+    Xml::setCount(ui->eaMaximumGeneralizationPerformanceDecreasesSB,
+                  Xml::requiredElement(element, Tag::maximumGeneralizationPerformanceDecreases, header), refusal);
+    Xml::setCount(ui->eaMaximumGenerationsNumberSB,
+                  Xml::requiredElement(element, Tag::maximumGenerationsNumber, header), refusal);
+    Xml::setCount(ui->eaMaximumTimeSB, Xml::requiredElement(element, Tag::maximumTime, header), refusal);
+    Xml::setFlag(ui->eaReserveMeanNormHistoryCB, Xml::requiredElement(element, Tag::reserveMeanNormHistory, header), refusal);
+    Xml::setFlag(ui->eaReserveStandardDeviationNormHistoryCB,
+                 Xml::requiredElement(element, Tag::reserveStandardDeviationNormHistory, header), refusal);
+    Xml::setFlag(ui->eaReserveBestNormHistoryCB, Xml::requiredElement(element, Tag::reserveBestNormHistory, header), refusal);
+    Xml::setFlag(ui->eaReserveBestPerformanceHistoryCB,
+                 Xml::requiredElement(element, Tag::reserveBestPerformanceHistory, header), refusal);
+    Xml::setFlag(ui->eaReserveMeanPerformanceHistoryCB,
+                 Xml::requiredElement(element, Tag::reserveMeanPerformanceHistory, header), refusal);
+    Xml::setFlag(ui->eaReserveStandardDeviationPerformanceHistoryCB,
+                 Xml::requiredElement(element, Tag::reserveStandardDeviationPerformanceHistory, header), refusal);
+    Xml::setFlag(ui->eaReserveGeneralizationPerformanceHistoryCB,
+                 Xml::requiredElement(element, Tag::reserveGeneralizationPerformanceHistory, header), refusal);
 }
-
-namespace {
-
-struct MainCommonControls
-{
-    QLineEdit* minimumParametersIncrementNorm;
-    QLineEdit* minimumPerformanceIncrease;
-    QLineEdit* performanceGoal;
-    QLineEdit* gradientNormGoal;
-    QSpinBox* maximumGeneralizationPerformanceDecreases;
-    QSpinBox* maximumIterationsNumber;
-    QSpinBox* maximumTime;
-    QCheckBox* reserveParametersNormHistory;
-    QCheckBox* reservePerformanceHistory;
-    QCheckBox* reserveGeneralizationPerformanceHistory;
-    QCheckBox* reserveGradientNormHistory;
-};
-
-// Form defaults of the line search combo boxes: "BrentMethod".
-const int trainingRateMethodDefault = 2;
-
-void readTrainingRateAlgorithm(const QDomElement& main, const QString& header, const Refusal& refusal,
-                               QComboBox* method, QLineEdit* tolerance)
-{
-    const QDomElement group = requiredElement(main, Tag::trainingRateAlgorithm, header);
-    setChoice(method, trainingRateMethodDefault, requiredElement(group, Tag::trainingRateMethod, header));
-    setRealText(tolerance, requiredElement(group, Tag::trainingRateTolerance, header), refusal);
-}
-
-void readMainCommonBlock(const QDomElement& main, const QString& header, const Refusal& refusal,
-                         const MainCommonControls& c)
-{
-    setRealText(c.minimumParametersIncrementNorm,
-                requiredElement(main, Tag::minimumParametersIncrementNorm, header), refusal);
-    setRealText(c.minimumPerformanceIncrease, requiredElement(main, Tag::minimumPerformanceIncrease, header), refusal);
-    setRealText(c.performanceGoal, requiredElement(main, Tag::performanceGoal, header), refusal);
-    setRealText(c.gradientNormGoal, requiredElement(main, Tag::gradientNormGoal, header), refusal);
-    setCount(c.maximumGeneralizationPerformanceDecreases,
-             requiredElement(main, Tag::maximumGeneralizationPerformanceDecreases, header), refusal);
-    setCount(c.maximumIterationsNumber, requiredElement(main, Tag::maximumIterationsNumber, header), refusal);
-    setCount(c.maximumTime, requiredElement(main, Tag::maximumTime, header), refusal);
-    setFlag(c.reserveParametersNormHistory, requiredElement(main, Tag::reserveParametersNormHistory, header), refusal);
-    setFlag(c.reservePerformanceHistory, requiredElement(main, Tag::reservePerformanceHistory, header), refusal);
-    setFlag(c.reserveGeneralizationPerformanceHistory,
-            requiredElement(main, Tag::reserveGeneralizationPerformanceHistory, header), refusal);
-    setFlag(c.reserveGradientNormHistory, requiredElement(main, Tag::reserveGradientNormHistory, header), refusal);
-}
-
-} // namespace
 
 void TrainingStrategyWidget::gradientDescentFromXML(const QDomNode& document)
 {
-    const QString header = "Error: void TrainingStrategyWidget::gradientDescentFromXML(const QDomDocument&)";
-    const Refusal refusal = [this, &header](const QString& reason) { refuse(header + "\n" + reason); };
-    const QDomElement main = requiredElement(document, Tag::main, header);
-    readTrainingRateAlgorithm(main, header, refusal, ui->gdTrainingRateMethodCBB, ui->gdTrainingRateToleranceLineEdit);
-    readMainCommonBlock(main, header, refusal, {
-        ui->gdMinimumParametersIncrementNormLineEdit, ui->gdMinimumPerformanceIncreaseLineEdit,
-        ui->gdPerformanceGoalLineEdit, ui->gdGradientNormGoalLineEdit,
-        ui->gdMaximumGeneralizationPerformanceDecreasesSB, ui->gdMaximumIterationsNumberSB, ui->gdMaximumTimeSB,
-        ui->gdReserveParametersNormHistoryCB, ui->gdReservePerformanceHistoryCB,
-        ui->gdReserveGeneralizationPerformanceHistoryCB, ui->gdReserveGradientNormHistoryCB});
+    Xml::gradientDescentFromXML(document, ui, [this](const QString& message) { refuse(message); });
 }
 
 void TrainingStrategyWidget::conjugateGradientFromXML(const QDomNode& document)
 {
-    const QString header = "Error: void TrainingStrategyWidget::conjugateGradientFromXML(const QDomDocument&)";
-    const Refusal refusal = [this, &header](const QString& reason) { refuse(header + "\n" + reason); };
-    const QDomElement main = requiredElement(document, Tag::main, header);
-    setChoice(ui->cgTrainingDirectionMethodCBB, 1, requiredElement(main, Tag::trainingDirectionMethod, header));
-    readTrainingRateAlgorithm(main, header, refusal, ui->cgTrainingRateMethodCBB, ui->cgTrainingRateToleranceLineEdit);
-    readMainCommonBlock(main, header, refusal, {
-        ui->cgMinimumParametersIncrementNormLineEdit, ui->cgMinimumPerformanceIncreaseLineEdit,
-        ui->cgPerformanceGoalLineEdit, ui->cgGradientNormGoalLineEdit,
-        ui->cgMaximumGeneralizationPerformanceDecreasesSB, ui->cgMaximumIterationsNumberSB, ui->cgMaximumTimeSB,
-        ui->cgReserveParametersNormHistoryCB, ui->cgReservePerformanceHistoryCB,
-        ui->cgReserveGeneralizationPerformanceHistoryCB, ui->cgReserveGradientNormHistoryCB});
+    Xml::conjugateGradientFromXML(document, ui, [this](const QString& message) { refuse(message); });
 }
 
 void TrainingStrategyWidget::quasiNewtonMethodFromXML(const QDomNode& document)
 {
-    const QString header = "Error: void TrainingStrategyWidget::quasiNewtonMethodFromXML(const QDomDocument&)";
-    const Refusal refusal = [this, &header](const QString& reason) { refuse(header + "\n" + reason); };
-    const QDomElement main = requiredElement(document, Tag::main, header);
-    setChoice(ui->qnmInverseHessianMethodCBB, 1, requiredElement(main, Tag::inverseHessianApproximationMethod, header));
-    readTrainingRateAlgorithm(main, header, refusal, ui->qnmTrainingRateMethodCBB,
-                              ui->qnmTrainingRateToleranceLineEdit);
-    readMainCommonBlock(main, header, refusal, {
-        ui->qnmMinimumParametersIncrementNormLineEdit, ui->qnmMinimumPerformanceIncreaseLineEdit,
-        ui->qnmPerformanceGoalLineEdit, ui->qnmGradientNormGoalLineEdit,
-        ui->qnmMaximumGeneralizationPerformanceDecreasesSB, ui->qnmMaximumIterationsNumberSB, ui->qnmMaximumTimeSB,
-        ui->qnmReserveParametersNormHistoryCB, ui->qnmReservePerformanceHistoryCB,
-        ui->qnmReserveGeneralizationPerformanceHistoryCB, ui->qnmReserveGradientNormHistoryCB});
+    Xml::quasiNewtonMethodFromXML(document, ui, [this](const QString& message) { refuse(message); });
 }
 
 void TrainingStrategyWidget::levenbergMarquardtAlgorithmFromXML(const QDomNode& document)
 {
-    // The missing blank after "Error:" is the text callers already match.
-    const QString header = "Error:void TrainingStrategyWidget::levenbergMarquardtAlgorithmFromXML(const QDomDocument&)";
-    const Refusal refusal = [this, &header](const QString& reason) { refuse(header + "\n" + reason); };
-    const QDomElement main = requiredElement(document, Tag::main, header);
-    setRealText(ui->lmaDampingParameterFactorLineEdit,
-                requiredElement(main, Tag::dampingParameterFactor, header), refusal);
-    readMainCommonBlock(main, header, refusal, {
-        ui->lmaMinimumParametersIncrementNormLineEdit, ui->lmaMinimumPerformanceIncreaseLineEdit,
-        ui->lmaPerformanceGoalLineEdit, ui->lmaGradientNormGoalLineEdit,
-        ui->lmaMaximumGeneralizationPerformanceDecreasesSB, ui->lmaMaximumIterationsNumberSB, ui->lmaMaximumTimeSB,
-        ui->lmaReserveParametersNormHistoryCB, ui->lmaReservePerformanceHistoryCB,
-        ui->lmaReserveGeneralizationPerformanceHistoryCB, ui->lmaReserveGradientNormHistoryCB});
+    Xml::levenbergMarquardtAlgorithmFromXML(document, ui, [this](const QString& message) { refuse(message); });
 }

@@ -1,6 +1,8 @@
 #ifndef TRAININGSTRATEGYWIDGET_H
 #define TRAININGSTRATEGYWIDGET_H
 
+#include "EvolutionaryPopulation.h"
+
 #include <QDomDocument>
 #include <QStringList>
 #include <QVector>
@@ -186,7 +188,7 @@ private:
 
     Ui::TrainingStrategyWidget* ui;
     Project* project = nullptr;
-    QVector<QStringList> population;
+    EvolutionaryPopulation population;
     // The population size last entered within the limit; while the user types,
     // the size from before the typing.
     int acceptedPopulationSize = 0;
