@@ -4,6 +4,7 @@
 #include "FileCalls.h"
 #include "FileDoor.h"
 #include "InPlaceWrite.h"
+#include "KeptCopy.h"
 #include "SavedAccess.h"
 #include "TerminationSignals.h"
 
@@ -86,12 +87,28 @@ QByteArray stepAside(int folder, const QByteArray& name)
     return QByteArray();
 }
 
+// A second name for the file at name, so that its bytes stay reachable once
+// another file takes the name: the name the next open names as a kept copy
+// where it is free, else a fresh one. It is the same file, so it grants no
+// one more than the file does. Empty where the file system or the system's
+// guards allow no such link (errno says why).
+QByteArray linkAside(int folder, const QByteArray& name)
+{
+    const QByteArray kept = KeptCopy::nameFor(name);
+    if (::linkat(folder, name.constData(), folder, kept.constData(), 0) == 0) return kept;
+    for (int attempt = 0; attempt < 100 && errno == EEXIST; ++attempt) {
+        const QByteArray aside = FileCalls::freshName();
+        if (::linkat(folder, name.constData(), folder, aside.constData(), 0) == 0) return aside;
+    }
+    return QByteArray();
+}
+
 // The temporary files being written, where a signal handler can reach them:
 // a folder handle (-1 for a free slot, -2 while one is taken) and a name.
 struct LiveTemporary
 {
     std::atomic<int> folder {-1};
-    char name[16] {};
+    char name[NAME_MAX + 1] {};
 };
 static_assert(std::atomic<int>::is_always_lock_free, "a signal handler reads the slots");
 LiveTemporary liveTemporaries[64];
@@ -245,9 +262,12 @@ bool ReadyFile::create(QString* reason)
         return failWithErrno(reason);
     }
 
-    // Made the saver's alone; the access it is to have comes in sync().
-    QByteArray name;
-    const int fd = FileCalls::createFresh(folder, &name);
+    // Made the saver's alone; the access it is to have comes in sync(). Under
+    // a name the next open of the file finds, where that is free: one that
+    // stands is another save's, or one left behind, and stays as it is.
+    QByteArray name = KeptCopy::savingNameFor(finalName);
+    int fd = FileCalls::createExclusive(folder, name);
+    if (fd < 0 && errno == EEXIST) fd = FileCalls::createFresh(folder, &name);
     if (fd < 0) {
         // A file the saver may write in a folder the saver may not: the
         // system's "Permission denied" would name neither.
@@ -427,47 +447,137 @@ QString ReadyFile::growthFailure() const
     return FileCalls::growthFailure(temporary, qint64(status.st_size));
 }
 
-// The temporary file takes the final name. The two names are exchanged, so
-// that when another user swapped the temporary file at the last moment, the
-// old file is put back and nothing else is left at the name.
-bool ReadyFile::putInPlace(QString* reason)
+// The temporary file takes the final name, in one step where a file stands
+// there: the name is never without a file, whatever ends the program. The old
+// file stays reachable at *aside (a second name of it, or, where the file
+// system makes none, the name it was exchanged or stepped to) until the caller
+// lets it go or puts it back. When another user swapped the temporary file at
+// the last moment, the old file is put back and what came is sent back. On
+// failure nothing is left aside and the old file stands at its name.
+bool ReadyFile::replaceTarget(QString* reason)
 {
+    asideName.clear();
+    QByteArray* const aside = &asideName;
+    const auto failure = [this, reason](int code) {
+        return abandoned.load() ? fail(reason, abandonedReason()) : failWithErrno(reason, code);
+    };
     if (!holdsTemporary(temporaryName)) return fail(reason, swappedReason());
+    const char* const temp = temporaryName.constData();
+    const char* const final = finalName.constData();
     struct stat old {};
-    const bool replaces = ::fstatat(folder, finalName.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0;
-    const unsigned int how = replaces ? RENAME_EXCHANGE : RENAME_NOREPLACE;
-    bool exchanged = ::renameat2(folder, temporaryName.constData(), folder, finalName.constData(), how) == 0;
-    if (!exchanged && (errno == EINVAL || errno == ENOSYS)) {
-        // A file system without those renames: a plain one, looked at after.
-        if (::renameat(folder, temporaryName.constData(), folder, finalName.constData()) != 0)
-            return abandoned.load() ? fail(reason, abandonedReason()) : failWithErrno(reason);
-        if (holdsTemporary(finalName)) return true;
-        return fail(reason, swappedReason() + QStringLiteral(", and it now stands at ")
-                                + QFile::decodeName(folderPath + '/' + finalName));
-    }
-    if (!exchanged) return abandoned.load() ? fail(reason, abandonedReason()) : failWithErrno(reason);
-    if (!holdsTemporary(finalName)) {
-        // Back as it was: the old file at its name, the swapped one at the other.
-        if (replaces) {
-            ::renameat2(folder, temporaryName.constData(), folder, finalName.constData(), RENAME_EXCHANGE);
-        } else {
-            ::renameat2(folder, finalName.constData(), folder, temporaryName.constData(), RENAME_NOREPLACE);
+    if (::fstatat(folder, final, &old, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT) return failWithErrno(reason);
+        // Nothing stands: the name is taken only while it is free.
+        if (::renameat2(folder, temp, folder, final, RENAME_NOREPLACE) != 0
+            && ((errno != EINVAL && errno != ENOSYS) || ::renameat(folder, temp, folder, final) != 0))
+            return failure(errno);
+        if (!holdsTemporary(finalName)) {
+            ::renameat2(folder, final, folder, temp, RENAME_NOREPLACE);
+            struct stat now {};
+            const bool back = ::fstatat(folder, final, &now, AT_SYMLINK_NOFOLLOW) != 0;
+            return fail(reason, swappedReason() + (back ? QString() : anotherFileStands()));
         }
-        // The other user may have touched the old file too while it stood
-        // at the temporary name: the line says what stands now.
-        struct stat now {};
-        const bool back = replaces ? standsAgain(folder, finalName, old)
-                                   : ::fstatat(folder, finalName.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0;
-        if (back) return fail(reason, swappedReason());
-        return fail(reason, swappedReason() + anotherFileStands());
+        placed();
+        return true;
     }
-    // The old file now stands at the temporary name; it goes, unless another
-    // file came to that name meanwhile.
-    struct stat left {};
-    if (replaces && ::fstatat(folder, temporaryName.constData(), &left, AT_SYMLINK_NOFOLLOW) == 0
-        && left.st_dev == old.st_dev && left.st_ino == old.st_ino)
-        ::unlinkat(folder, temporaryName.constData(), 0);
+    asideDevice = old.st_dev;
+    asideInode = old.st_ino;
+    if (S_ISDIR(old.st_mode)) return failWithErrno(reason, EISDIR);
+    // A link of the user's at the name (a name whose links are replaced) is
+    // never kept under the name of a kept copy of a file.
+    const QByteArray linked = S_ISREG(old.st_mode) ? linkAside(folder, finalName) : QByteArray();
+    if (!linked.isEmpty()) {
+        *aside = linked;
+        const bool swapped = !holdsTemporary(temporaryName);
+        if (swapped || ::renameat(folder, temp, folder, final) != 0) {
+            const int code = errno;
+            // The old file never left its name: its second name goes.
+            const bool stands = standsAgain(folder, finalName, old);
+            if (stands && standsAgain(folder, linked, old)) ::unlinkat(folder, linked.constData(), 0);
+            aside->clear();
+            const QString kept = stands ? QString()
+                                        : anotherFileStands() + QStringLiteral("; the earlier file stands at ")
+                    + QFile::decodeName(folderPath + '/' + linked);
+            if (swapped) return fail(reason, swappedReason() + kept);
+            return fail(reason, (abandoned.load() ? abandonedReason() : qt_error_string(code)) + kept);
+        }
+        if (holdsTemporary(finalName)) return placed();
+        // Swapped at the last moment: the old file returns in one step and
+        // what came goes back to the temporary name.
+        if (::renameat2(folder, linked.constData(), folder, final, RENAME_EXCHANGE) == 0) {
+            ::renameat2(folder, linked.constData(), folder, temp, RENAME_NOREPLACE);
+        } else {
+            ::renameat2(folder, final, folder, temp, RENAME_NOREPLACE);
+            ::renameat(folder, linked.constData(), folder, final);
+        }
+        aside->clear();
+        return fail(reason, swappedReason() + (standsAgain(folder, finalName, old) ? QString() : anotherFileStands()));
+    }
+    // No second name can be made here: the temporary file is exchanged with
+    // the old one, first moved off the name an open reads as an unfinished
+    // save's, which is never to hold the old bytes.
+    QByteArray fresh = stepAside(folder, temporaryName);
+    if (!fresh.isEmpty()) {
+        unregisterTemporary(liveSlot);
+        temporaryName = fresh;
+        liveSlot = registerTemporary(folder, fresh);
+        if (abandoned.load()) return fail(reason, abandonedReason());
+        if (!holdsTemporary(fresh)) return fail(reason, swappedReason());
+        if (::renameat2(folder, fresh.constData(), folder, final, RENAME_EXCHANGE) == 0) {
+            if (holdsTemporary(finalName)) {
+                *aside = fresh;
+                return placed();
+            }
+            ::renameat2(folder, fresh.constData(), folder, final, RENAME_EXCHANGE);
+            return fail(reason, swappedReason() + (standsAgain(folder, finalName, old) ? QString() : anotherFileStands()));
+        }
+        if (errno != EINVAL && errno != ENOSYS) return failure(errno);
+    }
+    // Nor an exchange: the old file steps aside first, and a kill between the
+    // two renames leaves it there, as on any such file system.
+    if (abandoned.load()) return fail(reason, abandonedReason());
+    const QByteArray stepped = stepAside(folder, finalName);
+    if (stepped.isEmpty()) return failure(errno);
+    const bool swapped = !holdsTemporary(temporaryName);
+    if (swapped || ::renameat(folder, temporaryName.constData(), folder, final) != 0) {
+        const int code = errno;
+        ::renameat(folder, stepped.constData(), folder, final);
+        if (swapped) return fail(reason, swappedReason());
+        return failure(code);
+    }
+    if (holdsTemporary(finalName)) {
+        *aside = stepped;
+        return placed();
+    }
+    // Swapped at the last moment: what came is sent back, the old file returns.
+    ::renameat2(folder, final, folder, temporaryName.constData(), RENAME_NOREPLACE);
+    ::renameat(folder, stepped.constData(), folder, final);
+    return fail(reason, swappedReason() + (standsAgain(folder, finalName, old) ? QString() : anotherFileStands()));
+}
+
+// The temporary file stands at the final name: its name is free now, and no
+// signal is to remove what may come to it.
+bool ReadyFile::placed()
+{
+    unregisterTemporary(liveSlot);
+    liveSlot = -1;
+    temporaryName.clear();
     return true;
+}
+
+// The file that stood at the final name, now at asideName only, goes, unless
+// another file came to that name meanwhile.
+void ReadyFile::dropAside()
+{
+    if (!asideName.isEmpty() && asideStands()) ::unlinkat(folder, asideName.constData(), 0);
+    asideName.clear();
+}
+
+bool ReadyFile::asideStands() const
+{
+    struct stat now {};
+    return ::fstatat(folder, asideName.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == asideDevice
+        && now.st_ino == asideInode;
 }
 
 bool ReadyFile::commit(QString* reason)
@@ -480,9 +590,11 @@ bool ReadyFile::commit(QString* reason)
         if (committed) inPlaceWrite->finish();
         inPlaceWrite.reset();
     } else if (committed) {
-        committed = putInPlace(reason);
+        // Until the old file's second name is gone, no signal ends the program.
+        const TerminationSignals::Hold hold;
+        committed = replaceTarget(reason);
         if (committed) writtenIdentity = FileIdentity::ofOpen(temporary);
-        if (committed) temporaryName.clear();
+        dropAside();
     }
     discard();
     return committed;
@@ -498,12 +610,11 @@ bool commitAll(const std::vector<std::unique_ptr<ReadyFile>>& files, QString* re
         }
     }
     // Until the whole set stands, or the earlier files stand again, no
-    // signal ends the program: a file stepped aside would be left there.
+    // signal ends the program: a file put aside would be left there.
     const TerminationSignals::Hold hold;
-    // Each earlier file steps aside under a name of its own until the whole set
-    // is in place; renames take no room on the disk, so stepping back cannot fail
-    // for want of it.
-    std::vector<QByteArray> asides(files.size());
+    // Each earlier file stays aside (a second name of it, see replaceTarget)
+    // until the whole set is in place; renames take no room on the disk, so
+    // putting it back cannot fail for want of it.
     // The files before the one that failed get their earlier files back; the
     // line says which could not, and where their earlier bytes are.
     const auto failAt = [&](size_t failed, const QString& text) {
@@ -514,12 +625,14 @@ bool commitAll(const std::vector<std::unique_ptr<ReadyFile>>& files, QString* re
             QString line;
             if (done.inPlaceWrite) {
                 if (!done.inPlaceWrite->putBack(&line)) notBack += QStringLiteral("; ") + done.fileName() + QStringLiteral(": ") + line;
-            } else if (!asides[j].isEmpty()) {
-                if (::renameat(done.folder, asides[j].constData(), done.folder, done.finalName.constData()) != 0) {
+            } else if (!done.asideName.isEmpty()) {
+                // The new file stands at the name, the old one only aside.
+                if (::renameat(done.folder, done.asideName.constData(), done.folder, done.finalName.constData()) != 0) {
                     notBack += QStringLiteral("; the earlier ") + done.fileName() + QStringLiteral(" could not be put back (")
                         + qt_error_string(errno) + QStringLiteral("): it stands at ")
-                        + QFile::decodeName(done.folderPath + '/' + asides[j]);
+                        + QFile::decodeName(done.folderPath + '/' + done.asideName);
                 }
+                done.asideName.clear();
             } else {
                 ::unlinkat(done.folder, done.finalName.constData(), 0);
             }
@@ -542,7 +655,7 @@ bool commitAll(const std::vector<std::unique_ptr<ReadyFile>>& files, QString* re
                                 file.temporaryName.constData(), RENAME_NOREPLACE);
                     return failAt(i, file.swappedReason());
                 }
-                file.temporaryName.clear();
+                file.placed();
             } else if (errno == EEXIST) {
                 file.standing = true;
             } else {
@@ -556,42 +669,11 @@ bool commitAll(const std::vector<std::unique_ptr<ReadyFile>>& files, QString* re
             if (file.inPlaceWrite->write(file.temporary, &failure)) continue;
             return failAt(i, failure);
         }
-        struct stat status {};
-        bool moved = true;
-        if (::fstatat(file.folder, file.finalName.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
-            if (S_ISDIR(status.st_mode)) {
-                moved = false;
-                errno = EISDIR;
-            } else {
-                const QByteArray aside = stepAside(file.folder, file.finalName);
-                moved = !aside.isEmpty();
-                if (moved) asides[i] = aside;
-            }
-        }
-        const bool swapped = moved && !file.holdsTemporary(file.temporaryName);
-        if (!moved || swapped
-            || ::renameat(file.folder, file.temporaryName.constData(), file.folder, file.finalName.constData()) != 0) {
-            const int code = abandoned.load() ? 0 : errno;
-            if (!asides[i].isEmpty())
-                ::renameat(file.folder, asides[i].constData(), file.folder, file.finalName.constData());
-            if (swapped) return failAt(i, file.swappedReason());
-            return failAt(i, code == 0 ? abandonedReason() : qt_error_string(code));
-        }
-        if (!file.holdsTemporary(file.finalName)) {
-            // Swapped at the last moment: what came is sent back, the old file returns.
-            ::renameat2(file.folder, file.finalName.constData(), file.folder, file.temporaryName.constData(),
-                        RENAME_NOREPLACE);
-            if (!asides[i].isEmpty())
-                ::renameat(file.folder, asides[i].constData(), file.folder, file.finalName.constData());
-            const bool back = asides[i].isEmpty() ? ::fstatat(file.folder, file.finalName.constData(), &status,
-                                                              AT_SYMLINK_NOFOLLOW) != 0
-                                                  : standsAgain(file.folder, file.finalName, status);
-            return failAt(i, file.swappedReason() + (back ? QString() : file.anotherFileStands()));
-        }
-        file.temporaryName.clear();
+        QString failure;
+        if (!file.replaceTarget(&failure)) return failAt(i, failure);
     }
     for (size_t i = 0; i < files.size(); ++i) {
-        if (!asides[i].isEmpty()) ::unlinkat(files[i]->folder, asides[i].constData(), 0);
+        files[i]->dropAside();
         if (files[i]->inPlaceWrite) files[i]->inPlaceWrite->finish();
         files[i]->discard();
     }

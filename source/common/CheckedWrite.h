@@ -100,7 +100,10 @@ private:
     QString swappedReason() const;
     // Said after swappedReason when the old file could not be put back.
     QString anotherFileStands() const;
-    bool putInPlace(QString* reason);
+    bool replaceTarget(QString* reason);
+    bool placed();
+    void dropAside();
+    bool asideStands() const;
     void discard();
 
     QString targetName;
@@ -118,6 +121,11 @@ private:
     bool standing = false;
     bool found = false;
     FileIdentity writtenIdentity;
+    // Where the file that stood at the name stays, and which it is, while
+    // the new one takes its place (see replaceTarget).
+    QByteArray asideName;
+    dev_t asideDevice = 0;
+    ino_t asideInode = 0;
     // Where sync() found that the file is to be written in place.
     std::unique_ptr<InPlaceWrite> inPlaceWrite;
 };

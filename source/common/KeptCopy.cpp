@@ -23,7 +23,8 @@ namespace KeptCopy {
 
 namespace {
 
-const char suffix[] = ".kept";
+const char keptSuffix[] = ".kept";
+const char savingSuffix[] = ".saving";
 
 // Whether the user is in the group, by the user's own and listed groups.
 bool inGroup(uid_t uid, gid_t gid)
@@ -65,7 +66,17 @@ bool sameBytes(int one, int other, qint64 length, bool* stopped)
 
 QByteArray nameFor(const QByteArray& fileName)
 {
-    const int room = NAME_MAX - int(sizeof suffix - 1);
+    return besideName(fileName, keptSuffix);
+}
+
+QByteArray savingNameFor(const QByteArray& fileName)
+{
+    return besideName(fileName, savingSuffix);
+}
+
+QByteArray besideName(const QByteArray& fileName, const QByteArray& suffix)
+{
+    const int room = NAME_MAX - suffix.size();
     if (fileName.size() <= room) return fileName + suffix;
     // FNV-1a: the same on every machine and run.
     quint32 digest = 2166136261u;
@@ -162,6 +173,19 @@ bool giveAccess(int fd, int fileFd, const struct stat& file, QString* why)
     return false;
 }
 
+// A temporary file a save by rename left unfinished: its new bytes, whole or
+// torn, which never took the file's place. Empty when none stands.
+static QString savingLine(const QString& fileName, int folder, const QByteArray& folderPath, const QByteArray& baseName)
+{
+    const QByteArray name = savingNameFor(baseName);
+    struct stat saving {};
+    if (::fstatat(folder, name.constData(), &saving, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(saving.st_mode))
+        return QString();
+    return fileName + QStringLiteral(": a save that did not finish left the bytes it was writing, whole or torn, at ")
+        + QFile::decodeName(folderPath + '/' + name) + QStringLiteral(" (") + FileCalls::userName(saving.st_uid)
+        + QStringLiteral("'s); the file was not replaced by them.");
+}
+
 QString lineFor(const QString& fileName, int fd)
 {
     QByteArray real(PATH_MAX, '\0');
@@ -176,28 +200,36 @@ QString lineFor(const QString& fileName, int fd)
     const QByteArray name = nameFor(real.mid(slash + 1));
     const int folder = FileCalls::retried([&] { return ::open(folderPath.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC); });
     if (folder < 0) return QString();
+    const QString saving = savingLine(fileName, folder, folderPath, real.mid(slash + 1));
+    const auto withSaving = [&saving](const QString& kept) {
+        return kept.isEmpty() || saving.isEmpty() ? kept + saving : kept + QLatin1Char(' ') + saving;
+    };
     struct stat kept {};
     const bool stands = ::fstatat(folder, name.constData(), &kept, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(kept.st_mode);
     const int copy = stands ? FileCalls::openAt(folder, name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY) : -1;
     const int openCode = errno;
     ::close(folder);
-    if (!stands) return QString();
+    if (!stands) return saving;
     const QString keptPath = QFile::decodeName(folderPath + '/' + name);
     const QString head = fileName + QStringLiteral(": a copy of its bytes from before a save that did not finish stands at ")
         + keptPath + QStringLiteral(" (") + FileCalls::userName(kept.st_uid) + QStringLiteral("'s)");
     if (copy < 0) {
-        return head + QStringLiteral(", which cannot be read (") + qt_error_string(openCode)
-            + QStringLiteral(") to tell whether the file matches it.");
+        return withSaving(head + QStringLiteral(", which cannot be read (") + qt_error_string(openCode)
+                          + QStringLiteral(") to tell whether the file matches it."));
     }
     struct stat opened {};
     bool stopped = false;
+    // A save by rename keeps the old file aside as a second name of it.
     const bool same = ::fstat(copy, &opened) == 0 && opened.st_size == file.st_size
-        && sameBytes(fd, copy, qint64(file.st_size), &stopped);
+        && ((opened.st_dev == file.st_dev && opened.st_ino == file.st_ino)
+            || sameBytes(fd, copy, qint64(file.st_size), &stopped));
     ::close(copy);
-    if (stopped) return head + QStringLiteral("; the program is ending before it could tell whether the file matches it.");
-    if (same) return head + QStringLiteral("; the file matches it, so that save changed nothing and the copy can be removed.");
-    return head + QStringLiteral("; the file does not match it: it holds what that save wrote, whole or torn, and the"
-                                 " copy holds its bytes from before.");
+    if (stopped)
+        return withSaving(head + QStringLiteral("; the program is ending before it could tell whether the file matches it."));
+    if (same)
+        return withSaving(head + QStringLiteral("; the file matches it, so that save changed nothing and the copy can be removed."));
+    return withSaving(head + QStringLiteral("; the file does not match it: it holds what that save wrote, whole or torn, and the"
+                                            " copy holds its bytes from before."));
 }
 
 }

@@ -28,6 +28,14 @@ namespace KeptCopy {
 // a digest of the whole name.
 QByteArray nameFor(const QByteArray& fileName);
 
+// The name a save by rename first writes the new bytes to: ".saving" after
+// fileName, shortened as nameFor does. One left behind was never put in place.
+QByteArray savingNameFor(const QByteArray& fileName);
+
+// fileName with suffix after it, cut and told apart by a fixed digest of the
+// whole name where that would pass the longest name a folder holds.
+QByteArray besideName(const QByteArray& fileName, const QByteArray& suffix);
+
 // Gives the copy open at fd the read access of the file whose status is
 // file and which is open at fileFd; false with why when the file's owner
 // could not read the copy.

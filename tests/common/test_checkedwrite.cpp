@@ -2,6 +2,7 @@
 #include "FileCalls.h"
 #include "FileDoor.h"
 #include "FileSizeLimit.h"
+#include "KeptCopy.h"
 #include "OtherUser.h"
 #include "TerminationSignals.h"
 #include "Waits.h"
@@ -612,7 +613,7 @@ private slots:
         QCOMPARE(reason, special + " is " + kind + ", not a regular file; only a regular file is replaced");
         QCOMPARE(statusOf(special).st_mode & S_IFMT, type);
         QCOMPARE(QFileInfo(name).isSymLink(), throughLink);
-        QCOMPARE(QDir(folder.path()).entryList({".kv*"}, QDir::AllEntries | QDir::Hidden | QDir::System),
+        QCOMPARE(QDir(folder.path()).entryList({".kv*", "*.saving"}, QDir::AllEntries | QDir::Hidden | QDir::System),
                  QStringList());
     }
 
@@ -1283,6 +1284,63 @@ private slots:
         QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), before);
     }
 
+    // A save by rename writes under a name made from the file's own, which
+    // the next open names should a kill leave it there. One that stands
+    // already (another save's, or one left behind) is neither used, removed
+    // nor renamed, and the save goes on under a fresh name; so is a copy of
+    // the old bytes left at the kept copy's name.
+    void renameSaveNamesWhatItLeaves_data()
+    {
+        QTest::addColumn<int>("nameBytes");
+        QTest::addColumn<QStringList>("leftovers");
+        QTest::newRow("short name") << 5 << QStringList();
+        QTest::newRow("name of 255 bytes") << 255 << QStringList();
+        QTest::newRow("an unfinished save's file left") << 5 << QStringList {".saving"};
+        QTest::newRow("both left, name of 255 bytes") << 255 << QStringList {".saving", ".kept"};
+    }
+
+    void renameSaveNamesWhatItLeaves()
+    {
+        QFETCH(int, nameBytes);
+        QFETCH(QStringList, leftovers);
+        QTemporaryDir folder;
+        const QByteArray name(nameBytes, 'n');
+        const QString fileName = folder.filePath(QFile::decodeName(name));
+        const QString saving = folder.filePath(QFile::decodeName(KeptCopy::savingNameFor(name)));
+        const QString kept = folder.filePath(QFile::decodeName(KeptCopy::nameFor(name)));
+        QVERIFY(saving.endsWith(".saving") && kept.endsWith(".kept"));
+        QVERIFY(KeptCopy::savingNameFor(name).size() <= NAME_MAX);
+        QVERIFY(CheckedWrite::writeFile(fileName, QByteArray("old")));
+        QStringList expected {QFile::decodeName(name)};
+        for (const QString& suffix : leftovers) {
+            const QString left = suffix == ".saving" ? saving : kept;
+            QVERIFY(CheckedWrite::writeFile(left, "left " + suffix.toUtf8()));
+            expected << QFileInfo(left).fileName();
+        }
+        expected.sort();
+        const QString savingLine = fileName + ": a save that did not finish left the bytes it was writing, whole or"
+                                              " torn, at " + saving + " (" + FileCalls::userName(::geteuid())
+            + "'s); the file was not replaced by them.";
+
+        CheckedWrite::ReadyFile ready(fileName);
+        QVERIFY(ready.create());
+        QVERIFY(ready.write(QByteArray("new")));
+        if (leftovers.isEmpty()) {
+            // What a kill now would leave, and what the next open would say.
+            QCOMPARE(contents(saving), QByteArray("new"));
+            QCOMPARE(FileDoor(fileName).keptCopyLine(), savingLine);
+        }
+        QString reason;
+        QVERIFY2(ready.commit(&reason), qPrintable(reason));
+        QCOMPARE(contents(fileName), QByteArray("new"));
+        QCOMPARE(entries(folder.path()), expected);
+        for (const QString& suffix : leftovers)
+            QCOMPARE(contents(suffix == ".saving" ? saving : kept), "left " + suffix.toUtf8());
+        const QString line = FileDoor(fileName).keptCopyLine();
+        QCOMPARE(line.contains(savingLine), leftovers.contains(".saving"));
+        QCOMPARE(line.contains(" stands at " + kept), leftovers.contains(".kept"));
+    }
+
     // A set is replaced whole: when one file cannot be put in place, the files
     // already replaced get their earlier contents back, and a new one goes.
     void setIsReplacedWholeOrNotAtAll()
@@ -1449,7 +1507,7 @@ private slots:
             const QByteArray target = QFile::encodeName(secret);
             for (;;) {
                 QDir dir(folder);
-                for (const QString& name : dir.entryList({".kv*"}, QDir::Files | QDir::Hidden | QDir::System)) {
+                for (const QString& name : dir.entryList({".kv*", "*.saving"}, QDir::Files | QDir::Hidden | QDir::System)) {
                     const QByteArray path = base + QFile::encodeName(name);
                     if (::unlink(path.constData()) != 0) continue;
                     if (fifo) {

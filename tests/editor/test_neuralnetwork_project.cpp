@@ -878,7 +878,7 @@ private slots:
         int kept = -1;
         std::thread watcher([&] {
             while (!ended.load()) {
-                for (const QFileInfo& entry : QDir(folder.path()).entryInfoList({".kv*"}, QDir::Files | QDir::Hidden)) {
+                for (const QFileInfo& entry : QDir(folder.path()).entryInfoList({".kv*", "*.saving"}, QDir::Files | QDir::Hidden)) {
                     if (entry.size() < (2 << 20)) continue;
                     kept = ::open(QFile::encodeName(entry.filePath()).constData(), O_RDONLY | O_CLOEXEC);
                     ::kill(::getpid(), SIGTERM);
@@ -899,7 +899,7 @@ private slots:
                  QStringList{"Error: Cannot write project file " + projectFile + " to disc. The program is ending."});
         QVERIFY(!editor.project->getSaved());
         QCOMPARE(readFile(projectFile), stored);
-        QCOMPARE(QDir(folder.path()).entryList({".kv*"}, QDir::AllEntries | QDir::Hidden), QStringList());
+        QCOMPARE(QDir(folder.path()).entryList({".kv*", "*.saving"}, QDir::AllEntries | QDir::Hidden), QStringList());
         QVERIFY2(status.st_size < (20 << 20), qPrintable(QString::number(status.st_size) + " bytes written"));
     }
 };

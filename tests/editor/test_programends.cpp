@@ -4,6 +4,7 @@
 // save, and a project folder shared with other users.
 
 #include "ChildFamily.h"
+#include "FileDoor.h"
 #include "TaskManagerRunSupport.h"
 
 #include "../common/FileSizeLimit.h"
@@ -394,7 +395,7 @@ private slots:
         QVERIFY(editor.waitForFinished(Waits::hangBound));
         QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
         QCOMPARE(readFile(projectFile), projectBytes);
-        QCOMPARE(QDir(fixture->folder.path()).entryList({".kv*"}, QDir::AllEntries | QDir::Hidden), QStringList());
+        QCOMPARE(QDir(fixture->folder.path()).entryList({".kv*", "*.saving"}, QDir::AllEntries | QDir::Hidden), QStringList());
     }
 
     // The project lies in a sticky folder all users share; another user has
@@ -489,7 +490,47 @@ private slots:
         QCOMPARE(status.st_mode, before.st_mode);
         QCOMPARE(accessListOf(), listBefore);
         QVERIFY2(!output.contains("Warning"), qPrintable(output));
-        QCOMPARE(QDir(folder).entryList({".kv*"}, QDir::AllEntries | QDir::Hidden), QStringList());
+        QCOMPARE(QDir(folder).entryList({".kv*", "*.saving"}, QDir::AllEntries | QDir::Hidden), QStringList());
+    }
+
+    // The start page's copy of an example replaces an earlier copy's files
+    // together, by renames. Killed as one is about to take its name, the
+    // project still stands at its name, whole, and what the copy left beside
+    // it is named on the next open.
+    void killDuringAnExampleCopy()
+    {
+        const QString copy = home->path() + "/Documents/KyvernDesignerProjects/irisflowers";
+        QVERIFY(QDir().mkpath(copy));
+        const QString copyProject = copy + "/irisflowers.kvp";
+        QByteArray earlier = readFile(binFolder + "/examples/irisflowers/irisflowers.kvp");
+        earlier.replace("</KyvernDesignerProject>", "<!-- the user's work --></KyvernDesignerProject>");
+        {
+            QFile file(copyProject);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(earlier);
+        }
+        QProcess editor;
+        editor.setWorkingDirectory(binFolder);
+        const QString release = home->filePath("release");
+        startEditor(editor, "example",
+                    {qMakePair(QString("LD_PRELOAD"), QString(KYVERN_EDITOR_DRIVER) + ":" + KYVERN_HOLD_WRITE),
+                     qMakePair(QString("KYVERN_EDITOR_DRIVER_SHOW"), QString("irisflowers")),
+                     qMakePair(QString("KYVERN_HOLD_WRITE_AT"), QString("rename")),
+                     qMakePair(QString("KYVERN_HOLD_WRITE_FILE"), QString("/irisflowers.kvp")),
+                     qMakePair(QString("KYVERN_HOLD_WRITE_MARK"), QString("KyvernDesignerProject")),
+                     qMakePair(QString("KYVERN_HOLD_WRITE_RELEASE"), release)});
+        const QString output = readOutputUntil(editor, "Holding ");
+        QVERIFY2(output.contains("Holding " + copyProject), qPrintable(output));
+        ::kill(pid_t(editor.processId()), SIGKILL);
+        WAIT_FOR_FINISHED(editor);
+
+        QCOMPARE(readFile(copyProject), earlier);
+        QCOMPARE(QDir(copy).entryList({".kv*"}, QDir::AllEntries | QDir::Hidden), QStringList());
+        const QString line = FileDoor(copyProject).keptCopyLine();
+        QVERIFY2(line.contains(" stands at " + copyProject + ".kept ("), qPrintable(line));
+        QVERIFY2(line.contains("; the file matches it"), qPrintable(line));
+        QVERIFY2(line.contains("left the bytes it was writing, whole or torn, at " + copyProject + ".saving ("),
+                 qPrintable(line));
     }
 
     // A group member's save of the owner's project, written in place, is
@@ -555,7 +596,7 @@ private slots:
         QVERIFY(::stat(QFile::encodeName(projectFile).constData(), &after) == 0);
         QCOMPARE(after.st_ino, before.st_ino);
         QCOMPARE(after.st_uid, OtherUser::owner);
-        QCOMPARE(QDir(folder).entryList({".kv*", "*.kept"}, QDir::AllEntries | QDir::Hidden), QStringList());
+        QCOMPARE(QDir(folder).entryList({".kv*", "*.saving", "*.kept"}, QDir::AllEntries | QDir::Hidden), QStringList());
     }
 
     // Even an editor killed outright, with no chance to end them, leaves no child running.

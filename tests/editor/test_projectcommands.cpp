@@ -1121,7 +1121,7 @@ private slots:
         }
         QVERIFY(window->getProject()->getSaved());
         QVERIFY(readFile(fileOf(name)).contains("<Description>second"));
-        QCOMPARE(QDir(projects).entryList({".kv*"}, QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(QDir(projects).entryList({".kv*", "*.saving"}, QDir::Files | QDir::Hidden), QStringList());
     }
 
     // Only a regular file is replaced: Save as onto a FIFO or a device, or a

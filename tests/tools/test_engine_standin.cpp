@@ -1,5 +1,6 @@
 #include "../common/FileSizeLimit.h"
 #include "../common/OtherUser.h"
+#include "FileCalls.h"
 #include "FileNameCodec.h"
 #include "../common/Waits.h"
 
@@ -387,6 +388,102 @@ private slots:
                                                   : "; the file does not match it: it holds what that save wrote";
         QVERIFY2(nextOutput.contains(verdict), nextOutput.constData());
         QCOMPARE(nextOutput.count("Warning: "), 1);
+    }
+
+    // The engine replaces its own project by a rename, held with the new
+    // bytes whole at their temporary name, and killed. The project still
+    // stands at its name with its old bytes, whole; what is left beside it
+    // is named by the next run in one line, which then saves.
+    void killDuringARenameSave_data()
+    {
+        QTest::addColumn<QString>("at");
+        QTest::addColumn<QString>("heldFile");
+        QTest::addColumn<QStringList>("leftover");
+        QTest::addColumn<QStringList>("named");
+        const QString saving = "left the bytes it was writing, whole or torn, at %1.saving (%2's); the file was not"
+                               " replaced by them.";
+        const QString kept = "a copy of its bytes from before a save that did not finish stands at %1.kept (%2's);"
+                             " the file matches it";
+        QTest::newRow("the temporary file synced")
+            << "fsync" << "iris.kvp.saving" << QStringList {"iris.kvp.saving"} << QStringList {saving};
+        QTest::newRow("the temporary file about to take the name")
+            << "rename" << "iris.kvp" << QStringList {"iris.kvp.kept", "iris.kvp.saving"}
+            << QStringList {kept, saving};
+    }
+
+    void killDuringARenameSave()
+    {
+        QFETCH(QString, at);
+        QFETCH(QString, heldFile);
+        QFETCH(QStringList, leftover);
+        QFETCH(QStringList, named);
+        QTemporaryDir top;
+        const QString projectFile = top.filePath("iris.kvp");
+        const QByteArray head = "<?xml version='1.0'?>\n<KyvernDesignerProject Version=\"1\" "
+                                "LearningTask=\"PatternRecognition\"><Description>";
+        const QByteArray old = head + "Flowers</Description></KyvernDesignerProject>\n";
+        const QByteArray saved = head + "Saved</Description></KyvernDesignerProject>\n";
+        {
+            QFile file(projectFile);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(old);
+        }
+        QVERIFY(QFile::copy(folder.filePath("iris.kvt"), top.filePath("iris.kvt")));
+        struct stat before {};
+        QCOMPARE(::stat(QFile::encodeName(projectFile).constData(), &before), 0);
+
+        QProcess engine;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LD_PRELOAD", KYVERN_HOLD_WRITE);
+        env.insert("KYVERN_HOLD_WRITE_AT", at);
+        env.insert("KYVERN_HOLD_WRITE_FILE", heldFile);
+        env.insert("KYVERN_HOLD_WRITE_MARK", "KyvernDesignerProject");
+        env.insert("KYVERN_HOLD_WRITE_RELEASE", top.filePath("release"));
+        env.insert("KYVERNENGINE_STANDIN_PROJECT_TEXT", QString::fromLatin1(saved));
+        engine.setProcessEnvironment(env);
+        engine.start(QString(KYVERN_BIN_DIR) + "/kyvernengine", {"iris", top.path()});
+        QByteArray output;
+        while (!output.contains("Holding ")) {
+            if (!engine.waitForReadyRead(Waits::hangBound)) break;
+            output += engine.readAllStandardOutput();
+        }
+        QVERIFY2(output.contains("Holding "), output.constData());
+        ::kill(pid_t(engine.processId()), SIGKILL);
+        QVERIFY2(engine.waitForFinished(Waits::hangBound), Waits::neverCame("the end of kyvernengine").constData());
+
+        // Never without its name: the old bytes, whole, as they stood.
+        QFile now(projectFile);
+        QVERIFY2(now.open(QIODevice::ReadOnly), "the project is missing from its name");
+        QCOMPARE(now.readAll(), old);
+        struct stat after {};
+        QCOMPARE(::stat(QFile::encodeName(projectFile).constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QStringList left = QDir(top.path()).entryList(QDir::Files | QDir::Hidden);
+        for (const QString& name : {"iris.kvp", "iris.kvt", "iris.kvo"}) left.removeAll(name);
+        QCOMPARE(left, leftover);
+
+        // The next run names each in one line, leaves them, and saves.
+        QProcess next;
+        QByteArray nextOutput;
+        QCOMPARE(run(next, {"KYVERNENGINE_STANDIN_PROJECT_TEXT=" + QString::fromLatin1(saved)}, &nextOutput, "iris",
+                     top.path()),
+                 0);
+        QCOMPARE(nextOutput.count("Warning: "), 1);
+        const QByteArray line = nextOutput.mid(nextOutput.indexOf("Warning: ")).split('\n').first();
+        QVERIFY2(line.startsWith("Warning: " + QFile::encodeName(projectFile) + ": "), line.constData());
+        for (const QString& part : named) {
+            const QString wanted = part.arg(projectFile, FileCalls::userName(::geteuid()));
+            QVERIFY2(line.contains(wanted.toUtf8()), (line + "\n lacks: " + wanted.toUtf8()).constData());
+        }
+        QFile saving(projectFile + ".saving");
+        QVERIFY(saving.open(QIODevice::ReadOnly));
+        QCOMPARE(saving.readAll(), saved);
+        QFile written(projectFile);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), saved);
+        left = QDir(top.path()).entryList(QDir::Files | QDir::Hidden);
+        for (const QString& name : {"iris.kvp", "iris.kvt", "iris.kvo"}) left.removeAll(name);
+        QCOMPARE(left, leftover);
     }
 
     // A line as long as asked, for the editor's tests and benchmarks.

@@ -87,7 +87,7 @@ protected:
 // Hidden entries of a folder: what a write left beside its file.
 QStringList temporaryFiles(const QString& folder)
 {
-    return QDir(folder).entryList({QStringLiteral(".kv*")}, QDir::AllEntries | QDir::Hidden | QDir::System);
+    return QDir(folder).entryList({QStringLiteral(".kv*"), QStringLiteral("*.saving")}, QDir::AllEntries | QDir::Hidden | QDir::System);
 }
 
 // What the viewer printed up to and with the expected line; it is ended then.

@@ -1301,7 +1301,7 @@ void TestOutputDocument::pageFileFailure()
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), old);
     }
-    QCOMPARE(dir.entryList({QStringLiteral(".kv*")}, QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(dir.entryList({QStringLiteral(".kv*"), QStringLiteral("*.saving")}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 // A PDF that cannot be written whole leaves the old one as it was, leaves no

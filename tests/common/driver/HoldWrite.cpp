@@ -7,8 +7,12 @@
 //   KYVERN_HOLD_WRITE_AT=pwrite: the KYVERN_HOLD_WRITE_NTH (1 when unset)
 //     pwrite into the file stops half way, the file torn, until released;
 //     then it writes the rest. With KYVERN_HOLD_WRITE_FULL_DISK set, the
-//     first one writes half and fails as on a full disk.
-// KYVERN_HOLD_WRITE_FILE, when set, holds only a file whose path ends with it.
+//     first one writes half and fails as on a full disk;
+//   KYVERN_HOLD_WRITE_AT=rename: a rename (rename, renameat, renameat2) of a
+//     file holding the mark stops before it is made, the file whole at its
+//     temporary name and its target as it was.
+// KYVERN_HOLD_WRITE_FILE, when set, holds only a file whose path ends with it
+// (at a rename, the path it is renamed to).
 // It prints "Holding " and the file's path, then goes on once the file named
 // by KYVERN_HOLD_WRITE_RELEASE exists.
 
@@ -19,6 +23,7 @@
 
 #include <climits>
 #include <ctime>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -56,9 +61,15 @@ bool fileMatches(int fd)
     return length >= endingLength && std::strcmp(path + length - endingLength, ending) == 0;
 }
 
-bool marked(int fd)
+bool endsWith(const char* path, const char* ending)
 {
-    if (!mark() || !holdsAt("fsync") || !fileMatches(fd)) return false;
+    const size_t length = std::strlen(path);
+    const size_t endingLength = std::strlen(ending);
+    return length >= endingLength && std::strcmp(path + length - endingLength, ending) == 0;
+}
+
+bool holdsMark(int fd)
+{
     char head[4096];
     const ssize_t size = ::pread(fd, head, sizeof head - 1, 0);
     if (size <= 0) return false;
@@ -66,10 +77,13 @@ bool marked(int fd)
     return ::memmem(head, size_t(size), mark(), std::strlen(mark())) != nullptr;
 }
 
-void hold(int fd)
+bool marked(int fd)
 {
-    char path[PATH_MAX] = "?";
-    pathOf(fd, path, sizeof path);
+    return mark() && holdsAt("fsync") && fileMatches(fd) && holdsMark(fd);
+}
+
+void holdPath(const char* path)
+{
     std::printf("Holding %s\n", path);
     std::fflush(stdout);
     const char* release = std::getenv("KYVERN_HOLD_WRITE_RELEASE");
@@ -78,6 +92,50 @@ void hold(int fd)
     while (release && ::stat(release, &status) != 0) ::nanosleep(&pause, nullptr);
 }
 
+void hold(int fd)
+{
+    char path[PATH_MAX] = "?";
+    pathOf(fd, path, sizeof path);
+    holdPath(path);
+}
+
+// A rename of a marked file to a path that ends as asked is held.
+void holdRename(int oldFolder, const char* oldPath, int newFolder, const char* newPath)
+{
+    if (!mark() || !holdsAt("rename")) return;
+    char target[PATH_MAX * 2] = "";
+    if (newPath[0] == '/' || newFolder == AT_FDCWD) {
+        std::snprintf(target, sizeof target, "%s", newPath);
+    } else {
+        char folder[PATH_MAX];
+        pathOf(newFolder, folder, sizeof folder);
+        std::snprintf(target, sizeof target, "%s/%s", folder, newPath);
+    }
+    const char* ending = std::getenv("KYVERN_HOLD_WRITE_FILE");
+    if (ending && *ending && !endsWith(target, ending)) return;
+    const int fd = int(::syscall(SYS_openat, oldFolder, oldPath, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (fd < 0) return;
+    const bool held = holdsMark(fd);
+    ::close(fd);
+    if (held) holdPath(target);
+}
+
+}
+
+extern "C" int renameat2(int oldFolder, const char* oldPath, int newFolder, const char* newPath, unsigned int flags)
+{
+    holdRename(oldFolder, oldPath, newFolder, newPath);
+    return int(::syscall(SYS_renameat2, oldFolder, oldPath, newFolder, newPath, flags));
+}
+
+extern "C" int renameat(int oldFolder, const char* oldPath, int newFolder, const char* newPath)
+{
+    return renameat2(oldFolder, oldPath, newFolder, newPath, 0);
+}
+
+extern "C" int rename(const char* oldPath, const char* newPath)
+{
+    return renameat2(AT_FDCWD, oldPath, AT_FDCWD, newPath, 0);
 }
 
 extern "C" int fsync(int fd)

@@ -224,6 +224,21 @@ void edit(QWidget* window)
     QTimer::singleShot(0, window, [window, show] { doubleClickTask(window, show.mid(5)); });
 }
 
+// The start page's copy of the example named by KYVERN_EDITOR_DRIVER_SHOW,
+// as its link makes it; the folder of the copy is printed ("" on failure).
+void copyExample(QWidget* window)
+{
+    for (QObject* child : window->findChildren<QObject*>()) {
+        if (qstrcmp(child->metaObject()->className(), "StartPageWidget") != 0) continue;
+        QString copy;
+        QMetaObject::invokeMethod(child, "openExample", Q_RETURN_ARG(QString, copy),
+                                  Q_ARG(QString, QString::fromUtf8(qgetenv("KYVERN_EDITOR_DRIVER_SHOW"))));
+        std::printf("copied: %s\n", qPrintable(copy));
+        std::fflush(stdout);
+        return;
+    }
+}
+
 // The window of a load in progress, once the load has shown it.
 QWidget* loadProgressWindow()
 {
@@ -252,6 +267,7 @@ void act(const QByteArray& action, bool waited)
     else if (action == "exit") exitWithAnEdit(window);
     else if (action == "edit") edit(window);
     else if (action == "children") startChildren(window);
+    else if (action == "example") copyExample(window);
 }
 
 // A line on standard input ends the program as a user would: "exit" by the
