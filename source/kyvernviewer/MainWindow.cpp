@@ -14,8 +14,7 @@
 #include "OutputTags.h"
 #include "PageContextMenu.h"
 #include "PageDrawing.h"
-#include "PagePreview.h"
-#include "PrintedPdf.h"
+#include "PagePrinting.h"
 #include "PrivateFolder.h"
 #include "ProcessWindow.h"
 #include "ProductWebAddress.h"
@@ -28,7 +27,6 @@
 #include <QCloseEvent>
 #include <QDebug>
 #include <QDesktopServices>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHash>
@@ -36,7 +34,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPaintEngine>
 #include <QRegularExpression>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -46,7 +43,6 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QWebFrame>
-#include <QWebSettings>
 #include <QWebView>
 
 #include <cerrno>
@@ -64,9 +60,6 @@ const QString plainTitle = QStringLiteral("Kyvern Designer - Viewer");
 // How long a read runs before its progress dialog shows.
 constexpr int readingDialogDelay = 400;
 
-// How a print's wait for the page ended; Quit while it waits, and when the
-// program's end ends the wait.
-enum class DrawingWaitEnd { Quit, Drawn, Cancelled, Replaced, Closed };
 const QString assistantName = QStringLiteral("kyvernassistant");
 
 void declareUtf8(QDomDocument* document)
@@ -92,13 +85,6 @@ void declareUtf8(QDomDocument* document)
             document->createProcessingInstruction(QStringLiteral("xml"), QStringLiteral("version='1.0' ") + utf8),
             first);
     }
-}
-
-// Collects the page's garbage and returns the free memory to the system.
-void giveBackMemory()
-{
-    QWebSettings::clearMemoryCaches();
-    malloc_trim(0);
 }
 
 // Returns what is free to the system. A page replaced leaves its scripts'
@@ -247,6 +233,9 @@ MainWindow::MainWindow(QWidget* parent)
     pageDrawing = new PageDrawing(this);
     webPage = new ViewerWebPage(pageDrawing, ui->webView);
     ui->webView->setPage(webPage);
+    printing = new PagePrinting(ui->webView, pageDrawing, dojoInterface,
+                                {ui->actionExportPdf, ui->actionPrint, ui->actionPrintPreview},
+                                [this]() { return outputName.isEmpty() ? plainTitle : outputName; }, this);
     // The web engine seeds the runtime's generator from the clock when it
     // starts; the page's element ids are to be the same on every start.
     std::srand(1);
@@ -669,7 +658,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         // Answered once: the close that follows must not ask again.
         saved = true;
         if (stopReading) stopReading();
-        if (stopDrawingWait) stopDrawingWait();
+        printing->stopWaiting();
         event->accept();
     } else {
         event->ignore();
@@ -761,137 +750,6 @@ void MainWindow::on_actionClear_triggered()
     removeTasks();
 }
 
-bool MainWindow::exportPdf(const QString& fileName)
-{
-    if (!waitForDrawnPage(QStringLiteral("Export PDF"))) return false;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    QString reason;
-    bool found = false;
-    if (printToFile(&printer, fileName, &reason, &found)) return true;
-    reportPrintFailure(QStringLiteral("Export PDF"), fileName, reason, found);
-    return false;
-}
-
-bool MainWindow::printToFile(QPrinter* printer, const QString& fileName, QString* reason, bool* found)
-{
-    // The printer opens its file by name and says nothing of a failed write:
-    // it prints where no one else can reach, and the file comes in through
-    // the checked write, which replaces an old file only by a whole one. The
-    // write looks at the name first: a name it cannot replace is refused
-    // before the page is printed.
-    CheckedWrite::ReadyFile file(fileName, CheckedWrite::Links::Follow);
-    const bool created = file.create(reason);
-    *found = file.foundAtName();
-    if (!created) return false;
-    PrintedPdf printed;
-    if (!printed.print(printer, [this](QPrinter* pdfPrinter) { printPage(pdfPrinter); }, reason)) return false;
-    QString readFailure;
-    const auto copy = [&printed, &readFailure](QIODevice& device) { return printed.copyTo(device, &readFailure); };
-    if (!file.write(copy, reason) || !file.commit(reason)) {
-        if (!readFailure.isEmpty()) *reason = readFailure;
-        return false;
-    }
-    if (!file.notice().isEmpty()) writeOutputLine(file.notice());
-    return true;
-}
-
-void MainWindow::reportPrintFailure(const QString& title, const QString& fileName, const QString& reason,
-                                    bool found)
-{
-    const QString message = QStringLiteral("The page could not be printed to ") + fileName + QStringLiteral(": ")
-        + reason + QLatin1Char('.');
-    writeOutputLine(message);
-    QMessageBox::warning(this, title, found ? message + QStringLiteral("\nThe file there is left as it was.") : message);
-}
-
-bool MainWindow::waitForDrawnPage(const QString& title)
-{
-    PageDrawing* drawing = webPage->pageDrawing();
-    if (!drawing->isDrawn()) {
-        QProgressDialog progress(this);
-        progress.setWindowTitle(title);
-        progress.setWindowModality(Qt::NonModal);
-        progress.setAutoReset(false);
-        progress.setAutoClose(false);
-        progress.setMinimumDuration(0);
-        const auto showProgress = [&progress](int drawn, int total) {
-            progress.setMaximum(std::max(total, 1));
-            progress.setValue(drawn);
-            progress.setLabelText(QStringLiteral("The page is printed once it is drawn: ") + QString::number(drawn)
-                                  + QStringLiteral(" of its ") + QString::number(total)
-                                  + QStringLiteral(" charts, drawings and scripts are drawn."));
-        };
-        showProgress(drawing->drawnParts(), drawing->parts());
-        progress.show();
-        // The first end counts: a page drawn just after Cancel is not printed.
-        QEventLoop wait;
-        DrawingWaitEnd end = DrawingWaitEnd::Quit;
-        const auto stop = [&wait, &end](DrawingWaitEnd how) {
-            if (end != DrawingWaitEnd::Quit) return;
-            end = how;
-            wait.quit();
-        };
-        connect(drawing, &PageDrawing::progressed, &progress, showProgress);
-        connect(drawing, &PageDrawing::pageDrawn, &wait, [&stop]() { stop(DrawingWaitEnd::Drawn); });
-        connect(drawing, &PageDrawing::restarted, &wait, [&stop]() { stop(DrawingWaitEnd::Replaced); });
-        connect(&progress, &QProgressDialog::canceled, &wait, [&stop]() { stop(DrawingWaitEnd::Cancelled); });
-        // One print waits at a time.
-        const QList<QAction*> printing{ui->actionExportPdf, ui->actionPrint, ui->actionPrintPreview};
-        for (QAction* action : printing) action->setEnabled(false);
-        stopDrawingWait = [&stop]() { stop(DrawingWaitEnd::Closed); };
-        wait.exec();
-        stopDrawingWait = nullptr;
-        for (QAction* action : printing) action->setEnabled(true);
-        if (end != DrawingWaitEnd::Drawn) {
-            // Quit: the program's end (a signal) ended the wait, as it ends a print to a file.
-            const char* reason = end == DrawingWaitEnd::Replaced ? "another page replaced it before it was drawn"
-                : end == DrawingWaitEnd::Cancelled ? "the print was cancelled while the page was drawn"
-                : end == DrawingWaitEnd::Closed    ? "the window was closed before the page was drawn"
-                                                   : "the program is ending";
-            writeOutputLine(title + QStringLiteral(": the page is not printed: ") + QLatin1String(reason)
-                            + QLatin1Char('.'));
-            return false;
-        }
-    }
-    if (!drawing->failure().isEmpty()) {
-        writeOutputLine(title + QStringLiteral(": the page is printed as far as it could be drawn: ")
-                        + drawing->failure() + QLatin1Char('.'));
-    }
-    return true;
-}
-
-void MainWindow::printPage(QPrinter* printer)
-{
-    // The PDF's title, and the print job's name.
-    printer->setDocName(outputName.isEmpty() ? plainTitle : outputName);
-    QWebFrame* frame = ui->webView->page()->mainFrame();
-    frame->evaluateJavaScript(dojoInterface->writePrintViewKeep());
-    frame->evaluateJavaScript(dojoInterface->writePrintTables());
-    frame->evaluateJavaScript(dojoInterface->writePrintKeeps());
-    frame->evaluateJavaScript(dojoInterface->writePrintScaling());
-    frame->evaluateJavaScript(dojoInterface->writePrintGroups());
-    // The printed form of long tables and its layout take hundreds of
-    // megabytes: the garbage of making the page and the printed form goes
-    // before the layout, and the printed form, removed, is given back after.
-    giveBackMemory();
-    // Paper is white: the page's own ground is not printed. A sheet filled
-    // whole costs every reader of the PDF a smoothed pass over each of its
-    // pixels (the preview's drawing of a sheet of text nearly twice over).
-    const QPalette palette = ui->webView->page()->palette();
-    QPalette clear = palette;
-    clear.setBrush(QPalette::Base, Qt::transparent);
-    ui->webView->page()->setPalette(clear);
-    ui->webView->print(printer);
-    ui->webView->page()->setPalette(palette);
-    frame->evaluateJavaScript(dojoInterface->writePrintGroupsRemoval());
-    frame->evaluateJavaScript(dojoInterface->writePrintScalingRemoval());
-    frame->evaluateJavaScript(dojoInterface->writePrintKeepsRemoval());
-    frame->evaluateJavaScript(dojoInterface->writePrintTablesRemoval());
-    frame->evaluateJavaScript(dojoInterface->writePrintViewReturn());
-    giveBackMemory();
-}
-
 void MainWindow::on_actionExportPdf_triggered()
 {
     QString fileName = QFileDialog::getSaveFileName(this, QStringLiteral("Export PDF"), getDocumentsPath(),
@@ -912,31 +770,12 @@ void MainWindow::on_actionPrint_triggered()
     const bool accepted = dialog->exec() == QDialog::Accepted;
     delete dialog;
     if (!accepted) return;
-    printDocument(&printer, QStringLiteral("Print Document"));
-}
-
-void MainWindow::printDocument(QPrinter* printer, const QString& title)
-{
-    if (!waitForDrawnPage(title)) return;
-    // Printed to a file, the page goes the way of an exported one.
-    const QString fileName = printer->outputFileName();
-    if (!fileName.isEmpty()) {
-        QString reason;
-        bool found = false;
-        if (!printToFile(printer, fileName, &reason, &found)) reportPrintFailure(title, fileName, reason, found);
-        return;
-    }
-    printPage(printer);
-    if (printer->printerState() == QPrinter::Error) {
-        const QString message = QStringLiteral("The page could not be printed: the printer failed.");
-        writeOutputLine(message);
-        QMessageBox::warning(this, title, message);
-    }
+    printing->printDocument(&printer, QStringLiteral("Print Document"));
 }
 
 void MainWindow::on_actionPrintPreview_triggered()
 {
-    if (!waitForDrawnPage(QStringLiteral("Print preview"))) return;
+    if (!printing->waitForDrawnPage(QStringLiteral("Print preview"))) return;
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog dialog(&printer, this);
     preparePreview(dialog.findChild<QPrintPreviewWidget*>());
@@ -944,26 +783,26 @@ void MainWindow::on_actionPrintPreview_triggered()
     dialog.exec();
 }
 
+bool MainWindow::exportPdf(const QString& fileName)
+{
+    return printing->exportPdf(fileName);
+}
+
+void MainWindow::printPage(QPrinter* printer)
+{
+    printing->printPage(printer);
+}
+
 void MainWindow::preparePreview(QPrintPreviewWidget* widget)
 {
-    if (widget) pagePreview = new PagePreview(widget, [this](QPrinter* printer) { printPage(printer); });
+    printing->preparePreview(widget);
 }
 
 void MainWindow::printPreview(QPrinter* printer)
 {
-    // The preview's sheets are printed as they come in sight; its Print goes
-    // to the printer (or its file) as the Print action does.
-    if (pagePreview && PagePreview::isPreviewPrinter(printer)) {
-        QString reason;
-        if (!pagePreview->paintSheets(printer, &reason)) {
-            const QString message = QStringLiteral("The page could not be previewed: ") + reason + QLatin1Char('.');
-            writeOutputLine(message);
-            QMessageBox::warning(this, QStringLiteral("Print preview"), message);
-        }
-        return;
-    }
-    printDocument(printer, QStringLiteral("Print preview"));
+    printing->printPreview(printer);
 }
+
 
 void MainWindow::on_actionStandardBar_triggered()
 {

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QMainWindow>
-#include <QPointer>
 #include <QProcess>
 #include <QUrl>
 
@@ -17,7 +16,7 @@
 
 class DojoInterface;
 class PageDrawing;
-class PagePreview;
+class PagePrinting;
 class RetiredPages;
 class IndexFill;
 class QPrintPreviewWidget;
@@ -79,14 +78,9 @@ public:
     QStringList getAssistantArguments() const;
 
     void writeHTML();
-    // Once the page is drawn; false after a failure or when the page was not
-    // drawn (see waitForDrawnPage), which is reported; an old file stays as
-    // it was.
+    // Printing, as PagePrinting does it.
     bool exportPdf(const QString& fileName);
-    // Prints the page, as drawn now, with every row and column of its tables.
     void printPage(QPrinter* printer);
-    // Lets the preview widget, whose paintRequested goes to printPreview,
-    // show the page's sheets as they come in sight.
     void preparePreview(QPrintPreviewWidget* widget);
 
     QWebView* getWebView() const;
@@ -140,16 +134,6 @@ private:
     SaveAnswer askToSave(const QString& title);
     bool save();
     void reportSaveFailure(const QString& reason);
-    // Prints on a printer a print dialog has set up, to a file or a device.
-    void printDocument(QPrinter* printer, const QString& title);
-    // On failure, found says whether something stood at the name when the
-    // write looked: it is left as it was.
-    bool printToFile(QPrinter* printer, const QString& fileName, QString* reason, bool* found);
-    void reportPrintFailure(const QString& title, const QString& fileName, const QString& reason, bool found);
-    // A print is of the finished page: until the page is drawn this shows how
-    // far it is, and the window goes on. False, with a line, when the print
-    // is cancelled, the page is replaced or the window closes first.
-    bool waitForDrawnPage(const QString& title);
     // What opens, saves, clears, closes or prints the document: held while
     // work on it runs off the window's thread.
     QList<QAction*> documentActions() const;
@@ -174,9 +158,6 @@ private:
     QDir outputDirectory;
     QString separator;
     Ui::MainWindow* ui;
-    QPointer<PagePreview> pagePreview;
-    // While a print waits for the page: closing the window ends the wait.
-    std::function<void()> stopDrawingWait;
     // While a document is read: closing the window stops the read.
     std::function<void()> stopReading;
     std::function<void(const std::function<bool()>&)> readGate;
@@ -192,6 +173,7 @@ private:
     int minorVersion = 0;
     int patchVersion = 2;
     PageDrawing* pageDrawing = nullptr;
+    PagePrinting* printing = nullptr;
     ViewerWebPage* webPage = nullptr;
     RetiredPages* retiredPages = nullptr;
     IndexFill* indexFill = nullptr;
