@@ -90,6 +90,15 @@ public:
     // After a commit: the file written, as it stood then.
     FileIdentity writtenFile() const { return writtenIdentity; }
 
+    // Before commit(): only this file is replaced. Where another stands at
+    // the name when the write puts its bytes in place, or none, nothing is
+    // written and the reason is refusal.
+    void replaceOnly(const FileIdentity& file, const QString& refusal)
+    {
+        onlyReplaced = file;
+        onlyReplacedRefusal = refusal;
+    }
+
 private:
     friend bool commitAll(const std::vector<std::unique_ptr<ReadyFile>>&, QString*, QString*);
     QString refusalOf(const struct stat& status) const;
@@ -118,6 +127,8 @@ private:
     bool standing = false;
     bool found = false;
     FileIdentity writtenIdentity;
+    FileIdentity onlyReplaced;
+    QString onlyReplacedRefusal;
     // Where sync() found that the file is to be written in place.
     std::unique_ptr<InPlaceWrite> inPlaceWrite;
 };

@@ -2,12 +2,15 @@
 #include "ui_MainWindow.h"
 #include "BoundedXml.h"
 #include "CheckedWrite.h"
+#include "DigestedDevice.h"
+#include "DocumentWrite.h"
+#include "HeldActions.h"
 #include "ContextMenuStyle.h"
 #include "FileDoor.h"
 #include "WrittenFileQuestion.h"
-#include "XmlText.h"
 
 #include "DojoInterface.h"
+#include "DocumentFile.h"
 #include "IndexEntries.h"
 #include "IndexFill.h"
 #include "OffThreadWork.h"
@@ -35,13 +38,13 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QTemporaryDir>
-#include <QTextStream>
 #include <QWebFrame>
 #include <QWebView>
 
@@ -102,63 +105,6 @@ bool isPrivateFolder(const QString& path)
     return PrivateFolder::whyNotPrivate(path).isEmpty();
 }
 
-// Actions that must wait while work runs off the window's thread, disabled
-// for as long as the holder lives and then set back as they were.
-class HeldActions
-{
-public:
-    explicit HeldActions(const QList<QAction*>& held) : actions(held)
-    {
-        for (QAction* action : actions) {
-            wasEnabled.append(action->isEnabled());
-            action->setEnabled(false);
-        }
-    }
-    ~HeldActions()
-    {
-        for (int i = 0; i < actions.size(); ++i) actions.at(i)->setEnabled(wasEnabled.at(i));
-    }
-    HeldActions(const HeldActions&) = delete;
-    HeldActions& operator=(const HeldActions&) = delete;
-
-private:
-    const QList<QAction*> actions;
-    QVector<bool> wasEnabled;
-};
-
-// What a write hands the file at a time: some milliseconds' work.
-constexpr int charactersPerWrite = 1 << 20;
-
-// Turns the document into UTF-8 text and writes it, both off the window's
-// thread; false when it was not written. The program's end stops it before
-// the file is replaced, and sets stopped.
-bool writeOffThread(const QString& fileName, const QDomDocument& document, CheckedWrite::Links links,
-                    QString* failure, QString* notice, bool* opened, bool* stopped, FileIdentity* writtenFile = nullptr)
-{
-    OffThreadWork work;
-    bool written = false;
-    work.run([&]() {
-        written = CheckedWrite::writeFile(
-            fileName,
-            [&work, &document, opened](QIODevice& device) {
-                *opened = true;
-                const QString text = XmlText::documentText(document, 1, work.stopCheck());
-                QTextStream stream(&device);
-                stream.setCodec("UTF-8");
-                // In pieces, so that a stop is heard while a long text is written.
-                for (int at = 0; at < text.size(); at += charactersPerWrite) {
-                    if (work.stopRequested()) return false;
-                    stream << text.midRef(at, charactersPerWrite);
-                }
-                stream.flush();
-                return !work.stopRequested() && stream.status() == QTextStream::Ok;
-            },
-            failure, links, notice, writtenFile);
-    });
-    *stopped = work.stopRequested();
-    return written;
-}
-
 // The text as UTF-8, a piece at a time: a stop, asked between pieces, ends
 // it with nothing.
 QByteArray utf8Text(const QString& text, const std::function<bool()>& stopRequested)
@@ -167,7 +113,7 @@ QByteArray utf8Text(const QString& text, const std::function<bool()>& stopReques
     bytes.reserve(text.size());
     for (int at = 0; at < text.size();) {
         if (stopRequested()) return QByteArray();
-        int end = std::min(at + charactersPerWrite, text.size());
+        int end = std::min(at + DocumentWrite::charactersPerWrite, text.size());
         // A surrogate pair is converted whole.
         if (end < text.size() && text.at(end).isLowSurrogate()) ++end;
         bytes += text.midRef(at, end - at).toUtf8();
@@ -354,7 +300,7 @@ bool MainWindow::readKVO()
     outputDocument = emptyDocument();
     documentBytes = 0;
     unreadFileName.clear();
-    documentFileName.clear();
+    documentFile = DocumentFile();
     // The document before is given up, saved or not, as Open replaces it, and
     // its page with it: what that page reports from now on is not heard.
     saved = true;
@@ -392,7 +338,7 @@ bool MainWindow::readKVO()
 
     QDomDocument parsed;
     bool read = false;
-    FileIdentity readFile;
+    DocumentFile readFile;
     qint64 readBytes = 0;
     QVector<IndexEntry> index;
     bool done = work.run([&]() {
@@ -400,6 +346,8 @@ bool MainWindow::readKVO()
         reportPage.build(QDomDocument(), QString());
         if (readGate) readGate(work.stopCheck());
         if (work.stopRequested()) return;
+        // Before the file is opened: see DocumentFile.
+        const qint64 taken = FileSnapshot::clockNow();
         // A FIFO or a device at the name is refused at once, never waited on.
         FileDoor door(fileName);
         if (door.isMissing())
@@ -411,12 +359,22 @@ bool MainWindow::readKVO()
         QString reason = door.reason();
         BoundedXml::Options options;
         options.stopRequested = work.stopCheck();
-        const BoundedXml::Result result =
-            opened ? BoundedXml::parse(file, parsed, &reason, options) : BoundedXml::Result::Malformed;
+        BoundedXml::Result result = BoundedXml::Result::Malformed;
+        QByteArray digest;
+        if (opened) {
+            // The bytes are digested as they are read, to the last one: Save
+            // tells by them whether the file is still what was read where its
+            // identity cannot.
+            DigestedDevice digested(&file);
+            result = BoundedXml::parse(digested, parsed, &reason, options);
+            if (result == BoundedXml::Result::Parsed && !digested.readToEnd(work.stopCheck()) && work.stopRequested())
+                return;
+            digest = digested.digest();
+        }
         if (result == BoundedXml::Result::Stopped) return;
         read = result == BoundedXml::Result::Parsed;
         if (read) {
-            readFile = FileIdentity::ofOpen(file.handle());
+            readFile = DocumentFile(fileName, FileIdentity::ofOpen(file.handle()), digest, taken);
             readBytes = file.size();
         } else {
             // A well-formed file refused for its size is not unparseable: the
@@ -461,7 +419,6 @@ bool MainWindow::readKVO()
     }
     outputDocument = parsed;
     if (read) {
-        documentFileName = fileName;
         documentFile = readFile;
         documentBytes = readBytes;
     } else {
@@ -475,6 +432,13 @@ bool MainWindow::readKVO()
 
 bool MainWindow::writeKVO(QString* reason)
 {
+    const bool written = writeDocument(reason, FileIdentity());
+    closeIfAskedWhileSaving();
+    return written;
+}
+
+bool MainWindow::writeDocument(QString* reason, const FileIdentity& replaced)
+{
     const QString fileName = getOutputFileName();
     QString failure;
     if (isUnread()) {
@@ -485,32 +449,28 @@ bool MainWindow::writeKVO(QString* reason)
         return false;
     }
     declareUtf8(&outputDocument);
-    bool opened = false;
+    DocumentWrite write(fileName, outputDocument, CheckedWrite::Links::Follow);
+    if (replaced.exists()) write.replaceOnly(replaced, changedFileReason());
+    if (saveGate) write.setGate([this](const std::function<bool()>& stopped) { saveGate(SaveStep::Write, stopped); });
+    // Before the file is opened: see DocumentFile.
+    const qint64 taken = FileSnapshot::clockNow();
     bool written = false;
-    QString notice;
-    FileIdentity writtenFile;
     // A large document takes seconds to turn into text and write: that runs
     // off the window's thread, with the document's actions held. A close
     // meanwhile waits for the end; the program's end stops it before the file
     // is replaced.
     {
         const HeldActions held(documentActions());
-        bool stopped = false;
-        saving = true;
-        written = writeOffThread(fileName, outputDocument, CheckedWrite::Links::Follow, &failure, &notice, &opened,
-                                 &stopped, &writtenFile);
-        saving = false;
+        const QScopedValueRollback<bool> busy(saving, true);
+        written = write.run();
+        failure = write.failure();
         // Stopped before the write, or its file removed by the program's end.
-        if (!written && (stopped || failure == CheckedWrite::abandonedReason()))
+        if (!written && (write.stopped() || failure == CheckedWrite::abandonedReason()))
             failure = QStringLiteral("the program is ending; the file stays as it was");
     }
-    if (closeAfterSave) {
-        closeAfterSave = false;
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-    }
     if (!written) {
-        writeOutputLine(opened ? QStringLiteral("Failed to write output file.")
-                               : QStringLiteral("Failed to open output file for writing."));
+        writeOutputLine(write.opened() ? QStringLiteral("Failed to write output file.")
+                                       : QStringLiteral("Failed to open output file for writing."));
         // The message box that tells the user why never shows once the
         // program is ending: the output says it too.
         if (!failure.isEmpty()) {
@@ -520,11 +480,17 @@ bool MainWindow::writeKVO(QString* reason)
         if (reason) *reason = failure;
         return false;
     }
-    if (!notice.isEmpty()) writeOutputLine(notice);
-    documentFileName = fileName;
+    if (!write.notice().isEmpty()) writeOutputLine(write.notice());
     // The file written, from its own handle: another put at the name since is not it.
-    documentFile = writtenFile;
+    documentFile = DocumentFile(fileName, write.file(), write.digest(), taken);
     return true;
+}
+
+void MainWindow::closeIfAskedWhileSaving()
+{
+    if (saving || !closeAfterSave) return;
+    closeAfterSave = false;
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
 bool MainWindow::isUnread() const
@@ -580,24 +546,20 @@ void MainWindow::writeHTML()
         writeOutputLine(QStringLiteral("No page file was written: ") + reason + QLatin1Char('.'));
         return;
     }
-    bool opened = false;
-    bool written = false;
-    QString notice;
     // The page of a large document takes a second to write: it is written off
     // the window's thread, and nothing may rebuild it meanwhile. At the
     // program's end nothing is written.
     const HeldActions held(documentActions());
-    bool ended = false;
-    written = writeOffThread(fileName, reportPage.getHtmlDocument(), CheckedWrite::Links::Replace, &reason, &notice,
-                             &opened, &ended);
-    if (ended) return;
+    DocumentWrite write(fileName, reportPage.getHtmlDocument(), CheckedWrite::Links::Replace);
+    const bool written = write.run();
+    if (write.stopped()) return;
     if (written) {
-        if (!notice.isEmpty()) writeOutputLine(notice);
+        if (!write.notice().isEmpty()) writeOutputLine(write.notice());
         return;
     }
-    writeOutputLine(opened ? QStringLiteral("Failed to write HTML file.")
-                           : QStringLiteral("Failed to open HTML file for writing."));
-    writeOutputLine(QStringLiteral("The page file ") + fileName + QStringLiteral(" was not written: ") + reason
+    writeOutputLine(write.opened() ? QStringLiteral("Failed to write HTML file.")
+                                   : QStringLiteral("Failed to open HTML file for writing."));
+    writeOutputLine(QStringLiteral("The page file ") + fileName + QStringLiteral(" was not written: ") + write.failure()
                     + QLatin1Char('.'));
 }
 
@@ -606,25 +568,75 @@ void MainWindow::writeHTML()
 bool MainWindow::save()
 {
     QString reason;
-    // Another program may have put its own file at the name since (the
-    // engine writes a new one each time it runs a task): that file was never
-    // read here.
     const QString fileName = getOutputFileName();
-    if (fileName == documentFileName && FileIdentity::of(fileName) != documentFile) {
-        reason = QStringLiteral("the file at its name is no longer the one the viewer read; another program has moved,"
-                                " replaced or changed it (Kyvern Engine writes a new one each time it runs a task). Save As"
-                                " writes the document to a file of your choice");
-        writeOutputLine(QStringLiteral("The output file ") + fileName + QStringLiteral(" is not written: ") + reason
-                        + QLatin1Char('.'));
-        reportSaveFailure(reason);
-        return false;
+    // Another program may have put its own file at the name since (the
+    // engine writes a new one each time it runs a task), or changed the file
+    // in place: that was never read here.
+    const bool overKnown = fileName == documentFile.fileName();
+    bool written = false;
+    {
+        const QScopedValueRollback<bool> busy(saving, true);
+        written = (!overKnown || isStillTheFileKnown(&reason))
+            && writeDocument(&reason, overKnown ? documentFile.identity() : FileIdentity());
     }
-    if (!writeKVO(&reason)) {
+    // Said before a close asked for meanwhile comes.
+    if (written)
+        setSaved(true);
+    else
         reportSaveFailure(reason);
-        return false;
+    closeIfAskedWhileSaving();
+    return written;
+}
+
+bool MainWindow::isStillTheFileKnown(QString* reason)
+{
+    const QString fileName = documentFile.fileName();
+    // Its bytes may be read, which takes as long as the file is long: off
+    // the window's thread, with the document's actions held. A close gives
+    // it up, and the program's end.
+    DocumentFile::Look look = DocumentFile::Look::Stopped;
+    QString why;
+    QString stoppedBy = QStringLiteral("the program is ending");
+    {
+        const DocumentFile known = documentFile;
+        const HeldActions held(documentActions());
+        OffThreadWork work;
+        stopComparing = [&work, &stoppedBy]() {
+            if (work.stopRequested()) return;
+            stoppedBy = QStringLiteral("the window was closed while the file at its name was compared with the one"
+                                       " the viewer read");
+            work.stop();
+        };
+        std::function<void()> beforeBytes;
+        if (saveGate) beforeBytes = [this, &work]() { saveGate(SaveStep::Compare, work.stopCheck()); };
+        if (!work.run([&]() { look = known.lookAgain(work.stopCheck(), beforeBytes, &why); }))
+            look = DocumentFile::Look::Stopped;
+        stopComparing = nullptr;
     }
-    setSaved(true);
-    return true;
+    switch (look) {
+    case DocumentFile::Look::Same:
+        return true;
+    case DocumentFile::Look::Changed:
+        *reason = changedFileReason();
+        break;
+    case DocumentFile::Look::Unreadable:
+        *reason = QStringLiteral("what stands at its name cannot be compared with the file the viewer read (") + why
+            + QLatin1Char(')');
+        break;
+    case DocumentFile::Look::Stopped:
+        *reason = stoppedBy + QStringLiteral("; the file stays as it was");
+        break;
+    }
+    writeOutputLine(QStringLiteral("The output file ") + fileName + QStringLiteral(" is not written: ") + *reason
+                    + QLatin1Char('.'));
+    return false;
+}
+
+QString MainWindow::changedFileReason()
+{
+    return QStringLiteral("the file at its name is no longer the one the viewer read; another program has moved,"
+                          " replaced or changed it (Kyvern Engine writes a new one each time it runs a task). Save As"
+                          " writes the document to a file of your choice");
 }
 
 void MainWindow::reportSaveFailure(const QString& reason)
@@ -646,9 +658,12 @@ MainWindow::SaveAnswer MainWindow::askToSave(const QString& title)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    // A save is not cut short by a close: the window closes once it ends.
+    // A save's write is not cut short by a close: the window closes once it
+    // ends. Its look at the file it would write over, which reads as much as
+    // the file holds, is given up: nothing is written.
     if (saving) {
         closeAfterSave = true;
+        if (stopComparing) stopComparing();
         event->ignore();
         return;
     }
@@ -711,14 +726,15 @@ void MainWindow::on_actionSaveAs_triggered()
     outputDirectory.setPath(info.path());
     outputName = info.completeBaseName();
     QString reason;
-    if (!writeKVO(&reason)) {
+    if (writeDocument(&reason, FileIdentity())) {
+        setSaved(true);
+    } else {
         reportSaveFailure(reason);
         outputName = previousName;
         outputDirectory.setPath(previousDirectory);
         setSaved(saved);
-        return;
     }
-    setSaved(true);
+    closeIfAskedWhileSaving();
 }
 
 void MainWindow::on_actionClose_triggered()
@@ -730,7 +746,7 @@ void MainWindow::on_actionClose_triggered()
     QList<QDomDocument> previous{outputDocument, reportPage.getHtmlDocument()};
     outputName.clear();
     unreadFileName.clear();
-    documentFileName.clear();
+    documentFile = DocumentFile();
     documentBytes = 0;
     outputDocument = QDomDocument();
     setupTreeWidget();

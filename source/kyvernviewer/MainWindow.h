@@ -2,6 +2,7 @@
 #define MAINWINDOW_H
 
 #include "ChildProcess.h"
+#include "DocumentFile.h"
 #include "FileIdentity.h"
 
 #include <QDir>
@@ -93,6 +94,14 @@ public:
     // read's thread before it opens the file, with the read's stop check; the
     // read goes on once it returns.
     void setReadGate(const std::function<void(const std::function<bool()>&)>& gate) { readGate = gate; }
+    // A seam for tests that act while a save is under way: called on the
+    // save's thread with its stop check, before the bytes of the file it
+    // would write over are read to compare them with those read (Compare),
+    // and once the file written is open, before its first byte (Write); the
+    // save goes on once it returns.
+    enum class SaveStep { Compare, Write };
+    using SaveGate = std::function<void(SaveStep, const std::function<bool()>&)>;
+    void setSaveGate(const SaveGate& gate) { saveGate = gate; }
     // The program ends once the window goes: what only the process's end
     // needs to free is not torn down by the window.
     void leaveToProcessEnd();
@@ -133,6 +142,14 @@ private:
     enum class SaveAnswer { Saved, Discarded, Cancelled };
     SaveAnswer askToSave(const QString& title);
     bool save();
+    // Whether the file at the document's name is still the one read or last
+    // saved (see DocumentFile); otherwise false, with a line and the reason.
+    bool isStillTheFileKnown(QString* reason);
+    static QString changedFileReason();
+    // Writes the document; only over the file replaced, when it exists.
+    bool writeDocument(QString* reason, const FileIdentity& replaced);
+    // A close asked for while the document was saved comes now.
+    void closeIfAskedWhileSaving();
     void reportSaveFailure(const QString& reason);
     // What opens, saves, clears, closes or prints the document: held while
     // work on it runs off the window's thread.
@@ -149,9 +166,8 @@ private:
     // The file whose read failed; empty when the open document was read.
     QString unreadFileName;
     // The file the document was read from or last saved to: Save writes over
-    // that file only, never over another put at its name since.
-    QString documentFileName;
-    FileIdentity documentFile;
+    // that file only.
+    DocumentFile documentFile;
     // The size of the file the open document was read from.
     qint64 documentBytes = 0;
     QString outputName;
@@ -161,10 +177,14 @@ private:
     // While a document is read: closing the window stops the read.
     std::function<void()> stopReading;
     std::function<void(const std::function<bool()>&)> readGate;
-    // While the document is written off the window's thread; a close then
+    // While the document is saved off the window's thread; a close then
     // waits for its end.
     bool saving = false;
     bool closeAfterSave = false;
+    // While Save compares the file at the name with the one known: closing
+    // the window gives the save up.
+    std::function<void()> stopComparing;
+    SaveGate saveGate;
     QDomDocument outputDocument;
     DojoInterface* dojoInterface;
     ReportPage reportPage;
