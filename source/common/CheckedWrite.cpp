@@ -381,7 +381,7 @@ bool ReadyFile::sync(QString* reason)
     inPlaceWrite.reset();
     // What stands at the name is looked at through a handle that opens nothing.
     const int place = openAt(folder, finalName, O_PATH);
-    if (onlyReplaced.exists() && (place < 0 || FileIdentity::ofOpen(place) != onlyReplaced)) {
+    if (replacesOnly && (place >= 0 ? FileIdentity::ofOpen(place) != onlyReplaced : onlyReplaced.exists())) {
         if (place >= 0) ::close(place);
         return fail(reason, onlyReplacedRefusal);
     }

@@ -90,13 +90,15 @@ public:
     // After a commit: the file written, as it stood then.
     FileIdentity writtenFile() const { return writtenIdentity; }
 
-    // Before commit(): only this file is replaced. Where another stands at
-    // the name when the write puts its bytes in place, or none, nothing is
-    // written and the reason is refusal.
+    // Before commit(): only this file is replaced, or, when it does not
+    // exist, only nothing. Where something else stands at the name when the
+    // write puts its bytes in place, nothing is written and the reason is
+    // refusal.
     void replaceOnly(const FileIdentity& file, const QString& refusal)
     {
         onlyReplaced = file;
         onlyReplacedRefusal = refusal;
+        replacesOnly = true;
     }
 
 private:
@@ -129,6 +131,7 @@ private:
     FileIdentity writtenIdentity;
     FileIdentity onlyReplaced;
     QString onlyReplacedRefusal;
+    bool replacesOnly = false;
     // Where sync() found that the file is to be written in place.
     std::unique_ptr<InPlaceWrite> inPlaceWrite;
 };

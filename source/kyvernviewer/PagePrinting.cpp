@@ -54,17 +54,19 @@ void PagePrinting::stopWaiting()
 
 bool PagePrinting::exportPdf(const QString& fileName)
 {
+    const FileIdentity asked = FileIdentity::of(fileName);
     if (!waitForDrawnPage(QStringLiteral("Export PDF"))) return false;
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     QString reason;
     bool found = false;
-    if (printToFile(&printer, fileName, &reason, &found)) return true;
+    if (printToFile(&printer, fileName, asked, &reason, &found)) return true;
     reportPrintFailure(QStringLiteral("Export PDF"), fileName, reason, found);
     return false;
 }
 
-bool PagePrinting::printToFile(QPrinter* printer, const QString& fileName, QString* reason, bool* found)
+bool PagePrinting::printToFile(QPrinter* printer, const QString& fileName, const FileIdentity& asked, QString* reason,
+                               bool* found)
 {
     // The printer opens its file by name and says nothing of a failed write:
     // it prints where no one else can reach, and the file comes in through
@@ -72,6 +74,10 @@ bool PagePrinting::printToFile(QPrinter* printer, const QString& fileName, QStri
     // write looks at the name first: a name it cannot replace is refused
     // before the page is printed.
     CheckedWrite::ReadyFile file(fileName, CheckedWrite::Links::Follow);
+    // The page may have taken long to draw: what came to the name meanwhile
+    // is another program's, and no one asked to replace it.
+    file.replaceOnly(asked, QStringLiteral("another program has put, replaced or changed the file at its name while"
+                                           " the page was printed; it is not written over"));
     const bool created = file.create(reason);
     *found = file.foundAtName();
     if (!created) return false;
@@ -184,13 +190,15 @@ void PagePrinting::printPage(QPrinter* printer)
 
 void PagePrinting::printDocument(QPrinter* printer, const QString& title)
 {
+    const QString fileName = printer->outputFileName();
+    const FileIdentity asked = FileIdentity::of(fileName);
     if (!waitForDrawnPage(title)) return;
     // Printed to a file, the page goes the way of an exported one.
-    const QString fileName = printer->outputFileName();
     if (!fileName.isEmpty()) {
         QString reason;
         bool found = false;
-        if (!printToFile(printer, fileName, &reason, &found)) reportPrintFailure(title, fileName, reason, found);
+        if (!printToFile(printer, fileName, asked, &reason, &found))
+            reportPrintFailure(title, fileName, reason, found);
         return;
     }
     printPage(printer);

@@ -1,6 +1,8 @@
 #ifndef PAGEPRINTING_H
 #define PAGEPRINTING_H
 
+#include "FileIdentity.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -34,7 +36,7 @@ public:
 
     // Once the page is drawn; false after a failure or when the page was not
     // drawn (see waitForDrawnPage), which is reported; an old file stays as
-    // it was.
+    // it was. Only what stood at the name when asked is replaced.
     bool exportPdf(const QString& fileName);
     // Prints the page, as drawn now, with every row and column of its tables.
     void printPage(QPrinter* printer);
@@ -52,9 +54,11 @@ public:
     void stopWaiting();
 
 private:
-    // On failure, found says whether something stood at the name when the
-    // write looked: it is left as it was.
-    bool printToFile(QPrinter* printer, const QString& fileName, QString* reason, bool* found);
+    // Replaces only what stood at the name as asked (nothing, when nothing
+    // stood). On failure, found says whether something stood at the name
+    // when the write looked: it is left as it was.
+    bool printToFile(QPrinter* printer, const QString& fileName, const FileIdentity& asked, QString* reason,
+                     bool* found);
     void reportPrintFailure(const QString& title, const QString& fileName, const QString& reason, bool found);
 
     QWebView* view;
