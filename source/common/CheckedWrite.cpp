@@ -401,6 +401,10 @@ bool ReadyFile::sync(QString* reason)
     inPlaceWrite.reset();
     // What stands at the name is looked at through a handle that opens nothing.
     const int place = openAt(folder, finalName, O_PATH);
+    if (replacesOnly && (place >= 0 ? FileIdentity::ofOpen(place) != onlyReplaced : onlyReplaced.exists())) {
+        if (place >= 0) ::close(place);
+        return fail(reason, onlyReplacedRefusal);
+    }
     if (place >= 0 && ::fstat(place, &target) == 0) {
         // Something else may have been put at the name since create().
         refusal = refusalOf(target);

@@ -90,6 +90,17 @@ public:
     // After a commit: the file written, as it stood then.
     FileIdentity writtenFile() const { return writtenIdentity; }
 
+    // Before commit(): only this file is replaced, or, when it does not
+    // exist, only nothing. Where something else stands at the name when the
+    // write puts its bytes in place, nothing is written and the reason is
+    // refusal.
+    void replaceOnly(const FileIdentity& file, const QString& refusal)
+    {
+        onlyReplaced = file;
+        onlyReplacedRefusal = refusal;
+        replacesOnly = true;
+    }
+
 private:
     friend bool commitAll(const std::vector<std::unique_ptr<ReadyFile>>&, QString*, QString*);
     QString refusalOf(const struct stat& status) const;
@@ -126,6 +137,9 @@ private:
     QByteArray asideName;
     dev_t asideDevice = 0;
     ino_t asideInode = 0;
+    FileIdentity onlyReplaced;
+    QString onlyReplacedRefusal;
+    bool replacesOnly = false;
     // Where sync() found that the file is to be written in place.
     std::unique_ptr<InPlaceWrite> inPlaceWrite;
 };

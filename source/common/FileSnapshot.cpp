@@ -11,20 +11,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-// Opened through the door, to be looked at, never to wait: a pipe or a
-// device at the name is never opened at all. A handle of its own, since the
-// snapshot may keep it past the door.
-int openWithoutBlocking(const QString& fileName)
-{
-    FileDoor door(fileName);
-    if (!door.isOpen()) return -1;
-    return ::fcntl(door.device().handle(), F_DUPFD_CLOEXEC, 0);
-}
-
-}
-
 // An open file, closed on every way out.
 class FileSnapshot::Handle
 {
@@ -41,8 +27,7 @@ public:
     // and a cancel is heard within one block.
     QByteArray digest(const Cancelled& cancelled) const
     {
-        // It tells contents apart, against no forger: the fastest of the digests.
-        QCryptographicHash hash(QCryptographicHash::Sha1);
+        QCryptographicHash hash(digestAlgorithm);
         QByteArray block(1 << 16, Qt::Uninitialized);
         for (off_t offset = 0;;) {
             if (cancelled && cancelled()) return QByteArray();
@@ -61,17 +46,35 @@ public:
 
 FileSnapshot FileSnapshot::of(const QString& fileName)
 {
+    // Opened through the door, to be looked at, never to wait: a pipe or a
+    // device at the name is never opened at all.
+    FileDoor door(fileName);
+    if (door.isOpen()) return ofOpen(fileName, door.device().handle());
     FileSnapshot snapshot;
     snapshot.name = fileName;
-    const int fd = openWithoutBlocking(fileName);
-    if (fd < 0) {
-        // Unreadable or gone: what stands there is still told apart.
-        snapshot.identity = FileIdentity::of(fileName);
-        return snapshot;
-    }
-    snapshot.handle = std::make_shared<Handle>(fd);
+    // Unreadable or gone: what stands there is still told apart.
+    snapshot.identity = FileIdentity::of(fileName);
+    return snapshot;
+}
+
+FileSnapshot FileSnapshot::ofOpen(const QString& fileName, int handle)
+{
+    FileSnapshot snapshot;
+    snapshot.name = fileName;
+    // A handle of its own, since the snapshot may keep it past the door.
+    const int fd = ::fcntl(handle, F_DUPFD_CLOEXEC, 0);
+    if (fd >= 0) snapshot.handle = std::make_shared<Handle>(fd);
     // The identity of the one file opened, whatever comes to the name meanwhile.
-    snapshot.identity = FileIdentity::ofOpen(fd);
+    snapshot.identity = FileIdentity::ofOpen(handle);
+    return snapshot;
+}
+
+FileSnapshot FileSnapshot::known(const QString& fileName, const FileIdentity& identity, const QByteArray& digest)
+{
+    FileSnapshot snapshot;
+    snapshot.name = fileName;
+    snapshot.identity = identity;
+    snapshot.digest = digest;
     return snapshot;
 }
 

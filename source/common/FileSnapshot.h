@@ -4,6 +4,7 @@
 #include "FileIdentity.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QString>
 
 #include <functional>
@@ -30,10 +31,20 @@ public:
     using Cancelled = std::function<bool()>;
     enum class Change { None, Made, Untold };
 
+    // It tells contents apart, against no forger: the fastest of the digests.
+    static constexpr QCryptographicHash::Algorithm digestAlgorithm = QCryptographicHash::Sha1;
+
     FileSnapshot() = default;
     // What stands at fileName now, its file kept open for a digest. Follows
     // a link, as a program writing to or reading from the name does.
     static FileSnapshot of(const QString& fileName);
+    // The file open at handle (opened through the door as of() opens it),
+    // a descriptor of its own kept for a digest.
+    static FileSnapshot ofOpen(const QString& fileName, int handle);
+    // What a reader or writer learnt of a file as it went: the identity of
+    // the one file it used, from its handle, and the digest of every byte it
+    // read or wrote (see DigestedDevice). Nothing is kept open.
+    static FileSnapshot known(const QString& fileName, const FileIdentity& identity, const QByteArray& digest);
     // The clock file systems stamp change times with, in nanoseconds since
     // 1970, and its tick: two changes within it may get the same time even
     // where nanoseconds are kept.
@@ -48,6 +59,7 @@ public:
 
     QString fileName() const { return name; }
     bool exists() const { return identity.exists(); }
+    FileIdentity fileIdentity() const { return identity; }
     // How long a change time may stand for changes made after it: the
     // longer of the file system's tick, as the change time shows it, and the
     // clock's. 0 when nothing stands at the name.

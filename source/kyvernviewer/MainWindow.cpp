@@ -2,20 +2,22 @@
 #include "ui_MainWindow.h"
 #include "BoundedXml.h"
 #include "CheckedWrite.h"
+#include "DigestedDevice.h"
+#include "DocumentWrite.h"
+#include "HeldActions.h"
 #include "ContextMenuStyle.h"
 #include "FileDoor.h"
 #include "WrittenFileQuestion.h"
-#include "XmlText.h"
 
 #include "DojoInterface.h"
+#include "DocumentFile.h"
 #include "IndexEntries.h"
 #include "IndexFill.h"
 #include "OffThreadWork.h"
 #include "OutputTags.h"
 #include "PageContextMenu.h"
 #include "PageDrawing.h"
-#include "PagePreview.h"
-#include "PrintedPdf.h"
+#include "PagePrinting.h"
 #include "PrivateFolder.h"
 #include "ProcessWindow.h"
 #include "ProductWebAddress.h"
@@ -28,7 +30,6 @@
 #include <QCloseEvent>
 #include <QDebug>
 #include <QDesktopServices>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHash>
@@ -36,17 +37,15 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPaintEngine>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QTemporaryDir>
-#include <QTextStream>
 #include <QWebFrame>
-#include <QWebSettings>
 #include <QWebView>
 
 #include <cerrno>
@@ -64,9 +63,6 @@ const QString plainTitle = QStringLiteral("Kyvern Designer - Viewer");
 // How long a read runs before its progress dialog shows.
 constexpr int readingDialogDelay = 400;
 
-// How a print's wait for the page ended; Quit while it waits, and when the
-// program's end ends the wait.
-enum class DrawingWaitEnd { Quit, Drawn, Cancelled, Replaced, Closed };
 const QString assistantName = QStringLiteral("kyvernassistant");
 
 void declareUtf8(QDomDocument* document)
@@ -94,13 +90,6 @@ void declareUtf8(QDomDocument* document)
     }
 }
 
-// Collects the page's garbage and returns the free memory to the system.
-void giveBackMemory()
-{
-    QWebSettings::clearMemoryCaches();
-    malloc_trim(0);
-}
-
 // Returns what is free to the system. A page replaced leaves its scripts'
 // objects to the engine's collector, which frees them a slice at a time: a
 // collection forced then would free them all in one step (17 s of the
@@ -116,63 +105,6 @@ bool isPrivateFolder(const QString& path)
     return PrivateFolder::whyNotPrivate(path).isEmpty();
 }
 
-// Actions that must wait while work runs off the window's thread, disabled
-// for as long as the holder lives and then set back as they were.
-class HeldActions
-{
-public:
-    explicit HeldActions(const QList<QAction*>& held) : actions(held)
-    {
-        for (QAction* action : actions) {
-            wasEnabled.append(action->isEnabled());
-            action->setEnabled(false);
-        }
-    }
-    ~HeldActions()
-    {
-        for (int i = 0; i < actions.size(); ++i) actions.at(i)->setEnabled(wasEnabled.at(i));
-    }
-    HeldActions(const HeldActions&) = delete;
-    HeldActions& operator=(const HeldActions&) = delete;
-
-private:
-    const QList<QAction*> actions;
-    QVector<bool> wasEnabled;
-};
-
-// What a write hands the file at a time: some milliseconds' work.
-constexpr int charactersPerWrite = 1 << 20;
-
-// Turns the document into UTF-8 text and writes it, both off the window's
-// thread; false when it was not written. The program's end stops it before
-// the file is replaced, and sets stopped.
-bool writeOffThread(const QString& fileName, const QDomDocument& document, CheckedWrite::Links links,
-                    QString* failure, QString* notice, bool* opened, bool* stopped, FileIdentity* writtenFile = nullptr)
-{
-    OffThreadWork work;
-    bool written = false;
-    work.run([&]() {
-        written = CheckedWrite::writeFile(
-            fileName,
-            [&work, &document, opened](QIODevice& device) {
-                *opened = true;
-                const QString text = XmlText::documentText(document, 1, work.stopCheck());
-                QTextStream stream(&device);
-                stream.setCodec("UTF-8");
-                // In pieces, so that a stop is heard while a long text is written.
-                for (int at = 0; at < text.size(); at += charactersPerWrite) {
-                    if (work.stopRequested()) return false;
-                    stream << text.midRef(at, charactersPerWrite);
-                }
-                stream.flush();
-                return !work.stopRequested() && stream.status() == QTextStream::Ok;
-            },
-            failure, links, notice, writtenFile);
-    });
-    *stopped = work.stopRequested();
-    return written;
-}
-
 // The text as UTF-8, a piece at a time: a stop, asked between pieces, ends
 // it with nothing.
 QByteArray utf8Text(const QString& text, const std::function<bool()>& stopRequested)
@@ -181,7 +113,7 @@ QByteArray utf8Text(const QString& text, const std::function<bool()>& stopReques
     bytes.reserve(text.size());
     for (int at = 0; at < text.size();) {
         if (stopRequested()) return QByteArray();
-        int end = std::min(at + charactersPerWrite, text.size());
+        int end = std::min(at + DocumentWrite::charactersPerWrite, text.size());
         // A surrogate pair is converted whole.
         if (end < text.size() && text.at(end).isLowSurrogate()) ++end;
         bytes += text.midRef(at, end - at).toUtf8();
@@ -247,6 +179,9 @@ MainWindow::MainWindow(QWidget* parent)
     pageDrawing = new PageDrawing(this);
     webPage = new ViewerWebPage(pageDrawing, ui->webView);
     ui->webView->setPage(webPage);
+    printing = new PagePrinting(ui->webView, pageDrawing, dojoInterface,
+                                {ui->actionExportPdf, ui->actionPrint, ui->actionPrintPreview},
+                                [this]() { return outputName.isEmpty() ? plainTitle : outputName; }, this);
     // The web engine seeds the runtime's generator from the clock when it
     // starts; the page's element ids are to be the same on every start.
     std::srand(1);
@@ -365,7 +300,7 @@ bool MainWindow::readKVO()
     outputDocument = emptyDocument();
     documentBytes = 0;
     unreadFileName.clear();
-    documentFileName.clear();
+    documentFile = DocumentFile();
     // The document before is given up, saved or not, as Open replaces it, and
     // its page with it: what that page reports from now on is not heard.
     saved = true;
@@ -403,7 +338,7 @@ bool MainWindow::readKVO()
 
     QDomDocument parsed;
     bool read = false;
-    FileIdentity readFile;
+    DocumentFile readFile;
     qint64 readBytes = 0;
     QVector<IndexEntry> index;
     bool done = work.run([&]() {
@@ -411,6 +346,8 @@ bool MainWindow::readKVO()
         reportPage.build(QDomDocument(), QString());
         if (readGate) readGate(work.stopCheck());
         if (work.stopRequested()) return;
+        // Before the file is opened: see DocumentFile.
+        const qint64 taken = FileSnapshot::clockNow();
         // A FIFO or a device at the name is refused at once, never waited on.
         FileDoor door(fileName);
         if (door.isMissing())
@@ -422,12 +359,22 @@ bool MainWindow::readKVO()
         QString reason = door.reason();
         BoundedXml::Options options;
         options.stopRequested = work.stopCheck();
-        const BoundedXml::Result result =
-            opened ? BoundedXml::parse(file, parsed, &reason, options) : BoundedXml::Result::Malformed;
+        BoundedXml::Result result = BoundedXml::Result::Malformed;
+        QByteArray digest;
+        if (opened) {
+            // The bytes are digested as they are read, to the last one: Save
+            // tells by them whether the file is still what was read where its
+            // identity cannot.
+            DigestedDevice digested(&file);
+            result = BoundedXml::parse(digested, parsed, &reason, options);
+            if (result == BoundedXml::Result::Parsed && !digested.readToEnd(work.stopCheck()) && work.stopRequested())
+                return;
+            digest = digested.digest();
+        }
         if (result == BoundedXml::Result::Stopped) return;
         read = result == BoundedXml::Result::Parsed;
         if (read) {
-            readFile = FileIdentity::ofOpen(file.handle());
+            readFile = DocumentFile(fileName, FileIdentity::ofOpen(file.handle()), digest, taken);
             readBytes = file.size();
         } else {
             // A well-formed file refused for its size is not unparseable: the
@@ -472,7 +419,6 @@ bool MainWindow::readKVO()
     }
     outputDocument = parsed;
     if (read) {
-        documentFileName = fileName;
         documentFile = readFile;
         documentBytes = readBytes;
     } else {
@@ -486,6 +432,13 @@ bool MainWindow::readKVO()
 
 bool MainWindow::writeKVO(QString* reason)
 {
+    const bool written = writeDocument(reason, FileIdentity());
+    closeIfAskedWhileSaving();
+    return written;
+}
+
+bool MainWindow::writeDocument(QString* reason, const FileIdentity& replaced)
+{
     const QString fileName = getOutputFileName();
     QString failure;
     if (isUnread()) {
@@ -496,32 +449,28 @@ bool MainWindow::writeKVO(QString* reason)
         return false;
     }
     declareUtf8(&outputDocument);
-    bool opened = false;
+    DocumentWrite write(fileName, outputDocument, CheckedWrite::Links::Follow);
+    if (replaced.exists()) write.replaceOnly(replaced, changedFileReason());
+    if (saveGate) write.setGate([this](const std::function<bool()>& stopped) { saveGate(SaveStep::Write, stopped); });
+    // Before the file is opened: see DocumentFile.
+    const qint64 taken = FileSnapshot::clockNow();
     bool written = false;
-    QString notice;
-    FileIdentity writtenFile;
     // A large document takes seconds to turn into text and write: that runs
     // off the window's thread, with the document's actions held. A close
     // meanwhile waits for the end; the program's end stops it before the file
     // is replaced.
     {
         const HeldActions held(documentActions());
-        bool stopped = false;
-        saving = true;
-        written = writeOffThread(fileName, outputDocument, CheckedWrite::Links::Follow, &failure, &notice, &opened,
-                                 &stopped, &writtenFile);
-        saving = false;
+        const QScopedValueRollback<bool> busy(saving, true);
+        written = write.run();
+        failure = write.failure();
         // Stopped before the write, or its file removed by the program's end.
-        if (!written && (stopped || failure == CheckedWrite::abandonedReason()))
+        if (!written && (write.stopped() || failure == CheckedWrite::abandonedReason()))
             failure = QStringLiteral("the program is ending; the file stays as it was");
     }
-    if (closeAfterSave) {
-        closeAfterSave = false;
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-    }
     if (!written) {
-        writeOutputLine(opened ? QStringLiteral("Failed to write output file.")
-                               : QStringLiteral("Failed to open output file for writing."));
+        writeOutputLine(write.opened() ? QStringLiteral("Failed to write output file.")
+                                       : QStringLiteral("Failed to open output file for writing."));
         // The message box that tells the user why never shows once the
         // program is ending: the output says it too.
         if (!failure.isEmpty()) {
@@ -531,11 +480,17 @@ bool MainWindow::writeKVO(QString* reason)
         if (reason) *reason = failure;
         return false;
     }
-    if (!notice.isEmpty()) writeOutputLine(notice);
-    documentFileName = fileName;
+    if (!write.notice().isEmpty()) writeOutputLine(write.notice());
     // The file written, from its own handle: another put at the name since is not it.
-    documentFile = writtenFile;
+    documentFile = DocumentFile(fileName, write.file(), write.digest(), taken);
     return true;
+}
+
+void MainWindow::closeIfAskedWhileSaving()
+{
+    if (saving || !closeAfterSave) return;
+    closeAfterSave = false;
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
 bool MainWindow::isUnread() const
@@ -591,24 +546,20 @@ void MainWindow::writeHTML()
         writeOutputLine(QStringLiteral("No page file was written: ") + reason + QLatin1Char('.'));
         return;
     }
-    bool opened = false;
-    bool written = false;
-    QString notice;
     // The page of a large document takes a second to write: it is written off
     // the window's thread, and nothing may rebuild it meanwhile. At the
     // program's end nothing is written.
     const HeldActions held(documentActions());
-    bool ended = false;
-    written = writeOffThread(fileName, reportPage.getHtmlDocument(), CheckedWrite::Links::Replace, &reason, &notice,
-                             &opened, &ended);
-    if (ended) return;
+    DocumentWrite write(fileName, reportPage.getHtmlDocument(), CheckedWrite::Links::Replace);
+    const bool written = write.run();
+    if (write.stopped()) return;
     if (written) {
-        if (!notice.isEmpty()) writeOutputLine(notice);
+        if (!write.notice().isEmpty()) writeOutputLine(write.notice());
         return;
     }
-    writeOutputLine(opened ? QStringLiteral("Failed to write HTML file.")
-                           : QStringLiteral("Failed to open HTML file for writing."));
-    writeOutputLine(QStringLiteral("The page file ") + fileName + QStringLiteral(" was not written: ") + reason
+    writeOutputLine(write.opened() ? QStringLiteral("Failed to write HTML file.")
+                                   : QStringLiteral("Failed to open HTML file for writing."));
+    writeOutputLine(QStringLiteral("The page file ") + fileName + QStringLiteral(" was not written: ") + write.failure()
                     + QLatin1Char('.'));
 }
 
@@ -617,25 +568,75 @@ void MainWindow::writeHTML()
 bool MainWindow::save()
 {
     QString reason;
-    // Another program may have put its own file at the name since (the
-    // engine writes a new one each time it runs a task): that file was never
-    // read here.
     const QString fileName = getOutputFileName();
-    if (fileName == documentFileName && FileIdentity::of(fileName) != documentFile) {
-        reason = QStringLiteral("the file at its name is no longer the one the viewer read; another program has moved,"
-                                " replaced or changed it (Kyvern Engine writes a new one each time it runs a task). Save As"
-                                " writes the document to a file of your choice");
-        writeOutputLine(QStringLiteral("The output file ") + fileName + QStringLiteral(" is not written: ") + reason
-                        + QLatin1Char('.'));
-        reportSaveFailure(reason);
-        return false;
+    // Another program may have put its own file at the name since (the
+    // engine writes a new one each time it runs a task), or changed the file
+    // in place: that was never read here.
+    const bool overKnown = fileName == documentFile.fileName();
+    bool written = false;
+    {
+        const QScopedValueRollback<bool> busy(saving, true);
+        written = (!overKnown || isStillTheFileKnown(&reason))
+            && writeDocument(&reason, overKnown ? documentFile.identity() : FileIdentity());
     }
-    if (!writeKVO(&reason)) {
+    // Said before a close asked for meanwhile comes.
+    if (written)
+        setSaved(true);
+    else
         reportSaveFailure(reason);
-        return false;
+    closeIfAskedWhileSaving();
+    return written;
+}
+
+bool MainWindow::isStillTheFileKnown(QString* reason)
+{
+    const QString fileName = documentFile.fileName();
+    // Its bytes may be read, which takes as long as the file is long: off
+    // the window's thread, with the document's actions held. A close gives
+    // it up, and the program's end.
+    DocumentFile::Look look = DocumentFile::Look::Stopped;
+    QString why;
+    QString stoppedBy = QStringLiteral("the program is ending");
+    {
+        const DocumentFile known = documentFile;
+        const HeldActions held(documentActions());
+        OffThreadWork work;
+        stopComparing = [&work, &stoppedBy]() {
+            if (work.stopRequested()) return;
+            stoppedBy = QStringLiteral("the window was closed while the file at its name was compared with the one"
+                                       " the viewer read");
+            work.stop();
+        };
+        std::function<void()> beforeBytes;
+        if (saveGate) beforeBytes = [this, &work]() { saveGate(SaveStep::Compare, work.stopCheck()); };
+        if (!work.run([&]() { look = known.lookAgain(work.stopCheck(), beforeBytes, &why); }))
+            look = DocumentFile::Look::Stopped;
+        stopComparing = nullptr;
     }
-    setSaved(true);
-    return true;
+    switch (look) {
+    case DocumentFile::Look::Same:
+        return true;
+    case DocumentFile::Look::Changed:
+        *reason = changedFileReason();
+        break;
+    case DocumentFile::Look::Unreadable:
+        *reason = QStringLiteral("what stands at its name cannot be compared with the file the viewer read (") + why
+            + QLatin1Char(')');
+        break;
+    case DocumentFile::Look::Stopped:
+        *reason = stoppedBy + QStringLiteral("; the file stays as it was");
+        break;
+    }
+    writeOutputLine(QStringLiteral("The output file ") + fileName + QStringLiteral(" is not written: ") + *reason
+                    + QLatin1Char('.'));
+    return false;
+}
+
+QString MainWindow::changedFileReason()
+{
+    return QStringLiteral("the file at its name is no longer the one the viewer read; another program has moved,"
+                          " replaced or changed it (Kyvern Engine writes a new one each time it runs a task). Save As"
+                          " writes the document to a file of your choice");
 }
 
 void MainWindow::reportSaveFailure(const QString& reason)
@@ -657,9 +658,12 @@ MainWindow::SaveAnswer MainWindow::askToSave(const QString& title)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    // A save is not cut short by a close: the window closes once it ends.
+    // A save's write is not cut short by a close: the window closes once it
+    // ends. Its look at the file it would write over, which reads as much as
+    // the file holds, is given up: nothing is written.
     if (saving) {
         closeAfterSave = true;
+        if (stopComparing) stopComparing();
         event->ignore();
         return;
     }
@@ -669,7 +673,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         // Answered once: the close that follows must not ask again.
         saved = true;
         if (stopReading) stopReading();
-        if (stopDrawingWait) stopDrawingWait();
+        printing->stopWaiting();
         event->accept();
     } else {
         event->ignore();
@@ -722,14 +726,15 @@ void MainWindow::on_actionSaveAs_triggered()
     outputDirectory.setPath(info.path());
     outputName = info.completeBaseName();
     QString reason;
-    if (!writeKVO(&reason)) {
+    if (writeDocument(&reason, FileIdentity())) {
+        setSaved(true);
+    } else {
         reportSaveFailure(reason);
         outputName = previousName;
         outputDirectory.setPath(previousDirectory);
         setSaved(saved);
-        return;
     }
-    setSaved(true);
+    closeIfAskedWhileSaving();
 }
 
 void MainWindow::on_actionClose_triggered()
@@ -741,7 +746,7 @@ void MainWindow::on_actionClose_triggered()
     QList<QDomDocument> previous{outputDocument, reportPage.getHtmlDocument()};
     outputName.clear();
     unreadFileName.clear();
-    documentFileName.clear();
+    documentFile = DocumentFile();
     documentBytes = 0;
     outputDocument = QDomDocument();
     setupTreeWidget();
@@ -759,137 +764,6 @@ void MainWindow::on_actionClear_triggered()
     // Save may write over it.
     if (isUnread()) return;
     removeTasks();
-}
-
-bool MainWindow::exportPdf(const QString& fileName)
-{
-    if (!waitForDrawnPage(QStringLiteral("Export PDF"))) return false;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    QString reason;
-    bool found = false;
-    if (printToFile(&printer, fileName, &reason, &found)) return true;
-    reportPrintFailure(QStringLiteral("Export PDF"), fileName, reason, found);
-    return false;
-}
-
-bool MainWindow::printToFile(QPrinter* printer, const QString& fileName, QString* reason, bool* found)
-{
-    // The printer opens its file by name and says nothing of a failed write:
-    // it prints where no one else can reach, and the file comes in through
-    // the checked write, which replaces an old file only by a whole one. The
-    // write looks at the name first: a name it cannot replace is refused
-    // before the page is printed.
-    CheckedWrite::ReadyFile file(fileName, CheckedWrite::Links::Follow);
-    const bool created = file.create(reason);
-    *found = file.foundAtName();
-    if (!created) return false;
-    PrintedPdf printed;
-    if (!printed.print(printer, [this](QPrinter* pdfPrinter) { printPage(pdfPrinter); }, reason)) return false;
-    QString readFailure;
-    const auto copy = [&printed, &readFailure](QIODevice& device) { return printed.copyTo(device, &readFailure); };
-    if (!file.write(copy, reason) || !file.commit(reason)) {
-        if (!readFailure.isEmpty()) *reason = readFailure;
-        return false;
-    }
-    if (!file.notice().isEmpty()) writeOutputLine(file.notice());
-    return true;
-}
-
-void MainWindow::reportPrintFailure(const QString& title, const QString& fileName, const QString& reason,
-                                    bool found)
-{
-    const QString message = QStringLiteral("The page could not be printed to ") + fileName + QStringLiteral(": ")
-        + reason + QLatin1Char('.');
-    writeOutputLine(message);
-    QMessageBox::warning(this, title, found ? message + QStringLiteral("\nThe file there is left as it was.") : message);
-}
-
-bool MainWindow::waitForDrawnPage(const QString& title)
-{
-    PageDrawing* drawing = webPage->pageDrawing();
-    if (!drawing->isDrawn()) {
-        QProgressDialog progress(this);
-        progress.setWindowTitle(title);
-        progress.setWindowModality(Qt::NonModal);
-        progress.setAutoReset(false);
-        progress.setAutoClose(false);
-        progress.setMinimumDuration(0);
-        const auto showProgress = [&progress](int drawn, int total) {
-            progress.setMaximum(std::max(total, 1));
-            progress.setValue(drawn);
-            progress.setLabelText(QStringLiteral("The page is printed once it is drawn: ") + QString::number(drawn)
-                                  + QStringLiteral(" of its ") + QString::number(total)
-                                  + QStringLiteral(" charts, drawings and scripts are drawn."));
-        };
-        showProgress(drawing->drawnParts(), drawing->parts());
-        progress.show();
-        // The first end counts: a page drawn just after Cancel is not printed.
-        QEventLoop wait;
-        DrawingWaitEnd end = DrawingWaitEnd::Quit;
-        const auto stop = [&wait, &end](DrawingWaitEnd how) {
-            if (end != DrawingWaitEnd::Quit) return;
-            end = how;
-            wait.quit();
-        };
-        connect(drawing, &PageDrawing::progressed, &progress, showProgress);
-        connect(drawing, &PageDrawing::pageDrawn, &wait, [&stop]() { stop(DrawingWaitEnd::Drawn); });
-        connect(drawing, &PageDrawing::restarted, &wait, [&stop]() { stop(DrawingWaitEnd::Replaced); });
-        connect(&progress, &QProgressDialog::canceled, &wait, [&stop]() { stop(DrawingWaitEnd::Cancelled); });
-        // One print waits at a time.
-        const QList<QAction*> printing{ui->actionExportPdf, ui->actionPrint, ui->actionPrintPreview};
-        for (QAction* action : printing) action->setEnabled(false);
-        stopDrawingWait = [&stop]() { stop(DrawingWaitEnd::Closed); };
-        wait.exec();
-        stopDrawingWait = nullptr;
-        for (QAction* action : printing) action->setEnabled(true);
-        if (end != DrawingWaitEnd::Drawn) {
-            // Quit: the program's end (a signal) ended the wait, as it ends a print to a file.
-            const char* reason = end == DrawingWaitEnd::Replaced ? "another page replaced it before it was drawn"
-                : end == DrawingWaitEnd::Cancelled ? "the print was cancelled while the page was drawn"
-                : end == DrawingWaitEnd::Closed    ? "the window was closed before the page was drawn"
-                                                   : "the program is ending";
-            writeOutputLine(title + QStringLiteral(": the page is not printed: ") + QLatin1String(reason)
-                            + QLatin1Char('.'));
-            return false;
-        }
-    }
-    if (!drawing->failure().isEmpty()) {
-        writeOutputLine(title + QStringLiteral(": the page is printed as far as it could be drawn: ")
-                        + drawing->failure() + QLatin1Char('.'));
-    }
-    return true;
-}
-
-void MainWindow::printPage(QPrinter* printer)
-{
-    // The PDF's title, and the print job's name.
-    printer->setDocName(outputName.isEmpty() ? plainTitle : outputName);
-    QWebFrame* frame = ui->webView->page()->mainFrame();
-    frame->evaluateJavaScript(dojoInterface->writePrintViewKeep());
-    frame->evaluateJavaScript(dojoInterface->writePrintTables());
-    frame->evaluateJavaScript(dojoInterface->writePrintKeeps());
-    frame->evaluateJavaScript(dojoInterface->writePrintScaling());
-    frame->evaluateJavaScript(dojoInterface->writePrintGroups());
-    // The printed form of long tables and its layout take hundreds of
-    // megabytes: the garbage of making the page and the printed form goes
-    // before the layout, and the printed form, removed, is given back after.
-    giveBackMemory();
-    // Paper is white: the page's own ground is not printed. A sheet filled
-    // whole costs every reader of the PDF a smoothed pass over each of its
-    // pixels (the preview's drawing of a sheet of text nearly twice over).
-    const QPalette palette = ui->webView->page()->palette();
-    QPalette clear = palette;
-    clear.setBrush(QPalette::Base, Qt::transparent);
-    ui->webView->page()->setPalette(clear);
-    ui->webView->print(printer);
-    ui->webView->page()->setPalette(palette);
-    frame->evaluateJavaScript(dojoInterface->writePrintGroupsRemoval());
-    frame->evaluateJavaScript(dojoInterface->writePrintScalingRemoval());
-    frame->evaluateJavaScript(dojoInterface->writePrintKeepsRemoval());
-    frame->evaluateJavaScript(dojoInterface->writePrintTablesRemoval());
-    frame->evaluateJavaScript(dojoInterface->writePrintViewReturn());
-    giveBackMemory();
 }
 
 void MainWindow::on_actionExportPdf_triggered()
@@ -912,31 +786,12 @@ void MainWindow::on_actionPrint_triggered()
     const bool accepted = dialog->exec() == QDialog::Accepted;
     delete dialog;
     if (!accepted) return;
-    printDocument(&printer, QStringLiteral("Print Document"));
-}
-
-void MainWindow::printDocument(QPrinter* printer, const QString& title)
-{
-    if (!waitForDrawnPage(title)) return;
-    // Printed to a file, the page goes the way of an exported one.
-    const QString fileName = printer->outputFileName();
-    if (!fileName.isEmpty()) {
-        QString reason;
-        bool found = false;
-        if (!printToFile(printer, fileName, &reason, &found)) reportPrintFailure(title, fileName, reason, found);
-        return;
-    }
-    printPage(printer);
-    if (printer->printerState() == QPrinter::Error) {
-        const QString message = QStringLiteral("The page could not be printed: the printer failed.");
-        writeOutputLine(message);
-        QMessageBox::warning(this, title, message);
-    }
+    printing->printDocument(&printer, QStringLiteral("Print Document"));
 }
 
 void MainWindow::on_actionPrintPreview_triggered()
 {
-    if (!waitForDrawnPage(QStringLiteral("Print preview"))) return;
+    if (!printing->waitForDrawnPage(QStringLiteral("Print preview"))) return;
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog dialog(&printer, this);
     preparePreview(dialog.findChild<QPrintPreviewWidget*>());
@@ -944,26 +799,26 @@ void MainWindow::on_actionPrintPreview_triggered()
     dialog.exec();
 }
 
+bool MainWindow::exportPdf(const QString& fileName)
+{
+    return printing->exportPdf(fileName);
+}
+
+void MainWindow::printPage(QPrinter* printer)
+{
+    printing->printPage(printer);
+}
+
 void MainWindow::preparePreview(QPrintPreviewWidget* widget)
 {
-    if (widget) pagePreview = new PagePreview(widget, [this](QPrinter* printer) { printPage(printer); });
+    printing->preparePreview(widget);
 }
 
 void MainWindow::printPreview(QPrinter* printer)
 {
-    // The preview's sheets are printed as they come in sight; its Print goes
-    // to the printer (or its file) as the Print action does.
-    if (pagePreview && PagePreview::isPreviewPrinter(printer)) {
-        QString reason;
-        if (!pagePreview->paintSheets(printer, &reason)) {
-            const QString message = QStringLiteral("The page could not be previewed: ") + reason + QLatin1Char('.');
-            writeOutputLine(message);
-            QMessageBox::warning(this, QStringLiteral("Print preview"), message);
-        }
-        return;
-    }
-    printDocument(printer, QStringLiteral("Print preview"));
+    printing->printPreview(printer);
 }
+
 
 void MainWindow::on_actionStandardBar_triggered()
 {

@@ -2,12 +2,12 @@
 #define MAINWINDOW_H
 
 #include "ChildProcess.h"
+#include "DocumentFile.h"
 #include "FileIdentity.h"
 
 #include <QDir>
 #include <QDomDocument>
 #include <QMainWindow>
-#include <QPointer>
 #include <QProcess>
 #include <QUrl>
 
@@ -17,7 +17,7 @@
 
 class DojoInterface;
 class PageDrawing;
-class PagePreview;
+class PagePrinting;
 class RetiredPages;
 class IndexFill;
 class QPrintPreviewWidget;
@@ -79,14 +79,9 @@ public:
     QStringList getAssistantArguments() const;
 
     void writeHTML();
-    // Once the page is drawn; false after a failure or when the page was not
-    // drawn (see waitForDrawnPage), which is reported; an old file stays as
-    // it was.
+    // Printing, as PagePrinting does it.
     bool exportPdf(const QString& fileName);
-    // Prints the page, as drawn now, with every row and column of its tables.
     void printPage(QPrinter* printer);
-    // Lets the preview widget, whose paintRequested goes to printPreview,
-    // show the page's sheets as they come in sight.
     void preparePreview(QPrintPreviewWidget* widget);
 
     QWebView* getWebView() const;
@@ -99,6 +94,14 @@ public:
     // read's thread before it opens the file, with the read's stop check; the
     // read goes on once it returns.
     void setReadGate(const std::function<void(const std::function<bool()>&)>& gate) { readGate = gate; }
+    // A seam for tests that act while a save is under way: called on the
+    // save's thread with its stop check, before the bytes of the file it
+    // would write over are read to compare them with those read (Compare),
+    // and once the file written is open, before its first byte (Write); the
+    // save goes on once it returns.
+    enum class SaveStep { Compare, Write };
+    using SaveGate = std::function<void(SaveStep, const std::function<bool()>&)>;
+    void setSaveGate(const SaveGate& gate) { saveGate = gate; }
     // The program ends once the window goes: what only the process's end
     // needs to free is not torn down by the window.
     void leaveToProcessEnd();
@@ -139,17 +142,15 @@ private:
     enum class SaveAnswer { Saved, Discarded, Cancelled };
     SaveAnswer askToSave(const QString& title);
     bool save();
+    // Whether the file at the document's name is still the one read or last
+    // saved (see DocumentFile); otherwise false, with a line and the reason.
+    bool isStillTheFileKnown(QString* reason);
+    static QString changedFileReason();
+    // Writes the document; only over the file replaced, when it exists.
+    bool writeDocument(QString* reason, const FileIdentity& replaced);
+    // A close asked for while the document was saved comes now.
+    void closeIfAskedWhileSaving();
     void reportSaveFailure(const QString& reason);
-    // Prints on a printer a print dialog has set up, to a file or a device.
-    void printDocument(QPrinter* printer, const QString& title);
-    // On failure, found says whether something stood at the name when the
-    // write looked: it is left as it was.
-    bool printToFile(QPrinter* printer, const QString& fileName, QString* reason, bool* found);
-    void reportPrintFailure(const QString& title, const QString& fileName, const QString& reason, bool found);
-    // A print is of the finished page: until the page is drawn this shows how
-    // far it is, and the window goes on. False, with a line, when the print
-    // is cancelled, the page is replaced or the window closes first.
-    bool waitForDrawnPage(const QString& title);
     // What opens, saves, clears, closes or prints the document: held while
     // work on it runs off the window's thread.
     QList<QAction*> documentActions() const;
@@ -165,25 +166,25 @@ private:
     // The file whose read failed; empty when the open document was read.
     QString unreadFileName;
     // The file the document was read from or last saved to: Save writes over
-    // that file only, never over another put at its name since.
-    QString documentFileName;
-    FileIdentity documentFile;
+    // that file only.
+    DocumentFile documentFile;
     // The size of the file the open document was read from.
     qint64 documentBytes = 0;
     QString outputName;
     QDir outputDirectory;
     QString separator;
     Ui::MainWindow* ui;
-    QPointer<PagePreview> pagePreview;
-    // While a print waits for the page: closing the window ends the wait.
-    std::function<void()> stopDrawingWait;
     // While a document is read: closing the window stops the read.
     std::function<void()> stopReading;
     std::function<void(const std::function<bool()>&)> readGate;
-    // While the document is written off the window's thread; a close then
+    // While the document is saved off the window's thread; a close then
     // waits for its end.
     bool saving = false;
     bool closeAfterSave = false;
+    // While Save compares the file at the name with the one known: closing
+    // the window gives the save up.
+    std::function<void()> stopComparing;
+    SaveGate saveGate;
     QDomDocument outputDocument;
     DojoInterface* dojoInterface;
     ReportPage reportPage;
@@ -192,6 +193,7 @@ private:
     int minorVersion = 0;
     int patchVersion = 2;
     PageDrawing* pageDrawing = nullptr;
+    PagePrinting* printing = nullptr;
     ViewerWebPage* webPage = nullptr;
     RetiredPages* retiredPages = nullptr;
     IndexFill* indexFill = nullptr;

@@ -5,6 +5,7 @@
 #include "../common/SmallDisk.h"
 #include "BoundedXml.h"
 #include "DojoInterface.h"
+#include "FileSnapshot.h"
 #include "IndexFill.h"
 #include "RetiredPages.h"
 #include "ScriptText.h"
@@ -106,6 +107,28 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// As another program rewrites a file in place, at the same size, and sets
+// its times back to what they were.
+bool rewriteInPlace(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite)) return false;
+    struct stat before {};
+    if (::fstat(file.handle(), &before) != 0 || before.st_size != bytes.size()) return false;
+    if (file.write(bytes) != bytes.size() || !file.flush()) return false;
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    return ::futimens(file.handle(), times) == 0;
+}
+
+// Every change time reads as one instant, and the clock stands within its
+// tick: as on a file system of whole seconds within the second of the last
+// change, a file's identity cannot tell a later change.
+void changeTimesWithinTheClocksTick()
+{
+    FileIdentity::setChangeTimeTickForTesting(qint64(1) << 62);
+    FileSnapshot::setClockForTesting([] { return qint64(1000000000); });
+}
+
 } // namespace
 
 class TestOutputDocument : public QObject
@@ -150,7 +173,10 @@ private slots:
     void readStopped_data();
     void readStopped();
     void replacedPageDrawsNoMore();
+    void saveOffTheWindowsThread_data();
     void saveOffTheWindowsThread();
+    void saveTellsAChangeByItsBytes_data();
+    void saveTellsAChangeByItsBytes();
     void pageFileFailure_data();
     void pageFileFailure();
     void exportPdfFailure_data();
@@ -188,6 +214,8 @@ void TestOutputDocument::init()
 
 void TestOutputDocument::cleanup()
 {
+    FileIdentity::setChangeTimeTickForTesting(0);
+    FileSnapshot::setClockForTesting({});
     delete folder;
     delete home;
 }
@@ -916,6 +944,8 @@ void TestOutputDocument::saveWritesOnlyOverTheFileRead_data()
     QTest::newRow("unchanged, saved twice") << QStringLiteral("none") << true;
     QTest::newRow("moved away") << QStringLiteral("moved") << false;
     QTest::newRow("replaced by a rename") << QStringLiteral("replaced") << false;
+    // After Save looked at it, before the new bytes take its place.
+    QTest::newRow("replaced by a rename while saved") << QStringLiteral("replaced while saved") << false;
     // In place, at the same size, its modification time set back as archive
     // and sync tools do.
     QTest::newRow("rewritten with its time restored") << QStringLiteral("rewritten") << false;
@@ -930,6 +960,14 @@ void TestOutputDocument::saveWritesOnlyOverTheFileRead()
     StdoutCapture output;
     window.setExistingOutput(path);
     QByteArray other = "<KyvernDesignerOutput/>\n";
+    const auto replace = [&path, &other]() {
+        QFile file(path + QStringLiteral(".new"));
+        if (!file.open(QIODevice::WriteOnly)) return false;
+        file.write(other);
+        file.close();
+        return std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) == 0;
+    };
+    bool replacedWhileSaved = false;
     if (change == QStringLiteral("none")) {
         window.removeTasks();
         window.on_actionSave_triggered();
@@ -955,12 +993,12 @@ void TestOutputDocument::saveWritesOnlyOverTheFileRead()
             QVERIFY(::stat(encoded.constData(), &now) == 0);
             QCOMPARE(now.st_mtim.tv_nsec, read.st_mtim.tv_nsec);
         }
+    } else if (change == QStringLiteral("replaced while saved")) {
+        window.setSaveGate([&](MainWindow::SaveStep step, const std::function<bool()>&) {
+            if (step == MainWindow::SaveStep::Write) replacedWhileSaved = replace();
+        });
     } else {
-        QFile file(path + QStringLiteral(".new"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(other);
-        file.close();
-        QVERIFY(std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) == 0);
+        QVERIFY(replace());
     }
     window.removeTasks();
     QString question;
@@ -968,6 +1006,7 @@ void TestOutputDocument::saveWritesOnlyOverTheFileRead()
     window.on_actionSave_triggered();
     const QString text = output.stop();
     QCOMPARE(window.getSaved(), written);
+    QCOMPARE(replacedWhileSaved, change == QStringLiteral("replaced while saved"));
     if (written) {
         QVERIFY(!readFile(path).contains("<Task"));
         return;
@@ -1216,40 +1255,148 @@ void TestOutputDocument::replacedPageDrawsNoMore()
     QCOMPARE(beforeBuild, whenShown);
 }
 
-// A large document is turned into text and written off the window's thread:
-// the window answers meanwhile with the document's actions held, and a close
-// then waits for the end of the save, which writes the whole document.
+// A save runs off the window's thread: the window answers meanwhile with the
+// document's actions held. A close waits for the end of the write, which
+// writes the whole document; it gives up the look at the bytes of the file
+// written over, and nothing is written.
+void TestOutputDocument::saveOffTheWindowsThread_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::newRow("write held: a close waits for it") << int(MainWindow::SaveStep::Write);
+    QTest::newRow("comparison held: a close gives the save up") << int(MainWindow::SaveStep::Compare);
+}
+
 void TestOutputDocument::saveOffTheWindowsThread()
 {
+    QFETCH(int, step);
+    const auto heldStep = MainWindow::SaveStep(step);
+    const bool write = heldStep == MainWindow::SaveStep::Write;
+    // The bytes are compared only where the identity cannot tell.
+    if (!write) changeTimesWithinTheClocksTick();
     const QString path = QDir(folder->path()).filePath(QStringLiteral("large.kvo"));
     QVERIFY(writeTaskDocument(path, QStringLiteral("Testing analysis"), QStringLiteral("t"),
-                              lineDocument(64000).repeated(20)));
+                              lineDocument(1000).repeated(20)));
+    const QByteArray before = readFile(path);
     MainWindow window;
     window.show();
     StdoutCapture output;
     window.setExistingOutput(path);
     window.setSaved(false);
     auto* open = window.findChild<QAction*>(QStringLiteral("actionOpen"));
-    int ticks = 0;
-    bool heldAtFirstTick = false;
-    QTimer tick;
-    connect(&tick, &QTimer::timeout, &window, [&]() {
-        if (ticks++ > 0) return;
-        heldAtFirstTick = !open->isEnabled();
-        window.close();
+    bool answered = false;
+    bool heldWhileSaved = false;
+    std::atomic<bool> released{false};
+    window.setSaveGate([&](MainWindow::SaveStep reached, const std::function<bool()>& stopped) {
+        if (reached != heldStep) return;
+        // Held here until the window's thread has answered, and closed the window.
+        QMetaObject::invokeMethod(
+            &window,
+            [&]() {
+                answered = true;
+                heldWhileSaved = !open->isEnabled();
+                window.close();
+                if (write) released = true;
+            },
+            Qt::QueuedConnection);
+        while (!released && !stopped()) QThread::msleep(2);
     });
-    tick.start(0);
+    QString message;
+    if (!write) {
+        answerMessageBox(QMessageBox::Ok, &message);
+        // The close then asks, as for any unsaved document.
+        answerMessageBox(QMessageBox::No);
+    }
     window.on_actionSave_triggered();
-    QVERIFY(ticks > 0);
-    QVERIFY(heldAtFirstTick);
-    QVERIFY(window.getSaved());
+    QVERIFY(answered);
+    QVERIFY(heldWhileSaved);
     QVERIFY(open->isEnabled());
-    QVERIFY(window.isVisible());
-    QVERIFY(QTest::qWaitFor([&window]() { return !window.isVisible(); }, Waits::hangBound));
-    output.stop();
+    QCOMPARE(window.getSaved(), write);
+    WAIT_UNTIL(!window.isVisible(), "the window's close after the save");
+    const QString text = output.stop();
+    if (!write) {
+        const QString reason = QStringLiteral("the window was closed while the file at its name was compared with the"
+                                              " one the viewer read; the file stays as it was");
+        QVERIFY2(text.contains(QStringLiteral("The output file ") + path + QStringLiteral(" is not written: ") + reason
+                               + QStringLiteral(".\n")),
+                 qPrintable(text));
+        QVERIFY2(message.contains(reason), qPrintable(message));
+        QCOMPARE(readFile(path), before);
+        return;
+    }
     QDomDocument saved;
     QVERIFY(saved.setContent(readFile(path)));
     QCOMPARE(saved.elementsByTagName(QStringLiteral("LineChart")).count(), 20);
+}
+
+// Where the file's identity cannot tell (another program rewrote it in place
+// at the same size within the tick of its change time, as on a file system
+// of whole seconds), Save compares its bytes with those the viewer read or
+// last wrote: it writes over the same bytes only. What stands at the name is
+// opened once, never blocking: a FIFO there is named, never waited on.
+void TestOutputDocument::saveTellsAChangeByItsBytes_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("none") << "none" << true;
+    QTest::newRow("rewritten with the same bytes") << "same bytes" << true;
+    QTest::newRow("rewritten at the same size") << "other bytes" << false;
+    QTest::newRow("saved, then saved again") << "saved" << true;
+    QTest::newRow("saved, then rewritten at the same size") << "saved, other bytes" << false;
+    QTest::newRow("a FIFO put at its name") << "fifo" << false;
+}
+
+void TestOutputDocument::saveTellsAChangeByItsBytes()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, written);
+    changeTimesWithinTheClocksTick();
+    const QString path = copyFixture(QStringLiteral("report.kvo"), QDir(folder->path()), QStringLiteral("report.kvo"));
+    MainWindow window;
+    StdoutCapture output;
+    window.setExistingOutput(path);
+    window.removeTasks();
+    if (change.startsWith(QStringLiteral("saved"))) {
+        window.on_actionSave_triggered();
+        QVERIFY(window.getSaved());
+        window.setSaved(false);
+    }
+    QByteArray other = readFile(path);
+    if (change == QStringLiteral("other bytes")) other.replace("Report data set", "Report DATA SET");
+    if (change == QStringLiteral("saved, other bytes")) other.replace("encoding='UTF-8'", "encoding='utf-8'");
+    if (change.endsWith(QStringLiteral("bytes"))) {
+        QVERIFY(other != readFile(path) || change == QStringLiteral("same bytes"));
+        QVERIFY(rewriteInPlace(path, other));
+    }
+    if (change == QStringLiteral("fifo")) {
+        QVERIFY(QFile::remove(path));
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    }
+    QString question;
+    if (!written) answerMessageBox(QMessageBox::Ok, &question);
+    window.on_actionSave_triggered();
+    const QString text = output.stop();
+    QCOMPARE(window.getSaved(), written);
+    if (written) {
+        QVERIFY(!readFile(path).contains("<Task"));
+        return;
+    }
+    const QString reason = change == QStringLiteral("fifo")
+        ? QStringLiteral("what stands at its name cannot be compared with the file the viewer read (") + path
+            + QStringLiteral(" is a FIFO (named pipe), not a regular file)")
+        : QStringLiteral("the file at its name is no longer the one the viewer read; another program has moved,"
+                         " replaced or changed it (Kyvern Engine writes a new one each time it runs a task). Save As"
+                         " writes the document to a file of your choice");
+    QVERIFY2(text.contains(QStringLiteral("The output file ") + path + QStringLiteral(" is not written: ") + reason
+                           + QStringLiteral(".\n")),
+             qPrintable(text));
+    QVERIFY2(question.startsWith(QStringLiteral("Save output file|")) && question.contains(reason),
+             qPrintable(question));
+    struct stat standing {};
+    QVERIFY(::stat(QFile::encodeName(path).constData(), &standing) == 0);
+    if (change == QStringLiteral("fifo"))
+        QVERIFY(S_ISFIFO(standing.st_mode));
+    else
+        QCOMPARE(readFile(path), other);
 }
 
 void TestOutputDocument::pageFileFailure_data()

@@ -2200,6 +2200,11 @@ void TestPageRender::printWaitsForTheDrawnPage_data()
     QTest::newRow("cancelled") << "cancel" << "the print was cancelled while the page was drawn";
     QTest::newRow("page closed") << "close page" << "another page replaced it before it was drawn";
     QTest::newRow("window closed") << "close window" << "the window was closed before the page was drawn";
+    // Nothing stood at the name when the export was asked for.
+    QTest::newRow("another program's file put at its name")
+        << "file put"
+        << "another program has put, replaced or changed the file at its name while the page was printed; it is not"
+           " written over";
 }
 
 void TestPageRender::printWaitsForTheDrawnPage()
@@ -2252,17 +2257,32 @@ void TestPageRender::printWaitsForTheDrawnPage()
                 window->findChild<QAction*>(QStringLiteral("actionClose"))->trigger();
             } else if (interruption == QLatin1String("close window")) {
                 window->close();
+            } else if (interruption == QLatin1String("file put")) {
+                QFile other(pdf);
+                if (other.open(QIODevice::WriteOnly)) other.write("another program's");
             }
             drawing->releasePieces();
         },
         Qt::QueuedConnection);
     answerFileDialog(pdf);
+    QString message;
+    if (interruption == QLatin1String("file put")) answerMessageBox(QMessageBox::Ok, &message);
     window->findChild<QAction*>(QStringLiteral("actionExportPdf"))->trigger();
     const QString said = output.stop();
     QVERIFY(reported);
     QVERIFY(progressShown);
     QVERIFY(!printingOffered);
     QVERIFY(window->findChild<QAction*>(QStringLiteral("actionPrint"))->isEnabled());
+    if (interruption == QLatin1String("file put")) {
+        QVERIFY2(said.contains(QStringLiteral("The page could not be printed to ") + pdf + QStringLiteral(": ") + line
+                               + QLatin1Char('.')),
+                 qPrintable(said));
+        QVERIFY2(message.endsWith(QStringLiteral("\nThe file there is left as it was.")), qPrintable(message));
+        QFile other(pdf);
+        QVERIFY(other.open(QIODevice::ReadOnly));
+        QCOMPARE(other.readAll(), QByteArray("another program's"));
+        return;
+    }
     if (!line.isEmpty()) {
         QVERIFY2(said.contains(QStringLiteral("Export PDF: the page is not printed: ") + line + QLatin1Char('.')),
                  qPrintable(said));
