@@ -21,6 +21,7 @@
 #include "ProductWebAddress.h"
 #include "RetiredPages.h"
 #include "SystemPath.h"
+#include "TestHolds.h"
 #include "ViewerLog.h"
 #include "ViewerWebPage.h"
 
@@ -421,7 +422,7 @@ bool MainWindow::readKVO()
         if (!door.keptCopyLine().isEmpty()) writeOutputLine(door.keptCopyLine());
         QString reason = door.reason();
         BoundedXml::Options options;
-        options.stopRequested = work.stopCheck();
+        options.stopRequested = TestHolds::readStopCheck(work.stopCheck());
         const BoundedXml::Result result =
             opened ? BoundedXml::parse(file, parsed, &reason, options) : BoundedXml::Result::Malformed;
         if (result == BoundedXml::Result::Stopped) return;
