@@ -286,8 +286,10 @@ QString DojoInterface::writeDrawingQueue() const
             "var queued = function(dependencies, callback){\n"
             "if(halted){ return; }\n"
             "if(typeof callback == 'function' ? Array.isArray(dependencies) : false){\n"
+            // The first part lays the whole page out and makes what its kind
+            // shares (a chart's theme): a step of its own.
             "var slot = {run: null, done: false, id: named ? named.id : '', name: named ? named.name : '',"
-            " item: named ? named.item : '', work: named ? named.work : workPerStep};\n"
+            " item: named ? named.item : '', work: (named ? parts.length : 0) ? named.work : workPerStep};\n"
             "named = null;\n"
             "parts.push(slot);\n"
             "return loader.call(this, dependencies, function(){\n"

@@ -11,14 +11,15 @@
 // again, counted from what the page holds and never clocked, so that the
 // steps, and which parts share one, are the same on every run, machine and
 // load. The items' steps add their work in the page budget's units (the
-// milliseconds a quiet machine takes; PageBudget), a step of no counted work
-// taking a turn of its own, a step left out its note; the pieces the page
-// takes in add their characters, each at least pieceLeastCharacters (an
-// item's script, however short, queues its drawing with the loader, a few
-// milliseconds). A step ends with the part that fills its allowance: one
-// part larger than it is a step of its own. The allowances keep a step of
-// many small parts near the 50 ms of CPU that a clock's slice took on this
-// machine when busy (about half that when quiet); bench/viewer_budget.md.
+// milliseconds a quiet machine takes; PageBudget); a step of no counted work,
+// and the page's first (it lays the whole page out and makes what its kind
+// shares), take a turn of their own; a step left out adds its note. The
+// pieces the page takes in add their characters, each at least
+// pieceLeastCharacters (an item's script, however short, queues its drawing
+// with the loader, a few milliseconds). A step ends with the part that fills
+// its allowance: one part larger than it is a step of its own. The
+// allowances keep a step of small parts at about 25 ms of a quiet machine's
+// CPU, and within a tenth of a second on a busy one (bench/viewer_budget.md).
 inline constexpr double drawingWorkPerStep = 25.0;
 inline constexpr double leftOutStepWork = 0.5;
 inline constexpr int pieceCharactersPerStep = 262144;

@@ -344,11 +344,11 @@ void TestPageBounds::stepsCountedFromTheDocument()
     // Each chart's work: its bars, and a layout of the page.
     const double work =
         barsCost(3).milliseconds + ReportPage::startingBudget(document, file.size()).layout().milliseconds;
-    // The charts drawn by the end of each step.
+    // The charts drawn by the end of each step; the first is a step of its own.
     QStringList expected;
     double filled = 0.0;
     for (int chart = 1; chart <= charts; ++chart) {
-        filled += work;
+        filled += chart == 1 ? drawingWorkPerStep : work;
         if (filled >= drawingWorkPerStep || chart == charts) {
             expected << QString::number(chart);
             filled = 0.0;
@@ -375,9 +375,9 @@ void TestPageBounds::stepsCountedFromTheDocument()
                     // Not from inside the page's report.
                     QMetaObject::invokeMethod(drawing, &PageDrawing::releasePieces, Qt::QueuedConnection);
                 }
-                const QString drawn = QString::number(drawnCount - pieces);
-                if (drawnCount > pieces && drawnCount <= pieces + charts && (steps.isEmpty() || steps.last() != drawn))
-                    steps << drawn;
+                // The last step of charts may go on to the page's own glue.
+                const QString drawn = QString::number(std::min(drawnCount - pieces, charts));
+                if (drawnCount > pieces && (steps.isEmpty() || steps.last() != drawn)) steps << drawn;
             });
         QString log;
         QVERIFY(openAndDraw(*window, folder, items, &log));
