@@ -2,13 +2,11 @@
 
 #include "PointDecimalValidator.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
-#include <QSignalBlocker>
 
 PointDecimalSpinBox::PointDecimalSpinBox(QWidget* parent)
-    : QDoubleSpinBox(parent)
+    : TypedTextSpinBox<QDoubleSpinBox>(parent)
 {
     setLocale(QLocale::c());
 }
@@ -32,41 +30,7 @@ void PointDecimalSpinBox::fixup(QString& input) const
     Q_UNUSED(input);
 }
 
-// The spin box puts its last value back over text that is not acceptable.
-template <class Handler>
-void PointDecimalSpinBox::keepTypedText(Handler handler)
+bool PointDecimalSpinBox::acceptsTypedText() const
 {
-    const QString typed = lineEdit()->text();
-    if (PointDecimalValidator::read(typed) == PointDecimalValidator::Number) {
-        handler();
-        return;
-    }
-    {
-        // Nothing was entered: no value or editing finished from before.
-        const QSignalBlocker blocker(this);
-        handler();
-    }
-    if (lineEdit()->text() != typed) {
-        const QSignalBlocker blocker(lineEdit());
-        lineEdit()->setText(typed);
-    }
-}
-
-void PointDecimalSpinBox::focusOutEvent(QFocusEvent* event)
-{
-    keepTypedText([this, event] { QDoubleSpinBox::focusOutEvent(event); });
-}
-
-void PointDecimalSpinBox::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Enter || event->key() == Qt::Key_Return) {
-        keepTypedText([this, event] { QDoubleSpinBox::keyPressEvent(event); });
-    } else {
-        QDoubleSpinBox::keyPressEvent(event);
-    }
-}
-
-void PointDecimalSpinBox::hideEvent(QHideEvent* event)
-{
-    keepTypedText([this, event] { QDoubleSpinBox::hideEvent(event); });
+    return PointDecimalValidator::read(lineEdit()->text()) == PointDecimalValidator::Number;
 }

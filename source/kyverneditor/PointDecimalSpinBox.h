@@ -1,6 +1,8 @@
 #ifndef POINTDECIMALSPINBOX_H
 #define POINTDECIMALSPINBOX_H
 
+#include "TypedTextSpinBox.h"
+
 #include <QDoubleSpinBox>
 
 // A real-number spin box that reads a point in every locale and keeps typed
@@ -9,7 +11,7 @@
 // does not put the previous value back over a comma, an emptied box, a lone
 // sign or point. Such text is never acceptable, so whoever reads the box can
 // refuse it rather than send a value the user did not type.
-class PointDecimalSpinBox : public QDoubleSpinBox
+class PointDecimalSpinBox : public TypedTextSpinBox<QDoubleSpinBox>
 {
     Q_OBJECT
 
@@ -20,13 +22,7 @@ public:
     void fixup(QString& input) const override;
 
 protected:
-    void focusOutEvent(QFocusEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-
-private:
-    template <class Handler>
-    void keepTypedText(Handler handler);
+    bool acceptsTypedText() const override;
 };
 
 #endif

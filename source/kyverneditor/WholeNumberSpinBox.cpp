@@ -2,11 +2,9 @@
 
 #include "PointDecimalValidator.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSignalBlocker>
 
 namespace {
 
@@ -22,7 +20,7 @@ bool holdsSeparator(const QString& text)
 } // namespace
 
 WholeNumberSpinBox::WholeNumberSpinBox(QWidget* parent)
-    : QSpinBox(parent)
+    : TypedTextSpinBox<QSpinBox>(parent)
 {
     QLocale locale = QLocale::c();
     locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
@@ -65,41 +63,7 @@ bool WholeNumberSpinBox::holdsNumberOutOfRange(const QString& text) const
     return PointDecimalValidator::readWhole(text, minimum(), maximum()) == PointDecimalValidator::OutsideRange;
 }
 
-// The spin box puts its last value back over text that is not acceptable.
-template <class Handler>
-void WholeNumberSpinBox::keepTypedText(Handler handler)
+bool WholeNumberSpinBox::acceptsTypedText() const
 {
-    const QString typed = lineEdit()->text();
-    if (!holdsSeparator(typed) && !holdsNumberOutOfRange(typed)) {
-        handler();
-        return;
-    }
-    {
-        // Nothing was entered: no editing finished with the value from before.
-        const QSignalBlocker blocker(this);
-        handler();
-    }
-    if (lineEdit()->text() != typed) {
-        const QSignalBlocker blocker(lineEdit());
-        lineEdit()->setText(typed);
-    }
-}
-
-void WholeNumberSpinBox::focusOutEvent(QFocusEvent* event)
-{
-    keepTypedText([this, event] { QSpinBox::focusOutEvent(event); });
-}
-
-void WholeNumberSpinBox::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Enter || event->key() == Qt::Key_Return) {
-        keepTypedText([this, event] { QSpinBox::keyPressEvent(event); });
-    } else {
-        QSpinBox::keyPressEvent(event);
-    }
-}
-
-void WholeNumberSpinBox::hideEvent(QHideEvent* event)
-{
-    keepTypedText([this, event] { QSpinBox::hideEvent(event); });
+    return !holdsSeparator(lineEdit()->text()) && !holdsNumberOutOfRange(lineEdit()->text());
 }

@@ -1,6 +1,8 @@
 #ifndef WHOLENUMBERSPINBOX_H
 #define WHOLENUMBERSPINBOX_H
 
+#include "TypedTextSpinBox.h"
+
 #include <QSpinBox>
 
 // A count the user types: digits only, read the same in every locale. A typed
@@ -8,7 +10,7 @@
 // ("2,5" would give 25) or put back to the previous value, so the text is never
 // acceptable and whoever writes the box refuses it with one line. A whole
 // number outside the range stays in view the same way, refused for its range.
-class WholeNumberSpinBox : public QSpinBox
+class WholeNumberSpinBox : public TypedTextSpinBox<QSpinBox>
 {
     Q_OBJECT
 
@@ -27,15 +29,10 @@ public:
     QString refusal(const QString& page, const QString& fieldName) const;
 
 protected:
-    void focusOutEvent(QFocusEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
+    bool acceptsTypedText() const override;
 
 private:
     bool holdsNumberOutOfRange(const QString& text) const;
-
-    template <class Handler>
-    void keepTypedText(Handler handler);
 };
 
 #endif

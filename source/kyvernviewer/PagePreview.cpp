@@ -151,6 +151,11 @@ int PagePreview::drawings() const
     return images ? images->drawings() : 0;
 }
 
+void PagePreview::waitForSheetsAhead()
+{
+    if (images) images->waitForSheetsAhead();
+}
+
 // The preview widget makes its blank sheets anew for each preview: each gets
 // the item that draws its image, once.
 void PagePreview::coverSheets()

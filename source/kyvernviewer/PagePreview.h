@@ -49,6 +49,8 @@ public:
     int sheetCount() const { return sheets; }
     // How many sheets' images have been drawn for this preview.
     int drawings() const;
+    // Returns once the sheets drawn ahead of the one in sight are drawn.
+    void waitForSheetsAhead();
 
 private:
     void coverSheets();

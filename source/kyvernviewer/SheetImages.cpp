@@ -100,6 +100,12 @@ QImage SheetImages::sheet(int number, double resolution)
     return image;
 }
 
+void SheetImages::waitForSheetsAhead()
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    changed.wait(lock, [this]() { return threads.empty() || stopping.load() || (underWay.empty() && !nextToDraw()); });
+}
+
 int SheetImages::nextToDraw() const
 {
     // The sheet in sight comes first: no sheet ahead is begun while the

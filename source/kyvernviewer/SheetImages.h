@@ -50,6 +50,9 @@ public:
     QImage sheet(int number, double dpi);
     // How many sheets have been drawn so far, on every thread.
     int drawings() const { return drawn.load(); }
+    // Returns once the drawing threads have drawn the sheets ahead of the
+    // one asked for last and have nothing under way.
+    void waitForSheetsAhead();
 
 private:
     void drawAhead();

@@ -2153,7 +2153,9 @@ void TestPageRender::previewDrawsEachSheetOnce()
     QVERIFY(inner.height() > drawn.height() / 2);
     QCOMPARE(shown.copy(inner).convertToFormat(QImage::Format_RGB32), drawn.copy(inner.translated(-at)));
     // Paging back draws a sheet let go far out of sight once more, and none
-    // twice: the sheets next to the one in sight are kept.
+    // twice: the sheets next to the one in sight are kept. The sheets drawn
+    // ahead of the second are counted before.
+    sheets->waitForSheetsAhead();
     const int drawnBefore = sheets->drawings();
     for (int sheet = count; sheet >= 1; --sheet) {
         preview->setCurrentPage(sheet);
