@@ -109,7 +109,7 @@ void BarsChartItem::append(const QDomElement& item)
         }
         if (last && !note.isEmpty()) partNote += (partNote.isEmpty() ? QString() : QStringLiteral("\n")) + note;
         page->appendDrawing(writeBarsChart(writeBarsChartData(part, first + 1), labels, id, maximum, partNote),
-                            id, QStringLiteral("bars chart"), chartId);
+                            id, QStringLiteral("bars chart"), barsCost(quint64(part.size())), chartId);
         page->appendDivision(id, chartStyle(barsChartHeight(part.size())));
     }
 }

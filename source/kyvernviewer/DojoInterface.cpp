@@ -28,48 +28,45 @@ namespace {
 // A heading shows runs of blanks, tabs and line breaks as one blank, and none
 // at its ends: a search of the page's text for the entry's own text misses it,
 // and a shorter heading's text can be found inside a longer one ("2. T" in
-// "2.2. T"). No-break spaces are text and stay. The function selects the first
-// heading of that text among the nodes given and their own, scrolls to it,
-// marks it to be kept in sight as the page draws, and says whether there was
-// one. Run in the page's drawing script as well, it holds no '<', '>' or '&'.
+// "2.2. T"). Each heading carries an id made of its number (headingId), so the
+// function finds the one heading an entry's number names at once, however
+// long the page, and selects it when it shows the entry's text. It scrolls to
+// it, marks it to be kept in sight as the page draws, and says whether there
+// was one. Run in the page's drawing script as well, it holds no '<', '>' or
+// '&'.
 QString headingSelector()
 {
     return QStringLiteral(
-        "function(text, roots){\n"
+        "function(text){\n"
         "var shown = function(t){ return t.replace(/[ \\t\\n\\r\\f]+/g, ' ')"
         ".replace(/^ /, '').replace(/ $/, ''); };\n"
         "var wanted = shown(text);\n"
-        "var select = function(heading){\n"
-        "if(shown(heading.textContent) != wanted){ return false; }\n"
-        "var range = document.createRange();\n"
-        "range.selectNodeContents(heading);\n"
-        "var selection = window.getSelection();\n"
-        "selection.removeAllRanges();\n"
-        "selection.addRange(range);\n"
-        "heading.scrollIntoView();\n"
-        "window.kyvernHeadingInSight = {heading: heading, y: window.pageYOffset};\n"
-        "return true;\n"
-        "};\n"
-        "for(var r = 0; r != roots.length; r++){\n"
-        "var root = roots[r];\n"
-        "if(root.nodeType != 1){ continue; }\n"
-        "if(root.tagName == 'H2' ? true : root.tagName == 'H3'){ if(select(root)){ return true; } continue; }\n"
-        "var headings = root.querySelectorAll('h2, h3');\n"
-        "for(var i = 0; i != headings.length; i++){ if(select(headings[i])){ return true; } }\n"
-        "}\n"
-        "return false;\n"
-        "}");
+        "var number = /^([0-9]+)[.](?:([0-9]+)[.])?/.exec(wanted);\n"
+        "if(!number){ return false; }\n"
+        "var heading = document.getElementById('")
+        + headingIdPrefix
+        + QStringLiteral(
+            "' + number[1] + (number[2] ? '.' + number[2] : ''));\n"
+            "if(!heading){ return false; }\n"
+            "if(shown(heading.textContent) != wanted){ return false; }\n"
+            "var range = document.createRange();\n"
+            "range.selectNodeContents(heading);\n"
+            "var selection = window.getSelection();\n"
+            "selection.removeAllRanges();\n"
+            "selection.addRange(range);\n"
+            "heading.scrollIntoView();\n"
+            "window.kyvernHeadingInSight = {heading: heading, y: window.pageYOffset};\n"
+            "return true;\n"
+            "}");
 }
 
 } // namespace
 
-namespace {
-
-// Milliseconds of the page's scripts between two turns of the window's
-// events, while the page draws.
-constexpr int drawingSlice = 50;
-
-} // namespace
+QString headingId(int section, int subsection)
+{
+    return headingIdPrefix + QString::number(section)
+        + (subsection > 0 ? QLatin1Char('.') + QString::number(subsection) : QString());
+}
 
 DojoInterface::DojoInterface()
 {
@@ -114,10 +111,14 @@ QString DojoInterface::writeDojoConfig() const
 // Every callback of a require call of the page is queued rather than run at
 // once: the loader runs them all in one go as their modules come in, which
 // holds the window for as long as the whole page takes to draw. The queue
-// runs them a slice of drawingSlice milliseconds at a time, in the order of
-// the calls: the charts and drawings come first in the page's head, and each
-// reads its size from the page, which lays the page out again; the edit
-// boxes and grids that follow them would make each of those layouts dearer.
+// runs them in steps, in the order of the calls, each step taking parts until
+// their work, counted at the build from what they draw (PageBudget's cost,
+// drawingWorkPerStep), fills it; then the window's events come. So the steps,
+// and which parts share one, are the document's, not the machine's: a clock
+// would cut them at other parts on every run. The charts and drawings come
+// first in the page's head, and each reads its size from the page, which lays
+// the page out again; the edit boxes and grids that follow them would make
+// each of those layouts dearer.
 // It reports the parts done. The page is drawn once it has loaded, every
 // part is done and the loader is idle (callbacks of dojo/ready run on its
 // idle signal, before the report that follows it). After a loader error the
@@ -132,12 +133,19 @@ QString DojoInterface::writeDrawingQueue() const
         + PageDrawing::scriptName()
         + QStringLiteral(
             ";\n"
+            "var workPerStep = ") + QString::number(drawingWorkPerStep) + QStringLiteral(";\n"
+            "var piecesPerStep = ") + QString::number(pieceCharactersPerStep) + QStringLiteral(";\n"
+            "var pieceLeast = ") + QString::number(pieceLeastCharacters) + QStringLiteral(";\n"
+            "var leftOutWork = ") + QString::number(leftOutStepWork) + QStringLiteral(";\n"
             "var loader = window.require;\n"
             "var parts = [];\n"
             "var next = 0, done = 0, loaded = false, broken = false, waiting = false;\n"
             // Why the page draws no more steps, once it does not.
             "var stopped = '', named = null;\n"
-            "window.kyvernNextStep = function(id, name, item){ named = {id: id, name: name, item: item}; };\n"
+            // Its work, counted at the build (none given: a step of its own).
+            "window.kyvernNextStep = function(id, name, item, work){\n"
+            "named = {id: id, name: name, item: item, work: typeof work == 'number' ? work : workPerStep};\n"
+            "};\n"
             // The page is being replaced: nothing more of it is drawn or held.
             "var halted = false;\n"
             "window.kyvernHaltDrawing = function(){ halted = true; window.kyvernDrawingHalted = true; viewer = null; parts = []; next = 0; piecesLeft = 0; };\n"
@@ -170,8 +178,9 @@ QString DojoInterface::writeDrawingQueue() const
             "if(anchor){ anchor.style.display = 'none'; }\n"
             "};\n"
             // The page's pieces (PageDrawing::setPieces) come in first, once
-            // its first text is in, a slice at a time: markup at the end of
-            // the body or of its last element, or a script.
+            // its first text is in, so many characters a step
+            // (pieceCharactersPerStep): markup at the end of the body or of
+            // its last element, or a script.
             "var piecesLeft = viewer ? viewer.piecesLeft() : 0, piecesIn = 0, into = null;\n"
             "var selectHeading = ")
         + headingSelector()
@@ -180,16 +189,12 @@ QString DojoInterface::writeDrawingQueue() const
             "var put = function(piece){\n"
             "if(piece.to == 'script'){ (0, eval)(piece.text); return; }\n"
             "var parent = (piece.to == 'body' ? true : !into) ? document.body : into;\n"
-            "var last = parent.lastChild;\n"
             "parent.insertAdjacentHTML('beforeend', piece.text);\n"
             "if(parent == document.body){ into = document.body.lastElementChild; }\n"
             // An index entry chosen before its heading came in is selected as
-            // the heading comes: only what this piece added is looked at.
+            // the heading comes.
             "var wanted = viewer.wantedHeading();\n"
-            "if(!wanted){ return; }\n"
-            "var added = [];\n"
-            "for(var node = last ? last.nextSibling : parent.firstChild; node; node = node.nextSibling){ added.push(node); }\n"
-            "if(selectHeading(wanted, added)){ viewer.headingShown(); }\n"
+            "if(wanted ? selectHeading(wanted) : false){ viewer.headingShown(); }\n"
             "};\n"
             // A heading chosen in the index stays in sight as the steps above
             // it grow the page, until the user scrolls.
@@ -204,7 +209,7 @@ QString DojoInterface::writeDrawingQueue() const
             "var piecesWaiting = false;\n"
             "var takePieces = function(){\n"
             "if(halted ? true : !viewer){ return; }\n"
-            "var start = Date.now();\n"
+            "var taken = 0;\n"
             "if(!into){ into = document.body.lastElementChild; }\n"
             "while(piecesLeft != 0){\n"
             // Pieces a test holds back wait for kyvernResumeDrawing.
@@ -212,11 +217,9 @@ QString DojoInterface::writeDrawingQueue() const
             "var piece = viewer.takePiece();\n"
             "piecesLeft = viewer.piecesLeft();\n"
             "piecesIn++;\n"
+            "taken += Math.max(piece.text ? piece.text.length : 0, pieceLeast);\n"
             "try{ if(piece.to){ put(piece); } }catch(error){ if(window.console){ console.error(String(error)); } }\n"
-            "if(Math.min(Date.now() - start, ")
-        + QString::number(drawingSlice) + QStringLiteral(") == ") + QString::number(drawingSlice)
-        + QStringLiteral(
-            "){ break; }\n"
+            "if(Math.min(taken, piecesPerStep) == piecesPerStep){ break; }\n"
             "}\n"
             "if(piecesWaiting){}else if(piecesLeft != 0){ setTimeout(takePieces, 0); } else { whenPiecesIn(); }\n"
             "viewer.progress(piecesIn, piecesIn + piecesLeft + parts.length);\n"
@@ -225,7 +228,7 @@ QString DojoInterface::writeDrawingQueue() const
             // An entry chosen before the page's text was in.
             "document.addEventListener('DOMContentLoaded', function(){\n"
             "var wanted = viewer ? viewer.wantedHeading() : '';\n"
-            "if(wanted ? selectHeading(wanted, [document.body]) : false){ viewer.headingShown(); }\n"
+            "if(wanted ? selectHeading(wanted) : false){ viewer.headingShown(); }\n"
             "});\n"
             "if(!loader){\n"
             "window.addEventListener('load', function(){ whenPiecesIn = function(){ if(viewer){ viewer.failed('the page could not load its script loader'); viewer.finished(); } }; if(piecesLeft == 0){ whenPiecesIn(); } });\n"
@@ -253,7 +256,7 @@ QString DojoInterface::writeDrawingQueue() const
             "var run = function(){\n"
             "waiting = false;\n"
             "if(halted){ return; }\n"
-            "var start = Date.now();\n"
+            "var work = 0;\n"
             "for(var k = runnable(); k != -1; k = runnable()){\n"
             "var slot = parts[k];\n"
             "var part = slot.run;\n"
@@ -262,13 +265,10 @@ QString DojoInterface::writeDrawingQueue() const
             "while(next != parts.length ? parts[next].done : false){ next++; }\n"
             // Only the items' steps are bounded; the page's own glue runs.
             "if(stopped ? false : (slot.name ? viewer : false)){ stopped = viewer.nextStep(); }\n"
-            "if(stopped ? slot.name : false){ leave(slot); }\n"
-            "else{ try{ part(); }catch(error){ if(window.console){ console.error(String(error)); } } }\n"
+            "if(stopped ? slot.name : false){ leave(slot); work += leftOutWork; }\n"
+            "else{ work += slot.work; try{ part(); }catch(error){ if(window.console){ console.error(String(error)); } } }\n"
             "done++;\n"
-            "if(Math.min(Date.now() - start, ")
-        + QString::number(drawingSlice) + QStringLiteral(") == ") + QString::number(drawingSlice)
-        + QStringLiteral(
-            "){ break; }\n"
+            "if(Math.min(work, workPerStep) == workPerStep){ break; }\n"
             "}\n"
             "if(runnable() != -1){ later(); }\n"
             "report();\n"
@@ -286,8 +286,10 @@ QString DojoInterface::writeDrawingQueue() const
             "var queued = function(dependencies, callback){\n"
             "if(halted){ return; }\n"
             "if(typeof callback == 'function' ? Array.isArray(dependencies) : false){\n"
+            // The first part lays the whole page out and makes what its kind
+            // shares (a chart's theme): a step of its own.
             "var slot = {run: null, done: false, id: named ? named.id : '', name: named ? named.name : '',"
-            " item: named ? named.item : ''};\n"
+            " item: named ? named.item : '', work: (named ? parts.length : 0) ? named.work : workPerStep};\n"
             "named = null;\n"
             "parts.push(slot);\n"
             "return loader.call(this, dependencies, function(){\n"
@@ -323,10 +325,12 @@ QString DojoInterface::writeDrawingResume()
     return QStringLiteral("if(window.kyvernResumeDrawing){ kyvernResumeDrawing(); }");
 }
 
-QString DojoInterface::writeDrawingName(const QString& id, const QString& itemName, const QString& itemId) const
+QString DojoInterface::writeDrawingName(const QString& id, const QString& itemName, const QString& itemId,
+                                        double work) const
 {
     return QStringLiteral("\nif(window.kyvernNextStep){ kyvernNextStep(") + quoted(id) + QStringLiteral(", ")
-        + quoted(itemName) + QStringLiteral(", ") + quoted(itemId.isEmpty() ? id : itemId) + QStringLiteral("); }");
+        + quoted(itemName) + QStringLiteral(", ") + quoted(itemId.isEmpty() ? id : itemId) + QStringLiteral(", ")
+        + formatReal(std::isfinite(work) ? std::max(work, 0.0) : drawingWorkPerStep) + QStringLiteral("); }");
 }
 
 QString generateRandomId()
@@ -675,5 +679,5 @@ QString DojoInterface::writePrintTablesRemoval() const
 QString DojoInterface::writeHeadingSelection(const QString& headingText) const
 {
     return QLatin1Char('(') + headingSelector() + QStringLiteral(")(") + quoted(headingText)
-        + QStringLiteral(", [document.body]);\n");
+        + QStringLiteral(");\n");
 }

@@ -7,6 +7,29 @@
 
 #include <functional>
 
+// What one step of the page's drawing takes before the window's events come
+// again, counted from what the page holds and never clocked, so that the
+// steps, and which parts share one, are the same on every run, machine and
+// load. The items' steps add their work in the page budget's units (the
+// milliseconds a quiet machine takes; PageBudget); a step of no counted work,
+// and the page's first (it lays the whole page out and makes what its kind
+// shares), take a turn of their own; a step left out adds its note. The
+// pieces the page takes in add their characters, each at least
+// pieceLeastCharacters (an item's script, however short, queues its drawing
+// with the loader, a few milliseconds). A step ends with the part that fills
+// its allowance: one part larger than it is a step of its own. The
+// allowances keep a step of small parts at about 25 ms of a quiet machine's
+// CPU, and within a tenth of a second on a busy one (bench/viewer_budget.md).
+inline constexpr double drawingWorkPerStep = 25.0;
+inline constexpr double leftOutStepWork = 0.5;
+inline constexpr int pieceCharactersPerStep = 262144;
+inline constexpr int pieceLeastCharacters = 16384;
+
+// Headings carry ids of their numbers ("heading-2", "heading-2.3"), which no
+// other id of the page takes: the index finds its heading by them.
+constexpr char headingIdPrefix[] = "heading-";
+QString headingId(int section, int subsection = 0);
+
 // Writes the page's script texts: the head's style and loader, caption boxes,
 // charts, the network drawing and the table grid. Every document text goes in
 // through escapeScriptString (and escapeHtml where Dojo uses innerHTML), every
@@ -32,8 +55,9 @@ public:
     QString writeDojoSource() const;
     QString writeDojoConfig() const;
     // Follows the loader: the page's scripts draw one after another once
-    // their modules are in, a slice at a time, and the page tells the
-    // viewer's PageDrawing how far it is.
+    // their modules are in, in steps counted from what they draw
+    // (drawingWorkPerStep), and the page tells the viewer's PageDrawing how
+    // far it is.
     // Before each step it asks PageDrawing whether the page may take
     // another; once it may not, each step left is named on the page and in
     // the log instead of drawn.
@@ -41,8 +65,11 @@ public:
     // Names the next step queued: the item it draws and its division's id
     // (none: its note goes at the page's top). The steps of one item drawn
     // in parts (a long bars chart, a wide table) share its first part's id
-    // as itemId: left out, the item is named once.
-    QString writeDrawingName(const QString& id, const QString& itemName, const QString& itemId = QString()) const;
+    // as itemId: left out, the item is named once. Its work, in the page
+    // budget's milliseconds, decides which steps share a turn of the
+    // window's events; by default it has a turn of its own.
+    QString writeDrawingName(const QString& id, const QString& itemName, const QString& itemId = QString(),
+                             double work = drawingWorkPerStep) const;
     // Ends the drawing of a page another one is about to replace: no step
     // runs any more, and the steps queued (with the data they hold) go.
     static QString writeDrawingHalt();
@@ -135,9 +162,10 @@ public:
     // selection out of it, and the page, shorter for a while, scrolls.
     QString writePrintViewKeep() const;
     QString writePrintViewReturn() const;
-    // Selects the first heading that shows the text, blanks compared as the
-    // page shows them, and moves the page to it; the script's value is
-    // whether there was one.
+    // Selects the heading that shows the text, blanks compared as the page
+    // shows them, and moves the page to it; the script's value is whether
+    // there was one. The heading is found by the id its number gives it
+    // (headingId), at once on a page of any length.
     QString writeHeadingSelection(const QString& headingText) const;
 
 private:

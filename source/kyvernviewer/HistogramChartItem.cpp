@@ -84,7 +84,8 @@ void HistogramChartItem::append(const QDomElement& item)
     const QString data = binsPerEntry == 1 ? writeHistogramData(drawn)
                                            : writeMergedHistogramData(drawn, binsPerEntry, bins);
     const QString id = page->newElementId();
-    page->appendDrawing(writeHistogramChart(frequencyAxis.maximum, data, labels, id, note), id, itemName);
+    page->appendDrawing(writeHistogramChart(frequencyAxis.maximum, data, labels, id, note), id, itemName,
+                        histogramCost(chargedEntries(bins)));
     page->appendDivision(id, chartStyle());
 }
 

@@ -73,7 +73,9 @@ void LineChartItem::append(const QDomElement& item)
     const QString yOptions =
         dojo.writeYAxisOptions(titles.last(), values.yHeld.minimum, values.yHeld.maximum);
     const QString id = page->newElementId();
-    page->appendDrawing(writeLineChart(series, xOptions, yOptions, id, heldEndsNote(values)), id, itemName);
+    // The points were read at the build; the step draws those kept.
+    page->appendDrawing(writeLineChart(series, xOptions, yOptions, id, heldEndsNote(values)), id, itemName,
+                        lineCost(quint64(kept.isEmpty() ? count : kept.size())));
     page->appendDivision(id, chartStyle());
 }
 

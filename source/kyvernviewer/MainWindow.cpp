@@ -23,6 +23,7 @@
 #include "ProductWebAddress.h"
 #include "RetiredPages.h"
 #include "SystemPath.h"
+#include "TestHolds.h"
 #include "ViewerLog.h"
 #include "ViewerWebPage.h"
 
@@ -358,7 +359,7 @@ bool MainWindow::readKVO()
         if (!door.keptCopyLine().isEmpty()) writeOutputLine(door.keptCopyLine());
         QString reason = door.reason();
         BoundedXml::Options options;
-        options.stopRequested = work.stopCheck();
+        options.stopRequested = TestHolds::readStopCheck(work.stopCheck());
         BoundedXml::Result result = BoundedXml::Result::Malformed;
         QByteArray digest;
         if (opened) {

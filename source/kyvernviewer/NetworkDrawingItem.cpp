@@ -63,15 +63,14 @@ void NetworkDrawingItem::append(const QDomElement& item)
     }
     // Its shapes and lines stay in memory until the page goes, and are
     // printed with it.
-    if (!page->chargePageDrawing(itemName, networkCost(countNetworkElements(architecture),
-                                                       countNetworkConnections(architecture, probabilistic)))) {
-        return;
-    }
+    const DrawingCost drawn =
+        networkCost(countNetworkElements(architecture), countNetworkConnections(architecture, probabilistic));
+    if (!page->chargePageDrawing(itemName, drawn)) return;
     const QString id = page->newElementId();
     const QString script = writeNeuralNetworkGraph(
         learningTask, drawnTexts(inputsName, drawnLabelLength, QStringLiteral("input names"), itemName), architecture,
         drawnTexts(outputsName, drawnLabelLength, QStringLiteral("output names"), itemName), id);
-    page->appendDrawing(script, id, itemName);
+    page->appendDrawing(script, id, itemName, drawn);
     page->appendDivision(id, QStringLiteral("border:0px solid #ccc;"));
 }
 

@@ -96,6 +96,8 @@ public:
     DrawingCost with(const DrawingCost& cost) const;
     // What the page costs so far.
     DrawingCost total() const { return spent; }
+    // The layout of the page that each chart or drawing adds.
+    DrawingCost layout() const { return pageLayout; }
 
     // "about 12.3 s of work and 640 MB": a cost as the log and the page
     // name it, its work in the seconds this machine takes for it when quiet.

@@ -1,6 +1,7 @@
 #include "PageDrawing.h"
 
 #include "PageBudget.h"
+#include "TestHolds.h"
 #include "ViewerLog.h"
 
 #include <QFile>
@@ -128,6 +129,11 @@ int PageDrawing::piecesReady() const
 {
     const int left = piecesLeft();
     return piecesAllowed < 0 ? left : std::max(0, std::min(left, piecesAllowed - piecesTaken));
+}
+
+bool PageDrawing::stepsHeld() const
+{
+    return held || TestHolds::stepsHeld();
 }
 
 void PageDrawing::holdSteps(bool hold)

@@ -104,7 +104,8 @@ public:
     // pieces come in meanwhile. What is drawn does not depend on it: the
     // steps only wait, and the far guard is not met either way.
     void holdSteps(bool hold);
-    Q_INVOKABLE bool stepsHeld() const { return held; }
+    // A test running the program may hold them as well (TestHolds).
+    Q_INVOKABLE bool stepsHeld() const;
     // Whether the web view holds the page given last (its scripts are heard),
     // rather than the page before it.
     bool isAttached() const { return heard; }

@@ -50,7 +50,8 @@ void PieChartItem::append(const QDomElement& item)
     const QString data = writePieChartData(drawablePieValues(numbers), names);
     const QString chartId = page->newElementId();
     const QString legendId = page->newElementId();
-    page->appendDrawing(writePieChart(data, chartId, legendId), chartId, itemName);
+    page->appendDrawing(writePieChart(data, chartId, legendId), chartId, itemName,
+                        pieCost(quint64(numbers.size()), nameCharacters));
     page->appendPieChartDivisions(chartId, legendId);
 }
 

@@ -103,7 +103,7 @@ void RegressionChartItem::append(const QDomElement& item)
     const QString id = page->newElementId();
     page->appendDrawing(writeLinearRegressionChart(labels, identitySeries, data, regressionSeries, xOptions,
                                                    yOptions, id, heldEndsNote(values)),
-                        id, itemName);
+                        id, itemName, regressionCost(quint64(kept.isEmpty() ? count : kept.size())));
     page->appendDivision(id, chartStyle());
 }
 

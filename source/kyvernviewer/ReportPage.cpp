@@ -67,8 +67,8 @@ QString ReportPage::build(const QDomDocument& document, const QString& name, qin
         while (last < inlineEditBoxIds.size() && last - first < editBoxesPerStep && weight < editBoxWeightPerStep) {
             weight += editBoxWeights.at(last++);
         }
-        appendDrawing(dojoInterface.writeInlineEditBoxes(inlineEditBoxIds.mid(first, last - first)), QString(),
-                      QStringLiteral("edit boxes"));
+        appendScript(dojoInterface.writeDrawingName(QString(), QStringLiteral("edit boxes"))
+                     + dojoInterface.writeInlineEditBoxes(inlineEditBoxIds.mid(first, last - first)));
         first = last;
     }
     if (!tableGrids.isEmpty()) {
@@ -516,6 +516,7 @@ void ReportPage::appendSection(const QString& title)
     ++sectionCount;
     subsectionCount = 0;
     QDomElement heading = htmlDocument.createElement(sectionTag);
+    heading.setAttribute(QStringLiteral("id"), headingId(sectionCount));
     section.appendChild(heading);
     heading.appendChild(htmlDocument.createTextNode(QString::number(sectionCount) + QStringLiteral(". ") + title));
 }
@@ -555,6 +556,7 @@ void ReportPage::appendSubsection(const QString& title)
     lastSection().appendChild(subsection);
     ++subsectionCount;
     QDomElement heading = htmlDocument.createElement(subsectionTag);
+    heading.setAttribute(QStringLiteral("id"), headingId(sectionCount, subsectionCount));
     subsection.appendChild(heading);
     heading.appendChild(htmlDocument.createTextNode(QString::number(sectionCount) + QLatin1Char('.')
                                                     + QString::number(subsectionCount) + QStringLiteral(". ") + title));
@@ -576,9 +578,11 @@ void ReportPage::addEditBox(const QString& id, const QString& text)
 }
 
 void ReportPage::appendDrawing(const QString& script, const QString& id, const QString& itemName,
-                               const QString& itemId)
+                               const DrawingCost& cost, const QString& itemId)
 {
-    appendScript(dojoInterface.writeDrawingName(id, itemName, itemId) + script);
+    // The step draws the item and lays the page out again.
+    const double work = cost.milliseconds + pageBudget.layout().milliseconds;
+    appendScript(dojoInterface.writeDrawingName(id, itemName, itemId, work) + script);
 }
 
 void ReportPage::appendDivision(const QString& id, const QString& style)

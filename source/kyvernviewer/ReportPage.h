@@ -109,8 +109,10 @@ private:
     // A script that draws an item into the division of the id as a step of
     // the page's drawing: a step left out is named on the page (at its
     // division, or at the page's top without one) and in the log.
-    // The parts of one item share its first part's id as itemId.
-    void appendDrawing(const QString& script, const QString& id, const QString& itemName,
+    // The parts of one item share its first part's id as itemId. The cost is
+    // what the step draws, of the item's budget cost: with a layout of the
+    // page, it is the step's work (DojoInterface::writeDrawingName).
+    void appendDrawing(const QString& script, const QString& id, const QString& itemName, const DrawingCost& cost,
                        const QString& itemId = QString());
     // The text of the id becomes an edit box once the page has loaded.
     void addEditBox(const QString& id, const QString& text);

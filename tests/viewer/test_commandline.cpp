@@ -90,6 +90,23 @@ QStringList temporaryFiles(const QString& folder)
     return QDir(folder).entryList({QStringLiteral(".kv*"), QStringLiteral("*.saving")}, QDir::AllEntries | QDir::Hidden | QDir::System);
 }
 
+// What the viewer said on standard error by the time it holds the expected
+// line, or it has ended; the bound is only against a hang.
+QString errorsUntil(QProcess& process, const QString& expected)
+{
+    QString errors;
+    QDeadlineTimer deadline(Waits::hangBound);
+    if (process.state() == QProcess::Starting) process.waitForStarted(Waits::hangBound);
+    process.setReadChannel(QProcess::StandardError);
+    while (!errors.contains(expected + QLatin1Char('\n')) && process.state() == QProcess::Running
+           && !deadline.hasExpired()) {
+        process.waitForReadyRead(200);
+        errors += QString::fromUtf8(process.readAllStandardError());
+    }
+    process.setReadChannel(QProcess::StandardOutput);
+    return errors + QString::fromUtf8(process.readAllStandardError());
+}
+
 // What the viewer printed up to and with the expected line; it is ended then.
 QString outputThroughLine(QProcess& process, const QString& expected)
 {
@@ -190,7 +207,7 @@ void TestCommandLine::existingDocument()
     QVERIFY(page.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(page.readAll());
     QVERIFY(html.startsWith(QStringLiteral("<?xml version='1.0'?>\n<html>\n")));
-    QVERIFY(html.contains(QStringLiteral("<h2>2. Report data set</h2>")));
+    QVERIFY(html.contains(QStringLiteral("<h2 id=\"heading-2\">2. Report data set</h2>")));
 }
 
 // The element ids of the page file the viewer writes for a copy of the report.
@@ -509,7 +526,8 @@ void TestCommandLine::signalWhileReading_data()
     QTest::newRow("SIGHUP at start") << int(SIGHUP) << false << "charts";
     QTest::newRow("SIGINT at start") << int(SIGINT) << false << "charts";
     QTest::newRow("SIGTERM during Open") << int(SIGTERM) << true << "charts";
-    // One token of 150 MB, which the reader takes minutes to read.
+    // One token far longer than the reader takes in before it asks again
+    // whether to stop.
     QTest::newRow("SIGTERM in one long attribute") << int(SIGTERM) << false << "attribute";
     QTest::newRow("SIGTERM in one long text") << int(SIGTERM) << false << "text";
     QTest::newRow("SIGTERM during Open of one long attribute") << int(SIGTERM) << true << "attribute";
@@ -518,7 +536,9 @@ void TestCommandLine::signalWhileReading_data()
 // Ended from outside while a large document is read, given at the start or
 // chosen with Open, the viewer stops the read and ends at once, as it does
 // at any other time, also inside one long attribute or text; the stop's line
-// is its last, and a page file is not written.
+// is its last, and a page file is not written. The read is held once it has
+// begun to take the file in, so that the signal comes while it is under way
+// however fast the machine.
 void TestCommandLine::signalWhileReading()
 {
     QFETCH(int, signal);
@@ -529,10 +549,10 @@ void TestCommandLine::signalWhileReading()
     const QString document = folder.filePath(QStringLiteral("large.kvo"));
     QFile file(document);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    constexpr int longToken = 150 * 1024 * 1024;
+    constexpr int longToken = 8 * 1024 * 1024;
     if (kind == QLatin1String("charts")) {
         const QByteArray bytes =
-            taskDocument(QStringLiteral("Testing analysis"), QStringLiteral("t"), lineDocument(64000).repeated(20));
+            taskDocument(QStringLiteral("Testing analysis"), QStringLiteral("t"), lineDocument(64000).repeated(2));
         QCOMPARE(file.write(bytes), qint64(bytes.size()));
     } else {
         const bool attribute = kind == QLatin1String("attribute");
@@ -545,6 +565,7 @@ void TestCommandLine::signalWhileReading()
     file.close();
     SessionProcess process;
     QProcessEnvironment environment = viewerEnvironment(home.path());
+    environment.insert(QStringLiteral("KYVERN_VIEWER_HOLD_READ"), QStringLiteral("1"));
     if (opened) {
         environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KYVERN_VIEWER_DRIVER));
         environment.insert(QStringLiteral("KYVERN_VIEWER_DRIVER"), QStringLiteral("open"));
@@ -552,12 +573,13 @@ void TestCommandLine::signalWhileReading()
     }
     process.setProcessEnvironment(environment);
     process.start(viewer, opened ? QStringList() : QStringList(document));
-    const QString began = opened ? QStringLiteral("Reading shown") : QStringLiteral("Setting output file large.kvo...");
-    QString output = readOutputUntil(process, began);
-    QVERIFY2(output.contains(began), qPrintable(output));
+    const QString errors = errorsUntil(process, QStringLiteral("Holding the read"));
+    QVERIFY2(errors.contains(QStringLiteral("Holding the read\n")), qPrintable(errors));
     QCOMPARE(::kill(pid_t(process.processId()), signal), 0);
     WAIT_FOR_FINISHED(process);
-    output += QString::fromUtf8(process.readAllStandardOutput());
+    const QString output = QString::fromUtf8(process.readAllStandardOutput());
+    if (!opened)
+        QVERIFY2(output.startsWith(QStringLiteral("Setting output file large.kvo...\n")), qPrintable(output.left(2000)));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 128 + signal);
     QVERIFY2(output.endsWith(QStringLiteral(" was not read: the read was stopped (the program is ending). The viewer"
@@ -635,9 +657,9 @@ void TestCommandLine::signalDuringExportPdfsWaitForThePage()
     QTemporaryDir home;
     QTemporaryDir folder;
     const QDir dir(folder.path());
-    // Enough charts that the page takes a while to draw.
+    // The page's steps are held: it is not drawn, however fast the machine.
     QString items;
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 20; ++i) {
         items += QStringLiteral("<HistogramChart Title=\"H%1\"><Caption>H%1</Caption><Centers>1\\2\\3</Centers>"
                                 "<Frequencies>1\\2\\3</Frequencies><Maximum>5</Maximum></HistogramChart>")
                      .arg(i);
@@ -651,7 +673,9 @@ void TestCommandLine::signalDuringExportPdfsWaitForThePage()
     file.close();
     const QString pdf = dir.filePath(QStringLiteral("charts.pdf"));
     SessionProcess process;
-    process.setProcessEnvironment(exportEnvironment(home.path(), pdf));
+    QProcessEnvironment environment = exportEnvironment(home.path(), pdf);
+    environment.insert(QStringLiteral("KYVERN_VIEWER_HOLD_STEPS"), QStringLiteral("1"));
+    process.setProcessEnvironment(environment);
     process.start(viewer, {document});
     QVERIFY(process.waitForStarted(Waits::hangBound));
     QString output = readOutputUntil(process, QStringLiteral("Waiting for the page\n"));
@@ -774,6 +798,10 @@ void TestCommandLine::exportPdfNeverThroughASwappedLink()
                          qPrintable(line));
         }
     }
+    // The swapper has taken every file the runs left, however far behind it
+    // was, before it stops.
+    WAIT_UNTIL(QDir(shared.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks).isEmpty(),
+               QStringLiteral("the swapper's links in place of every file"));
     stopSwapping();
     // Every run's PDF at least was swapped.
     QVERIFY(QString::fromUtf8(swapping.readAllStandardOutput()).count(QStringLiteral("swapped")) >= runs);

@@ -177,6 +177,7 @@ private slots:
     void textsAndTablesEndThePage_data();
     void textsAndTablesEndThePage();
     void longBarsChartDrawnInSteps();
+    void stepsCountedFromTheDocument();
     void longTablesReadInSteps();
     void cutByTheDocumentAlone_data();
     void cutByTheDocumentAlone();
@@ -322,6 +323,72 @@ void TestPageBounds::stepsStopBeforeTheBound()
              chartsLeft + gridsLeft);
 }
 
+// Which parts of the page's drawing share a step, and so how many steps it
+// takes, is the document's alone: each step takes charts until their counted
+// work fills it, the same where each step is slow, as on a loaded machine,
+// as where it is quick. A clock would cut the steps at other charts.
+void TestPageBounds::stepsCountedFromTheDocument()
+{
+    // No captions: the charts' are the page's only steps.
+    const int charts = 120;
+    const QString items = QStringLiteral("<BarsChart Title=\"b\"><Data>1\\2\\3</Data><Names>a\\b\\c</Names>"
+                                         "<Maximum>3</Maximum></BarsChart>")
+                              .repeated(charts);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("items.kvo"));
+    QVERIFY(writeTaskDocument(path, QStringLiteral("Testing analysis"), QStringLiteral("t"), items));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QDomDocument document;
+    QVERIFY(document.setContent(&file));
+    // Each chart's work: its bars, and a layout of the page.
+    const double work =
+        barsCost(3).milliseconds + ReportPage::startingBudget(document, file.size()).layout().milliseconds;
+    // The charts drawn by the end of each step; the first is a step of its own.
+    QStringList expected;
+    double filled = 0.0;
+    for (int chart = 1; chart <= charts; ++chart) {
+        filled += chart == 1 ? drawingWorkPerStep : work;
+        if (filled >= drawingWorkPerStep || chart == charts) {
+            expected << QString::number(chart);
+            filled = 0.0;
+        }
+    }
+    QVERIFY(expected.size() > 3 && expected.size() < charts / 2);
+
+    for (const bool slow : {false, true}) {
+        PageDrawing* drawing = window->getWebPage()->pageDrawing();
+        // Asked before each chart's step: slow, each step of a few charts
+        // takes far longer than a quick machine's whole page.
+        drawing->setMeasure([slow]() {
+            if (slow) QThread::msleep(20);
+            return PageUse();
+        });
+        // The page's pieces come first: the charts' steps are counted past them.
+        drawing->holdPieces(0);
+        int pieces = -1;
+        QStringList steps;
+        const QMetaObject::Connection reports =
+            connect(drawing, &PageDrawing::progressed, this, [&](int drawnCount, int) {
+                if (pieces < 0) {
+                    pieces = drawing->piecesLeft();
+                    // Not from inside the page's report.
+                    QMetaObject::invokeMethod(drawing, &PageDrawing::releasePieces, Qt::QueuedConnection);
+                }
+                // The last step of charts may go on to the page's own glue.
+                const QString drawn = QString::number(std::min(drawnCount - pieces, charts));
+                if (drawnCount > pieces && (steps.isEmpty() || steps.last() != drawn)) steps << drawn;
+            });
+        QString log;
+        QVERIFY(openAndDraw(*window, folder, items, &log));
+        disconnect(reports);
+        QVERIFY(pieces > 0);
+        QCOMPARE(evaluate(*window, QStringLiteral("document.querySelectorAll('center div[id] svg').length")).toInt(),
+                 charts);
+        QCOMPARE(steps.join(QLatin1Char(' ')), expected.join(QLatin1Char(' ')));
+    }
+}
+
 // The page's texts and tables take what it can hold, in order: where the next
 // would pass the page's limits the page ends with a note, and a table there
 // shows the rows that fit. Lines of preformatted texts and the length of cells
@@ -355,7 +422,7 @@ void TestPageBounds::textsAndTablesEndThePage()
     const QString limits = QStringLiteral("2.0 s of work and %1 MB").arg(limitMegabytes, 0, 'f', 0);
     const QString page = window->getHtmlDocument().toString(-1);
     const int itemCount = items.count(QStringLiteral("<PreformattedText")) + items.count(QStringLiteral("<Table"));
-    const int shown = page.count(QStringLiteral("<h3>"));
+    const int shown = page.count(QStringLiteral("<h3 "));
     if (!ends) {
         QCOMPARE(shown, itemCount);
     } else {

@@ -2534,6 +2534,7 @@ void TestPageRender::indexFindsHeadingsWhateverTheirBlanks_data()
     QTest::newRow("no-break space, kept") << "No\u00a0break";
     QTest::newRow("blanks only") << " \t ";
     QTest::newRow("script characters") << "It's a \\ '); alert(1); ('";
+    QTest::newRow("numbered like a heading") << "3.1. Like a number";
 }
 
 void TestPageRender::indexFindsHeadingsWhateverTheirBlanks()
