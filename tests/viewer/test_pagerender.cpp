@@ -2235,23 +2235,29 @@ void TestPageRender::printWaitsForTheDrawnPage()
     StdoutCapture output;
     PageDrawing* drawing = window->getWebPage()->pageDrawing();
     drawing->holdPieces(0);
+    QSignalSpy reported(drawing, &PageDrawing::progressed);
     window->setExistingOutput(path);
     QVERIFY(drawing->piecesLeft() > 0);
+    // The page's text is in and has said how far it is; with its pieces held
+    // it draws no more, however long the file dialog takes.
+    WAIT_FOR_SIGNAL(reported, QStringLiteral("the page's first report"));
     QVERIFY(!drawing->isDrawn());
 
-    // At the page's first report the export waits, and the user sees it.
-    bool reported = false;
+    // The export waits, and the user sees it: the pieces come once the test
+    // has seen that.
     bool progressShown = false;
     bool printingOffered = true;
-    connect(
-        drawing, &PageDrawing::progressed, window,
-        [&]() {
-            if (reported || drawing->isDrawn()) return;
-            reported = true;
+    answerWhenShown(
+        [this]() -> QWidget* {
             auto* progress = window->findChild<QProgressDialog*>();
-            progressShown = progress && progress->isVisible() && progress->windowTitle() == QLatin1String("Export PDF");
+            return progress && progress->windowTitle() == QLatin1String("Export PDF") ? progress : nullptr;
+        },
+        [&](QWidget* widget) {
+            auto* progress = static_cast<QProgressDialog*>(widget);
+            progressShown = !drawing->isDrawn()
+                && progress->labelText().startsWith(QStringLiteral("The page is printed once it is drawn: "));
             printingOffered = window->findChild<QAction*>(QStringLiteral("actionPrint"))->isEnabled();
-            if (interruption == QLatin1String("cancel") && progress) {
+            if (interruption == QLatin1String("cancel")) {
                 QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
             } else if (interruption == QLatin1String("close page")) {
                 window->findChild<QAction*>(QStringLiteral("actionClose"))->trigger();
@@ -2262,14 +2268,12 @@ void TestPageRender::printWaitsForTheDrawnPage()
                 if (other.open(QIODevice::WriteOnly)) other.write("another program's");
             }
             drawing->releasePieces();
-        },
-        Qt::QueuedConnection);
+        });
     answerFileDialog(pdf);
     QString message;
     if (interruption == QLatin1String("file put")) answerMessageBox(QMessageBox::Ok, &message);
     window->findChild<QAction*>(QStringLiteral("actionExportPdf"))->trigger();
     const QString said = output.stop();
-    QVERIFY(reported);
     QVERIFY(progressShown);
     QVERIFY(!printingOffered);
     QVERIFY(window->findChild<QAction*>(QStringLiteral("actionPrint"))->isEnabled());
