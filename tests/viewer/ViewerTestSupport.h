@@ -79,7 +79,9 @@ private:
     QByteArray previous;
 };
 
-// Catches what the viewer writes to standard output while it lives.
+// Catches what the viewer writes to standard output while it lives. The
+// test's own results go there too: a check that fails while the capture is on
+// has its line, and what the viewer wrote, shown once the capture ends.
 class StdoutCapture
 {
 public:
@@ -101,6 +103,10 @@ public:
             QFile reader(file.fileName());
             reader.open(QIODevice::ReadOnly);
             captured = QString::fromUtf8(reader.readAll());
+            if (QTest::currentTestFailed()) {
+                std::fputs(captured.toLocal8Bit().constData(), stdout);
+                std::fflush(stdout);
+            }
         }
         return captured;
     }
