@@ -787,7 +787,7 @@ void NeuralNetworkWidget::probabilisticFromXML(const QDomNode& document)
 void NeuralNetworkWidget::multilayerFromXML(const QDomNode& document)
 {
     const QString reader = "multilayerFromXML";
-    const QDomElement section = Xml::requiredTop(document, Tag::multilayerPerceptron, reader, "Missing tag 'MultilayerPerceptron' ");
+    const QDomElement section = Xml::requiredChild(document, Tag::multilayerPerceptron, reader, "Missing tag 'MultilayerPerceptron' ");
     const QString architectureText = Xml::requiredChild(section, Tag::architecture, reader, "Missing tag 'Architecture' ").text();
     if (architectureText.isEmpty()) {
         return;

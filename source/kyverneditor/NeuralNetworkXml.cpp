@@ -92,7 +92,7 @@ void checkNoSurplus(const QString& reader, QDomElement next, const QString& tag,
 
 Xml::StoredItems readItems(const QDomNode& document, const ItemsReader& reader, const int& rowsNumber)
 {
-    const QDomElement section = Xml::requiredTop(document, reader.sectionTag, reader.method, reader.missingSection);
+    const QDomElement section = Xml::requiredChild(document, reader.sectionTag, reader.method, reader.missingSection);
     const QDomElement numberElement = Xml::requiredChild(section, reader.numberTag, reader.method, reader.missingNumber);
 
     Xml::StoredItems stored;
@@ -125,7 +125,7 @@ void checkStoredCell(const QString& reader, const QString& text, const QString& 
 
 Xml::StoredStatistics readStatistics(const QDomNode& document, const StatisticsReader& reader, const int& rowsNumber)
 {
-    const QDomElement section = Xml::requiredTop(document, reader.sectionTag, reader.method, reader.missingSection);
+    const QDomElement section = Xml::requiredChild(document, reader.sectionTag, reader.method, reader.missingSection);
     const QDomElement numberElement = Xml::requiredChild(section, reader.numberTag, reader.method, reader.missingNumber);
 
     const unsigned number = storedCount(numberElement, reader.method);
@@ -299,7 +299,7 @@ NeuralNetworkXml::StoredStatistics NeuralNetworkXml::readUnscaling(const QDomNod
 QString NeuralNetworkXml::readProbabilisticMethod(const QDomNode& document, const int& outputsRowsNumber)
 {
     const QString reader = "probabilisticFromXML";
-    const QDomElement section = requiredTop(document, Tag::probabilisticLayer, reader, "Missing tag 'ProbabilisticLayer' ");
+    const QDomElement section = requiredChild(document, Tag::probabilisticLayer, reader, "Missing tag 'ProbabilisticLayer' ");
     const QDomElement number = requiredChild(section, Tag::probabilisticNeuronsNumber, reader,
                                              "Missing tag 'ProbabilisticNeuronsNumber' ");
     checkStoredCount(reader, "probabilistic neurons", storedCount(number, reader), outputsRowsNumber);
@@ -330,7 +330,7 @@ unsigned NeuralNetworkXml::storedWhole(const QString& text, const QString& tag, 
     return static_cast<unsigned>(value);
 }
 
-QDomElement NeuralNetworkXml::requiredChild(const QDomElement& parent, const QString& tag, const QString& reader,
+QDomElement NeuralNetworkXml::requiredChild(const QDomNode& parent, const QString& tag, const QString& reader,
                                             const QString& reason)
 {
     const QDomElement child = parent.firstChildElement(tag);
@@ -338,16 +338,6 @@ QDomElement NeuralNetworkXml::requiredChild(const QDomElement& parent, const QSt
         throwReaderError(reader, reason);
     }
     return child;
-}
-
-QDomElement NeuralNetworkXml::requiredTop(const QDomNode& document, const QString& tag, const QString& reader,
-                                          const QString& reason)
-{
-    const QDomElement top = document.firstChildElement(tag);
-    if (top.isNull()) {
-        throwReaderError(reader, reason);
-    }
-    return top;
 }
 
 // A stored count must be the rows that the data set gave the table: fewer

@@ -84,10 +84,9 @@ public:
     [[noreturn]] static void throwReaderError(const QString& reader, const QString& reason);
     static unsigned storedWhole(const QString& text, const QString& tag, const QString& reader, const qint64& bottom,
                                 const qint64& top);
-    static QDomElement requiredChild(const QDomElement& parent, const QString& tag, const QString& reader,
+    // The first element of the tag under parent (an element or a document).
+    static QDomElement requiredChild(const QDomNode& parent, const QString& tag, const QString& reader,
                                      const QString& reason);
-    static QDomElement requiredTop(const QDomNode& document, const QString& tag, const QString& reader,
-                                   const QString& reason);
     static void checkStoredCount(const QString& reader, const QString& countName, const unsigned& number,
                                  const int& rowsNumber);
     static quint64 storedValuesNumber(const QString& text, const quint64& architectureNumber);
