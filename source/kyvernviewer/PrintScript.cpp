@@ -21,8 +21,12 @@ QString writePrintTables()
         "style.id = 'kyvernPrintStyle';\n"
         "style.textContent = '.kyvernPrintTable{display:none;}'\n"
         " + '@media print{.dojoxGrid{display:none !important;} [data-grid-pending]{min-height:0 !important;}'\n"
-        " + '[data-grid-box]{width:auto !important; height:auto !important; min-height:0 !important;"
-        " overflow:visible !important;}'\n"
+        // The boxes keep their overflow on paper: a box whose overflow
+        // differs between screen and paper gets or loses a layer of its own
+        // as the print begins and ends, and the engine finds each new layer's
+        // place by walking the page after it, which for thousands of boxes
+        // held the window for most of a minute.
+        " + '[data-grid-box]{width:auto !important; height:auto !important; min-height:0 !important;}'\n"
         " + '.kyvernPrintTable{display:block;}'\n"
         " + '.kyvernPrintTable table{width:100%; table-layout:fixed; border-collapse:separate; border-spacing:0;"
         " border-top:1px solid #bbb; border-left:1px solid #bbb; margin:0 0 8px 0; font:10px Arial;}'\n"

@@ -2,6 +2,7 @@
 // a heading or a heading and its caption, and none is blank, whatever the
 // items (texts, tables, charts of each kind, drawings taller than a sheet).
 
+#include "DojoInterface.h"
 #include "PageDrawing.h"
 #include "PagePreview.h"
 #include "PageTestSupport.h"
@@ -59,7 +60,7 @@ QStringList otherItems()
         rows << QStringLiteral("r%1\\%1").arg(k);
         names << QStringLiteral("n%1").arg(k);
     }
-    QStringList wideColumns{QStringLiteral("-")};
+    QStringList wideColumns;
     QStringList wideRow;
     for (int k = 1; k <= 40; ++k) {
         wideColumns << QStringLiteral("column%1").arg(k);
@@ -67,7 +68,7 @@ QStringList otherItems()
     }
     return {
         QStringLiteral("<Table Title=\"Table\"><Caption>Caption of Table</Caption><Data>%1</Data><RowsName>%2</RowsName>"
-                       "<ColumnsName>-\\a\\b</ColumnsName></Table>")
+                       "<ColumnsName>a\\b</ColumnsName></Table>")
             .arg(rows.join(QLatin1Char('\n')), names.join(QLatin1Char('\\'))),
         QStringLiteral("<Table Title=\"Wide\"><Caption>Caption of Wide</Caption><Data>%1</Data><RowsName>w</RowsName>"
                        "<ColumnsName>%2</ColumnsName></Table>")
@@ -181,8 +182,11 @@ private slots:
 
     void sheetsBreakBetweenWholeParts_data();
     void sheetsBreakBetweenWholeParts();
+    void paperKeepsEveryLayer();
 
 private:
+    // Waits until the page is drawn, its tables' grids made.
+    bool waitForDrawnPage();
     // Prints the page drawn on the paper to the PDF, as Export PDF and the
     // preview print it.
     bool printOn(const Paper& paper, const QString& pdf);
@@ -212,14 +216,18 @@ void TestPrintSheets::cleanup()
     delete home;
 }
 
-bool TestPrintSheets::printOn(const Paper& paper, const QString& pdf)
+bool TestPrintSheets::waitForDrawnPage()
 {
     PageDrawing* drawing = window->getWebPage()->pageDrawing();
     QSignalSpy drawn(drawing, &PageDrawing::pageDrawn);
-    if (!drawing->isDrawn() && !drawn.wait(Waits::hangBound)) {
-        qWarning("%s", Waits::neverCame(QStringLiteral("the drawn page")).constData());
-        return false;
-    }
+    if (drawing->isDrawn() || drawn.wait(Waits::hangBound)) return true;
+    qWarning("%s", Waits::neverCame(QStringLiteral("the drawn page")).constData());
+    return false;
+}
+
+bool TestPrintSheets::printOn(const Paper& paper, const QString& pdf)
+{
+    if (!waitForDrawnPage()) return false;
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     // The margins Export PDF prints with.
@@ -300,6 +308,7 @@ void TestPrintSheets::sheetsBreakBetweenWholeParts()
     const QString path = folder.filePath(QStringLiteral("sheets.kvo"));
     QVERIFY(writeTaskDocument(path, QStringLiteral("Data set"), QStringLiteral("Task 1"), items));
     QVERIFY(openAndWait(*window, path));
+    QVERIFY(waitForDrawnPage());
     const QString page = evaluate(*window, QStringLiteral("document.body.innerHTML")).toString();
     const QString pdf = folder.filePath(QStringLiteral("sheets.pdf"));
     QVERIFY(printOn(papers[paper], pdf));
@@ -310,6 +319,67 @@ void TestPrintSheets::sheetsBreakBetweenWholeParts()
     // On screen the page is as it was.
     QCOMPARE(evaluate(*window, QStringLiteral("document.body.innerHTML")).toString().remove(QStringLiteral(" style=\"\"")),
              page);
+}
+
+// What the page's print rules change between screen and paper never gives a
+// shown element a layer of its own or takes one away: the engine places
+// each such layer by walking the page after it, so thousands of them made
+// a print take time that grew as their square (most of a minute for 5,000
+// tables, their grid boxes clipped on screen and not on paper).
+void TestPrintSheets::paperKeepsEveryLayer()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("layers.kvo"));
+    // Past the grids made at once, boxes wait for their grids as well.
+    QString items = otherItems().join(QString());
+    for (int k = 0; k < gridsMadeAtOnce + 10; ++k) items += otherItems().constFirst();
+    QVERIFY(writeTaskDocument(path, QStringLiteral("Data set"), QStringLiteral("Task 1"), items));
+    QVERIFY(openAndWait(*window, path));
+    QVERIFY(waitForDrawnPage());
+    const DojoInterface dojo;
+    // The page as the print finds it.
+    for (const QString& script : {dojo.writePrintViewKeep(), dojo.writePrintTables(), dojo.writePrintKeeps(),
+                                  dojo.writePrintScaling(), dojo.writePrintGroups()})
+        evaluate(*window, script);
+    const QString faults =
+        evaluate(*window,
+                 QStringLiteral(
+                     "(function(){\n"
+                     "var layered = ['overflow', 'overflow-x', 'overflow-y', 'position', 'z-index', 'opacity',"
+                     " 'transform', '-webkit-transform'];\n"
+                     "var faults = [];\n"
+                     "var rulesOf = function(list){\n"
+                     "Array.prototype.forEach.call(list, function(rule){\n"
+                     "if(rule.type == CSSRule.MEDIA_RULE){\n"
+                     "if(/print/.test(rule.media.mediaText)){ paperRules(rule.cssRules); }\n"
+                     "} else if(rule.type == CSSRule.IMPORT_RULE && rule.styleSheet){ rulesOf(rule.styleSheet.cssRules); }\n"
+                     "});\n"
+                     "};\n"
+                     "var paperRules = function(list){\n"
+                     "Array.prototype.forEach.call(list, function(rule){\n"
+                     "if(!rule.selectorText){ return; }\n"
+                     "var shown = Array.prototype.filter.call(document.querySelectorAll(rule.selectorText),"
+                     " function(element){ return getComputedStyle(element).display != 'none'; });\n"
+                     "layered.forEach(function(name){\n"
+                     "var paper = rule.style.getPropertyValue(name);\n"
+                     "if(!paper){ return; }\n"
+                     "shown.forEach(function(element){\n"
+                     "var screen = getComputedStyle(element).getPropertyValue(name);\n"
+                     "if(screen != paper){ faults.push(rule.selectorText + ' ' + name + ': ' + screen + ' on screen, '"
+                     " + paper + ' on paper'); }\n"
+                     "});\n"
+                     "});\n"
+                     "});\n"
+                     "};\n"
+                     "Array.prototype.forEach.call(document.styleSheets, function(sheet){ rulesOf(sheet.cssRules); });\n"
+                     "return faults.slice(0, 5).join('; ');\n"
+                     "})()"))
+            .toString();
+    for (const QString& script : {dojo.writePrintGroupsRemoval(), dojo.writePrintScalingRemoval(),
+                                  dojo.writePrintKeepsRemoval(), dojo.writePrintTablesRemoval(),
+                                  dojo.writePrintViewReturn()})
+        evaluate(*window, script);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults));
 }
 
 QTEST_MAIN(TestPrintSheets)
