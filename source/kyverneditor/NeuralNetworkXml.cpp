@@ -8,6 +8,7 @@
 
 #include <QTableWidget>
 
+#include <functional>
 #include <limits>
 #include <stdexcept>
 
@@ -158,8 +159,9 @@ Xml::StoredStatistics readStatistics(const QDomNode& document, const StatisticsR
     return stored;
 }
 
-QDomDocument itemsToXML(const QString& sectionTag, const QString& numberTag, const QTableWidget* table,
-                        const unsigned& number)
+// A section holding its number and one element for each row, numbered from 1.
+QDomDocument rowsToXML(const QString& sectionTag, const QString& numberTag, const QString& rowTag,
+                       const unsigned& number, const std::function<void(QDomDocument&, QDomElement&, int)>& fillRow)
 {
     QDomDocument document;
     QDomElement section = document.createElement(sectionTag);
@@ -168,36 +170,38 @@ QDomDocument itemsToXML(const QString& sectionTag, const QString& numberTag, con
 
     for (unsigned i = 0; i < number; ++i) {
         if (i % 256 == 0) LoadProgress::advance(i, number);
-        const int row = static_cast<int>(i);
-        QDomElement item = document.createElement(Tag::item);
-        item.setAttribute(Tag::index, QString::number(i + 1));
-        appendTextElement(document, item, Tag::name, arrangeText(Cells::itemText(table, row, 0)));
-        appendTextElement(document, item, Tag::units, arrangeText(Cells::itemText(table, row, 1)));
-        appendTextElement(document, item, Tag::description, arrangeText(Cells::itemText(table, row, 2)));
-        section.appendChild(item);
+        QDomElement element = document.createElement(rowTag);
+        element.setAttribute(Tag::index, QString::number(i + 1));
+        fillRow(document, element, static_cast<int>(i));
+        section.appendChild(element);
     }
     return document;
+}
+
+QDomDocument itemsToXML(const QString& sectionTag, const QString& numberTag, const QTableWidget* table,
+                        const unsigned& number)
+{
+    return rowsToXML(sectionTag, numberTag, Tag::item, number,
+                     [table](QDomDocument& document, QDomElement& item, int row) {
+                         appendTextElement(document, item, Tag::name, arrangeText(Cells::itemText(table, row, 0)));
+                         appendTextElement(document, item, Tag::units, arrangeText(Cells::itemText(table, row, 1)));
+                         appendTextElement(document, item, Tag::description,
+                                           arrangeText(Cells::itemText(table, row, 2)));
+                     });
 }
 
 QDomDocument statisticsToXML(const QString& sectionTag, const QString& numberTag, const QString& methodTag,
                              const QTableWidget* table, const unsigned& number, const QString& method)
 {
-    QDomDocument document;
-    QDomElement section = document.createElement(sectionTag);
-    document.appendChild(section);
-    appendTextElement(document, section, numberTag, QString::number(number));
-
-    for (unsigned i = 0; i < number; ++i) {
-        if (i % 256 == 0) LoadProgress::advance(i, number);
-        const int row = static_cast<int>(i);
-        QDomElement statistics = document.createElement(Tag::statistics);
-        statistics.setAttribute(Tag::index, QString::number(i + 1));
-        appendTextElement(document, statistics, Tag::minimum, Cells::cellText(table, row, 0));
-        appendTextElement(document, statistics, Tag::maximum, Cells::cellText(table, row, 1));
-        appendTextElement(document, statistics, Tag::mean, Cells::cellText(table, row, 2));
-        appendTextElement(document, statistics, Tag::standardDeviation, Cells::cellText(table, row, 3));
-        section.appendChild(statistics);
-    }
+    QDomDocument document =
+        rowsToXML(sectionTag, numberTag, Tag::statistics, number,
+                  [table](QDomDocument& document, QDomElement& statistics, int row) {
+                      appendTextElement(document, statistics, Tag::minimum, Cells::cellText(table, row, 0));
+                      appendTextElement(document, statistics, Tag::maximum, Cells::cellText(table, row, 1));
+                      appendTextElement(document, statistics, Tag::mean, Cells::cellText(table, row, 2));
+                      appendTextElement(document, statistics, Tag::standardDeviation, Cells::cellText(table, row, 3));
+                  });
+    QDomElement section = document.documentElement();
     appendTextElement(document, section, methodTag, method);
     return document;
 }
